@@ -1,0 +1,175 @@
+// The C interface: request decoding, the pipeline call and the result
+// record. Nothing thrown inside the engine crosses this file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/engine_error.h"
+#include "core/utf8.h"
+#include "pellorin/pellorin_native.h"
+#include "pii/findings_json.h"
+#include "pipeline.h"
+
+#define PELLORIN_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace pellorin {
+namespace {
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads the whole file; on failure returns errno.
+std::expected<std::string, int> read_file(const char* path) {
+  FileCloser f{::open(path, O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) return std::unexpected(errno);
+  struct stat st {};
+  std::string data;
+  if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(errno);
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+// A length of 0 means "up to the first NUL".
+std::string_view view_of(const char* p, std::uint32_t length) {
+  return length == 0 ? std::string_view(p) : std::string_view(p, length);
+}
+
+bool on(std::uint8_t b) { return (b & 1) != 0; }
+
+std::vector<std::string> split_allowlist(std::string_view text) {
+  std::vector<std::string> entries;
+  if (!utf8::is_valid(text)) return entries;  // an unreadable allowlist keeps nothing
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t nl = text.find('\n', pos);
+    if (nl == std::string_view::npos) nl = text.size();
+    const std::string_view entry = utf8::trim(text.substr(pos, nl - pos));
+    if (!entry.empty()) entries.emplace_back(entry);
+    pos = nl + 1;
+  }
+  return entries;
+}
+
+// Engine-owned copy with every NUL removed, so the terminator is the only one.
+char* to_c_string(std::string_view s) {
+  char* out = static_cast<char*>(std::malloc(s.size() + 1));
+  if (out == nullptr) return nullptr;
+  std::size_t n = 0;
+  for (const char c : s)
+    if (c != '\0') out[n++] = c;
+  out[n] = '\0';
+  return out;
+}
+
+SanitizeResponseFfi failure(std::int32_t status) {
+  SanitizeResponseFfi r{};
+  r.abiVersion = PELLORIN_ABI_VERSION;
+  r.status = status;
+  return r;
+}
+
+SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
+  if (req == nullptr) return failure(PELLORIN_STATUS_INVALID_REQUEST);
+  if (req->abiVersion != PELLORIN_ABI_VERSION) return failure(PELLORIN_STATUS_ABI_MISMATCH);
+
+  DocumentInput input;
+  if (req->filePath != nullptr) {
+    const std::string_view path(req->filePath);
+    if (!utf8::is_valid(path)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
+    auto data = read_file(req->filePath);
+    if (!data) {
+      std::fprintf(stderr, "Pellorin: failed to read file '%s': %s\n", req->filePath, std::strerror(data.error()));
+      return failure(PELLORIN_STATUS_FILE_UNREADABLE);
+    }
+    input = {DocumentInput::Kind::Bytes, std::move(*data)};
+  } else if (req->bytes != nullptr) {
+    input = {DocumentInput::Kind::Bytes,
+             std::string(reinterpret_cast<const char*>(req->bytes), req->bytesLength)};
+  } else if (req->text != nullptr) {
+    const std::string_view text = view_of(req->text, req->textLength);
+    if (!utf8::is_valid(text)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
+    input = {DocumentInput::Kind::Text, std::string(text)};
+  } else {
+    return failure(PELLORIN_STATUS_INVALID_REQUEST);
+  }
+
+  PipelineOptions options;
+  if (req->customPiiRegex != nullptr) {
+    const std::string_view pattern = view_of(req->customPiiRegex, req->customPiiRegexLength);
+    if (!utf8::is_valid(pattern)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
+    options.custom_pattern = std::string(pattern);
+  }
+  if (req->allowlist != nullptr) options.allowlist = split_allowlist(view_of(req->allowlist, req->allowlistLength));
+  options.strip_headers_footers = on(req->stripHeadersFooters);
+  options.scrub_pii = on(req->scrubPii);
+  options.normalize_layout = on(req->normalizeLayout);
+  options.wrap_xml = on(req->wrapXml);
+  options.auto_chunk = on(req->autoChunk);
+  options.chunk_budget = req->chunkBudget;
+  options.pii_mask = req->piiMask;
+  options.pseudonymize = req->pseudonymize == 1;
+  options.deep_scan = on(req->deepScan);
+
+  auto out = run_pipeline(input, options, req->tokenizer);
+  if (!out) return failure(status_for(out.error().kind));
+
+  SanitizeResponseFfi r{};
+  r.abiVersion = PELLORIN_ABI_VERSION;
+  r.markdown = to_c_string(out->markdown);
+  r.sourceText = to_c_string(out->source_text);
+  r.findingsJson = to_c_string(findings_json(out->findings));
+  r.countsJson = to_c_string(category_counts_json(out->counters));
+  if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {
+    std::free(r.markdown);
+    std::free(r.sourceText);
+    std::free(r.findingsJson);
+    std::free(r.countsJson);
+    return failure(PELLORIN_STATUS_INTERNAL);
+  }
+  r.status = PELLORIN_STATUS_OK;
+  r.originalTokens = out->original_tokens;
+  r.sanitizedTokens = out->sanitized_tokens;
+  r.redactions = out->redactions;
+  r.chunkCount = out->chunk_count;
+  r.executionMs = out->execution_ms;
+  r.pageCount = out->page_count;
+  return r;
+}
+
+}  // namespace
+}  // namespace pellorin
+
+PELLORIN_EXPORT SanitizeResponseFfi sanitize_document(const SanitizeRequestFfi* request) {
+  try {
+    return pellorin::sanitize(request);
+  } catch (...) {
+    // Out of memory or a defect: report it as a status, never unwind into C.
+    return pellorin::failure(PELLORIN_STATUS_INTERNAL);
+  }
+}
+
+PELLORIN_EXPORT void free_string(char* s) { std::free(s); }
+
+PELLORIN_EXPORT uint32_t pellorin_abi_version(void) { return PELLORIN_ABI_VERSION; }
+
+PELLORIN_EXPORT uint32_t pellorin_ml_ner_available(void) { return 0; }

@@ -1,0 +1,50 @@
+// EngineError: the one error type inside the engine.
+//
+// Every fallible engine function returns std::expected<T, EngineError>. The
+// message is for diagnostics and tests only: the C interface reports the
+// kind's status code and drops the text, so it may name internals freely but
+// must never be needed by a caller.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <utility>
+
+namespace pellorin {
+
+enum class EngineErrorKind : std::uint8_t {
+  AbiMismatch = 0,
+  InvalidRequest = 1,
+  UnsupportedFileType = 2,
+  FileOpenFailed = 3,
+  ParseFailed = 4,
+  EncryptedPdf = 5,
+  ScannedPdfNeedsOcr = 6,
+  TokenizerVocabMissing = 7,
+  InvalidPiiRegex = 8,
+  Internal = 9,
+};
+
+struct EngineError {
+  EngineErrorKind kind = EngineErrorKind::Internal;
+  std::string message;
+};
+
+template <typename T>
+using Expected = std::expected<T, EngineError>;
+
+[[nodiscard]] inline std::unexpected<EngineError> engine_error(EngineErrorKind kind,
+                                                               std::string message) {
+  return std::unexpected(EngineError{kind, std::move(message)});
+}
+
+// The status code the C interface reports for a kind (fixed table; status 9
+// is never produced).
+[[nodiscard]] constexpr std::int32_t status_for(EngineErrorKind kind) {
+  constexpr std::int32_t table[10] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 99};
+  const auto i = static_cast<std::uint8_t>(kind);
+  return i < 10 ? table[i] : 99;
+}
+
+}  // namespace pellorin

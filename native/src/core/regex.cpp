@@ -1,0 +1,140 @@
+#include "core/regex.h"
+
+#include "core/utf8.h"
+
+namespace pellorin {
+namespace {
+
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* p) const noexcept { pcre2_match_data_free(p); }
+};
+struct MatchContextDeleter {
+  void operator()(pcre2_match_context* p) const noexcept { pcre2_match_context_free(p); }
+};
+struct JitStackDeleter {
+  void operator()(pcre2_jit_stack* p) const noexcept { pcre2_jit_stack_free(p); }
+};
+
+// User patterns may be catastrophic ("(a+)+$"); these bounds stop such a
+// search within a fraction of a second instead of hanging the call. They
+// are far above what any sane pattern needs on a single match.
+constexpr std::uint32_t kBoundedMatchLimit = 5'000'000;
+constexpr std::uint32_t kBoundedDepthLimit = 10'000;
+constexpr std::uint32_t kBoundedHeapLimitKiB = 64 * 1024;
+constexpr std::size_t kBoundedJitStack = 4u << 20;
+constexpr std::size_t kBuiltinJitStack = 16u << 20;
+
+// Per-thread scratch: match data big enough for any pattern we run, and one
+// match context per limit class with its own JIT stack.
+struct ThreadScratch {
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data{pcre2_match_data_create(64, nullptr)};
+  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> builtin_stack{
+      pcre2_jit_stack_create(32 * 1024, kBuiltinJitStack, nullptr)};
+  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> bounded_stack{
+      pcre2_jit_stack_create(32 * 1024, kBoundedJitStack, nullptr)};
+  std::unique_ptr<pcre2_match_context, MatchContextDeleter> builtin{pcre2_match_context_create(nullptr)};
+  std::unique_ptr<pcre2_match_context, MatchContextDeleter> bounded{pcre2_match_context_create(nullptr)};
+
+  ThreadScratch() {
+    if (builtin && builtin_stack) pcre2_jit_stack_assign(builtin.get(), nullptr, builtin_stack.get());
+    if (bounded) {
+      if (bounded_stack) pcre2_jit_stack_assign(bounded.get(), nullptr, bounded_stack.get());
+      pcre2_set_match_limit(bounded.get(), kBoundedMatchLimit);
+      pcre2_set_depth_limit(bounded.get(), kBoundedDepthLimit);
+      pcre2_set_heap_limit(bounded.get(), kBoundedHeapLimitKiB);
+    }
+  }
+};
+
+ThreadScratch& scratch() {
+  thread_local ThreadScratch s;
+  return s;
+}
+
+std::string pcre2_message(int code) {
+  PCRE2_UCHAR buf[256];
+  const int n = pcre2_get_error_message(code, buf, sizeof buf);
+  return n < 0 ? "pcre2 error " + std::to_string(code) : std::string(reinterpret_cast<char*>(buf), n);
+}
+
+}  // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> RegexMatch::group(std::size_t i) const noexcept {
+  if (2 * i + 1 >= offsets_.size()) return std::nullopt;
+  const std::size_t b = offsets_[2 * i], e = offsets_[2 * i + 1];
+  if (b == PCRE2_UNSET || e == PCRE2_UNSET) return std::nullopt;
+  return std::pair{b, e};
+}
+
+std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Limits limits) {
+  int err = 0;
+  PCRE2_SIZE err_offset = 0;
+  Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                  PCRE2_UTF | PCRE2_UCP, &err, &err_offset, nullptr));
+  if (!code) return std::unexpected(pcre2_message(err) + " at offset " + std::to_string(err_offset));
+  // JIT is an optimisation: when it is unavailable (or the pattern is too
+  // big for it) the interpreter gives the same results.
+  (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+  std::uint32_t captures = 0;
+  pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
+  return Regex(std::move(code), limits, captures);
+}
+
+std::string Regex::escape(std::string_view literal) {
+  std::string out;
+  out.reserve(literal.size() * 2);
+  for (const char c : literal) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool plain = u >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c == '\0') {
+      out += "\\x{0}";
+      continue;
+    }
+    if (!plain) out.push_back('\\');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::expected<std::optional<RegexMatch>, std::string> Regex::search(std::string_view subject,
+                                                                    std::size_t from) const {
+  ThreadScratch& s = scratch();
+  if (!s.data) return std::unexpected(std::string("out of memory for match data"));
+  pcre2_match_context* ctx = limits_ == Limits::Bounded ? s.bounded.get() : s.builtin.get();
+  const int rc = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                             from, PCRE2_NO_UTF_CHECK, s.data.get(), ctx);
+  if (rc == PCRE2_ERROR_NOMATCH) return std::optional<RegexMatch>{};
+  if (rc < 0) return std::unexpected(pcre2_message(rc));
+  // rc == 0: the ovector was too small for every group; the whole match is
+  // still reported, and only groups beyond the ovector are lost.
+  const std::uint32_t pairs = std::min<std::uint32_t>(pcre2_get_ovector_count(s.data.get()), capture_count_ + 1);
+  const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(s.data.get());
+  RegexMatch m;
+  m.offsets_.assign(ov, ov + 2 * pairs);
+  return std::optional<RegexMatch>{std::move(m)};
+}
+
+std::expected<void, std::string> Regex::for_each_match(
+    std::string_view subject, const std::function<void(const RegexMatch&)>& on_match) const {
+  std::size_t from = 0;
+  std::optional<std::size_t> last_end;
+  while (from <= subject.size()) {
+    auto found = search(subject, from);
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (!*found) break;
+    const RegexMatch& m = **found;
+    if (m.start() == m.end() && last_end && *last_end == m.end()) {
+      // An empty match glued to the previous match: step over one whole
+      // character and look again.
+      if (m.start() >= subject.size()) break;
+      from = m.start() + utf8::sequence_length(static_cast<unsigned char>(subject[m.start()]));
+      continue;
+    }
+    on_match(m);
+    last_end = m.end();
+    from = m.end();
+  }
+  return {};
+}
+
+}  // namespace pellorin

@@ -1,0 +1,95 @@
+// Regex: a compiled PCRE2 pattern with the matching rules the engine needs.
+//
+//   auto re = Regex::compile(R"(\b\d{3}-\d{2}-\d{4}\b)");
+//   if (!re) ...;                                  // re.error() is PCRE2's text
+//   auto r = re->for_each_match(text, [&](const RegexMatch& m) { ... });
+//
+// Patterns compile in UTF + UCP mode, so \d, \s, \b and (?i) are
+// Unicode-aware, and are JIT-compiled when the platform allows. Subjects
+// must be well-formed UTF-8 (the engine guarantees that; it is not checked
+// again on every search).
+//
+// Thread safety: a compiled Regex is immutable and may be searched from many
+// threads at once; each thread gets its own match data and JIT stack.
+//
+// Bounded patterns (user input, such as the custom rule) run under match,
+// depth and heap limits; a search that hits one reports an error instead of
+// running for minutes. Built-in patterns run with generous limits only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+namespace pellorin {
+
+struct Pcre2CodeDeleter {
+  void operator()(pcre2_code* p) const noexcept { pcre2_code_free(p); }
+};
+using Pcre2CodePtr = std::unique_ptr<pcre2_code, Pcre2CodeDeleter>;
+
+// One match: byte offsets into the subject. Group 0 is the whole match; a
+// group that took no part is std::nullopt.
+class RegexMatch {
+ public:
+  [[nodiscard]] std::size_t start() const noexcept { return offsets_[0]; }
+  [[nodiscard]] std::size_t end() const noexcept { return offsets_[1]; }
+  [[nodiscard]] std::optional<std::pair<std::size_t, std::size_t>> group(std::size_t i) const noexcept;
+  [[nodiscard]] std::size_t group_count() const noexcept { return offsets_.size() / 2; }
+
+ private:
+  friend class Regex;
+  std::vector<std::size_t> offsets_;
+};
+
+class Regex {
+ public:
+  enum class Limits : std::uint8_t { Builtin, Bounded };
+
+  // Compiles `pattern` exactly as written (UTF + UCP added, nothing else).
+  // Error: PCRE2's message with the offset.
+  [[nodiscard]] static std::expected<Regex, std::string> compile(std::string_view pattern,
+                                                                 Limits limits = Limits::Builtin);
+
+  // `literal` with every ASCII character that is not a letter or digit
+  // escaped, so the result matches the text literally.
+  [[nodiscard]] static std::string escape(std::string_view literal);
+
+  Regex(Regex&&) noexcept = default;
+  Regex& operator=(Regex&&) noexcept = default;
+
+  // First match that starts at or after `from`, searching the whole subject
+  // so \b sees the character before `from`. nullopt: no match. Error: a
+  // limit was hit or PCRE2 failed (message).
+  [[nodiscard]] std::expected<std::optional<RegexMatch>, std::string> search(
+      std::string_view subject, std::size_t from) const;
+
+  // Calls `on_match` for every match, left to right, without overlap. After
+  // an empty match the search moves on by one whole character, and an empty
+  // match right where the previous match ended is not reported, so a
+  // pattern like "a*" never loops. Stops at the first search error.
+  [[nodiscard]] std::expected<void, std::string> for_each_match(
+      std::string_view subject, const std::function<void(const RegexMatch&)>& on_match) const;
+
+  [[nodiscard]] std::uint32_t capture_count() const noexcept { return capture_count_; }
+
+ private:
+  Regex(Pcre2CodePtr code, Limits limits, std::uint32_t captures)
+      : code_(std::move(code)), limits_(limits), capture_count_(captures) {}
+
+  Pcre2CodePtr code_;
+  Limits limits_ = Limits::Builtin;
+  std::uint32_t capture_count_ = 0;
+};
+
+}  // namespace pellorin

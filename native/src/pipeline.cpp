@@ -1,0 +1,81 @@
+#include "pipeline.h"
+
+#include <chrono>
+#include <limits>
+
+#include "pii/pii_scan.h"
+#include "prepare/text_preparation.h"
+#include "readers/extract_document.h"
+#include "tokens/chunk_text.h"
+#include "tokens/count_tokens.h"
+
+namespace pellorin {
+namespace {
+
+constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions& options, std::uint8_t tokenizer,
+                                    std::chrono::steady_clock::time_point started) {
+  PipelineOutput out;
+  std::string text = options.strip_headers_footers ? strip_headers_footers(doc) : doc.text;
+  if (options.scrub_pii) text = normalize_text(text);
+  text = sanitizer_output(text, options);
+
+  if (options.scrub_pii) {
+    auto detected = scan_pii(std::move(text), options);
+    if (!detected) return std::unexpected(std::move(detected.error()));
+    text = std::move(detected->text);
+    out.findings = std::move(detected->findings);
+    out.counters = detected->counters;
+  }
+
+  auto original = count_tokens(doc.text, tokenizer);
+  if (!original) return std::unexpected(std::move(original.error()));
+  out.original_tokens = *original;
+  auto sanitized = count_tokens(text, tokenizer);
+  if (!sanitized) return std::unexpected(std::move(sanitized.error()));
+  out.sanitized_tokens = *sanitized;
+
+  if (options.auto_chunk) {
+    auto chunks = chunk_text(text, options.chunk_budget, tokenizer);
+    if (!chunks) return std::unexpected(std::move(chunks.error()));
+    std::size_t size = 0;
+    for (const auto& c : *chunks) size += c.size() + 2;
+    out.markdown.reserve(size);
+    for (std::size_t i = 0; i < chunks->size(); ++i) {
+      if (i > 0) out.markdown += "\n\n";
+      out.markdown += (*chunks)[i];
+    }
+    out.chunk_count = chunks->size() > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunks->size());
+  } else {
+    out.markdown = std::move(text);
+    out.chunk_count = 1;
+  }
+
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+  out.execution_ms = ms < 0 ? 0 : ms > kU32Max ? kU32Max : static_cast<std::uint32_t>(ms);
+  out.page_count = doc.page_count;
+  out.source_text = std::move(doc.text);
+  std::uint32_t redactions = 0;
+  for (const std::uint32_t c : out.counters) redactions += c;  // wraps, as the record's field does
+  out.redactions = redactions;
+  return out;
+}
+
+}  // namespace
+
+Expected<PipelineOutput> run_pipeline_on(ExtractedDocument doc, const PipelineOptions& options,
+                                         std::uint8_t tokenizer) {
+  return run_stages(std::move(doc), options, tokenizer, std::chrono::steady_clock::now());
+}
+
+Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const PipelineOptions& options,
+                                      std::uint8_t tokenizer) {
+  const auto started = std::chrono::steady_clock::now();
+  auto doc = extract_document(input);
+  if (!doc) return std::unexpected(std::move(doc.error()));
+  return run_stages(std::move(*doc), options, tokenizer, started);
+}
+
+}  // namespace pellorin

@@ -1,0 +1,42 @@
+// run_pipeline: one sanitize call from input to output figures.
+//
+// Order: extract, strip headers/footers, normalise, repair layout and wrap,
+// detect and replace PII, count tokens before and after, chunk. The first
+// error ends the call; nothing partial survives it.
+//
+// Thread safety: runs on the caller's thread; stages share only
+// process-wide read-only caches.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/document.h"
+#include "core/engine_error.h"
+#include "pii/pii_finding.h"
+
+namespace pellorin {
+
+struct PipelineOutput {
+  std::string source_text;
+  std::string markdown;
+  std::vector<PiiFinding> findings;
+  CategoryCounters counters{};
+  std::uint32_t original_tokens = 0;
+  std::uint32_t sanitized_tokens = 0;
+  std::uint32_t redactions = 0;
+  std::uint32_t chunk_count = 1;
+  std::uint32_t execution_ms = 0;
+  std::uint32_t page_count = 1;
+};
+
+[[nodiscard]] Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const PipelineOptions& options,
+                                                    std::uint8_t tokenizer);
+
+// The pipeline after extraction; lets tests hand in a built document (PDF
+// page lines, for instance) without a reader.
+[[nodiscard]] Expected<PipelineOutput> run_pipeline_on(ExtractedDocument doc, const PipelineOptions& options,
+                                                       std::uint8_t tokenizer);
+
+}  // namespace pellorin

@@ -1,0 +1,33 @@
+// Text preparation: the three passes between a reader's text and PII
+// detection. None of them fails; every input, the empty text included,
+// gives a string.
+//
+//   strip_headers_footers  running headers and footers repeated across
+//                          PDF pages (page mode) or text blocks (text mode)
+//   normalize_text         invisible and control characters out, then NFKC
+//   sanitizer_output       layout repair and the optional context wrapper
+//
+// Thread safety: stateless; may run on many threads at once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document.h"
+
+namespace pellorin {
+
+[[nodiscard]] std::string strip_headers_footers(const ExtractedDocument& doc);
+[[nodiscard]] std::string normalize_text(std::string_view text);
+[[nodiscard]] std::string sanitizer_output(std::string_view text, const PipelineOptions& options);
+
+// Helpers, exposed for tests.
+[[nodiscard]] std::string collapse_whitespace(std::string_view line);
+[[nodiscard]] std::string_view first_line(std::string_view block);
+[[nodiscard]] std::string_view last_line(std::string_view block);
+[[nodiscard]] std::optional<std::string> find_repeated_line(const std::vector<std::string_view>& candidates,
+                                                            std::size_t block_count);
+
+}  // namespace pellorin

@@ -1,0 +1,28 @@
+// Chunking: cut a sanitized text into parts that fit a token budget, and
+// wrap the parts in numbered tags the application recognises again.
+//
+// A text within the budget (or white space only) comes back as one chunk,
+// unchanged and without tags. A longer text is cut at headings ("# ",
+// "## "), blank lines and sentence ends, and the pieces are packed greedily;
+// a single sentence over the budget becomes a chunk of its own.
+//
+// Errors: those of count_tokens; nothing partial is returned.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/engine_error.h"
+
+namespace pellorin {
+
+// Never returns an empty list. A budget of 0 acts as 1.
+[[nodiscard]] Expected<std::vector<std::string>> chunk_text(std::string_view text, std::uint32_t budget,
+                                                            std::uint8_t tokenizer);
+
+// Wraps chunk i of n as "<part_i_of_n>\n" chunk "\n</part_i_of_n>".
+[[nodiscard]] std::vector<std::string> tag_chunk_parts(const std::vector<std::string>& chunks);
+
+}  // namespace pellorin
