@@ -6,6 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$root/scripts/debian-packages.txt")
+# node and npm may come from elsewhere than Debian (a newer release); only
+# when there is none does Debian's pair get installed.
+command -v npm >/dev/null 2>&1 || wanted+=(nodejs npm)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
