@@ -13,6 +13,7 @@
 
 #include "core/engine_error.h"
 #include "core/utf8.h"
+#include "ner/ner_detect.h"
 #include "pellorin/pellorin_native.h"
 #include "pii/findings_json.h"
 #include "pipeline.h"
@@ -172,4 +173,10 @@ PELLORIN_EXPORT void free_string(char* s) { std::free(s); }
 
 PELLORIN_EXPORT uint32_t pellorin_abi_version(void) { return PELLORIN_ABI_VERSION; }
 
-PELLORIN_EXPORT uint32_t pellorin_ml_ner_available(void) { return 0; }
+PELLORIN_EXPORT uint32_t pellorin_ml_ner_available(void) {
+  try {
+    return pellorin::ner_model_available() ? 1u : 0u;
+  } catch (...) {
+    return 0;
+  }
+}
