@@ -1,5 +1,7 @@
 #include "core/bridge/sanitize_request.h"
 
+#include <cstring>
+
 #include "core/bridge/ffi_log.h"
 
 namespace pellorin {
@@ -67,6 +69,7 @@ std::optional<QString> allowlistText(const QStringList& allowlist) {
 
 std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& text, const SanitizeConfig& config) {
   EncodedRequest req;
+  std::memset(&req.record, 0, sizeof req.record);
   req.text = text.toUtf8();
   if (req.text.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   req.record.text = req.text.isEmpty() ? kEmpty : req.text.constData();
@@ -79,6 +82,7 @@ std::expected<EncodedRequest, SanitizeFailure> encodeBytesRequest(const QByteArr
                                                                   const SanitizeConfig& config) {
   if (bytes.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   EncodedRequest req;
+  std::memset(&req.record, 0, sizeof req.record);
   req.bytes = bytes;
   // An empty document is still a document: the pointer must not be null.
   req.record.bytes = reinterpret_cast<const std::uint8_t*>(req.bytes.isEmpty() ? kEmpty : req.bytes.constData());

@@ -23,7 +23,7 @@
 namespace pellorin {
 
 struct EncodedRequest {
-  SanitizeRequestFfi record{};
+  SanitizeRequestFfi record{};  // zero-filled, padding included
   QByteArray text;           // UTF-8 (QByteArray keeps a NUL after the data)
   QByteArray bytes;          // the caller's bytes, shared, not copied
   QByteArray customPattern;  // UTF-8
