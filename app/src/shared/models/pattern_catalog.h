@@ -4,7 +4,8 @@
 // SanitizeConfig that switches its detector.
 //
 // The samples on the left of each example are invented; the right side is
-// what the sanitizer makes of them (the tests hold the fallback to it).
+// what the sanitizer makes of them (the tests hold the fallback to it), so
+// a label such as "NPI" that the detector leaves in place shows there too.
 #pragma once
 
 #include <QList>
