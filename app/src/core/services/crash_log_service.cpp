@@ -93,6 +93,10 @@ QFuture<bool> CrashLogService::recordError(const QString& message, const std::op
   if (tWriting) return ready(false);
   CrashLogEntry entry{crashLogTimestampNow(), CrashLogSeverity::error, message, stackTrace};
   return QtConcurrent::run(&writer_, [this, entry = std::move(entry)] {
+    // A pool of one thread may still start a second one when tasks arrive
+    // from several threads at once (seen with Qt 6.4); each append reads
+    // and rewrites the whole file, so two at once would lose one.
+    QMutexLocker serial(&writeMutex_);
     bool written;
     {
       WritingScope guard;
@@ -110,6 +114,7 @@ QFuture<bool> CrashLogService::recordError(const QString& message, const std::op
 
 QFuture<bool> CrashLogService::clear() {
   return QtConcurrent::run(&writer_, [this] {
+    QMutexLocker serial(&writeMutex_);
     bool removed;
     {
       WritingScope guard;

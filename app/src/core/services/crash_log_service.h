@@ -8,7 +8,7 @@
 //   connect(log.get(), &CrashLogService::changed, view, &View::refresh);
 //
 // The file is read synchronously by the constructor. Every append and clear
-// runs on one serial worker of the service, in call order, and rewrites the
+// runs on the service's writer thread, one at a time, and rewrites the
 // whole file atomically (QSaveFile), so overlapping calls from any threads
 // lose nothing and a crash mid-write leaves the previous file intact.
 //
@@ -86,6 +86,7 @@ class CrashLogService : public QObject {
   FileCrashLogStorage storage_;
   mutable QMutex mutex_;
   QList<CrashLogEntry> entries_;  // guarded by mutex_
+  QMutex writeMutex_;             // one append or clear at a time
   QThreadPool writer_;            // one thread: appends and clears in order
 };
 
