@@ -1,6 +1,8 @@
 // The bridge against the real engine library of this build, found the way
 // the application finds it (beside the executable, in ../lib), and the
 // fallback sanitizer held to the engine on inputs where both must agree.
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 #include "core/bridge/ffi_bridge.h"
@@ -75,7 +77,9 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
       {"secrets", "AKIAIOSFODNN7EXAMPLE and ghp_abcdefghijklmnopqrstuvwxyz0123456789", bare()},
       {"look-alikes with wrong check digits", "4111 1111 1111 1112 and DE89 3704 0044 0532 0130 01 and 123-456-789", bare()},
       {"clock times are no IPv6", "at 12:30:45 and fe80::1", bare()},
-      {"pseudonyms", "hosts 10.0.0.1, 10.0.0.2 and fe80::1, phone +44 20 7946 0958", pseudo},
+      {"pseudonyms", "hosts 10.0.0.1, 10.0.0.2 and fe80::1, phone +44 20 7946 0958, mail a@x.example b@x.example",
+       pseudo},
+      {"IBAN before an upper-case word", "GB82 WEST 1234 5698 7654 32 EUR and DE89 3704 0044 0532 0130 00 BIC X", bare()},
       {"allowlist", "Acme Corp: support@acme.example, bob@partner.example, eve@corp.example",
        bare().copyWith({.allowlist = QStringList{QStringLiteral("acme corp"), QStringLiteral("@partner.example")}})},
       {"custom rule", "Ticket PROJECT-42 for x@y.example",
@@ -97,6 +101,48 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
     EXPECT_EQ(fallback.success().findings, native.success().findings);
     EXPECT_EQ(fallback.success().counts, native.success().counts);
     EXPECT_EQ(fallback.success().redactions, native.success().redactions);
+  }
+}
+
+// Random prose of ASCII values of every kind, valid and not, in all three
+// replacement modes.
+QString randomDocument(QRandomGenerator& rng) {
+  static const char* kValues[] = {
+      "ann@corp.example", "bob.lee+x@mail.corp.example", "10.0.0.12", "192.168.1.300", "fe80::1", "12:30:45",
+      "+44 20 7946 0958", "(212) 555-0147", "4111 1111 1111 1111", "4111 1111 1111 1112", "123-45-6789",
+      "DE89 3704 0044 0532 0130 00", "DE89 3704 0044 0532 0130 00 BIC COBADEFF", "123-456-782", "AB 12 34 56 C",
+      "943 476 5919", "130 692 544", "1234 5678 9018", "86095742719", "1 85 05 78 006 084 91", "RSSMRA85T10A562S",
+      "12345678Z", "X1234567L", "123456782", "111222333", "900101-1234567", "MRN: 4827163", "Case No. 1:24-cv-00123",
+      "23-CR-456", "Account No. 4820-1937-5561", "NPI 1234567893", "DEA AB1234563", "NDC 12345-6789-01", "J45.909",
+      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7"};
+  static const char* kGlue[] = {" ", ", ", ". ", "; see ", " and ", "\n", " (", ") "};
+  QString doc;
+  for (int i = 0; i < 40; ++i)
+    doc += QString::fromUtf8(kValues[rng.bounded(int(std::size(kValues)))]) +
+           QString::fromUtf8(kGlue[rng.bounded(int(std::size(kGlue)))]);
+  return doc;
+}
+
+TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
+  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  const FfiBridge engine = FfiBridge::create();
+  const SanitizeConfig modes[] = {
+      bare(), bare().copyWith({.pseudonymize = true}),
+      bare().copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit}),
+      bare().copyWith({.customRules = QList<CustomPiiRule>{
+                           {QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("PROJECT-\\d+"), true}}})};
+  QRandomGenerator rng(7);
+  for (int round = 0; round < 50; ++round) {
+    const QString doc = randomDocument(rng);
+    for (const SanitizeConfig& config : modes) {
+      SCOPED_TRACE(doc.toStdString());
+      const SanitizeResult native = engine.sanitize(doc, config);
+      const SanitizeResult fallback = stubSanitize(doc, config);
+      ASSERT_TRUE(native.isSuccess());
+      ASSERT_TRUE(fallback.isSuccess());
+      EXPECT_EQ(fallback.success().markdown, native.success().markdown);
+      EXPECT_EQ(fallback.success().findings, native.success().findings);
+    }
   }
 }
 
