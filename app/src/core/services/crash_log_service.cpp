@@ -97,11 +97,10 @@ QFuture<bool> CrashLogService::recordError(const QString& message, const std::op
     // from several threads at once (seen with Qt 6.4); each append reads
     // and rewrites the whole file, so two at once would lose one.
     QMutexLocker serial(&writeMutex_);
-    bool written;
-    {
-      WritingScope guard;
-      written = storage_.append(entry);
-    }
+    // Also covers the notification: a watcher that records an error about
+    // the change must not start a loop either.
+    WritingScope guard;
+    const bool written = storage_.append(entry);
     {
       QMutexLocker lock(&mutex_);
       entries_.append(entry);
@@ -115,11 +114,8 @@ QFuture<bool> CrashLogService::recordError(const QString& message, const std::op
 QFuture<bool> CrashLogService::clear() {
   return QtConcurrent::run(&writer_, [this] {
     QMutexLocker serial(&writeMutex_);
-    bool removed;
-    {
-      WritingScope guard;
-      removed = storage_.clear();
-    }
+    WritingScope guard;
+    const bool removed = storage_.clear();
     {
       QMutexLocker lock(&mutex_);
       entries_.clear();

@@ -166,5 +166,21 @@ TEST_F(CrashLogTest, AnUnwritableFileDoesNotLoop) {
   EXPECT_LE(gMessages.load(), 2);
 }
 
+TEST_F(CrashLogTest, AWatcherRecordingFromItsNotificationDoesNotLoop) {
+  CrashLogService log(path());
+  std::atomic<int> notifications{0};
+  QObject::connect(
+      &log, &CrashLogService::changed, &log,
+      [&] {
+        ++notifications;
+        log.recordError(QStringLiteral("error while handling a change"));
+      },
+      Qt::DirectConnection);
+  ASSERT_TRUE(wait(log.recordError(QStringLiteral("first"))));
+  log.clear().waitForFinished();
+  EXPECT_EQ(notifications.load(), 2);  // the append and the clear, nothing more
+  EXPECT_FALSE(log.hasEntries());
+}
+
 }  // namespace
 }  // namespace pellorin
