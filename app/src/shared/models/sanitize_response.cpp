@@ -1,6 +1,7 @@
 #include "shared/models/sanitize_response.h"
 
 #include <QHashFunctions>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -104,6 +105,22 @@ QString RedactionFinding::toString() const {
 
 std::size_t qHash(const RedactionFinding& f, std::size_t seed) noexcept {
   return qHashMulti(seed, f.kind, f.index, f.original, f.replacement);
+}
+
+QString SanitizeFailure::toString() const {
+  return QStringLiteral("SanitizeFailure(%1, %2)").arg(pellorin::toString(code), message);
+}
+
+QString SanitizeSuccess::toString() const {
+  QStringList perKind;
+  for (const auto& [kind, n] : counts) perKind.append(kind + QStringLiteral(": ") + QString::number(n));
+  return QStringLiteral(
+             "SanitizeSuccess(markdown: <%1 chars>, sourceText: <%2 chars>, originalTokens: %3, sanitizedTokens: %4, "
+             "redactions: %5, executionMs: %6, chunkCount: %7, pageCount: %8, findings: %9, ")
+             .arg(QString::number(markdown.size()), QString::number(sourceText.size()), QString::number(originalTokens),
+                  QString::number(sanitizedTokens), QString::number(redactions), QString::number(executionMs),
+                  QString::number(chunkCount), QString::number(pageCount), QString::number(findings.size())) +
+         QStringLiteral("counts: {") + perKind.join(QStringLiteral(", ")) + QStringLiteral("})");
 }
 
 int SanitizeSuccess::reductionPercent() const {

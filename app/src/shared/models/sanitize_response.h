@@ -49,6 +49,8 @@ struct SanitizeFailure {
   // A failure carrying the code's fixed message.
   [[nodiscard]] static SanitizeFailure of(SanitizeErrorCode code) { return {code, fixedMessage(code)}; }
   bool operator==(const SanitizeFailure&) const = default;
+  // "SanitizeFailure(SanitizeErrorCode.parseFailed, The file could not be parsed.)"
+  [[nodiscard]] QString toString() const;
 };
 
 struct RedactionFinding {
@@ -93,6 +95,10 @@ struct SanitizeSuccess {
   [[nodiscard]] static CategoryCounts parseCountsJson(const QString& json);
 
   bool operator==(const SanitizeSuccess&) const = default;
+
+  // Figures, finding count and per-category counts; the texts and the
+  // found values are document content and appear only as lengths.
+  [[nodiscard]] QString toString() const;
 };
 
 // Exactly one of a success and a failure.

@@ -78,5 +78,18 @@ TEST(SanitizeResponseTest, ResultHoldsExactlyOneSide) {
   EXPECT_NE(ok, bad);
 }
 
+TEST(SanitizeResponseTest, DiagnosticFormsShowFiguresNotContent) {
+  SanitizeSuccess s;
+  s.markdown = QStringLiteral("Hi [EMAIL_1]");
+  s.sourceText = QStringLiteral("Hi ann@corp.example");
+  s.findings = {{QStringLiteral("EMAIL"), 1, QStringLiteral("ann@corp.example"), QStringLiteral("[EMAIL_1]")}};
+  s.counts = {{QStringLiteral("EMAIL"), 1}};
+  const QString text = s.toString() + s.findings[0].toString();
+  EXPECT_FALSE(text.contains(QStringLiteral("ann@"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("counts: {EMAIL: 1}")));
+  EXPECT_EQ(SanitizeFailure::of(SanitizeErrorCode::parseFailed).toString(),
+            QStringLiteral("SanitizeFailure(SanitizeErrorCode.parseFailed, The file could not be parsed.)"));
+}
+
 }  // namespace
 }  // namespace pellorin
