@@ -1,10 +1,27 @@
 #include "core/bridge/sanitize_request.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "core/bridge/ffi_log.h"
 
 namespace pellorin {
+
+// The bridge fills and reads these records by the engine's published
+// layout; should the header ever drift from it, the build stops here.
+static_assert(sizeof(SanitizeRequestFfi) == 104 && alignof(SanitizeRequestFfi) == 8);
+static_assert(offsetof(SanitizeRequestFfi, text) == 0x10 && offsetof(SanitizeRequestFfi, textLength) == 0x18);
+static_assert(offsetof(SanitizeRequestFfi, bytes) == 0x20 && offsetof(SanitizeRequestFfi, bytesLength) == 0x28);
+static_assert(offsetof(SanitizeRequestFfi, stripHeadersFooters) == 0x2c && offsetof(SanitizeRequestFfi, tokenizer) == 0x30);
+static_assert(offsetof(SanitizeRequestFfi, customPiiRegex) == 0x38 && offsetof(SanitizeRequestFfi, autoChunk) == 0x44);
+static_assert(offsetof(SanitizeRequestFfi, chunkBudget) == 0x48 && offsetof(SanitizeRequestFfi, allowlist) == 0x50);
+static_assert(offsetof(SanitizeRequestFfi, pseudonymize) == 0x5c && offsetof(SanitizeRequestFfi, deepScan) == 0x60);
+static_assert(offsetof(SanitizeRequestFfi, piiMask) == 0x64);
+static_assert(sizeof(SanitizeResponseFfi) == 64 && offsetof(SanitizeResponseFfi, status) == 0x04);
+static_assert(offsetof(SanitizeResponseFfi, markdown) == 0x08 && offsetof(SanitizeResponseFfi, sourceText) == 0x10);
+static_assert(offsetof(SanitizeResponseFfi, originalTokens) == 0x18 && offsetof(SanitizeResponseFfi, pageCount) == 0x2c);
+static_assert(offsetof(SanitizeResponseFfi, findingsJson) == 0x30 && offsetof(SanitizeResponseFfi, countsJson) == 0x38);
+
 namespace {
 
 // Empty texts and documents are sent as a pointer to a lone NUL: a null

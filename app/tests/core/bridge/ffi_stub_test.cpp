@@ -1,5 +1,6 @@
 // The in-app fallback sanitizer.
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,21 @@ TEST(FfiStubTest, CascadeSplitsAtHeadingsParagraphsAndSentences) {
   EXPECT_EQ(stub::cascadeSplit(QStringLiteral("  \n\n ")), (QStringList{QString()}));
   EXPECT_EQ(stub::splitSentences(QStringLiteral("Mr. A came. Pi is 3.14 today.")),
             (QStringList{QStringLiteral("Mr. "), QStringLiteral("A came. "), QStringLiteral("Pi is 3.14 today.")}));
+}
+
+// Overlapping runs (inspector, batch, hot key) share the compiled patterns.
+TEST(FfiStubTest, ConcurrentRunsAgree) {
+  const QString text = QStringLiteral("Mail ann@corp.example, card 4111 1111 1111 1111, IBAN GB82 WEST 1234 5698 7654 32 EUR, "
+                                      "MRN: 4827163, call +44 20 7946 0958. ").repeated(20);
+  const SanitizeSuccess expected = run(text);
+  QList<QFuture<SanitizeResult>> runs;
+  for (int i = 0; i < 16; ++i) runs.append(QtConcurrent::run([text] { return stubSanitize(text, SanitizeConfig{}); }));
+  for (QFuture<SanitizeResult>& f : runs) {
+    const SanitizeResult r = f.result();
+    ASSERT_TRUE(r.isSuccess());
+    EXPECT_EQ(r.success().markdown, expected.markdown);
+    EXPECT_EQ(r.success().findings, expected.findings);
+  }
 }
 
 TEST(FfiStubTest, LoneSurrogatesDoNotHideTheRestOfTheText) {
