@@ -34,6 +34,26 @@ std::optional<NativeBindings> fromHandle(void* handle, std::shared_ptr<void> own
   return b;
 }
 
+// All exports must come from the one image that holds sanitize_document: a
+// global lookup of each name on its own could pair the engine with another
+// library's free_string (a common name) and free engine memory with it.
+std::optional<NativeBindings> fromProcess() {
+  void* entry = ::dlsym(RTLD_DEFAULT, "sanitize_document");
+  if (entry == nullptr) return std::nullopt;
+  Dl_info info{};
+  if (::dladdr(entry, &info) == 0 || info.dli_fname == nullptr) return std::nullopt;
+  std::shared_ptr<void> image(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD), DlCloser{});
+  if (!image) {
+    // The main program is not known by its file name; its handle is the
+    // global scope, where its own symbols come first.
+    image.reset(::dlopen(nullptr, RTLD_NOW), DlCloser{});
+  }
+  if (!image) return std::nullopt;
+  auto b = fromHandle(image.get(), image, QStringLiteral("process symbols"));
+  if (b && reinterpret_cast<void*>(b->sanitizeDocument) != entry) return std::nullopt;
+  return b;
+}
+
 std::optional<QString> executableFolder() {
   const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
   if (exe.isEmpty()) return std::nullopt;
@@ -55,7 +75,7 @@ NativeBindings::LookupPlan NativeBindings::libraryOnly(const QString& absolutePa
 
 std::optional<NativeBindings> NativeBindings::load(const LookupPlan& plan) {
   if (plan.searchProcess) {
-    if (auto b = fromHandle(RTLD_DEFAULT, nullptr, QStringLiteral("process symbols"))) return b;
+    if (auto b = fromProcess()) return b;
   }
   if (plan.searchExecutable) {
     std::shared_ptr<void> self(::dlopen(nullptr, RTLD_NOW), DlCloser{});

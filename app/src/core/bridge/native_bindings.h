@@ -1,7 +1,8 @@
 // NativeBindings: the engine's four exports, bound at run time.
 //
 // Where the engine is looked for, first success wins:
-//   1. the symbols already in the process (a host that links the engine);
+//   1. the symbols already in the process (a host that links the engine),
+//      all taken from the one image that holds sanitize_document;
 //   2. the main executable;
 //   3. libpellorin_native.so in <folder of the executable>/../lib/, the
 //      folder named by /proc/self/exe. The working directory is never
