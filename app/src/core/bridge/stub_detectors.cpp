@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t bit(int n) { return 1u << n; }
 
-struct Spec {
+struct Row {
   const char* code;
   std::uint32_t enableBits;
   RedactMode mode;
@@ -60,7 +60,7 @@ constexpr const char* kPhone =
 
 using M = RedactMode;
 
-const std::array<Spec, 27> kSpecs = {{
+const std::array<Row, 27> kRows = {{
     {"SECRET", bit(7), M::plain, nullptr, 0, false, false, kSecret},
     {"EMAIL", bit(0), M::plain, nullptr, 0, false, false, kEmail},
     {"IBAN", bit(6), M::checked, iban, 0, false, true, R"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{2,4}){3,8}\b)"},
@@ -106,16 +106,16 @@ struct Compiled {
 const Compiled& compiled() {
   static const Compiled kCompiled = [] {
     Compiled c;
-    c.regexes.reserve(kSpecs.size());
-    c.anchored.reserve(kSpecs.size());
-    for (const Spec& s : kSpecs) {
+    c.regexes.reserve(kRows.size());
+    c.anchored.reserve(kRows.size());
+    for (const Row& s : kRows) {
       const QString pattern = QString::fromUtf8(s.pattern);
       c.regexes.push_back(compileEcma(pattern, s.caseInsensitive));
       c.anchored.push_back(compileEcma(QRegularExpression::anchoredPattern(pattern), s.caseInsensitive));
       Q_ASSERT_X(c.regexes.back().isValid(), s.code, "fallback pattern compiles");
     }
-    for (std::size_t i = 0; i < kSpecs.size(); ++i) {
-      const Spec& s = kSpecs[i];
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+      const Row& s = kRows[i];
       c.detectors.push_back({s.code, s.enableBits, s.mode, s.test, s.partialMaskChar, s.retryShorterPrefixes,
                              &c.regexes[i], &c.anchored[i]});
     }
