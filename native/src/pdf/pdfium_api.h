@@ -6,21 +6,30 @@
 
 #include <cstddef>
 
-namespace pellorin::pdfium {
-
-// Opaque handles. Only pointers to them ever exist.
-struct Document;
-struct Page;
-struct TextPage;
-
-// FS_RECTF: in page space, y upwards. Which of top and bottom holds the
-// larger y is not relied on.
-struct RectF {
+// The handle and rectangle types carry PDFium's own tag names, in the
+// global namespace: a call through a function pointer is only well-defined
+// when the pointer's type is the function's type, and a PDFium (or the
+// stand-in) built with the same names is then called with exactly its own
+// types.
+struct fpdf_document_t__;
+struct fpdf_page_t__;
+struct fpdf_textpage_t__;
+// In page space, y upwards. Which of top and bottom holds the larger y is
+// not relied on.
+struct FS_RECTF_ {
   float left;
   float top;
   float right;
   float bottom;
 };
+
+namespace pellorin::pdfium {
+
+// Opaque handles. Only pointers to them ever exist.
+using Document = ::fpdf_document_t__;
+using Page = ::fpdf_page_t__;
+using TextPage = ::fpdf_textpage_t__;
+using RectF = ::FS_RECTF_;
 
 // FPDF_GetLastError values the reader tells apart.
 inline constexpr unsigned long kErrPassword = 4;

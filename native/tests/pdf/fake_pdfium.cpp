@@ -21,26 +21,32 @@
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace {
+// PDFium's handle tag names, as the engine declares them. A text page is
+// its page seen through another handle type.
+struct fpdf_textpage_t__;
+struct FS_RECTF_ {
+  float left, top, right, bottom;
+};
 
-struct Char {
+struct FakeChar {
   unsigned code_point = 0;
   bool has_box = false;
   float left = 0, bottom = 0, right = 0, top = 0;
 };
-struct FakePage {
+struct fpdf_page_t__ {
   bool opens = true;
   bool has_text = true;
   float height = 0;
-  std::vector<Char> chars;
+  std::vector<FakeChar> chars;
 };
-struct FakeDocument {
+struct fpdf_document_t__ {
   int page_count = 0;
-  std::vector<FakePage> pages;
+  std::vector<fpdf_page_t__> pages;
 };
-struct FakeRect {
-  float left, top, right, bottom;
-};
+using FakePage = fpdf_page_t__;
+using FakeDocument = fpdf_document_t__;
+
+namespace {
 
 int open_handles = 0;
 int init_calls = 0;
@@ -85,7 +91,7 @@ FakeDocument* parse(const std::string& script) {
     } else if (op == "c") {
       std::string cp, l, b, r, t;
       words >> cp >> l >> b >> r >> t;
-      Char c;
+      FakeChar c;
       c.code_point = static_cast<unsigned>(std::stoul(cp, nullptr, 16));
       if (l != "-") {
         c.has_box = true;
@@ -124,26 +130,30 @@ FAKE_EXPORT FakePage* FPDF_LoadPage(FakeDocument* doc, int index) {
 
 FAKE_EXPORT float FPDF_GetPageHeightF(FakePage* page) { return page->height; }
 
-FAKE_EXPORT FakePage* FPDFText_LoadPage(FakePage* page) {
+static FakePage* page_of(fpdf_textpage_t__* text) { return reinterpret_cast<FakePage*>(text); }
+
+FAKE_EXPORT fpdf_textpage_t__* FPDFText_LoadPage(FakePage* page) {
   if (!page->has_text) return nullptr;
   ++open_handles;
-  return page;
+  return reinterpret_cast<fpdf_textpage_t__*>(page);
 }
 
-FAKE_EXPORT int FPDFText_CountChars(FakePage* text) { return static_cast<int>(text->chars.size()); }
+FAKE_EXPORT int FPDFText_CountChars(fpdf_textpage_t__* text) { return static_cast<int>(page_of(text)->chars.size()); }
 
-FAKE_EXPORT unsigned FPDFText_GetUnicode(FakePage* text, int index) { return text->chars[index].code_point; }
+FAKE_EXPORT unsigned FPDFText_GetUnicode(fpdf_textpage_t__* text, int index) {
+  return page_of(text)->chars[index].code_point;
+}
 
 #ifndef FAKE_PDFIUM_WITHOUT_LOOSE_CHAR_BOX
-FAKE_EXPORT int FPDFText_GetLooseCharBox(FakePage* text, int index, FakeRect* rect) {
-  const Char& c = text->chars[index];
+FAKE_EXPORT int FPDFText_GetLooseCharBox(fpdf_textpage_t__* text, int index, FS_RECTF_* rect) {
+  const FakeChar& c = page_of(text)->chars[index];
   if (!c.has_box) return 0;
-  *rect = FakeRect{c.left, c.top, c.right, c.bottom};
+  *rect = FS_RECTF_{c.left, c.top, c.right, c.bottom};
   return 1;
 }
 #endif
 
-FAKE_EXPORT void FPDFText_ClosePage(FakePage*) { --open_handles; }
+FAKE_EXPORT void FPDFText_ClosePage(fpdf_textpage_t__*) { --open_handles; }
 
 FAKE_EXPORT void FPDF_ClosePage(FakePage*) { --open_handles; }
 

@@ -23,20 +23,31 @@
 
 #define PDFIUM_EXPORT extern "C" __attribute__((visibility("default")))
 
-namespace pdfium_standin {
-
-struct Document {
+// The handle types carry PDFium's tag names, so that a caller declaring
+// PDFium's functions with them calls each function with its own type.
+struct fpdf_document_t__ {
   std::unique_ptr<PDFDoc> doc;
 };
 
-struct PageHandle {
+struct fpdf_page_t__ {
   Page* page = nullptr;  // owned by the document's catalog
   float height = 0;
 };
 
-struct TextPage {
-  std::vector<Glyph> glyphs;
+struct fpdf_textpage_t__ {
+  std::vector<pdfium_standin::Glyph> glyphs;
 };
+
+struct FS_RECTF_ {
+  float left, top, right, bottom;
+};
+
+namespace pdfium_standin {
+
+using Document = fpdf_document_t__;
+using PageHandle = fpdf_page_t__;
+using TextPage = fpdf_textpage_t__;
+using RectF = FS_RECTF_;
 
 // PDFium's error numbering.
 enum : unsigned long {
@@ -46,10 +57,6 @@ enum : unsigned long {
   kErrFormat = 3,
   kErrPassword = 4,
   kErrSecurity = 5,
-};
-
-struct RectF {
-  float left, top, right, bottom;
 };
 
 namespace {
