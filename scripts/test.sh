@@ -29,4 +29,5 @@ mkdir -p "$fuzz/corpus"
 # debug information.
 symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 ASAN_SYMBOLIZER_PATH=$symbolizer "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeout=10 -print_final_stats=1 \
+  -artifact_prefix="$fuzz/" \
   "$fuzz/corpus" "$root/native/tests/pdf/fixtures"
