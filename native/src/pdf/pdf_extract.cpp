@@ -166,7 +166,7 @@ void repair_hebrew(ExtractedDocument& doc) {
 }  // namespace
 
 Expected<ExtractedDocument> pdf_extract(std::string_view bytes) {
-  const PdfiumBinding& pdfium = pdfium_state();
+  const PdfiumState& pdfium = pdfium_state();
   if (!pdfium.bound()) return engine_error(EngineErrorKind::ParseFailed, pdfium.failure());
   return pdf_extract_with(pdfium.library(), bytes);
 }

@@ -94,14 +94,14 @@ PdfiumLibrary::PdfiumLibrary(void* handle, std::string path, const pdfium::Funct
 
 PdfiumLibrary::~PdfiumLibrary() { LibraryCloser{}(handle_); }
 
-PdfiumBinding PdfiumBinding::bound_to(std::unique_ptr<PdfiumLibrary> library) {
-  PdfiumBinding b;
+PdfiumState PdfiumState::bound_to(std::unique_ptr<PdfiumLibrary> library) {
+  PdfiumState b;
   b.library_ = std::move(library);
   return b;
 }
 
-PdfiumBinding PdfiumBinding::failed(std::string why) {
-  PdfiumBinding b;
+PdfiumState PdfiumState::failed(std::string why) {
+  PdfiumState b;
   b.failure_ = std::move(why);
   return b;
 }
@@ -118,25 +118,25 @@ std::vector<std::string> pdfium_search_paths() {
   return paths;
 }
 
-PdfiumBinding pdfium_bind(std::span<const std::string> candidates, const std::string& system_name) {
+PdfiumState pdfium_bind(std::span<const std::string> candidates, const std::string& system_name) {
   std::string last = "no search location succeeded";
   for (const std::string& path : candidates) {
     std::string error;
-    if (auto lib = try_open(path, error)) return PdfiumBinding::bound_to(std::move(lib));
+    if (auto lib = try_open(path, error)) return PdfiumState::bound_to(std::move(lib));
     last = path + ": " + error;
   }
   std::string system_error;
-  if (auto lib = try_open(system_name, system_error)) return PdfiumBinding::bound_to(std::move(lib));
-  return PdfiumBinding::failed("pdfium binary not loadable (" + last + "); system lookup also failed: " +
+  if (auto lib = try_open(system_name, system_error)) return PdfiumState::bound_to(std::move(lib));
+  return PdfiumState::failed("pdfium binary not loadable (" + last + "); system lookup also failed: " +
                                system_error);
 }
 
-const PdfiumBinding& pdfium_state() {
+const PdfiumState& pdfium_state() {
   // Never destroyed: the library stays open and initialised until exit,
   // whatever order static destructors run in.
-  static const PdfiumBinding* const state = [] {
+  static const PdfiumState* const state = [] {
     const std::vector<std::string> paths = pdfium_search_paths();
-    return new PdfiumBinding(pdfium_bind(paths, kPdfiumLibraryName));
+    return new PdfiumState(pdfium_bind(paths, kPdfiumLibraryName));
   }();
   return *state;
 }

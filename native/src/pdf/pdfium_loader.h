@@ -4,7 +4,7 @@
 // reading fails, with the reason kept here.
 //
 // Usage:
-//   const PdfiumBinding& pdfium = pdfium_state();
+//   const PdfiumState& pdfium = pdfium_state();
 //   if (!pdfium.bound()) return error(pdfium.failure());
 //   std::lock_guard lock(pdfium.library().call_lock());
 //   pdfium.library().fn().load_mem_document64(...);
@@ -56,10 +56,10 @@ class PdfiumLibrary {
 };
 
 // The outcome of binding: a library, or the text saying why none was bound.
-class PdfiumBinding {
+class PdfiumState {
  public:
-  static PdfiumBinding bound_to(std::unique_ptr<PdfiumLibrary> library);
-  static PdfiumBinding failed(std::string why);
+  static PdfiumState bound_to(std::unique_ptr<PdfiumLibrary> library);
+  static PdfiumState failed(std::string why);
 
   [[nodiscard]] bool bound() const noexcept { return library_ != nullptr; }
   [[nodiscard]] const PdfiumLibrary& library() const noexcept { return *library_; }
@@ -78,10 +78,10 @@ class PdfiumBinding {
 // the first library that opens and has every function wins and is
 // initialised (FPDF_InitLibrary) once. The failure text names only the
 // last candidate tried and the system lookup's error.
-[[nodiscard]] PdfiumBinding pdfium_bind(std::span<const std::string> candidates, const std::string& system_name);
+[[nodiscard]] PdfiumState pdfium_bind(std::span<const std::string> candidates, const std::string& system_name);
 
 // The process-wide binding, made on first use from pdfium_search_paths()
 // and kept (and the library kept open) until the process ends.
-[[nodiscard]] const PdfiumBinding& pdfium_state();
+[[nodiscard]] const PdfiumState& pdfium_state();
 
 }  // namespace pellorin

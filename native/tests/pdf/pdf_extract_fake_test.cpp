@@ -52,7 +52,7 @@ std::string glyph(char c, int slot) {
 class PdfExtractFake : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PdfExtractFake, ReadsWhatPdfiumReports) {
-  const PdfiumBinding& pdfium = fake_pdfium();
+  const PdfiumState& pdfium = fake_pdfium();
   ASSERT_TRUE(pdfium.bound()) << pdfium.failure();
   const Case& c = GetParam();
   const auto doc = pdf_extract_with(pdfium.library(), c.script);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PdfExtractFake, LinesCarryTheirPositions) {
-  const PdfiumBinding& pdfium = fake_pdfium();
+  const PdfiumState& pdfium = fake_pdfium();
   ASSERT_TRUE(pdfium.bound()) << pdfium.failure();
   // Two lines on a 300-point page; the box of "b" ends 280 points up.
   const auto doc = pdf_extract_with(pdfium.library(), "FAKE\npage 300\nc 62 0 270 5 280\nc 61 0 40 5 50\n");
@@ -137,7 +137,7 @@ TEST(PdfExtractFake, LinesCarryTheirPositions) {
 }
 
 TEST(PdfExtractFake, BoxAboveThePageHasTopZero) {
-  const PdfiumBinding& pdfium = fake_pdfium();
+  const PdfiumState& pdfium = fake_pdfium();
   ASSERT_TRUE(pdfium.bound()) << pdfium.failure();
   const auto doc = pdf_extract_with(pdfium.library(), "FAKE\npage 100\nc 61 0 90 5 130\n");
   ASSERT_TRUE(doc.has_value()) << doc.error().message;

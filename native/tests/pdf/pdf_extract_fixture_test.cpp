@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pdf/pdf_extract.h"
@@ -114,6 +115,35 @@ TEST(PdfExtractFixture, UnreadableBytesAreParseFailures) {
     ASSERT_FALSE(doc.has_value()) << doc->text;
     EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
     EXPECT_EQ(doc.error().message.rfind("pdf: ", 0), 0u) << doc.error().message;
+  }
+}
+
+// The application reads documents on several worker threads at once.
+TEST(PdfExtractFixture, ConcurrentReadsAgree) {
+  const std::string files[] = {"running_header.pdf", "visual_hebrew.pdf", "superscript.pdf"};
+  std::vector<std::string> expected;
+  for (const std::string& f : files) {
+    const auto doc = pdf_extract(fixture(f));
+    ASSERT_TRUE(doc.has_value()) << doc.error().message;
+    expected.push_back(doc->text);
+  }
+  std::vector<std::string> bytes;
+  for (const std::string& f : files) bytes.push_back(fixture(f));
+  std::vector<std::vector<std::string>> seen(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round)
+        for (const std::string& b : bytes) {
+          const auto doc = pdf_extract(b);
+          seen[t].push_back(doc ? doc->text : "error: " + doc.error().message);
+        }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const auto& texts : seen) {
+    ASSERT_EQ(texts.size(), 5 * expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], expected[i % expected.size()]);
   }
 }
 

@@ -36,10 +36,10 @@ inline int fake_counter(const std::string& library_path, const char* name) {
 }
 
 // The fake bound once for the whole test program.
-inline const pellorin::PdfiumBinding& fake_pdfium() {
-  static const pellorin::PdfiumBinding* binding = [] {
+inline const pellorin::PdfiumState& fake_pdfium() {
+  static const pellorin::PdfiumState* binding = [] {
     const std::string paths[] = {FAKE_PDFIUM_PATH};
-    return new pellorin::PdfiumBinding(pellorin::pdfium_bind(paths, "libpellorin-test-no-such-pdfium.so"));
+    return new pellorin::PdfiumState(pellorin::pdfium_bind(paths, "libpellorin-test-no-such-pdfium.so"));
   }();
   return *binding;
 }

@@ -57,7 +57,7 @@ class PdfiumBind : public ::testing::TestWithParam<BindCase> {};
 
 TEST_P(PdfiumBind, FirstUsableCandidateWins) {
   const BindCase& c = GetParam();
-  const PdfiumBinding b = pdfium_bind(c.candidates, c.system_name);
+  const PdfiumState b = pdfium_bind(c.candidates, c.system_name);
   if (c.bound_path.empty()) {
     EXPECT_FALSE(b.bound());
     return;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PdfiumBind, FailureNamesLastCandidateAndSystemLookup) {
   const std::vector<std::string> candidates = {"/nonexistent/libpdfium.so", kIncomplete};
-  const PdfiumBinding b = pdfium_bind(candidates, kNoSuchName);
+  const PdfiumState b = pdfium_bind(candidates, kNoSuchName);
   ASSERT_FALSE(b.bound());
   const std::string& why = b.failure();
   const std::string start = "pdfium binary not loadable (" + kIncomplete + ": ";
@@ -94,7 +94,7 @@ TEST(PdfiumBind, FailureNamesLastCandidateAndSystemLookup) {
 }
 
 TEST(PdfiumBind, NoCandidatesAtAll) {
-  const PdfiumBinding b = pdfium_bind({}, kNoSuchName);
+  const PdfiumState b = pdfium_bind({}, kNoSuchName);
   ASSERT_FALSE(b.bound());
   EXPECT_EQ(b.failure().rfind("pdfium binary not loadable (no search location succeeded); system lookup also failed: ",
                               0),
@@ -107,7 +107,7 @@ TEST(PdfiumBind, FileThatIsNoLibraryIsRejected) {
   const std::string bogus = (dir.path / "libpdfium.so").string();
   std::ofstream(bogus) << "not a shared object";
   const std::vector<std::string> candidates = {bogus};
-  const PdfiumBinding b = pdfium_bind(candidates, kNoSuchName);
+  const PdfiumState b = pdfium_bind(candidates, kNoSuchName);
   ASSERT_FALSE(b.bound());
   EXPECT_NE(b.failure().find(bogus + ": "), std::string::npos) << b.failure();
 }

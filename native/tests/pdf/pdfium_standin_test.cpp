@@ -16,9 +16,9 @@ namespace {
 using pellorin_test::fixture;
 
 const pdfium::Functions& standin() {
-  static const PdfiumBinding* binding = [] {
+  static const PdfiumState* binding = [] {
     const std::string paths[] = {PDFIUM_STANDIN_PATH};
-    return new PdfiumBinding(pdfium_bind(paths, "libpellorin-test-no-such-pdfium.so"));
+    return new PdfiumState(pdfium_bind(paths, "libpellorin-test-no-such-pdfium.so"));
   }();
   EXPECT_TRUE(binding->bound()) << binding->failure();
   return binding->library().fn();
