@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,9 @@ class PdfiumBind : public ::testing::TestWithParam<BindCase> {};
 
 TEST_P(PdfiumBind, FirstUsableCandidateWins) {
   const BindCase& c = GetParam();
+  // The library may already be open in this process (another test's
+  // binding); then its count goes on from there.
+  const int inits_before = std::max(fake_counter(c.bound_path, "fake_pdfium_init_calls"), 0);
   const PdfiumState b = pdfium_bind(c.candidates, c.system_name);
   if (c.bound_path.empty()) {
     EXPECT_FALSE(b.bound());
@@ -64,8 +68,8 @@ TEST_P(PdfiumBind, FirstUsableCandidateWins) {
   }
   ASSERT_TRUE(b.bound()) << b.failure();
   EXPECT_EQ(b.library().path(), c.bound_path);
-  // Initialised exactly once, by the binding.
-  EXPECT_EQ(fake_counter(c.bound_path, "fake_pdfium_init_calls"), 1);
+  // Initialised once, by the binding.
+  EXPECT_EQ(fake_counter(c.bound_path, "fake_pdfium_init_calls"), inits_before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,16 +153,7 @@ std::string run_probe(const fs::path& bin, const std::vector<std::string>& args)
   return pellorin_test::read_file(out.string());
 }
 
-// The system lookup of these tests must fail for the child's failure
-// text to be the one expected.
-bool system_has_pdfium() {
-  void* h = dlopen(kPdfiumLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (h != nullptr) dlclose(h);
-  return h != nullptr;
-}
-
 TEST(PdfiumState, WithoutPdfiumEveryPdfFailsAlikeAndNothingIsRetried) {
-  if (system_has_pdfium()) GTEST_SKIP() << "a libpdfium.so is installed system-wide; the failure path cannot be seen";
   ScratchDir dir;
   const fs::path bin = dir.path / "bin";
   const std::string late = (bin / "libpdfium.so").string();
@@ -166,6 +161,8 @@ TEST(PdfiumState, WithoutPdfiumEveryPdfFailsAlikeAndNothingIsRetried) {
   // path; the process keeps its first answer.
   const std::string out = run_probe(bin, {"read", fixture_path("gaps.pdf"), "copy", kStandin, late, "read",
                                           fixture_path("gaps.pdf")});
+  if (out.rfind("ok ", 0) == 0)
+    GTEST_SKIP() << "the system's library search finds a libpdfium.so here; the failure path cannot be seen";
   const std::string line = "error 4 pdfium binary not loadable (" + late + ": ";
   const auto second = out.find('\n') + 1;
   EXPECT_EQ(out.rfind(line, 0), 0u) << out;

@@ -12,6 +12,7 @@
 #include <GlobalParams.h>
 #include <Stream.h>
 
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -61,7 +62,10 @@ enum : unsigned long {
 
 namespace {
 
-thread_local unsigned long last_error = kErrSuccess;
+// One per process, as in PDFium: callers serialise their calls anyway.
+// (Thread-local storage in a library that is opened at run time is also
+// what the leak checker of the sanitizer builds reads wrongly.)
+std::atomic<unsigned long> last_error{kErrSuccess};
 
 // Poppler reports every damaged object on standard error; a library that
 // reads untrusted documents for an engine that prints nothing stays quiet.
