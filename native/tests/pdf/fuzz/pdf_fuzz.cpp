@@ -36,6 +36,13 @@ void check_document(const pellorin::ExtractedDocument& doc) {
 
 }  // namespace
 
+// Opens PDFium before the first input, so that the coverage of the
+// stand-in (opened at run time) counts from the start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)pellorin::pdfium_state();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (const auto doc = pellorin::pdf_extract(bytes)) check_document(*doc);
