@@ -158,10 +158,10 @@ PDFIUM_EXPORT PageHandle* FPDF_LoadPage(Document* document, int index) {
     if (index >= doc.getNumPages() || index == INT_MAX) return nullptr;
     Page* page = doc.getPage(index + 1);
     if (page == nullptr || !page->isOk()) return nullptr;
-    // The height of the page as shown: a quarter turn swaps the sides.
-    const int rotate = page->getRotate();
-    const double height = (rotate == 90 || rotate == 270) ? page->getCropWidth() : page->getCropHeight();
-    return new PageHandle{page, static_cast<float>(height)};
+    // Text is read in the page's own frame, unturned by /Rotate, as
+    // PDFium reports character boxes in user space; the height is that
+    // frame's.
+    return new PageHandle{page, static_cast<float>(page->getCropHeight())};
   } catch (...) {
     return nullptr;
   }
@@ -175,7 +175,11 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
     auto text = std::make_unique<TextPage>();
     GlyphCollector collector(text->glyphs);
     // Page content only: PDFium's text page leaves annotations out.
-    page->page->display(&collector, 72, 72, 0, false, true, false, nullptr, nullptr, never_show_annotation, nullptr);
+    // Poppler adds the page's own rotation to the one asked for; asking
+    // for its opposite leaves the page unturned.
+    const int unturn = (360 - page->page->getRotate() % 360) % 360;
+    page->page->display(&collector, 72, 72, unturn, false, true, false, nullptr, nullptr, never_show_annotation,
+                        nullptr);
     return text.release();
   } catch (...) {
     return nullptr;
