@@ -46,7 +46,7 @@ float clamp_top(float top) noexcept { return top > 0 ? top : 0; }
 // Appends the characters of one text page to `out`.
 void read_chars(const pdfium::Functions& fn, pdfium::TextPage* text, float height, std::vector<PdfChar>& out) {
   const int count = fn.text_count_chars(text);
-  float prev_right = 0, prev_top = 0;
+  float prev_right = 0, prev_top = 0, prev_bottom = 0;
   for (int i = 0; i < count; ++i) {
     const std::uint32_t cp = fn.text_get_unicode(text, i);
     if (!is_scalar(cp)) continue;
@@ -61,16 +61,19 @@ void read_chars(const pdfium::Functions& fn, pdfium::TextPage* text, float heigh
       c.left = std::min(box.left, box.right);
       c.right = std::max(box.left, box.right);
       c.top = clamp_top(height - std::max(box.top, box.bottom));
+      c.bottom = height - std::min(box.top, box.bottom);
     } else if (cp == ' ') {
       // A space without a box sits right after the character before it.
       c.left = prev_right;
       c.right = prev_right + 0.01f;
       c.top = prev_top;
+      c.bottom = prev_bottom;
     } else {
       continue;
     }
     prev_right = c.right;
     prev_top = c.top;
+    prev_bottom = c.bottom;
     out.push_back(c);
   }
 }

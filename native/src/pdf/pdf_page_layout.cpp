@@ -17,10 +17,13 @@ bool before(const PdfChar& a, const PdfChar& b) noexcept {
   return a.left < b.left;
 }
 
+bool more_left(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.left; }
+
 // Comparisons with NaN are not a strict weak order, which std::stable_sort
 // requires; a plain merge sort needs nothing of the comparison and stays
 // stable.
-void merge_sort(std::vector<PdfChar>& v) {
+template <typename Before>
+void merge_sort(std::vector<PdfChar>& v, Before before) {
   const std::size_t n = v.size();
   if (n < 2) return;
   std::vector<PdfChar> buf(n);
@@ -49,7 +52,7 @@ bool is_strong_rtl(char32_t c) noexcept {
 }
 
 void sort_pdf_chars(std::vector<PdfChar>& chars) {
-  merge_sort(chars);
+  merge_sort(chars, before);
 }
 
 void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
@@ -85,15 +88,23 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height) {
   std::vector<PdfLine> lines;
   sort_pdf_chars(chars);
-  const float tolerance = std::max(0.02f * page_height, 2.0f);
+  const float page_tolerance = std::max(0.02f * page_height, 2.0f);
   std::vector<PdfChar> line;
-  float reference = 0;
+  auto close_line = [&] {
+    merge_sort(line, more_left);
+    pdf_line_assembly(line, lines, page_height);
+  };
+  float reference = 0, tolerance = page_tolerance;
   for (const PdfChar& c : chars) {
-    if (!line.empty() && std::fabs(c.top - reference) > tolerance) pdf_line_assembly(line, lines, page_height);
-    if (line.empty()) reference = c.top;
+    if (!line.empty() && std::fabs(c.top - reference) > tolerance) close_line();
+    if (line.empty()) {
+      reference = c.top;
+      const float height = c.bottom - c.top;
+      tolerance = height > 0 ? std::min(page_tolerance, 0.5f * height) : page_tolerance;
+    }
     line.push_back(c);
   }
-  pdf_line_assembly(line, lines, page_height);
+  if (!line.empty()) close_line();
   chars.clear();
   return lines;
 }

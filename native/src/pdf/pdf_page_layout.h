@@ -1,8 +1,8 @@
 // Reading order for one PDF page: the characters PDFium reports, with
 // their boxes, become lines of text. Characters are sorted by position
-// (top, then left), grouped into lines by their top, and each line's text
-// gets a space wherever the gap to the previous character is wide for its
-// width.
+// (top, then left), grouped into lines by their top, put in order from
+// left to right within each line, and each line's text gets a space
+// wherever the gap to the previous character is wide for its width.
 //
 // All functions are pure and thread-safe.
 #pragma once
@@ -20,6 +20,7 @@ struct PdfChar {
   float left = 0;                // the smaller x of its box
   float right = 0;               // the larger x
   float top = 0;                 // page height minus the larger y; never negative
+  float bottom = 0;              // page height minus the smaller y; 0 when unknown
 };
 
 // Stable sort by top, then left. A value that is not a number compares
@@ -32,7 +33,12 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 
 // Sorts `chars` and cuts them into lines: a character whose top differs
 // from the top of its line's first character by more than the tolerance
-// (2% of the page height, at least 2 points) starts the next line.
+// starts the next line. The tolerance is 2% of the page height, at least
+// 2 points, but never more than half the height of the line's first
+// character: on a letter-size page 2% is 16 points, more than the distance
+// between two lines of ordinary text. Each line's characters are then put
+// in order of their left edge, so that a raised or lowered character, or
+// a word in a font with other metrics, stays in its place in the line.
 // `chars` is consumed.
 [[nodiscard]] std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height);
 

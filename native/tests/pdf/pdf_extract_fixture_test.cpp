@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         // set apart by a gap alone are still two words.
         Case{"gaps.pdf", {}, "a b\nde\nHello world\nfrom the", 1},
         // The raised '2' is a line of its own on the 100-point page and
-        // joins, first, on the 800-point page.
-        Case{"superscript.pdf", {}, "2\nE=mc\n\n2E=mc", 2},
+        // joins, in its place, on the 800-point page.
+        Case{"superscript.pdf", {}, "2\nE=mc\n\nE=mc2", 2},
         Case{"rotated.pdf", {}, "a b\nde\nHello world\nfrom the", 1},
         Case{"running_header.pdf", {}, kRunningHeader, 2},
         Case{"text_on_page_two.pdf", {}, "Only page two has text", 3},

@@ -15,7 +15,9 @@ namespace {
 
 constexpr char32_t kAlef = 0x05D0, kBet = 0x05D1;
 
-PdfChar ch(char32_t cp, float left, float right, float top = 50) { return PdfChar{cp, left, right, top}; }
+PdfChar ch(char32_t cp, float left, float right, float top = 50, float bottom = 0) {
+  return PdfChar{cp, left, right, top, bottom};
+}
 
 struct LineCase {
   const char* name;
@@ -98,9 +100,23 @@ TEST_P(PageLines, CutsLinesByTop) {
   EXPECT_EQ(tops, GetParam().tops);
 }
 
-// "E=mc" with a "2" whose top is 3 points higher.
+// "E=mc" with a "2" whose top is 3 points higher; 10-point glyphs about
+// 9 points high.
 std::vector<PdfChar> superscript() {
-  return {ch('E', 0, 6, 50), ch('=', 6, 11, 50), ch('m', 11, 19, 50), ch('c', 19, 24, 50), ch('2', 24, 29, 47)};
+  return {ch('E', 0, 6, 50, 59), ch('=', 6, 11, 50, 59), ch('m', 11, 19, 50, 59), ch('c', 19, 24, 50, 59),
+          ch('2', 24, 29, 47, 56)};
+}
+
+// Two lines of 10-point text 12 points apart.
+std::vector<PdfChar> two_lines() {
+  return {ch('a', 0, 5, 100, 109), ch('b', 5, 10, 100, 109), ch('c', 0, 5, 112, 121), ch('d', 5, 10, 112, 121)};
+}
+
+// One line whose middle word is set in a font with a lower ascent: its
+// tops lie half a point lower.
+std::vector<PdfChar> mixed_fonts() {
+  return {ch('a', 0, 5, 50, 59), ch(' ', 5, 7, 50, 59), ch('B', 7, 12, 50.5f, 59), ch(' ', 12, 14, 50, 59),
+          ch('c', 14, 19, 50, 59)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,8 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Tolerance 2 points: the superscript is a line of its own.
         PageCase{"SuperscriptOnShortPage", 100, superscript(), {"2", "E=mc"}, {47, 50}},
-        // Tolerance 16 points: it joins, first, as the sort puts it.
-        PageCase{"SuperscriptOnTallPage", 800, superscript(), {"2E=mc"}, {47}},
+        // Tolerance 16 points, held to half a glyph's height: it joins,
+        // in its place at the end.
+        PageCase{"SuperscriptOnTallPage", 800, superscript(), {"E=mc2"}, {50}},
+        // 2% of a letter-size page would take in the next line of text;
+        // half a glyph's height does not.
+        PageCase{"NextLineOfTextOnLetterPage", 792, two_lines(), {"ab", "cd"}, {100, 112}},
+        PageCase{"WordInOtherFontKeepsItsPlace", 792, mixed_fonts(), {"a B c"}, {50}},
+        // Without a known height the page's tolerance alone decides.
+        PageCase{"UnknownHeightTakesPageTolerance", 792, {ch('a', 0, 5, 100), ch('b', 5, 10, 112)}, {"ab"}, {100}},
         // The line's reference is its first character: a slow drift does
         // not pull the next line in.
         PageCase{"ReferenceIsTheFirstCharacter",
