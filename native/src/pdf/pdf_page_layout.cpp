@@ -17,13 +17,13 @@ bool before(const PdfChar& a, const PdfChar& b) noexcept {
   return a.left < b.left;
 }
 
-bool more_left(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.left; }
+bool left_of(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.left; }
 
 // Comparisons with NaN are not a strict weak order, which std::stable_sort
 // requires; a plain merge sort needs nothing of the comparison and stays
 // stable.
-template <typename Before>
-void merge_sort(std::vector<PdfChar>& v, Before before) {
+template <typename Less>
+void merge_sort(std::vector<PdfChar>& v, Less less) {
   const std::size_t n = v.size();
   if (n < 2) return;
   std::vector<PdfChar> buf(n);
@@ -31,7 +31,7 @@ void merge_sort(std::vector<PdfChar>& v, Before before) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) buf[k++] = before(v[j], v[i]) ? v[j++] : v[i++];
+      while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
       while (i < mid) buf[k++] = v[i++];
       while (j < hi) buf[k++] = v[j++];
     }
@@ -91,7 +91,7 @@ std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_heig
   const float page_tolerance = std::max(0.02f * page_height, 2.0f);
   std::vector<PdfChar> line;
   auto close_line = [&] {
-    merge_sort(line, more_left);
+    merge_sort(line, left_of);
     pdf_line_assembly(line, lines, page_height);
   };
   float reference = 0, tolerance = page_tolerance;
