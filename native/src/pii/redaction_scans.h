@@ -1,0 +1,72 @@
+// The four scans that replace one category's values in the working text.
+//
+//   DetectionContext ctx{allowlist, pseudonymize, partial};
+//   auto r = redact_matches(text, force_regex(PiiKind::Ssn), PiiKind::Ssn, ctx);
+//   if (!r) ...;  // r.error(): the regex engine's message (a limit was hit)
+//   counters[...] = r->count; findings.append(r->findings);
+//
+// Each scan walks the pattern's matches left to right without overlap and
+// rewrites `text` in place: matched values become replacement_for()'s text,
+// everything else is copied unchanged. A scan that replaces nothing leaves
+// `text` untouched (no copy). Empty matches (only a user pattern can
+// produce them) replace nothing: there is no value in them to hide.
+//
+// Thread safety: the scans touch only their arguments; the compiled
+// patterns may be shared between threads.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/regex.h"
+#include "ner/ner_detect.h"
+#include "pii/pii_finding.h"
+#include "pii/pii_kind.h"
+#include "pii/redactor.h"
+#include "pii/validators.h"
+
+namespace pellorin {
+
+struct ScanOutcome {
+  std::uint32_t count = 0;            // replaced occurrences
+  std::vector<PiiFinding> findings;   // one per distinct value, by index
+};
+
+using ScanResult = std::expected<ScanOutcome, std::string>;
+
+// Plain: the whole match is the value; allowlisted values stay.
+[[nodiscard]] ScanResult redact_matches(std::string& text, const Regex& pattern, PiiKind kind,
+                                        const DetectionContext& context);
+
+// Validated: as plain, and the validator must accept the value.
+[[nodiscard]] ScanResult redact_validated_matches(std::string& text, const Regex& pattern, PiiKind kind,
+                                                  Validator validator, const DetectionContext& context);
+
+// IBAN: validated, and when the check digits reject a match, the longest
+// shorter prefix that the pattern matches whole and that validates is
+// replaced instead. The pattern is greedy over its optional groups, so an
+// IBAN written in groups swallows a following upper-case word ("... 00
+// BIC", "... 013000 EUR") and would fail as a whole; the rest of the match
+// stays text for the later scans.
+[[nodiscard]] ScanResult redact_iban_matches(std::string& text, const DetectionContext& context);
+
+// Labelled: capture group 1 is the value, the rest of the match (a label
+// such as "Account #") stays. `validator` may be nullptr.
+[[nodiscard]] ScanResult redact_labeled_matches(std::string& text, const Regex& pattern, PiiKind kind,
+                                                Validator validator, const DetectionContext& context);
+
+// Names: replaces the given name spans (byte ranges sorted by start) as
+// NAME. Skips spans that overlap a used one, leave the text, cut a
+// character, are shorter than two characters once trimmed, contain no
+// letter, or are allowlisted.
+[[nodiscard]] ScanOutcome redact_name_spans(std::string& text, std::span<const NerSpan> spans,
+                                            const DetectionContext& context);
+
+// True when `value` may be a name: at least two characters once trimmed of
+// white space, and a letter among them (ASCII, or Alphabetic from U+00AA).
+[[nodiscard]] bool plausible_name(std::string_view value);
+
+}  // namespace pellorin
