@@ -15,3 +15,6 @@ echo "== sanitizer build (ASan + UBSan)"
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L engine
+
+echo "== name recognition under ThreadSanitizer (eight threads at once)"
+"$root/scripts/ner/test_threads.sh" "$root/build/tsan"
