@@ -1,7 +1,6 @@
 #include "tokens/bpe_model.h"
 
-#include <functional>
-#include <queue>
+#include "tokens/merge_queue.h"
 
 namespace pellorin {
 namespace {
@@ -40,8 +39,7 @@ std::expected<BpeModel, std::string> BpeModel::create(const std::vector<std::pai
 
   std::size_t cap = 16;
   while (cap < merges.size() * 2) cap *= 2;
-  m.merge_keys_.assign(cap, kEmptyKey);
-  m.merge_values_.assign(cap, Merge{});
+  m.merges_.assign(cap, MergeSlot{kEmptyKey, Merge{kNone, kNone}});
   m.merge_mask_ = cap - 1;
   for (std::size_t rank = 0; rank < merges.size(); ++rank) {
     const auto& [left, right] = merges[rank];
@@ -49,10 +47,9 @@ std::expected<BpeModel, std::string> BpeModel::create(const std::vector<std::pai
     if (!a || !b || !merged) return std::unexpected("merge " + std::to_string(rank) + " names a token not in the vocabulary");
     const std::uint64_t key = pair_key(*a, *b);
     std::size_t i = mix(key) & m.merge_mask_;
-    while (m.merge_keys_[i] != kEmptyKey && m.merge_keys_[i] != key) i = (i + 1) & m.merge_mask_;
-    if (m.merge_keys_[i] == key) continue;  // a repeated merge keeps its first (lowest) rank
-    m.merge_keys_[i] = key;
-    m.merge_values_[i] = Merge{static_cast<std::uint32_t>(rank), *merged};
+    while (m.merges_[i].key != kEmptyKey && m.merges_[i].key != key) i = (i + 1) & m.merge_mask_;
+    if (m.merges_[i].key == key) continue;  // a repeated merge keeps its first (lowest) rank
+    m.merges_[i] = MergeSlot{key, Merge{static_cast<std::uint32_t>(rank), *merged}};
   }
   return m;
 }
@@ -60,8 +57,8 @@ std::expected<BpeModel, std::string> BpeModel::create(const std::vector<std::pai
 BpeModel::Merge BpeModel::find_merge(std::uint32_t a, std::uint32_t b) const noexcept {
   const std::uint64_t key = pair_key(a, b);
   std::size_t i = mix(key) & merge_mask_;
-  while (merge_keys_[i] != kEmptyKey) {
-    if (merge_keys_[i] == key) return merge_values_[i];
+  while (merges_[i].key != kEmptyKey) {
+    if (merges_[i].key == key) return merges_[i].merge;
     i = (i + 1) & merge_mask_;
   }
   return Merge{kNone, kNone};
@@ -132,25 +129,22 @@ void BpeModel::merge_long(std::vector<Symbol>& symbols) const {
   const std::size_t n = symbols.size();
   std::vector<std::uint32_t> next(n), prev(n), rank(n, kNone);
   std::vector<bool> alive(n, true);
-  std::vector<std::uint64_t> heap;
-  heap.reserve(n);
+  MergeQueue queue;
+  queue.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     next[i] = static_cast<std::uint32_t>(i + 1);
     prev[i] = static_cast<std::uint32_t>(i == 0 ? n : i - 1);
     if (i + 1 < n) {
       rank[i] = find_merge(symbols[i].id, symbols[i + 1].id).rank;
-      if (rank[i] != kNone) heap.push_back((std::uint64_t{rank[i]} << 32) | i);
+      if (rank[i] != kNone) queue.push((std::uint64_t{rank[i]} << 32) | i);
     }
   }
-  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> queue(std::greater<>{},
-                                                                                       std::move(heap));
   auto refresh = [&](std::uint32_t i) {
     rank[i] = next[i] < n ? find_merge(symbols[i].id, symbols[next[i]].id).rank : kNone;
     if (rank[i] != kNone) queue.push((std::uint64_t{rank[i]} << 32) | i);
   };
   while (!queue.empty()) {
-    const std::uint64_t top = queue.top();
-    queue.pop();
+    const std::uint64_t top = queue.pop();
     const auto r = static_cast<std::uint32_t>(top >> 32);
     const auto i = static_cast<std::uint32_t>(top);
     if (!alive[i] || rank[i] != r) continue;

@@ -69,9 +69,13 @@ class BpeModel {
   std::uint32_t unk_id_ = kNone;
   bool fuse_unk_ = false;
   bool ignore_merges_ = false;
-  // Open-addressed map from (left id, right id) to the merge.
-  std::vector<std::uint64_t> merge_keys_;
-  std::vector<Merge> merge_values_;
+  // Open-addressed map from (left id, right id) to the merge; key and value
+  // share a slot so that a lookup touches one cache line.
+  struct MergeSlot {
+    std::uint64_t key;
+    Merge merge;
+  };
+  std::vector<MergeSlot> merges_;
   std::size_t merge_mask_ = 0;
 };
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <charconv>
 #include <limits>
-#include <queue>
 
 #include "core/utf8.h"
 #include "tokens/byte_string_map.h"
+#include "tokens/merge_queue.h"
 #include "tokens/pre_split_pattern.h"
 
 namespace pellorin {
@@ -50,9 +50,22 @@ std::optional<std::string> decode_base64(std::string_view in) {
 struct RankBpeEncoding::Impl {
   ByteStringMap ranks;
   PreSplitPattern pattern;
+  // Ranks of all two-byte tokens, indexed by the bytes: every merge loop
+  // starts by ranking each adjacent byte pair, and this table answers that
+  // without hashing.
+  std::vector<std::uint32_t> pair_ranks;
 
-  Impl(ByteStringMap r, PreSplitPattern p) : ranks(std::move(r)), pattern(std::move(p)) {}
+  Impl(ByteStringMap r, PreSplitPattern p) : ranks(std::move(r)), pattern(std::move(p)), pair_ranks(65536, kNoRank) {
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 256; ++b) {
+        const char bytes[2] = {static_cast<char>(a), static_cast<char>(b)};
+        pair_ranks[pair_index(bytes)] = rank_of(bytes, 2);
+      }
+  }
 
+  static std::size_t pair_index(const char* p) noexcept {
+    return static_cast<unsigned char>(p[0]) | (std::size_t{static_cast<unsigned char>(p[1])} << 8);
+  }
   std::uint32_t rank_of(const char* p, std::size_t n) const noexcept { return ranks.find(p, n).value_or(kNoRank); }
 
   // Merges `piece` and calls emit(begin, end) for each final part, in order.
@@ -77,7 +90,8 @@ struct RankBpeEncoding::Impl {
     std::array<Part, kShortPiece + 1> parts;
     const std::size_t n = piece.size();
     std::size_t count = n + 1;  // the last entry marks the end
-    for (std::size_t i = 0; i + 1 < n; ++i) parts[i] = {static_cast<std::uint32_t>(i), rank_of(piece.data() + i, 2)};
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      parts[i] = {static_cast<std::uint32_t>(i), pair_ranks[pair_index(piece.data() + i)]};
     parts[n - 1] = {static_cast<std::uint32_t>(n - 1), kNoRank};
     parts[n] = {static_cast<std::uint32_t>(n), kNoRank};
     auto pair_rank = [&](std::size_t i) {
@@ -114,14 +128,12 @@ struct RankBpeEncoding::Impl {
       next[i] = static_cast<std::uint32_t>(i + 1);
       prev[i] = static_cast<std::uint32_t>(i == 0 ? n : i - 1);  // n: none
     }
-    std::vector<std::uint64_t> heap;
-    heap.reserve(n);
+    MergeQueue queue;
+    queue.reserve(n);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-      pair[i] = rank_of(piece.data() + i, 2);
-      if (pair[i] != kNoRank) heap.push_back((std::uint64_t{pair[i]} << 32) | i);
+      pair[i] = pair_ranks[pair_index(piece.data() + i)];
+      if (pair[i] != kNoRank) queue.push((std::uint64_t{pair[i]} << 32) | i);
     }
-    std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> queue(std::greater<>{},
-                                                                                         std::move(heap));
     auto pair_rank = [&](std::uint32_t i) {
       const std::uint32_t j = next[i];
       if (j >= n) return kNoRank;
@@ -129,8 +141,7 @@ struct RankBpeEncoding::Impl {
       return rank_of(piece.data() + i, k - i);
     };
     while (!queue.empty()) {
-      const std::uint64_t top = queue.top();
-      queue.pop();
+      const std::uint64_t top = queue.pop();
       const auto rank = static_cast<std::uint32_t>(top >> 32);
       const auto i = static_cast<std::uint32_t>(top);
       if (pair[i] != rank) continue;  // stale: the part died or its pair changed
