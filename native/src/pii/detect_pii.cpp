@@ -6,19 +6,26 @@
 namespace pellorin {
 namespace {
 
-ScanResult run_scan(std::string& text, const CatalogEntry& entry, const DetectionContext& context,
+ScanResult run_scan(WorkingText& w, const CatalogEntry& entry, const DetectionContext& context,
                     NameFinder find_names) {
+  const RegionFilter* filter = region_filter(entry.kind);
+  // Most categories look for digits; from the first that does, the digit
+  // index is built once and kept current by every scan.
+  if (filter != nullptr && !w.digits && DigitClusterIndex::can_index(w.text) &&
+      (filter->seed == RegionFilter::Seed::Digit || filter->seed == RegionFilter::Seed::DigitOrHigh)) {
+    w.digits.emplace().build(w.text);
+  }
   switch (entry.scan) {
     case ScanKind::Plain:
-      return redact_matches(text, force_regex(entry.kind), entry.kind, context);
+      return redact_matches(w, force_regex(entry.kind), entry.kind, context, filter);
     case ScanKind::Validated:
-      if (entry.kind == PiiKind::Iban) return redact_iban_matches(text, context);
-      return redact_validated_matches(text, force_regex(entry.kind), entry.kind, entry.validator, context);
+      if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, context, filter);
+      return redact_validated_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, filter);
     case ScanKind::Labelled:
-      return redact_labeled_matches(text, force_regex(entry.kind), entry.kind, entry.validator, context);
+      return redact_labeled_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, filter);
     case ScanKind::Names: {
-      const std::vector<NerSpan> spans = find_names(text);
-      return redact_name_spans(text, spans, context);
+      const std::vector<NerSpan> spans = find_names(w.text);
+      return redact_name_spans(w, spans, context);
     }
   }
   return ScanOutcome{};
@@ -33,9 +40,10 @@ void append(std::vector<PiiFinding>& to, std::vector<PiiFinding>&& from) {
 Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
                                              const DetectionContext& context, NameFinder find_names) {
   DetectionResult result;
+  WorkingText w{std::move(text), {}, std::nullopt};
   for (const CatalogEntry& entry : kRunOrder) {
     if (entry.kind == PiiKind::Custom || !flags.on(entry.kind)) continue;
-    auto scanned = run_scan(text, entry, context, find_names);
+    auto scanned = run_scan(w, entry, context, find_names);
     if (!scanned) {
       return engine_error(EngineErrorKind::Internal,
                           std::string(code_of(entry.kind)) + " search failed: " + scanned.error());
@@ -43,7 +51,7 @@ Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFla
     result.counters[counter_index(entry.kind)] = scanned->count;
     append(result.findings, std::move(scanned->findings));
   }
-  result.text = std::move(text);
+  result.text = std::move(w.text);
   return result;
 }
 
@@ -69,7 +77,9 @@ Expected<DetectionResult> detect_pii(std::string text, const CategoryFlags& flag
   if (!detected) return detected;
 
   if (custom) {
-    auto scanned = redact_matches(detected->text, *custom, PiiKind::Custom, context);
+    WorkingText w{std::move(detected->text), {}, std::nullopt};
+    auto scanned = redact_matches(w, *custom, PiiKind::Custom, context);
+    detected->text = std::move(w.text);
     if (!scanned) {
       return engine_error(EngineErrorKind::InvalidPiiRegex, "custom pattern hit a search limit: " + scanned.error());
     }

@@ -8,32 +8,41 @@
 namespace pellorin {
 namespace {
 
-// Builds the scan's output only once something is replaced; until then the
-// input text stands as it is.
+// Builds the scan's output in the spare buffer, starting only once
+// something is replaced; until then the text stands as it is.
 class TextRebuilder {
  public:
-  explicit TextRebuilder(const std::string& source) : source_(source) {}
+  explicit TextRebuilder(WorkingText& w) : w_(w) {}
 
   void replace(std::size_t begin, std::size_t end, std::string_view replacement) {
     if (!started_) {
-      out_.reserve(source_.size() + source_.size() / 8 + 64);
+      w_.spare.clear();
+      w_.spare.reserve(w_.text.size() + w_.text.size() / 8 + 64);
       started_ = true;
     }
-    out_.append(source_, copied_, begin - copied_);
-    out_.append(replacement);
+    w_.spare.append(w_.text, copied_, begin - copied_);
+    if (w_.digits) edits_.push_back({begin, end, w_.spare.size(), w_.spare.size() + replacement.size()});
+    w_.spare.append(replacement);
     copied_ = end;
   }
 
-  // Moves the result into `text` (the source), when anything changed.
-  void finish(std::string& text) {
+  // The rebuilt text becomes the working text, when anything changed.
+  void finish() {
     if (!started_) return;
-    out_.append(source_, copied_);
-    text.swap(out_);
+    w_.spare.append(w_.text, copied_);
+    w_.text.swap(w_.spare);
+    if (w_.digits) {
+      if (DigitClusterIndex::can_index(w_.text)) {
+        w_.digits->apply_edits(w_.text, edits_);
+      } else {
+        w_.digits.reset();
+      }
+    }
   }
 
  private:
-  const std::string& source_;
-  std::string out_;
+  WorkingText& w_;
+  std::vector<TextEdit> edits_;
   std::size_t copied_ = 0;
   bool started_ = false;
 };
@@ -45,16 +54,19 @@ std::string_view slice(const std::string& text, std::size_t begin, std::size_t e
 // The common walk: `decide` looks at one match and either replaces a range
 // through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanResult walk(std::string& text, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                Decide&& decide) {
+ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
+                const RegionFilter* filter, Decide&& decide) {
   Redactor redactor(kind, context);
-  TextRebuilder rebuilder(text);
-  auto walked = pattern.for_each_match(text, [&](const RegexMatch& m) {
+  TextRebuilder rebuilder(w);
+  auto on_match = [&](const RegexMatch& m) {
     if (m.start() == m.end()) return;
     decide(m, redactor, rebuilder);
-  });
+  };
+  const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
+  auto walked = filter != nullptr ? for_each_region_match(w.text, pattern, *filter, on_match, digits)
+                                  : pattern.for_each_match(w.text, on_match);
   if (!walked) return std::unexpected(std::move(walked.error()));
-  rebuilder.finish(text);
+  rebuilder.finish();
   ScanOutcome out;
   out.count = redactor.occurrences();
   out.findings = collect_findings(std::move(redactor));
@@ -68,28 +80,30 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanResult redact_matches(std::string& text, const Regex& pattern, PiiKind kind, const DetectionContext& context) {
-  return walk(text, pattern, kind, context, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(text, m.start(), m.end());
+ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
+                          const RegionFilter* filter) {
+  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), m.end());
     if (r.allowlisted(value)) return;
     out.replace(m.start(), m.end(), replacement_for(r, value));
   });
 }
 
-ScanResult redact_validated_matches(std::string& text, const Regex& pattern, PiiKind kind, Validator validator,
-                                    const DetectionContext& context) {
-  return walk(text, pattern, kind, context, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(text, m.start(), m.end());
+ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
+                                    const DetectionContext& context, const RegionFilter* filter) {
+  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), m.end());
     if (r.allowlisted(value) || !validator(value)) return;
     out.replace(m.start(), m.end(), replacement_for(r, value));
   });
 }
 
-ScanResult redact_iban_matches(std::string& text, const DetectionContext& context) {
+ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, const RegionFilter* filter) {
   const Regex& whole = force_iban_whole_regex();
   std::string search_error;
-  auto result = walk(text, force_regex(PiiKind::Iban), PiiKind::Iban, context,
+  auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, filter,
                      [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+    const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
     if (!validate_iban(value)) {
@@ -119,12 +133,12 @@ ScanResult redact_iban_matches(std::string& text, const DetectionContext& contex
   return result;
 }
 
-ScanResult redact_labeled_matches(std::string& text, const Regex& pattern, PiiKind kind, Validator validator,
-                                  const DetectionContext& context) {
-  return walk(text, pattern, kind, context, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
+                                  const DetectionContext& context, const RegionFilter* filter) {
+  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
     const auto group = m.group(1);
     if (!group) return;
-    const std::string_view value = slice(text, group->first, group->second);
+    const std::string_view value = slice(w.text, group->first, group->second);
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
     out.replace(group->first, group->second, replacement_for(r, value));
   });
@@ -138,9 +152,10 @@ bool plausible_name(std::string_view value) {
   return false;
 }
 
-ScanOutcome redact_name_spans(std::string& text, std::span<const NerSpan> spans, const DetectionContext& context) {
+ScanOutcome redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, const DetectionContext& context) {
+  const std::string& text = w.text;
   Redactor redactor(PiiKind::Name, context);
-  TextRebuilder rebuilder(text);
+  TextRebuilder rebuilder(w);
   std::size_t cursor = 0;
   for (const NerSpan& span : spans) {
     if (span.start < cursor || span.end > text.size() || span.end < span.start) continue;
@@ -150,7 +165,7 @@ ScanOutcome redact_name_spans(std::string& text, std::span<const NerSpan> spans,
     rebuilder.replace(span.start, span.end, replacement_for(redactor, value));
     cursor = span.end;
   }
-  rebuilder.finish(text);
+  rebuilder.finish();
   ScanOutcome out;
   out.count = redactor.occurrences();
   out.findings = collect_findings(std::move(redactor));

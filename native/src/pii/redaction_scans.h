@@ -1,15 +1,20 @@
 // The four scans that replace one category's values in the working text.
 //
 //   DetectionContext ctx{allowlist, pseudonymize, partial};
-//   auto r = redact_matches(text, force_regex(PiiKind::Ssn), PiiKind::Ssn, ctx);
+//   WorkingText w{std::move(text)};
+//   auto r = redact_matches(w, force_regex(PiiKind::Ssn), PiiKind::Ssn, ctx, region_filter(PiiKind::Ssn));
 //   if (!r) ...;  // r.error(): the regex engine's message (a limit was hit)
 //   counters[...] = r->count; findings.append(r->findings);
 //
 // Each scan walks the pattern's matches left to right without overlap and
-// rewrites `text` in place: matched values become replacement_for()'s text,
-// everything else is copied unchanged. A scan that replaces nothing leaves
-// `text` untouched (no copy). Empty matches (only a user pattern can
-// produce them) replace nothing: there is no value in them to hide.
+// rewrites the working text: matched values become replacement_for()'s
+// text, everything else is copied unchanged. A scan that replaces nothing
+// leaves the text untouched (no copy). Empty matches (only a user pattern
+// can produce them) replace nothing: there is no value in them to hide.
+//
+// A RegionFilter, when given, must be the pattern's own (region_filter());
+// it makes the scan visit only the stretches where a match is possible and
+// never changes the result.
 //
 // Thread safety: the scans touch only their arguments; the compiled
 // patterns may be shared between threads.
@@ -17,6 +22,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,9 +32,21 @@
 #include "pii/pii_finding.h"
 #include "pii/pii_kind.h"
 #include "pii/redactor.h"
+#include "pii/region_filter.h"
 #include "pii/validators.h"
 
 namespace pellorin {
+
+// The text the scans rewrite, and a spare buffer each scan builds its output
+// in before the two swap: a run of scans reuses two buffers instead of
+// allocating (and page-faulting) a fresh copy of a large text per scan.
+// When `digits` holds an index of `text`, scans with digit seeds use it and
+// every scan keeps it current.
+struct WorkingText {
+  std::string text;
+  std::string spare;
+  std::optional<DigitClusterIndex> digits;
+};
 
 struct ScanOutcome {
   std::uint32_t count = 0;            // replaced occurrences
@@ -38,12 +56,13 @@ struct ScanOutcome {
 using ScanResult = std::expected<ScanOutcome, std::string>;
 
 // Plain: the whole match is the value; allowlisted values stay.
-[[nodiscard]] ScanResult redact_matches(std::string& text, const Regex& pattern, PiiKind kind,
-                                        const DetectionContext& context);
+[[nodiscard]] ScanResult redact_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
+                                        const DetectionContext& context, const RegionFilter* filter = nullptr);
 
 // Validated: as plain, and the validator must accept the value.
-[[nodiscard]] ScanResult redact_validated_matches(std::string& text, const Regex& pattern, PiiKind kind,
-                                                  Validator validator, const DetectionContext& context);
+[[nodiscard]] ScanResult redact_validated_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
+                                                  Validator validator, const DetectionContext& context,
+                                                  const RegionFilter* filter = nullptr);
 
 // IBAN: validated, and when the check digits reject a match, the longest
 // shorter prefix that the pattern matches whole and that validates is
@@ -51,18 +70,20 @@ using ScanResult = std::expected<ScanOutcome, std::string>;
 // IBAN written in groups swallows a following upper-case word ("... 00
 // BIC", "... 013000 EUR") and would fail as a whole; the rest of the match
 // stays text for the later scans.
-[[nodiscard]] ScanResult redact_iban_matches(std::string& text, const DetectionContext& context);
+[[nodiscard]] ScanResult redact_iban_matches(WorkingText& text, const DetectionContext& context,
+                                             const RegionFilter* filter = nullptr);
 
 // Labelled: capture group 1 is the value, the rest of the match (a label
 // such as "Account #") stays. `validator` may be nullptr.
-[[nodiscard]] ScanResult redact_labeled_matches(std::string& text, const Regex& pattern, PiiKind kind,
-                                                Validator validator, const DetectionContext& context);
+[[nodiscard]] ScanResult redact_labeled_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
+                                                Validator validator, const DetectionContext& context,
+                                                const RegionFilter* filter = nullptr);
 
 // Names: replaces the given name spans (byte ranges sorted by start) as
 // NAME. Skips spans that overlap a used one, leave the text, cut a
 // character, are shorter than two characters once trimmed, contain no
 // letter, or are allowlisted.
-[[nodiscard]] ScanOutcome redact_name_spans(std::string& text, std::span<const NerSpan> spans,
+[[nodiscard]] ScanOutcome redact_name_spans(WorkingText& text, std::span<const NerSpan> spans,
                                             const DetectionContext& context);
 
 // True when `value` may be a name: at least two characters once trimmed of
