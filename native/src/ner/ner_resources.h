@@ -17,4 +17,10 @@ namespace pellorin {
 [[nodiscard]] std::span<const std::byte> ner_builtin_model() noexcept;
 [[nodiscard]] std::string_view ner_builtin_vocabulary() noexcept;
 
+// Lets the kernel drop the model's pages from memory once a session has its
+// own copy of the weights (the bytes stay valid: touching them reads them
+// back from the library file). Saves the model's size in resident memory
+// for the rest of the process.
+void ner_release_builtin_model_pages() noexcept;
+
 }  // namespace pellorin

@@ -19,7 +19,13 @@ std::unique_ptr<NerState> load_ner_model(std::span<const std::byte> model) {
 }
 
 const NerState& ner_state() {
-  static const NerState* const state = load_ner_model(ner_builtin_model()).release();
+  static const NerState* const state = [] {
+    std::unique_ptr<NerState> loaded = load_ner_model(ner_builtin_model());
+    // The session parsed the model into weights of its own; the embedded
+    // bytes are not read again.
+    if (loaded->available()) ner_release_builtin_model_pages();
+    return loaded.release();
+  }();
   return *state;
 }
 
