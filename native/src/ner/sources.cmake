@@ -58,6 +58,22 @@ function(pellorin_ner_resource name dir)
   add_library(${name} OBJECT ${gen}/ner_resource_embed.c)
 endfunction()
 
+# The interpreter that generates the test and benchmark models. They need
+# Debian's python3-onnx, which lives with Debian's own interpreter rather
+# than whatever python3 comes first on PATH.
+function(pellorin_ner_find_python)
+  find_program(PELLORIN_NER_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  if(NOT PELLORIN_NER_PYTHON)
+    find_program(PELLORIN_NER_PYTHON NAMES python3 REQUIRED)
+  endif()
+  execute_process(COMMAND ${PELLORIN_NER_PYTHON} -c "import onnx, numpy" RESULT_VARIABLE missing
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(missing)
+    message(FATAL_ERROR "${PELLORIN_NER_PYTHON} cannot import onnx and numpy (Debian: python3-onnx). "
+                        "Run scripts/setup.sh, or set PELLORIN_NER_PYTHON.")
+  endif()
+endfunction()
+
 set(PELLORIN_NER_MODEL_DIR "" CACHE PATH
     "Folder with the name-recognition model.onnx and its tokenizer.json to build into the engine; empty: none")
 if(PELLORIN_NER_MODEL_DIR)
