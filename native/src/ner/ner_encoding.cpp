@@ -14,7 +14,9 @@ namespace {
 // are not shared between threads, so encoding needs no lock.
 const Tokenizer* ner_vocabulary() {
   thread_local const std::optional<Tokenizer> slot = []() -> std::optional<Tokenizer> {
-    auto parsed = Tokenizer::from_definition(ner_builtin_vocabulary());
+    const std::string_view definition = ner_builtin_vocabulary();
+    if (definition.empty()) return std::nullopt;  // this build carries no model
+    auto parsed = Tokenizer::from_definition(definition);
     if (!parsed) return std::nullopt;  // the reason is of no use to a caller
     return std::move(*parsed);
   }();
