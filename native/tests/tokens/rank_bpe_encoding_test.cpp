@@ -149,5 +149,20 @@ TEST(PreSplitPattern, ReportsEveryMatchInOrder) {
   EXPECT_EQ(got, want);
 }
 
+// A document of one long white-space run makes "\s*[\r\n]+" scan the run
+// and give it back: linear work, but more steps than PCRE2's default match
+// limit of ten million allows.
+TEST(PreSplitPattern, LongWhiteSpaceRunsDoNotHitMatchLimits) {
+  auto re = PreSplitPattern::compile(with_exact_white_space(R"(\s*[\r\n]+|\s+(?!\S)|\s+|\S)"));
+  ASSERT_TRUE(re.has_value());
+  const std::string text = std::string(12'000'000, ' ') + "x";
+  std::vector<std::pair<std::size_t, std::size_t>> got;
+  auto r = re->for_each_piece(text, [&](std::size_t b, std::size_t e) { got.emplace_back(b, e); });
+  ASSERT_TRUE(r.has_value()) << r.error();
+  const std::vector<std::pair<std::size_t, std::size_t>> want = {
+      {0, 11'999'999}, {11'999'999, 12'000'000}, {12'000'000, 12'000'001}};
+  EXPECT_EQ(got, want);
+}
+
 }  // namespace
 }  // namespace pellorin
