@@ -45,11 +45,13 @@ class ByteStringMap {
     }
     slots_[i] = s;
     ++size_;
+    set_filter_bit(tag, key.size());
     return true;
   }
 
   [[nodiscard]] std::optional<std::uint32_t> find(const char* data, std::size_t len) const noexcept {
     const std::uint64_t tag = tag_of(data, len);
+    if (!filter_bit(tag, len)) return std::nullopt;
     std::size_t i = slot_of(tag, len);
     while (slots_[i].meta != kEmpty) {
       if (matches(slots_[i], tag, data, len)) return slots_[i].value;
@@ -118,22 +120,39 @@ class ByteStringMap {
     return k.len == len && std::memcmp(arena_.data() + k.offset, data, len) == 0;
   }
 
+  // A one-hash presence filter of 8 bits per slot: small enough to stay in
+  // the CPU cache, it answers most absent keys without touching the slots.
+  std::size_t filter_index(std::uint64_t tag, std::size_t len) const noexcept {
+    return mix(tag ^ (len * 0xC2B2AE3D27D4EB4Full)) & (filter_.size() * 64 - 1);
+  }
+  bool filter_bit(std::uint64_t tag, std::size_t len) const noexcept {
+    const std::size_t b = filter_index(tag, len);
+    return (filter_[b >> 6] >> (b & 63)) & 1;
+  }
+  void set_filter_bit(std::uint64_t tag, std::size_t len) noexcept {
+    const std::size_t b = filter_index(tag, len);
+    filter_[b >> 6] |= std::uint64_t{1} << (b & 63);
+  }
+
   void rehash(std::size_t want) {
     std::size_t cap = 16;
     while (cap < want * 2) cap *= 2;
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(cap, Slot{});
     mask_ = cap - 1;
+    filter_.assign(cap / 8, 0);  // 8 bits per slot
     for (const Slot& s : old) {
       if (s.meta == kEmpty) continue;
       const std::size_t len = (s.meta & kLong) ? longs_[s.meta & ~kLong].len : s.meta;
       std::size_t i = slot_of(s.tag, len);
       while (slots_[i].meta != kEmpty) i = (i + 1) & mask_;
       slots_[i] = s;
+      set_filter_bit(s.tag, len);
     }
   }
 
   std::vector<Slot> slots_;
+  std::vector<std::uint64_t> filter_;
   std::size_t mask_ = 0;
   std::size_t size_ = 0;
   std::vector<LongKey> longs_;

@@ -1,19 +1,18 @@
 // MergeQueue: the priority queue of pending merges in a long BPE word,
 // keyed by (rank << 32 | position), smallest first.
 //
-// In a well-formed vocabulary a merge only creates pairs of higher rank
-// than its own, so the keys taken out never decrease. That makes a radix
-// heap possible, several times faster than a binary heap on the long runs
-// where this queue matters. Vocabularies are not bound to that rule, so a
-// key below the last one taken moves everything into a binary heap, which
-// keeps the order exact either way.
+// Long words are mostly runs (spaces, one letter, digits) in which
+// thousands of pairs share a handful of ranks. So the queue keeps one
+// bucket of positions per rank and a small heap of the ranks that have
+// pending entries: taking the next entry of a rank is O(1) while its
+// positions arrive in ascending order, which they do as the merges sweep
+// left to right; a bucket that received an out-of-order position is sorted
+// once before its next entry is taken.
 //
 // Thread safety: none; one queue per merge.
 #pragma once
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,66 +21,94 @@ namespace pellorin {
 
 class MergeQueue {
  public:
-  void reserve(std::size_t n) { buckets_[0].reserve(n); }
+  void reserve(std::size_t n) {
+    std::size_t cap = 64;
+    while (cap < n / 4) cap *= 2;
+    slots_.assign(cap, kFree);
+    mask_ = cap - 1;
+  }
 
   void push(std::uint64_t key) {
-    if (binary_) {
-      heap_.push_back(key);
-      std::push_heap(heap_.begin(), heap_.end(), std::greater<>{});
-      return;
+    const auto rank = static_cast<std::uint32_t>(key >> 32);
+    const auto pos = static_cast<std::uint32_t>(key);
+    Bucket& b = bucket_for(rank);
+    if (b.head < b.pos.size() && pos < b.pos.back()) b.sorted = false;
+    b.pos.push_back(pos);
+    if (!b.queued) {
+      b.queued = true;
+      ranks_.push_back(rank);
+      std::push_heap(ranks_.begin(), ranks_.end(), std::greater<>{});
     }
-    if (key < last_) {
-      to_binary();
-      push(key);
-      return;
-    }
-    buckets_[bucket_of(key)].push_back(key);
     ++size_;
   }
 
-  [[nodiscard]] bool empty() const noexcept { return binary_ ? heap_.empty() : size_ == 0; }
+  [[nodiscard]] bool empty() const noexcept { return size_ == 0; }
 
   // The smallest key; the queue must not be empty.
   std::uint64_t pop() {
-    if (binary_) {
-      std::pop_heap(heap_.begin(), heap_.end(), std::greater<>{});
-      const std::uint64_t k = heap_.back();
-      heap_.pop_back();
-      return k;
+    const std::uint32_t rank = ranks_.front();
+    Bucket& b = bucket_for(rank);
+    if (!b.sorted) {
+      std::sort(b.pos.begin() + static_cast<std::ptrdiff_t>(b.head), b.pos.end());
+      b.sorted = true;
     }
-    if (buckets_[0].empty()) {
-      std::size_t b = 1;
-      while (buckets_[b].empty()) ++b;
-      std::vector<std::uint64_t>& from = buckets_[b];
-      last_ = *std::min_element(from.begin(), from.end());
-      for (const std::uint64_t k : from) buckets_[bucket_of(k)].push_back(k);
-      from.clear();
+    const std::uint32_t pos = b.pos[b.head++];
+    if (b.head == b.pos.size()) {
+      b.pos.clear();
+      b.head = 0;
+      b.queued = false;
+      std::pop_heap(ranks_.begin(), ranks_.end(), std::greater<>{});
+      ranks_.pop_back();
     }
     --size_;
-    const std::uint64_t k = buckets_[0].back();
-    buckets_[0].pop_back();
-    return k;
+    return (std::uint64_t{rank} << 32) | pos;
   }
 
  private:
-  std::size_t bucket_of(std::uint64_t key) const noexcept {
-    return key == last_ ? 0 : 64 - static_cast<std::size_t>(std::countl_zero(key ^ last_));
-  }
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
 
-  void to_binary() {
-    binary_ = true;
-    for (auto& b : buckets_) {
-      heap_.insert(heap_.end(), b.begin(), b.end());
-      b.clear();
+  struct Bucket {
+    std::uint32_t rank = 0;
+    std::vector<std::uint32_t> pos;
+    std::size_t head = 0;
+    bool sorted = true;
+    bool queued = false;
+  };
+
+  // The bucket of `rank`, created on first use (open addressing over
+  // bucket indices; grows at half load).
+  Bucket& bucket_for(std::uint32_t rank) {
+    if (slots_.empty()) reserve(0);
+    std::size_t i = (rank * 0x9E3779B1u) & mask_;
+    while (slots_[i] != kFree) {
+      if (buckets_[slots_[i]].rank == rank) return buckets_[slots_[i]];
+      i = (i + 1) & mask_;
     }
-    std::make_heap(heap_.begin(), heap_.end(), std::greater<>{});
+    if ((buckets_.size() + 1) * 2 > slots_.size()) {
+      grow();
+      return bucket_for(rank);
+    }
+    slots_[i] = static_cast<std::uint32_t>(buckets_.size());
+    buckets_.push_back(Bucket{rank, {}, 0, true, false});
+    return buckets_.back();
   }
 
-  std::array<std::vector<std::uint64_t>, 65> buckets_;
-  std::uint64_t last_ = 0;
+  void grow() {
+    std::vector<std::uint32_t> old(slots_.size() * 2, kFree);
+    slots_.swap(old);
+    mask_ = slots_.size() - 1;
+    for (std::uint32_t idx = 0; idx < buckets_.size(); ++idx) {
+      std::size_t i = (buckets_[idx].rank * 0x9E3779B1u) & mask_;
+      while (slots_[i] != kFree) i = (i + 1) & mask_;
+      slots_[i] = idx;
+    }
+  }
+
+  std::vector<Bucket> buckets_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
+  std::vector<std::uint32_t> ranks_;  // min-heap of ranks with pending entries
   std::size_t size_ = 0;
-  bool binary_ = false;
-  std::vector<std::uint64_t> heap_;
 };
 
 }  // namespace pellorin

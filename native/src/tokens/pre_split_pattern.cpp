@@ -27,7 +27,14 @@ struct Scratch {
   std::unique_ptr<pcre2_jit_stack, JitStackDeleter> stack{pcre2_jit_stack_create(64 * 1024, kJitStackMax, nullptr)};
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> context{pcre2_match_context_create(nullptr)};
   Scratch() {
-    if (context && stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+    if (!context) return;
+    if (stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+    // The built-in split patterns backtrack at most once over a run of white
+    // space, so their work is linear; the default match limit would still
+    // fail a document holding tens of megabytes of one white-space run.
+    pcre2_set_match_limit(context.get(), 0xFFFFFFFFu);
+    pcre2_set_depth_limit(context.get(), 0xFFFFFFFFu);
+    pcre2_set_heap_limit(context.get(), 0xFFFFFFFFu);
   }
 };
 

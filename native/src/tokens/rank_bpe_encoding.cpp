@@ -8,12 +8,16 @@
 #include "core/utf8.h"
 #include "tokens/byte_string_map.h"
 #include "tokens/merge_queue.h"
+#include "tokens/piece_count_cache.h"
 #include "tokens/pre_split_pattern.h"
 
 namespace pellorin {
 namespace {
 
 constexpr std::uint32_t kNoRank = std::numeric_limits<std::uint32_t>::max();
+
+// Merge positions are 32-bit; a lossy decoding can grow a text by half.
+constexpr std::size_t kMaxText = 0xFFFFFFFFu / 2;
 
 // Pieces up to this length merge with the plain quadratic scan, which is
 // faster than the heap on the short pieces that make up ordinary text.
@@ -54,6 +58,7 @@ struct RankBpeEncoding::Impl {
   // starts by ranking each adjacent byte pair, and this table answers that
   // without hashing.
   std::vector<std::uint32_t> pair_ranks;
+  std::uint64_t cache_id = PieceCountCache::new_owner_id();
 
   Impl(ByteStringMap r, PreSplitPattern p) : ranks(std::move(r)), pattern(std::move(p)), pair_ranks(65536, kNoRank) {
     for (int a = 0; a < 256; ++a)
@@ -202,16 +207,28 @@ std::expected<RankBpeEncoding, std::string> RankBpeEncoding::create(std::string_
 }
 
 std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_view text) const {
+  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return count(utf8::decode_lossy(text));
   std::uint64_t total = 0;
   const Impl& impl = *impl_;
+  PieceCountCache& cache = PieceCountCache::thread_cache();
   auto r = impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
     const std::string_view piece = text.substr(begin, end - begin);
-    if (piece.size() == 1 || impl.ranks.find(piece)) {
+    if (piece.size() == 1) {
       ++total;
       return;
     }
-    impl.merge(piece, [&](std::size_t, std::size_t) { ++total; });
+    if (auto known = cache.find(impl.cache_id, piece)) {
+      total += *known;
+      return;
+    }
+    std::uint32_t n = 0;
+    if (impl.ranks.find(piece))
+      n = 1;
+    else
+      impl.merge(piece, [&](std::size_t, std::size_t) { ++n; });
+    cache.store(impl.cache_id, piece, n);
+    total += n;
   });
   if (!r) return std::unexpected(std::move(r.error()));
   return total;
@@ -219,6 +236,7 @@ std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_vie
 
 std::expected<void, std::string> RankBpeEncoding::encode(std::string_view text,
                                                          std::vector<std::uint32_t>& out) const {
+  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return encode(utf8::decode_lossy(text), out);
   const Impl& impl = *impl_;
   return impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {

@@ -45,8 +45,8 @@ class RankBpeEncoding {
   ~RankBpeEncoding();
 
   // Token count of `text`. Text that is not well-formed UTF-8 is counted
-  // after lossy decoding. Error: the pattern matcher failed (a resource
-  // limit), with PCRE2's message.
+  // after lossy decoding. Errors: the pattern matcher failed (a resource
+  // limit), with PCRE2's message; a text of 2 GiB or more.
   [[nodiscard]] std::expected<std::uint64_t, std::string> count(std::string_view text) const;
 
   // The token ids (ranks) of `text`, appended to `out`. Errors as count().

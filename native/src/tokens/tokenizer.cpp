@@ -13,7 +13,7 @@ Tokenizer::~Tokenizer() = default;
 std::expected<TokenizerEncoding, std::string> Tokenizer::encode(std::string_view text) const {
   if (!utf8::is_valid(text)) return std::unexpected(std::string("text is not well-formed UTF-8"));
   TokenizerEncoding out;
-  auto r = impl_->run(text, true, [&](std::uint32_t id, std::size_t b, std::size_t e) {
+  auto r = impl_->run(text, [&](std::uint32_t id, std::size_t b, std::size_t e) {
     out.ids.push_back(id);
     out.offsets.emplace_back(b, e);
   });
@@ -34,11 +34,10 @@ std::expected<TokenizerEncoding, std::string> Tokenizer::encode(std::string_view
 
 std::expected<std::uint64_t, std::string> Tokenizer::count(std::string_view text) const {
   if (!utf8::is_valid(text)) return count(utf8::decode_lossy(text));
-  std::uint64_t n = 0;
-  auto r = impl_->run(text, false, [&](std::uint32_t, std::size_t, std::size_t) { ++n; });
-  if (!r) return std::unexpected(std::move(r.error()));
-  if (impl_->max_length && n > *impl_->max_length) n = *impl_->max_length;
-  return n;
+  auto n = impl_->count(text);
+  if (!n) return std::unexpected(std::move(n.error()));
+  if (impl_->max_length && *n > *impl_->max_length) return *impl_->max_length;
+  return *n;
 }
 
 std::optional<std::uint32_t> Tokenizer::token_to_id(std::string_view token) const {

@@ -34,10 +34,10 @@
 namespace pellorin {
 
 // One encoded text: token ids and, for each token, its byte range in the
-// text that was encoded (end exclusive, on character boundaries). Several
-// tokens may share a range (one character split into byte tokens), and a
-// range may be wider than the token (a character that normalisation
-// changed).
+// text that was encoded (end exclusive). WordPiece ranges always fall on
+// character boundaries; a byte-level BPE token may cover part of a
+// character. A range may be wider than the token when normalisation changed
+// the characters behind it (all tokens of a changed stretch then share it).
 struct TokenizerEncoding {
   std::vector<std::uint32_t> ids;
   std::vector<std::pair<std::size_t, std::size_t>> offsets;

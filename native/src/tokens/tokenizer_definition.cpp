@@ -245,6 +245,8 @@ std::expected<std::variant<BpeModel, WordPieceModel>, std::string> read_model(co
 
 std::expected<Tokenizer, std::string> Tokenizer::from_definition(std::string_view json) {
   g_parses.fetch_add(1, std::memory_order_relaxed);
+  // An empty view may carry a null pointer, which the parser must not see.
+  if (json.empty()) return fail("empty definition");
   simdjson::dom::parser parser;
   element doc;
   if (auto err = parser.parse(json.data(), json.size(), true).get(doc); err != simdjson::SUCCESS)

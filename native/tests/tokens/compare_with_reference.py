@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Compares our token ids with the reference implementations' on a
-generated corpus and prints every document where they differ.
+"""Compares our token ids, and the counts of count_tokens, with the reference
+implementations' on a generated corpus and prints every document where they
+differ.
 
 Usage: compare_with_reference.py NODE NPM_MODULES TOOL WORK_DIR SIZE_BYTES
 
@@ -47,12 +48,19 @@ def main():
     for enc in ENCODINGS:
         ref = run([node, os.path.join(HERE, "reference_token_ids.cjs"), modules, corpus, enc])
         ours = run([tool, corpus, enc])
+        counts = run([tool, corpus, enc, "counts"])
         tokens = 0
         bad = 0
         for i, doc in enumerate(docs):
             r = ref[i].split() if i < len(ref) else None
             o = ours[i].split() if i < len(ours) else None
+            c = int(counts[i]) if i < len(counts) and counts[i] else None
             tokens += len(r or [])
+            if r is not None and c != len(r):
+                bad += 1
+                print(f"{enc}: document {i}: count_tokens gives {c}, reference {len(r)} tokens")
+                print(f"    text: {doc[:160]!r}")
+                continue
             if r == o:
                 continue
             bad += 1

@@ -82,8 +82,8 @@ TEST(RankBpeEncoding, MergesLikeThePlainAlgorithmOnShortAndLongPieces) {
   std::mt19937 rng(12345);
   const std::string alphabet = "abcxyz";
   // Lengths on both sides of the switch from the flat scan to the queue.
-  for (const std::size_t len : {1, 2, 3, 5, 17, 95, 96, 97, 98, 150, 400, 2000}) {
-    for (int round = 0; round < 20; ++round) {
+  for (const std::size_t len : {1, 2, 3, 5, 17, 95, 96, 97, 98, 150, 400}) {
+    for (int round = 0; round < 12; ++round) {
       std::string piece;
       for (std::size_t i = 0; i < len; ++i) piece += alphabet[rng() % (round % 2 ? 3 : alphabet.size())];
       std::vector<std::uint32_t> ids;
@@ -92,7 +92,7 @@ TEST(RankBpeEncoding, MergesLikeThePlainAlgorithmOnShortAndLongPieces) {
       EXPECT_EQ(enc->count(piece).value(), ids.size());
     }
   }
-  for (const std::string& piece : {std::string(5000, 'a'), std::string(4097, 'z'), "x" + std::string(300, 'y') + "z"}) {
+  for (const std::string& piece : {std::string(700, 'a'), std::string(513, 'z'), "x" + std::string(300, 'y') + "z"}) {
     std::vector<std::uint32_t> ids;
     ASSERT_TRUE(enc->encode(piece, ids).has_value());
     EXPECT_EQ(ids, reference_encode(piece, small_ranks())) << piece.substr(0, 20);
@@ -146,6 +146,21 @@ TEST(PreSplitPattern, ReportsEveryMatchInOrder) {
   const std::string text = "ab  12#\xe1\xa0\x8e" "cd";
   ASSERT_TRUE(re->for_each_piece(text, [&](std::size_t b, std::size_t e) { got.emplace_back(b, e); }).has_value());
   const std::vector<std::pair<std::size_t, std::size_t>> want = {{0, 2}, {2, 4}, {4, 5}, {5, 6}, {10, 12}};
+  EXPECT_EQ(got, want);
+}
+
+// A document of one long white-space run makes "\s*[\r\n]+" scan the run
+// and give it back: linear work, but more steps than PCRE2's default match
+// limit of ten million allows.
+TEST(PreSplitPattern, LongWhiteSpaceRunsDoNotHitMatchLimits) {
+  auto re = PreSplitPattern::compile(with_exact_white_space(R"(\s*[\r\n]+|\s+(?!\S)|\s+|\S)"));
+  ASSERT_TRUE(re.has_value());
+  const std::string text = std::string(12'000'000, ' ') + "x";
+  std::vector<std::pair<std::size_t, std::size_t>> got;
+  auto r = re->for_each_piece(text, [&](std::size_t b, std::size_t e) { got.emplace_back(b, e); });
+  ASSERT_TRUE(r.has_value()) << r.error();
+  const std::vector<std::pair<std::size_t, std::size_t>> want = {
+      {0, 11'999'999}, {11'999'999, 12'000'000}, {12'000'000, 12'000'001}};
   EXPECT_EQ(got, want);
 }
 

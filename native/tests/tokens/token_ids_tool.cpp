@@ -2,7 +2,9 @@
 // written by make_corpus.py, one line per document, in the same form as
 // reference_token_ids.cjs.
 //
-// Usage: token_ids_tool CORPUS cl100k_base|o200k_base|claude
+// Usage: token_ids_tool CORPUS cl100k_base|o200k_base|claude [counts]
+// With "counts" it prints, per document, the count of count_tokens (the
+// engine's entry) instead of the ids.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tokens/count_tokens.h"
 #include "tokens/openai_encodings.h"
 #include "tokens/tokenizer_slots.h"
 
@@ -30,15 +33,26 @@ std::vector<std::string> read_corpus(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: token_ids_tool CORPUS cl100k_base|o200k_base|claude\n";
+  if (argc < 3 || argc > 4) {
+    std::cerr << "usage: token_ids_tool CORPUS cl100k_base|o200k_base|claude [counts]\n";
     return 2;
   }
   const std::string encoding = argv[2];
+  const bool counts = argc == 4 && std::string(argv[3]) == "counts";
   const auto docs = read_corpus(argv[1]);
   std::string out;
   std::vector<std::uint32_t> ids;
   for (const std::string& doc : docs) {
+    if (counts) {
+      const std::uint8_t code = encoding == "cl100k_base" ? 0 : encoding == "o200k_base" ? 1 : 2;
+      auto n = pellorin::count_tokens(doc, code);
+      if (!n) {
+        std::cerr << "count failed: " << n.error().message << "\n";
+        return 1;
+      }
+      out += std::to_string(*n) + '\n';
+      continue;
+    }
     ids.clear();
     if (encoding == "claude") {
       const pellorin::Tokenizer* tok = pellorin::tokenizer_bpe_tls_init();

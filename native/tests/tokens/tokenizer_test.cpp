@@ -128,6 +128,7 @@ TEST(Tokenizer, RefusesWhatItCannotReadFaithfully) {
     std::string json;
   };
   const Row rows[] = {
+      {"empty", ""},
       {"not_json", "{\"model\": "},
       {"not_an_object", "[]"},
       {"no_model", "{}"},
