@@ -7,8 +7,8 @@ namespace pellorin {
 namespace {
 
 ScanResult run_scan(WorkingText& w, const CatalogEntry& entry, const DetectionContext& context,
-                    NameFinder find_names) {
-  const RegionFilter* filter = region_filter(entry.kind);
+                    NameFinder find_names, bool prefilter) {
+  const RegionFilter* filter = prefilter ? region_filter(entry.kind) : nullptr;
   // Most categories look for digits; from the first that does, the digit
   // index is built once and kept current by every scan.
   if (filter != nullptr && !w.digits && DigitClusterIndex::can_index(w.text) &&
@@ -38,12 +38,12 @@ void append(std::vector<PiiFinding>& to, std::vector<PiiFinding>&& from) {
 }  // namespace
 
 Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
-                                             const DetectionContext& context, NameFinder find_names) {
+                                             const DetectionContext& context, NameFinder find_names, bool prefilter) {
   DetectionResult result;
   WorkingText w{std::move(text), {}, std::nullopt};
   for (const CatalogEntry& entry : kRunOrder) {
     if (entry.kind == PiiKind::Custom || !flags.on(entry.kind)) continue;
-    auto scanned = run_scan(w, entry, context, find_names);
+    auto scanned = run_scan(w, entry, context, find_names, prefilter);
     if (!scanned) {
       return engine_error(EngineErrorKind::Internal,
                           std::string(code_of(entry.kind)) + " search failed: " + scanned.error());

@@ -43,9 +43,12 @@ namespace pellorin {
                                                       const DetectionContext& context);
 
 // As run_detectors, with the name finder supplied by the caller (tests use
-// it to hand in fixed spans).
+// it to hand in fixed spans). With `prefilter` off every scan searches the
+// whole text with its pattern alone: the slow reference the tests compare
+// the filtered scans with.
 using NameFinder = std::vector<NerSpan> (*)(std::string_view text);
 [[nodiscard]] Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
-                                                           const DetectionContext& context, NameFinder find_names);
+                                                           const DetectionContext& context, NameFinder find_names,
+                                                           bool prefilter = true);
 
 }  // namespace pellorin

@@ -51,21 +51,51 @@ std::string_view slice(const std::string& text, std::size_t begin, std::size_t e
   return std::string_view(text).substr(begin, end - begin);
 }
 
-// The common walk: `decide` looks at one match and either replaces a range
-// through the rebuilder or leaves the match alone.
+// The end of the longest match any single branch of an alternation gives
+// at `start`, at least `end`. Leftmost-first alternation takes the first
+// branch that matches, and for IPV6 and PHONE an early branch can match a
+// shorter piece of the same address or number ("2001:db8::ff00:42" of
+// "2001:db8::ff00:42:8329"), which would leave the rest in clear.
+std::expected<std::size_t, std::string> longest_branch_end(std::string_view text, std::size_t start,
+                                                           std::size_t end, std::span<const Regex> branches) {
+  for (const Regex& branch : branches) {
+    auto m = branch.search(text, start);
+    if (!m) return std::unexpected(std::move(m.error()));
+    if (*m && (*m)->start() == start && (*m)->end() > end) end = (*m)->end();
+  }
+  return end;
+}
+
+// The common walk: `decide` looks at one match, whose value ends at `end`
+// (the match's end, or further for an alternation, see above), and either
+// replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
 ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
                 const RegionFilter* filter, Decide&& decide) {
   Redactor redactor(kind, context);
   TextRebuilder rebuilder(w);
+  const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
+  std::size_t consumed = 0;  // matches starting inside a lengthened one are part of it
+  std::string error;
   auto on_match = [&](const RegexMatch& m) {
-    if (m.start() == m.end()) return;
-    decide(m, redactor, rebuilder);
+    if (m.start() == m.end() || m.start() < consumed || !error.empty()) return;
+    std::size_t end = m.end();
+    if (!branches.empty()) {
+      auto longest = longest_branch_end(w.text, m.start(), end, branches);
+      if (!longest) {
+        error = std::move(longest.error());
+        return;
+      }
+      end = *longest;
+    }
+    consumed = end;
+    decide(m, end, redactor, rebuilder);
   };
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
   auto walked = filter != nullptr ? for_each_region_match(w.text, pattern, *filter, on_match, digits)
                                   : pattern.for_each_match(w.text, on_match);
   if (!walked) return std::unexpected(std::move(walked.error()));
+  if (!error.empty()) return std::unexpected(std::move(error));
   rebuilder.finish();
   ScanOutcome out;
   out.count = redactor.occurrences();
@@ -82,19 +112,21 @@ bool is_name_letter(char32_t c) {
 
 ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
                           const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(w.text, m.start(), m.end());
+  return walk(w, pattern, kind, context, filter,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
-    out.replace(m.start(), m.end(), replacement_for(r, value));
+    out.replace(m.start(), end, replacement_for(r, value));
   });
 }
 
 ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
                                     const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(w.text, m.start(), m.end());
+  return walk(w, pattern, kind, context, filter,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
-    out.replace(m.start(), m.end(), replacement_for(r, value));
+    out.replace(m.start(), end, replacement_for(r, value));
   });
 }
 
@@ -102,7 +134,7 @@ ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, 
   const Regex& whole = force_iban_whole_regex();
   std::string search_error;
   auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, filter,
-                     [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+                     [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
@@ -135,7 +167,8 @@ ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, 
 
 ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
                                   const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+  return walk(w, pattern, kind, context, filter,
+              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const auto group = m.group(1);
     if (!group) return;
     const std::string_view value = slice(w.text, group->first, group->second);

@@ -12,6 +12,10 @@
 // leaves the text untouched (no copy). Empty matches (only a user pattern
 // can produce them) replace nothing: there is no value in them to hide.
 //
+// For the two alternations of the catalogue (IPV6, PHONE) a match is taken
+// as far as the longest match of any single branch at its start: an early
+// branch can match only the first part of an address or number.
+//
 // A RegionFilter, when given, must be the pattern's own (region_filter());
 // it makes the scan visit only the stretches where a match is possible and
 // never changes the result.
