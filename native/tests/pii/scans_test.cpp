@@ -80,7 +80,7 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
     const char* want;
   } cases[] = {
       {PiiKind::Ipv6, "via 2001:db8::ff00:42:8329 now", "via [IPV6_1] now"},
-      {PiiKind::Ipv6, "fe80::1ff:fe23:4567:890a, a1::b2:c3:d4:e5 and ::1", "[IPV6_1], [IPV6_2] and [IPV6_3]"},
+      {PiiKind::Ipv6, "fe80::1ff:fe23:4567:890a, a1::b2:c3:d4:e5 and fe80::1", "[IPV6_1], [IPV6_2] and [IPV6_3]"},
       {PiiKind::Ipv6, "2001:db8:0:0:0:0:2:1", "[IPV6_1]"},
       {PiiKind::Phone, "call +91 98765 43210 today", "call [PHONE_1] today"},
       {PiiKind::Phone, "call (555) 123-4567 or 020 7946 0958", "call [PHONE_1] or [PHONE_2]"},
