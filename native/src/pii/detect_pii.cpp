@@ -8,7 +8,8 @@ namespace {
 
 ScanResult run_scan(WorkingText& w, const CatalogEntry& entry, const DetectionContext& context,
                     NameFinder find_names, bool prefilter) {
-  const RegionFilter* filter = prefilter ? region_filter(entry.kind) : nullptr;
+  const ScanAids aids = prefilter ? scan_aids(entry.kind) : ScanAids{};
+  const RegionFilter* filter = aids.regions;
   // Most categories look for digits; from the first that does, the digit
   // index is built once and kept current by every scan.
   if (filter != nullptr && !w.digits && DigitClusterIndex::can_index(w.text) &&
@@ -17,12 +18,12 @@ ScanResult run_scan(WorkingText& w, const CatalogEntry& entry, const DetectionCo
   }
   switch (entry.scan) {
     case ScanKind::Plain:
-      return redact_matches(w, force_regex(entry.kind), entry.kind, context, filter);
+      return redact_matches(w, force_regex(entry.kind), entry.kind, context, aids);
     case ScanKind::Validated:
-      if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, context, filter);
-      return redact_validated_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, filter);
+      if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, context, aids);
+      return redact_validated_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, aids);
     case ScanKind::Labelled:
-      return redact_labeled_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, filter);
+      return redact_labeled_matches(w, force_regex(entry.kind), entry.kind, entry.validator, context, aids);
     case ScanKind::Names: {
       const std::vector<NerSpan> spans = find_names(w.text);
       return redact_name_spans(w, spans, context);

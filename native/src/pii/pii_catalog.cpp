@@ -202,6 +202,18 @@ const Regex& force_regex(PiiKind kind) {
   return *compiled[i];
 }
 
+const Regex& force_anchored_regex(PiiKind kind) {
+  static std::array<std::once_flag, kPiiKindCount> once;
+  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  const std::size_t i = counter_index(kind);
+  const PatternSpec& spec = kPatterns[i];
+  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  std::call_once(once[i], [&] {
+    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(pattern_text(kind)) + ")", spec.assertion));
+  });
+  return *compiled[i];
+}
+
 std::span<const Regex> force_branch_regexes(PiiKind kind) {
   auto build = [](std::string_view flags, std::span<const std::string_view> branches, const char* assertion) {
     std::vector<Regex> out;

@@ -93,6 +93,10 @@ struct CategoryFlags {
 // not be called for NAME or CUSTOM.
 [[nodiscard]] const Regex& force_regex(PiiKind kind);
 
+// The pattern behind \G, so a search matches only at its start offset.
+// For the labelled categories (MRN, DOCKET, FIN_ACCOUNT).
+[[nodiscard]] const Regex& force_anchored_regex(PiiKind kind);
+
 // For the alternations (PHONE, IPV6): each branch alone, anchored at the
 // search start (\G); empty for every other category.
 [[nodiscard]] std::span<const Regex> force_branch_regexes(PiiKind kind);

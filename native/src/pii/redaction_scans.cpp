@@ -70,8 +70,8 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 // (the match's end, or further for an alternation, see above), and either
 // replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                const RegionFilter* filter, Decide&& decide) {
+ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context, ScanAids aids,
+                Decide&& decide) {
   Redactor redactor(kind, context);
   TextRebuilder rebuilder(w);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
@@ -92,8 +92,14 @@ ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const Detect
     decide(m, end, redactor, rebuilder);
   };
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
-  auto walked = filter != nullptr ? for_each_region_match(w.text, pattern, *filter, on_match, digits)
-                                  : pattern.for_each_match(w.text, on_match);
+  std::expected<void, std::string> walked;
+  if (aids.regions != nullptr) {
+    walked = for_each_region_match(w.text, pattern, *aids.regions, on_match, digits);
+  } else if (aids.label_starts) {
+    walked = for_each_anchored_match(w.text, force_anchored_regex(kind), kind, on_match);
+  } else {
+    walked = pattern.for_each_match(w.text, on_match);
+  }
   if (!walked) return std::unexpected(std::move(walked.error()));
   if (!error.empty()) return std::unexpected(std::move(error));
   rebuilder.finish();
@@ -111,8 +117,8 @@ bool is_name_letter(char32_t c) {
 }  // namespace
 
 ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                          const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter,
+                          ScanAids aids) {
+  return walk(w, pattern, kind, context, aids,
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
@@ -121,8 +127,8 @@ ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, co
 }
 
 ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                    const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter,
+                                    const DetectionContext& context, ScanAids aids) {
+  return walk(w, pattern, kind, context, aids,
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
@@ -130,10 +136,10 @@ ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKin
   });
 }
 
-ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, const RegionFilter* filter) {
+ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, ScanAids aids) {
   const Regex& whole = force_iban_whole_regex();
   std::string search_error;
-  auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, filter,
+  auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, aids,
                      [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
@@ -166,8 +172,8 @@ ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, 
 }
 
 ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                  const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter,
+                                  const DetectionContext& context, ScanAids aids) {
+  return walk(w, pattern, kind, context, aids,
               [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const auto group = m.group(1);
     if (!group) return;
@@ -175,6 +181,10 @@ ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind 
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
     out.replace(group->first, group->second, replacement_for(r, value));
   });
+}
+
+ScanAids scan_aids(PiiKind kind) noexcept {
+  return ScanAids{region_filter(kind), has_start_filter(kind)};
 }
 
 bool plausible_name(std::string_view value) {

@@ -16,9 +16,9 @@
 // as far as the longest match of any single branch at its start: an early
 // branch can match only the first part of an address or number.
 //
-// A RegionFilter, when given, must be the pattern's own (region_filter());
-// it makes the scan visit only the stretches where a match is possible and
-// never changes the result.
+// ScanAids, when given, must be the pattern's own (scan_aids()): they make
+// the scan visit only the stretches where a match is possible and never
+// change the result.
 //
 // Thread safety: the scans touch only their arguments; the compiled
 // patterns may be shared between threads.
@@ -37,6 +37,7 @@
 #include "pii/pii_kind.h"
 #include "pii/redactor.h"
 #include "pii/region_filter.h"
+#include "pii/start_filter.h"
 #include "pii/validators.h"
 
 namespace pellorin {
@@ -52,6 +53,15 @@ struct WorkingText {
   std::optional<DigitClusterIndex> digits;
 };
 
+// How a catalogue pattern's scan may skip text: its region filter, or, for
+// the labelled categories, anchored attempts at label starts only.
+struct ScanAids {
+  const RegionFilter* regions = nullptr;
+  bool label_starts = false;
+};
+
+[[nodiscard]] ScanAids scan_aids(PiiKind kind) noexcept;
+
 struct ScanOutcome {
   std::uint32_t count = 0;            // replaced occurrences
   std::vector<PiiFinding> findings;   // one per distinct value, by index
@@ -61,12 +71,12 @@ using ScanResult = std::expected<ScanOutcome, std::string>;
 
 // Plain: the whole match is the value; allowlisted values stay.
 [[nodiscard]] ScanResult redact_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
-                                        const DetectionContext& context, const RegionFilter* filter = nullptr);
+                                        const DetectionContext& context, ScanAids aids = {});
 
 // Validated: as plain, and the validator must accept the value.
 [[nodiscard]] ScanResult redact_validated_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
                                                   Validator validator, const DetectionContext& context,
-                                                  const RegionFilter* filter = nullptr);
+                                                  ScanAids aids = {});
 
 // IBAN: validated, and when the check digits reject a match, the longest
 // shorter prefix that the pattern matches whole and that validates is
@@ -75,13 +85,13 @@ using ScanResult = std::expected<ScanOutcome, std::string>;
 // BIC", "... 013000 EUR") and would fail as a whole; the rest of the match
 // stays text for the later scans.
 [[nodiscard]] ScanResult redact_iban_matches(WorkingText& text, const DetectionContext& context,
-                                             const RegionFilter* filter = nullptr);
+                                             ScanAids aids = {});
 
 // Labelled: capture group 1 is the value, the rest of the match (a label
 // such as "Account #") stays. `validator` may be nullptr.
 [[nodiscard]] ScanResult redact_labeled_matches(WorkingText& text, const Regex& pattern, PiiKind kind,
                                                 Validator validator, const DetectionContext& context,
-                                                const RegionFilter* filter = nullptr);
+                                                ScanAids aids = {});
 
 // Names: replaces the given name spans (byte ranges sorted by start) as
 // NAME. Skips spans that overlap a used one, leave the text, cut a

@@ -12,6 +12,7 @@
 #include "pii/digit_clusters.h"
 #include "pii/pii_catalog.h"
 #include "pii/region_filter.h"
+#include "pii/start_filter.h"
 
 namespace pellorin {
 namespace {
@@ -39,6 +40,8 @@ class FragmentText {
         "[IP_12]", "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u00a0", "\u2003", "\u212a", "\u017f",
         "\u00e9t\u00e9", "\uE000", "\uE001", "\u0663", "-", ".", ":", "::", "#", "+", "(", ")", "_", "@", ",", ";",
         "\n", "\t", "  ", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
+        "ca\u017fe", "DOC\u212aET", "because", "cause #", "case:", "accounts", "acctg", "chart", "Patient ID:",
+        "12-cv", "1:2", "\u0661\u0662-cv-123", "12-\u212av-1234",
     };
     std::string out;
     for (std::size_t i = 0; i < fragments; ++i) {
@@ -109,8 +112,32 @@ TEST(RegionFilter, FindsExactlyThePlainMatches) {
       EXPECT_EQ(filtered_matches(re, *f, text, &index), want);
     }
   }
-  for (const CatalogEntry& e : kRunOrder)
-    if (region_filter(e.kind) != nullptr) EXPECT_GT(seen[counter_index(e.kind)], 10u) << code_of(e.kind);
+  for (const CatalogEntry& e : kRunOrder) {
+    if (region_filter(e.kind) != nullptr) {
+      EXPECT_GT(seen[counter_index(e.kind)], 10u) << code_of(e.kind);
+    }
+  }
+}
+
+TEST(StartFilter, FindsExactlyThePlainMatches) {
+  FragmentText gen(13);
+  std::array<std::size_t, kPiiKindCount> seen{};
+  for (int round = 0; round < 80; ++round) {
+    const std::string text = gen.make(400);
+    for (const PiiKind kind : {PiiKind::Mrn, PiiKind::Docket, PiiKind::FinAccount}) {
+      SCOPED_TRACE(std::string(code_of(kind)) + " round " + std::to_string(round));
+      ASSERT_TRUE(has_start_filter(kind));
+      const Spans want = plain_matches(force_regex(kind), text);
+      seen[counter_index(kind)] += want.size();
+      Spans got;
+      ASSERT_TRUE(for_each_anchored_match(text, force_anchored_regex(kind), kind, [&](const RegexMatch& m) {
+                    got.emplace_back(m.start(), m.end());
+                  }).has_value());
+      EXPECT_EQ(got, want);
+    }
+  }
+  for (const PiiKind kind : {PiiKind::Mrn, PiiKind::Docket, PiiKind::FinAccount})
+    EXPECT_GT(seen[counter_index(kind)], 10u) << code_of(kind);
 }
 
 TEST(RegionFilter, MembersOfDigitOnlyFiltersAreClusterBytes) {

@@ -91,8 +91,8 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
     SCOPED_TRACE(c.text);
     WorkingText w{c.text, {}, std::nullopt};
     auto r = c.kind == PiiKind::Ipv6
-                 ? redact_validated_matches(w, force_regex(c.kind), c.kind, validate_ipv6, ctx, region_filter(c.kind))
-                 : redact_matches(w, force_regex(c.kind), c.kind, ctx, region_filter(c.kind));
+                 ? redact_validated_matches(w, force_regex(c.kind), c.kind, validate_ipv6, ctx, scan_aids(c.kind))
+                 : redact_matches(w, force_regex(c.kind), c.kind, ctx, scan_aids(c.kind));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(w.text, c.want);
   }
