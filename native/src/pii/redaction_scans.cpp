@@ -56,8 +56,36 @@ std::string_view slice(const std::string& text, std::size_t begin, std::size_t e
 // branch that matches, and for IPV6 and PHONE an early branch can match a
 // shorter piece of the same address or number ("2001:db8::ff00:42" of
 // "2001:db8::ff00:42:8329"), which would leave the rest in clear.
+}  // namespace
+
+// False when no branch can match beyond `end`: a longer match would take
+// the next character, and only characters of its own kind. An address goes
+// on with a hex digit or ":"; a phone number needs one more digit, perhaps
+// after separators. Non-ASCII bytes might be digits or spaces: kept.
+bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
+  auto byte = [&](std::size_t p) { return static_cast<unsigned char>(text[p]); };
+  if (kind == PiiKind::Ipv6) {
+    if (end >= text.size()) return false;
+    const unsigned char c = byte(end);
+    return c == ':' || c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+  }
+  std::size_t p = end;
+  while (p < text.size()) {
+    const unsigned char c = byte(p);
+    if ((c >= '0' && c <= '9') || c >= 0x80) return true;
+    const bool separator = c == ' ' || (c >= 0x09 && c <= 0x0D) || c == '.' || c == '-' || c == '(' || c == ')' || c == '+';
+    if (!separator) return false;
+    ++p;
+  }
+  return false;
+}
+
+namespace {
+
 std::expected<std::size_t, std::string> longest_branch_end(std::string_view text, std::size_t start,
-                                                           std::size_t end, std::span<const Regex> branches) {
+                                                           std::size_t end, std::span<const Regex> branches,
+                                                           PiiKind kind) {
+  if (!may_run_longer(kind, text, end)) return end;
   for (const Regex& branch : branches) {
     auto m = branch.search(text, start);
     if (!m) return std::unexpected(std::move(m.error()));
@@ -81,7 +109,7 @@ ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const Detect
     if (m.start() == m.end() || m.start() < consumed || !error.empty()) return;
     std::size_t end = m.end();
     if (!branches.empty()) {
-      auto longest = longest_branch_end(w.text, m.start(), end, branches);
+      auto longest = longest_branch_end(w.text, m.start(), end, branches, kind);
       if (!longest) {
         error = std::move(longest.error());
         return;

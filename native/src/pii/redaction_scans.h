@@ -100,6 +100,10 @@ using ScanResult = std::expected<ScanOutcome, std::string>;
 [[nodiscard]] ScanOutcome redact_name_spans(WorkingText& text, std::span<const NerSpan> spans,
                                             const DetectionContext& context);
 
+// For IPV6 and PHONE: false when no branch of the pattern can match beyond
+// `end`, so a match ending there cannot be lengthened (exposed for tests).
+[[nodiscard]] bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end);
+
 // True when `value` may be a name: at least two characters once trimmed of
 // white space, and a letter among them (ASCII, or Alphabetic from U+00AA).
 [[nodiscard]] bool plausible_name(std::string_view value);

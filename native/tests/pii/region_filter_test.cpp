@@ -11,6 +11,7 @@
 #include "pii/detect_pii.h"
 #include "pii/digit_clusters.h"
 #include "pii/pii_catalog.h"
+#include "pii/redaction_scans.h"
 #include "pii/region_filter.h"
 #include "pii/start_filter.h"
 
@@ -117,6 +118,29 @@ TEST(RegionFilter, FindsExactlyThePlainMatches) {
       EXPECT_GT(seen[counter_index(e.kind)], 10u) << code_of(e.kind);
     }
   }
+}
+
+TEST(AlternationScans, NoLongerBranchIsMissedWhereTheCheapTestSaysNone) {
+  FragmentText gen(17);
+  std::size_t lengthened = 0;
+  for (int round = 0; round < 80; ++round) {
+    const std::string text = gen.make(300);
+    for (const PiiKind kind : {PiiKind::Ipv6, PiiKind::Phone}) {
+      for (const auto& [start, end] : plain_matches(force_regex(kind), text)) {
+        std::size_t longest = end;
+        for (const Regex& branch : force_branch_regexes(kind)) {
+          auto m = branch.search(text, start);
+          ASSERT_TRUE(m.has_value());
+          if (*m && (*m)->start() == start && (*m)->end() > longest) longest = (*m)->end();
+        }
+        if (longest > end) {
+          ++lengthened;
+          EXPECT_TRUE(may_run_longer(kind, text, end)) << code_of(kind) << ": " << text.substr(start, longest - start);
+        }
+      }
+    }
+  }
+  EXPECT_GT(lengthened, 10u);
 }
 
 TEST(StartFilter, FindsExactlyThePlainMatches) {
