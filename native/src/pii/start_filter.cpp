@@ -9,35 +9,16 @@ namespace pellorin {
 namespace {
 
 unsigned char at(std::string_view text, std::size_t pos) { return static_cast<unsigned char>(text[pos]); }
-unsigned char folded(std::string_view text, std::size_t pos) {
-  const unsigned char c = at(text, pos);
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c;
-}
 bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool is_letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-// The third letter of a label, after the pair the SIMD search found.
-bool label_third(PiiKind kind, std::string_view text, std::size_t pos) {
-  if (pos + 2 >= text.size()) return false;
-  const unsigned char a = folded(text, pos), b = folded(text, pos + 1), c = folded(text, pos + 2);
+// The first three letters of every label; "\x80" stands for any non-ASCII
+// byte (the long s, U+017F, folds to "s").
+std::string_view label_triples(PiiKind kind) {
   switch (kind) {
-    case PiiKind::Mrn:  // mrn, med(ical), cha(rt), pat(ient)
-      return (a == 'm' && b == 'r' && c == 'n') || (a == 'm' && b == 'e' && c == 'd') ||
-             (a == 'c' && b == 'h' && c == 'a') || (a == 'p' && b == 'a' && c == 't');
-    case PiiKind::FinAccount:  // acc(ount), acc(t)
-      return a == 'a' && b == 'c' && c == 'c';
-    case PiiKind::Docket:  // cas(e), cau(se), doc(ket); the long s (U+017F) folds to "s"
-      return (a == 'c' && b == 'a' && (c == 's' || c == 'u' || c >= 0x80)) || (a == 'd' && b == 'o' && c == 'c');
-    default:
-      return false;
-  }
-}
-
-std::string_view label_pairs(PiiKind kind) {
-  switch (kind) {
-    case PiiKind::Mrn: return "mrmechpa";
-    case PiiKind::FinAccount: return "ac";
-    case PiiKind::Docket: return "cado";
+    case PiiKind::Mrn: return "mrnmedchapat";
+    case PiiKind::FinAccount: return "acc";
+    case PiiKind::Docket: return "cascaudocca\x80";
     default: return {};
   }
 }
@@ -59,17 +40,11 @@ std::size_t char_before(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-bool has_start_filter(PiiKind kind) noexcept { return !label_pairs(kind).empty(); }
+bool has_start_filter(PiiKind kind) noexcept { return !label_triples(kind).empty(); }
 
 std::size_t StartFinder::next_label(std::string_view text, std::size_t from) noexcept {
   if (label_valid_ && label_ >= from) return label_;
-  const std::string_view pairs = label_pairs(kind_);
-  std::size_t pos = from;
-  while (true) {
-    pos = byte_search::find_folded_pair(text, pos, pairs);
-    if (pos >= text.size() || label_third(kind_, text, pos)) break;
-    ++pos;
-  }
+  const std::size_t pos = byte_search::find_folded_triple(text, from, label_triples(kind_));
   label_ = pos;
   label_valid_ = true;
   return pos;
