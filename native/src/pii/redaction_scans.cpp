@@ -98,9 +98,8 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 // (the match's end, or further for an alternation, see above), and either
 // replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context, ScanAids aids,
-                Decide&& decide) {
-  Redactor redactor(kind, context);
+ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
+  const PiiKind kind = redactor.kind();
   TextRebuilder rebuilder(w);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
   std::size_t consumed = 0;  // matches starting inside a lengthened one are part of it
@@ -131,10 +130,7 @@ ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const Detect
   if (!walked) return std::unexpected(std::move(walked.error()));
   if (!error.empty()) return std::unexpected(std::move(error));
   rebuilder.finish();
-  ScanOutcome out;
-  out.count = redactor.occurrences();
-  out.findings = collect_findings(std::move(redactor));
-  return out;
+  return {};
 }
 
 bool is_name_letter(char32_t c) {
@@ -144,9 +140,8 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                          ScanAids aids) {
-  return walk(w, pattern, kind, context, aids,
+ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
@@ -154,9 +149,9 @@ ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, co
   });
 }
 
-ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                    const DetectionContext& context, ScanAids aids) {
-  return walk(w, pattern, kind, context, aids,
+ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                    ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
@@ -164,10 +159,10 @@ ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKin
   });
 }
 
-ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, ScanAids aids) {
+ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
   const Regex& whole = force_iban_whole_regex();
   std::string search_error;
-  auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, aids,
+  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
                      [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
@@ -199,9 +194,9 @@ ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, 
   return result;
 }
 
-ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                  const DetectionContext& context, ScanAids aids) {
-  return walk(w, pattern, kind, context, aids,
+ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                  ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
               [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const auto group = m.group(1);
     if (!group) return;
@@ -223,9 +218,8 @@ bool plausible_name(std::string_view value) {
   return false;
 }
 
-ScanOutcome redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, const DetectionContext& context) {
+void redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, Redactor& redactor) {
   const std::string& text = w.text;
-  Redactor redactor(PiiKind::Name, context);
   TextRebuilder rebuilder(w);
   std::size_t cursor = 0;
   for (const NerSpan& span : spans) {
@@ -237,10 +231,6 @@ ScanOutcome redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, co
     cursor = span.end;
   }
   rebuilder.finish();
-  ScanOutcome out;
-  out.count = redactor.occurrences();
-  out.findings = collect_findings(std::move(redactor));
-  return out;
 }
 
 }  // namespace pellorin

@@ -40,7 +40,7 @@ class FragmentText {
         "AIzaSyA-abcdefghijklmnopqrstuvwxyz01234", "a@x.io", "first.last+tag@mail.example.co.uk", "[EMAIL_1]",
         "[IP_12]", "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u00a0", "\u2003", "\u212a", "\u017f",
         "\u00e9t\u00e9", "\uE000", "\uE001", "\u0663", "-", ".", ":", "::", "#", "+", "(", ")", "_", "@", ",", ";",
-        "\n", "\t", "  ", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
+        "\n", "\t", "  ", ", ", "; ", "!", "\"", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
         "ca\u017fe", "DOC\u212aET", "because", "cause #", "case:", "accounts", "acctg", "chart", "Patient ID:",
         "12-cv", "1:2", "\u0661\u0662-cv-123", "12-\u212av-1234",
     };
@@ -229,19 +229,29 @@ TEST(DigitClusterIndex, EditsGiveWhatAFreshBuildGives) {
   }
 }
 
-TEST(Detectors, FilteredRunEqualsTheReferenceRun) {
-  // Every category over texts dense with near-misses, with and without the
-  // prefilters: same text, findings and counts.
+// Names for the comparison below: every "Ann Lee" (the model is not part
+// of this test).
+std::vector<NerSpan> find_ann(std::string_view text) {
+  std::vector<NerSpan> out;
+  for (std::size_t at = text.find("Ann Lee"); at != std::string_view::npos; at = text.find("Ann Lee", at + 1))
+    out.push_back({at, at + 7, 0.99f, 0});
+  return out;
+}
+
+TEST(Detectors, FastRunEqualsTheReferenceRun) {
+  // Every category over texts dense with near-misses: with the prefilters
+  // and in small blocks, against whole-text scans with the patterns alone.
+  // Same text, findings and counts.
   FragmentText gen(23);
   const Allowlist none;
   for (const bool pseudonymize : {false, true}) {
     const DetectionContext ctx{none, pseudonymize, pseudonymize};
-    const CategoryFlags flags = category_flags(0x1FFFFFFFu, false);
+    const CategoryFlags flags = category_flags(0x1FFFFFFFu, pseudonymize);
     for (int round = 0; round < 25; ++round) {
       SCOPED_TRACE(round);
-      const std::string text = gen.make(600);
-      auto fast = run_detectors_with(text, flags, ctx, &ner_detect_names, true);
-      auto slow = run_detectors_with(text, flags, ctx, &ner_detect_names, false);
+      const std::string text = gen.make(600) + ", Ann Lee; " + gen.make(100);
+      auto fast = run_detectors_with(text, flags, ctx, find_ann, {true, round % 2 == 0 ? 64u : 1024u});
+      auto slow = run_detectors_with(text, flags, ctx, find_ann, {false, 0});
       ASSERT_TRUE(fast.has_value());
       ASSERT_TRUE(slow.has_value());
       EXPECT_EQ(fast->text, slow->text);

@@ -17,18 +17,18 @@ struct Scanned {
   std::vector<std::string> originals;
 };
 
-Scanned collect(WorkingText& w, const ScanOutcome& o) {
-  Scanned s{w.text, o.count, {}};
-  for (const PiiFinding& f : o.findings) s.originals.push_back(f.original);
+Scanned collect(WorkingText& w, Redactor&& r) {
+  Scanned s{w.text, r.occurrences(), {}};
+  for (const PiiFinding& f : collect_findings(std::move(r))) s.originals.push_back(f.original);
   return s;
 }
 
 Scanned run_plain(std::string text, const Regex& re, PiiKind kind, const Allowlist& allow = {}) {
   const DetectionContext ctx{allow, false, false};
+  Redactor r(kind, ctx);
   WorkingText w{std::move(text), {}, std::nullopt};
-  auto r = redact_matches(w, re, kind, ctx);
-  EXPECT_TRUE(r.has_value());
-  return r ? collect(w, *r) : Scanned{};
+  EXPECT_TRUE(redact_matches(w, re, r).has_value());
+  return collect(w, std::move(r));
 }
 
 TEST(PlainScan, ReplacesEveryMatchButAllowlistedOnes) {
@@ -65,10 +65,10 @@ TEST(ValidatedScan, OnlyValuesTheValidatorAccepts) {
   const Allowlist none;
   const DetectionContext ctx{none, false, false};
   WorkingText w{"cards 4111 1111 1111 1111 and 4111 1111 1111 1112", {}, std::nullopt};
-  auto r = redact_validated_matches(w, force_regex(PiiKind::Card), PiiKind::Card, validate_luhn, ctx);
-  ASSERT_TRUE(r.has_value());
+  Redactor r(PiiKind::Card, ctx);
+  ASSERT_TRUE(redact_validated_matches(w, force_regex(PiiKind::Card), validate_luhn, r).has_value());
   EXPECT_EQ(w.text, "cards [CARD_1] and 4111 1111 1111 1112");
-  EXPECT_EQ(r->count, 1u);
+  EXPECT_EQ(r.occurrences(), 1u);
 }
 
 TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
@@ -90,9 +90,10 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     WorkingText w{c.text, {}, std::nullopt};
+    Redactor redactor(c.kind, ctx);
     auto r = c.kind == PiiKind::Ipv6
-                 ? redact_validated_matches(w, force_regex(c.kind), c.kind, validate_ipv6, ctx, scan_aids(c.kind))
-                 : redact_matches(w, force_regex(c.kind), c.kind, ctx, scan_aids(c.kind));
+                 ? redact_validated_matches(w, force_regex(c.kind), validate_ipv6, redactor, scan_aids(c.kind))
+                 : redact_matches(w, force_regex(c.kind), redactor, scan_aids(c.kind));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(w.text, c.want);
   }
@@ -116,8 +117,8 @@ TEST(IbanScan, ShorterPrefixWhenTheGreedyMatchFailsItsCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     WorkingText w{c.text, {}, std::nullopt};
-    auto r = redact_iban_matches(w, ctx);
-    ASSERT_TRUE(r.has_value());
+    Redactor r(PiiKind::Iban, ctx);
+    ASSERT_TRUE(redact_iban_matches(w, r).has_value());
     EXPECT_EQ(w.text, c.want);
   }
 }
@@ -128,14 +129,15 @@ TEST(IbanScan, PrefixFindingHoldsThePrefixAndAllowlistStillApplies) {
   for (const Allowlist* list : {&none, &allow}) {
     const DetectionContext ctx{*list, false, false};
     WorkingText w{"DE89 3704 0044 0532 0130 00 EUR", {}, std::nullopt};
-    auto r = redact_iban_matches(w, ctx);
-    ASSERT_TRUE(r.has_value());
+    Redactor r(PiiKind::Iban, ctx);
+    ASSERT_TRUE(redact_iban_matches(w, r).has_value());
+    const auto findings = collect_findings(std::move(r));
     if (list == &none) {
-      ASSERT_EQ(r->findings.size(), 1u);
-      EXPECT_EQ(r->findings[0].original, "DE89 3704 0044 0532 0130 00");
+      ASSERT_EQ(findings.size(), 1u);
+      EXPECT_EQ(findings[0].original, "DE89 3704 0044 0532 0130 00");
     } else {
       EXPECT_EQ(w.text, "DE89 3704 0044 0532 0130 00 EUR");
-      EXPECT_TRUE(r->findings.empty());
+      EXPECT_TRUE(findings.empty());
     }
   }
 }
@@ -158,8 +160,8 @@ TEST(LabelledScan, ReplacesTheValueAndKeepsTheLabel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     WorkingText w{c.text, {}, std::nullopt};
-    auto r = redact_labeled_matches(w, force_regex(c.kind), c.kind, c.validator, ctx);
-    ASSERT_TRUE(r.has_value());
+    Redactor r(c.kind, ctx);
+    ASSERT_TRUE(redact_labeled_matches(w, force_regex(c.kind), c.validator, r).has_value());
     EXPECT_EQ(w.text, c.want);
   }
 }
@@ -186,9 +188,10 @@ TEST(NamesScan, UsesOnlySoundSpans) {
       {text.size() - 1, text.size() + 5, 0.9f, 0},  // beyond the text
   };
   WorkingText w{text, {}, std::nullopt};
-  const ScanOutcome o = redact_name_spans(w, spans, ctx);
+  Redactor r(PiiKind::Name, ctx);
+  redact_name_spans(w, spans, r);
   EXPECT_EQ(w.text, "[NAME_1] met Bob Stone and [NAME_2], J, 42, \u00c9mile and [NAME_1].");
-  EXPECT_EQ(o.count, 3u);
+  EXPECT_EQ(r.occurrences(), 3u);
 }
 
 TEST(NamesScan, PlausibleNames) {
