@@ -15,6 +15,11 @@ namespace pellorin::byte_search {
 // Any of the bytes of `bytes` (one to four).
 [[nodiscard]] std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept;
 
+// The start of any of the letter triples in `triples` ("mrnmed": "mrn" or
+// "med"; one to four triples, lower case), each letter in either ASCII
+// case. A third character 0x80 stands for any byte >= 0x80.
+[[nodiscard]] std::size_t find_folded_triple(std::string_view text, std::size_t from, std::string_view triples) noexcept;
+
 // The start of any of the letter pairs in `pairs` ("mrme": "mr" or "me";
 // one to four pairs, lower case), each letter in either ASCII case.
 [[nodiscard]] std::size_t find_folded_pair(std::string_view text, std::size_t from, std::string_view pairs) noexcept;

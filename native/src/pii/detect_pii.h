@@ -42,10 +42,26 @@ namespace pellorin {
 [[nodiscard]] Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
                                                       const DetectionContext& context);
 
+// How run_detectors goes about its work; neither setting changes a result.
+struct DetectorTuning {
+  // Region and start filters and the digit index. Off, every scan searches
+  // the whole text with its pattern alone: the slow reference the tests
+  // compare the fast scans with.
+  bool prefilter = true;
+  // Texts above twice this size are scanned in blocks of about this size,
+  // all scans of one block after another while it sits in the cache. Blocks
+  // end right after a character that no catalogue match contains and that
+  // is no word character (",", ";", "!", quotes, brackets, ...), so no
+  // match crosses a block's edge and \b sees the same at the edge as in the
+  // whole text. Name recognition still sees the whole text. 0: no blocks.
+  std::size_t block_bytes = 256 * 1024;
+};
+
 // As run_detectors, with the name finder supplied by the caller (tests use
-// it to hand in fixed spans).
+// it to hand in fixed spans) and the tuning.
 using NameFinder = std::vector<NerSpan> (*)(std::string_view text);
 [[nodiscard]] Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
-                                                           const DetectionContext& context, NameFinder find_names);
+                                                           const DetectionContext& context, NameFinder find_names,
+                                                           DetectorTuning tuning = {});
 
 }  // namespace pellorin

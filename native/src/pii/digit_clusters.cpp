@@ -46,8 +46,12 @@ void DigitClusterIndex::scan(std::string_view text, std::size_t begin, std::size
         dashes += c == '-' ? 1 : 0;
       }
     }
-    out.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e), saturated(digits), saturated(longest),
-                   saturated(dots), saturated(dashes)});
+    // A cluster with neither two digits in a row nor four digits can hold
+    // no match of any filter that uses the index: not worth listing.
+    if (longest >= 2 || digits >= 4) {
+      out.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e), saturated(digits),
+                     saturated(longest), saturated(dots), saturated(dashes)});
+    }
     pos = e;
   }
 }
@@ -82,26 +86,37 @@ void DigitClusterIndex::apply_edits(std::string_view text, std::span<const TextE
   for (const Window& w : windows) scan(text, w.begin, w.end, fresh_);
 
   // Old clusters that touch no edit keep their bytes and move by the
-  // growth of the edits before them; the others give way to the fresh ones.
+  // growth of the edits before them; the others give way to the fresh ones,
+  // which lie in the windows between the kept runs.
   merged_.clear();
   merged_.reserve(clusters_.size() + fresh_.size());
-  std::size_t next_edit = 0;
   std::size_t next_fresh = 0;
   std::ptrdiff_t shift = 0;
-  for (const DigitCluster& c : clusters_) {
-    while (next_edit < edits.size() && edits[next_edit].old_end < c.begin) {
-      const TextEdit& e = edits[next_edit];
-      shift += static_cast<std::ptrdiff_t>(e.new_end - e.new_begin) - static_cast<std::ptrdiff_t>(e.old_end - e.old_begin);
-      ++next_edit;
+  auto keep = [&](std::size_t from, std::size_t to) {  // clusters_[from, to) moved by `shift`
+    if (from == to) return;
+    const auto first_begin = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(clusters_[from].begin) + shift);
+    while (next_fresh < fresh_.size() && fresh_[next_fresh].begin < first_begin) merged_.push_back(fresh_[next_fresh++]);
+    const std::size_t at = merged_.size();
+    merged_.insert(merged_.end(), clusters_.begin() + static_cast<std::ptrdiff_t>(from),
+                   clusters_.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto delta = static_cast<std::uint32_t>(shift);  // modular: adds a negative shift too
+    for (std::size_t k = at; k < merged_.size(); ++k) {
+      merged_[k].begin += delta;
+      merged_[k].end += delta;
     }
-    // Touching: the next edit starts at or before the cluster's end.
-    if (next_edit < edits.size() && edits[next_edit].old_begin <= c.end) continue;
-    DigitCluster moved = c;
-    moved.begin = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(c.begin) + shift);
-    moved.end = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(c.end) + shift);
-    while (next_fresh < fresh_.size() && fresh_[next_fresh].begin < moved.begin) merged_.push_back(fresh_[next_fresh++]);
-    merged_.push_back(moved);
+  };
+  std::size_t i = 0;
+  for (const TextEdit& e : edits) {
+    // Clusters ending before the edit starts keep their place; those that
+    // reach from its start to its end touch it.
+    std::size_t j = i;
+    while (j < clusters_.size() && clusters_[j].end < e.old_begin) ++j;
+    keep(i, j);
+    while (j < clusters_.size() && clusters_[j].begin <= e.old_end) ++j;
+    i = j;
+    shift += static_cast<std::ptrdiff_t>(e.new_end - e.new_begin) - static_cast<std::ptrdiff_t>(e.old_end - e.old_begin);
   }
+  keep(i, clusters_.size());
   merged_.insert(merged_.end(), fresh_.begin() + static_cast<std::ptrdiff_t>(next_fresh), fresh_.end());
   clusters_.swap(merged_);
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace pellorin {
 namespace {
@@ -29,15 +31,18 @@ constexpr std::string_view kEmail = R"([A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za
 
 constexpr std::string_view kIban = R"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{2,4}){3,8}\b)";
 
-constexpr std::string_view kIpv6 = R"((?xi)
-    \b(?:[0-9a-f]{1,4}:){7}[0-9a-f]{1,4}\b
-  | \b(?:[0-9a-f]{1,4}:){1,5}(?::[0-9a-f]{1,4}){1,2}\b
-  | \b(?:[0-9a-f]{1,4}:){1,4}(?::[0-9a-f]{1,4}){1,3}\b
-  | \b(?:[0-9a-f]{1,4}:){1,3}(?::[0-9a-f]{1,4}){1,4}\b
-  | \b(?:[0-9a-f]{1,4}:){1,2}(?::[0-9a-f]{1,4}){1,5}\b
-  | \b::(?:[0-9a-f]{1,4}:?){1,7}\b
-  | \b(?:[0-9a-f]{1,4}:){1,7}:\b
-)";
+// IPV6 and PHONE are alternations; their branches are kept apart because
+// a match is also tried against each branch alone (longest_branch_end).
+constexpr std::array<std::string_view, 7> kIpv6Branches{
+    R"(\b(?:[0-9a-f]{1,4}:){7}[0-9a-f]{1,4}\b)",
+    R"(\b(?:[0-9a-f]{1,4}:){1,5}(?::[0-9a-f]{1,4}){1,2}\b)",
+    R"(\b(?:[0-9a-f]{1,4}:){1,4}(?::[0-9a-f]{1,4}){1,3}\b)",
+    R"(\b(?:[0-9a-f]{1,4}:){1,3}(?::[0-9a-f]{1,4}){1,4}\b)",
+    R"(\b(?:[0-9a-f]{1,4}:){1,2}(?::[0-9a-f]{1,4}){1,5}\b)",
+    R"(\b::(?:[0-9a-f]{1,4}:?){1,7}\b)",
+    R"(\b(?:[0-9a-f]{1,4}:){1,7}:\b)",
+};
+constexpr std::string_view kIpv6Flags = "(?xi)";
 
 constexpr std::string_view kIp = R"(\b(?:(?:25[0-5]|2[0-4]\d|[01]?\d?\d)\.){3}(?:25[0-5]|2[0-4]\d|[01]?\d?\d)\b)";
 
@@ -84,17 +89,18 @@ constexpr std::string_view kNdc = R"(\b\d{4,5}-\d{3,4}-\d{1,2}\b)";
 
 constexpr std::string_view kIcd10 = R"(\b[A-TV-Z][0-9][0-9](?:\.[0-9A-Z]{1,4})?\b)";
 
-constexpr std::string_view kPhone = R"((?x)(?:
-    \+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4}   # international number with "+" and country code
-  | \(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4}                      # parenthesised area code
-  | \b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b                       # groups joined by a dash, dot or space
-  | \b0[1-9]\d{2,3}[\s.-]\d{6,8}\b                               # British and German national numbers, trunk 0
-  | \b0[1-9](?:[\s.-]?\d{2}){4}\b                                # French numbers in pairs
-  | \+972[\s.-]?\d{1,2}[\s.-]?\d{3}[\s.-]?\d{4}                  # Israeli numbers with the country code
-  | \b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b                           # Israeli and Japanese national numbers
-  | \+91[\s.-]?\d{5}[\s.-]?\d{5}                                 # Indian numbers with the country code
-  | \b[6-9]\d{4}[\s.-]\d{5}\b                                    # Indian mobile numbers with a separator
-))";
+constexpr std::array<std::string_view, 9> kPhoneBranches{
+    R"(\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})",  // international number with "+" and country code
+    R"(\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})",                     // parenthesised area code
+    R"(\b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b)",                      // groups joined by a dash, dot or space
+    R"(\b0[1-9]\d{2,3}[\s.-]\d{6,8}\b)",                              // British and German national numbers, trunk 0
+    R"(\b0[1-9](?:[\s.-]?\d{2}){4}\b)",                               // French numbers in pairs
+    R"(\+972[\s.-]?\d{1,2}[\s.-]?\d{3}[\s.-]?\d{4})",                 // Israeli numbers with the country code
+    R"(\b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b)",                          // Israeli and Japanese national numbers
+    R"(\+91[\s.-]?\d{5}[\s.-]?\d{5})",                                // Indian numbers with the country code
+    R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",                                   // Indian mobile numbers with a separator
+};
+constexpr std::string_view kPhoneFlags = "(?x)";
 
 constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
 
@@ -106,10 +112,10 @@ struct PatternSpec {
 // Indexed by counter order (PiiKind's value).
 constexpr std::array<PatternSpec, kPiiKindCount> kPatterns{{
     {kEmail, "email regex compiles"},
-    {kPhone, "phone regex compiles"},
+    {{}, "phone regex compiles"},  // built from kPhoneBranches
     {kCard, "card regex compiles"},
     {kIp, "ip regex compiles"},
-    {kIpv6, "ipv6 regex compiles"},
+    {{}, "ipv6 regex compiles"},  // built from kIpv6Branches
     {kSsn, "ssn regex compiles"},
     {kIban, "iban regex compiles"},
     {kSecret, "secret regex compiles"},
@@ -147,6 +153,29 @@ Regex compile_builtin(std::string_view text, const char* assertion) {
   return std::move(*re);
 }
 
+
+// "(?x)(?:b1|b2|...)" for PHONE, "(?xi)b1|b2|..." for IPV6.
+std::string join_branches(std::string_view flags, std::span<const std::string_view> branches, bool group) {
+  std::string out(flags);
+  if (group) out += "(?:";
+  for (std::size_t i = 0; i < branches.size(); ++i) {
+    if (i > 0) out += '|';
+    out += branches[i];
+  }
+  if (group) out += ')';
+  return out;
+}
+
+const std::string& phone_pattern() {
+  static const std::string text = join_branches(kPhoneFlags, kPhoneBranches, true);
+  return text;
+}
+
+const std::string& ipv6_pattern() {
+  static const std::string text = join_branches(kIpv6Flags, kIpv6Branches, false);
+  return text;
+}
+
 }  // namespace
 
 CategoryFlags category_flags(std::uint32_t pii_mask, bool deep_scan) noexcept {
@@ -157,7 +186,11 @@ CategoryFlags category_flags(std::uint32_t pii_mask, bool deep_scan) noexcept {
   return flags;
 }
 
-std::string_view pattern_text(PiiKind kind) noexcept { return kPatterns[counter_index(kind)].text; }
+std::string_view pattern_text(PiiKind kind) noexcept {
+  if (kind == PiiKind::Phone) return phone_pattern();
+  if (kind == PiiKind::Ipv6) return ipv6_pattern();
+  return kPatterns[counter_index(kind)].text;
+}
 
 const Regex& force_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
@@ -165,8 +198,38 @@ const Regex& force_regex(PiiKind kind) {
   const std::size_t i = counter_index(kind);
   const PatternSpec& spec = kPatterns[i];
   if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
-  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(spec.text, spec.assertion)); });
+  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(pattern_text(kind), spec.assertion)); });
   return *compiled[i];
+}
+
+const Regex& force_anchored_regex(PiiKind kind) {
+  static std::array<std::once_flag, kPiiKindCount> once;
+  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  const std::size_t i = counter_index(kind);
+  const PatternSpec& spec = kPatterns[i];
+  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  std::call_once(once[i], [&] {
+    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(pattern_text(kind)) + ")", spec.assertion));
+  });
+  return *compiled[i];
+}
+
+std::span<const Regex> force_branch_regexes(PiiKind kind) {
+  auto build = [](std::string_view flags, std::span<const std::string_view> branches, const char* assertion) {
+    std::vector<Regex> out;
+    for (const std::string_view b : branches)
+      out.push_back(compile_builtin(std::string(flags) + "\\G(?:" + std::string(b) + ")", assertion));
+    return out;
+  };
+  if (kind == PiiKind::Phone) {
+    static const std::vector<Regex> phone = build(kPhoneFlags, kPhoneBranches, "phone branch regex compiles");
+    return phone;
+  }
+  if (kind == PiiKind::Ipv6) {
+    static const std::vector<Regex> ipv6 = build(kIpv6Flags, kIpv6Branches, "ipv6 branch regex compiles");
+    return ipv6;
+  }
+  return {};
 }
 
 const Regex& force_iban_whole_regex() {

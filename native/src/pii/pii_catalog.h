@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/regex.h"
@@ -85,12 +86,20 @@ struct CategoryFlags {
 [[nodiscard]] CategoryFlags category_flags(std::uint32_t pii_mask, bool deep_scan) noexcept;
 
 // The pattern of a pattern category exactly as stored (not NAME or CUSTOM,
-// which have none: empty).
+// which have none: empty). The view stays valid for the process's life.
 [[nodiscard]] std::string_view pattern_text(PiiKind kind) noexcept;
 
 // The compiled pattern of a pattern category, compiled on first use. Must
 // not be called for NAME or CUSTOM.
 [[nodiscard]] const Regex& force_regex(PiiKind kind);
+
+// The pattern behind \G, so a search matches only at its start offset.
+// For the labelled categories (MRN, DOCKET, FIN_ACCOUNT).
+[[nodiscard]] const Regex& force_anchored_regex(PiiKind kind);
+
+// For the alternations (PHONE, IPV6): each branch alone, anchored at the
+// search start (\G); empty for every other category.
+[[nodiscard]] std::span<const Regex> force_branch_regexes(PiiKind kind);
 
 // The IBAN pattern anchored at the search start (\G) and at the subject's
 // end (\z): matches when a prefix candidate is one whole IBAN match.

@@ -51,26 +51,86 @@ std::string_view slice(const std::string& text, std::size_t begin, std::size_t e
   return std::string_view(text).substr(begin, end - begin);
 }
 
-// The common walk: `decide` looks at one match and either replaces a range
-// through the rebuilder or leaves the match alone.
+// The end of the longest match any single branch of an alternation gives
+// at `start`, at least `end`. Leftmost-first alternation takes the first
+// branch that matches, and for IPV6 and PHONE an early branch can match a
+// shorter piece of the same address or number ("2001:db8::ff00:42" of
+// "2001:db8::ff00:42:8329"), which would leave the rest in clear.
+}  // namespace
+
+// False when no branch can match beyond `end`: a longer match would take
+// the next character, and only characters of its own kind. An address goes
+// on with a hex digit or ":"; a phone number needs one more digit, perhaps
+// after separators. Non-ASCII bytes might be digits or spaces: kept.
+bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
+  auto byte = [&](std::size_t p) { return static_cast<unsigned char>(text[p]); };
+  if (kind == PiiKind::Ipv6) {
+    if (end >= text.size()) return false;
+    const unsigned char c = byte(end);
+    return c == ':' || c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+  }
+  std::size_t p = end;
+  while (p < text.size()) {
+    const unsigned char c = byte(p);
+    if ((c >= '0' && c <= '9') || c >= 0x80) return true;
+    const bool separator = c == ' ' || (c >= 0x09 && c <= 0x0D) || c == '.' || c == '-' || c == '(' || c == ')' || c == '+';
+    if (!separator) return false;
+    ++p;
+  }
+  return false;
+}
+
+namespace {
+
+std::expected<std::size_t, std::string> longest_branch_end(std::string_view text, std::size_t start,
+                                                           std::size_t end, std::span<const Regex> branches,
+                                                           PiiKind kind) {
+  if (!may_run_longer(kind, text, end)) return end;
+  for (const Regex& branch : branches) {
+    auto m = branch.search(text, start);
+    if (!m) return std::unexpected(std::move(m.error()));
+    if (*m && (*m)->start() == start && (*m)->end() > end) end = (*m)->end();
+  }
+  return end;
+}
+
+// The common walk: `decide` looks at one match, whose value ends at `end`
+// (the match's end, or further for an alternation, see above), and either
+// replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanResult walk(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                const RegionFilter* filter, Decide&& decide) {
-  Redactor redactor(kind, context);
+ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
+  const PiiKind kind = redactor.kind();
   TextRebuilder rebuilder(w);
+  const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
+  std::size_t consumed = 0;  // matches starting inside a lengthened one are part of it
+  std::string error;
   auto on_match = [&](const RegexMatch& m) {
-    if (m.start() == m.end()) return;
-    decide(m, redactor, rebuilder);
+    if (m.start() == m.end() || m.start() < consumed || !error.empty()) return;
+    std::size_t end = m.end();
+    if (!branches.empty()) {
+      auto longest = longest_branch_end(w.text, m.start(), end, branches, kind);
+      if (!longest) {
+        error = std::move(longest.error());
+        return;
+      }
+      end = *longest;
+    }
+    consumed = end;
+    decide(m, end, redactor, rebuilder);
   };
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
-  auto walked = filter != nullptr ? for_each_region_match(w.text, pattern, *filter, on_match, digits)
-                                  : pattern.for_each_match(w.text, on_match);
+  std::expected<void, std::string> walked;
+  if (aids.regions != nullptr) {
+    walked = for_each_region_match(w.text, pattern, *aids.regions, on_match, digits);
+  } else if (aids.label_starts) {
+    walked = for_each_anchored_match(w.text, force_anchored_regex(kind), kind, on_match);
+  } else {
+    walked = pattern.for_each_match(w.text, on_match);
+  }
   if (!walked) return std::unexpected(std::move(walked.error()));
+  if (!error.empty()) return std::unexpected(std::move(error));
   rebuilder.finish();
-  ScanOutcome out;
-  out.count = redactor.occurrences();
-  out.findings = collect_findings(std::move(redactor));
-  return out;
+  return {};
 }
 
 bool is_name_letter(char32_t c) {
@@ -80,29 +140,30 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanResult redact_matches(WorkingText& w, const Regex& pattern, PiiKind kind, const DetectionContext& context,
-                          const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(w.text, m.start(), m.end());
+ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
-    out.replace(m.start(), m.end(), replacement_for(r, value));
+    out.replace(m.start(), end, replacement_for(r, value));
   });
 }
 
-ScanResult redact_validated_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                    const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(w.text, m.start(), m.end());
+ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                    ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
-    out.replace(m.start(), m.end(), replacement_for(r, value));
+    out.replace(m.start(), end, replacement_for(r, value));
   });
 }
 
-ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, const RegionFilter* filter) {
+ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
   const Regex& whole = force_iban_whole_regex();
   std::string search_error;
-  auto result = walk(w, force_regex(PiiKind::Iban), PiiKind::Iban, context, filter,
-                     [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
+                     [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
@@ -133,15 +194,20 @@ ScanResult redact_iban_matches(WorkingText& w, const DetectionContext& context, 
   return result;
 }
 
-ScanResult redact_labeled_matches(WorkingText& w, const Regex& pattern, PiiKind kind, Validator validator,
-                                  const DetectionContext& context, const RegionFilter* filter) {
-  return walk(w, pattern, kind, context, filter, [&](const RegexMatch& m, Redactor& r, TextRebuilder& out) {
+ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                  ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     const auto group = m.group(1);
     if (!group) return;
     const std::string_view value = slice(w.text, group->first, group->second);
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
     out.replace(group->first, group->second, replacement_for(r, value));
   });
+}
+
+ScanAids scan_aids(PiiKind kind) noexcept {
+  return ScanAids{region_filter(kind), has_start_filter(kind)};
 }
 
 bool plausible_name(std::string_view value) {
@@ -152,9 +218,8 @@ bool plausible_name(std::string_view value) {
   return false;
 }
 
-ScanOutcome redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, const DetectionContext& context) {
+void redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, Redactor& redactor) {
   const std::string& text = w.text;
-  Redactor redactor(PiiKind::Name, context);
   TextRebuilder rebuilder(w);
   std::size_t cursor = 0;
   for (const NerSpan& span : spans) {
@@ -166,10 +231,6 @@ ScanOutcome redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, co
     cursor = span.end;
   }
   rebuilder.finish();
-  ScanOutcome out;
-  out.count = redactor.occurrences();
-  out.findings = collect_findings(std::move(redactor));
-  return out;
 }
 
 }  // namespace pellorin

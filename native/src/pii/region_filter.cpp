@@ -11,9 +11,7 @@ using Seed = RegionFilter::Seed;
 
 constexpr bool is_upper(unsigned char c) noexcept { return c >= 'A' && c <= 'Z'; }
 constexpr bool is_digit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
-constexpr bool is_letter(unsigned char c) noexcept { return is_upper(c) || (c >= 'a' && c <= 'z'); }
 constexpr bool is_ascii_space(unsigned char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-constexpr unsigned char fold(unsigned char c) noexcept { return is_upper(c) ? static_cast<unsigned char>(c | 0x20) : c; }
 
 unsigned char at(std::string_view text, std::size_t pos) noexcept { return static_cast<unsigned char>(text[pos]); }
 
@@ -64,30 +62,6 @@ bool nino_letters_before(std::string_view text, std::size_t pos) noexcept {
   return is_ascii_space(c) && pos >= 2 && is_upper(at(text, pos - 2));
 }
 
-// Docket numbers hold a digit, "-" and a letter in a row ("21-cv", "1:21-cv").
-// Under (?i) a non-ASCII letter (the Kelvin sign, the long s) may fold to
-// one, and \d takes non-ASCII digits: non-ASCII neighbours are accepted.
-bool docket_hyphen(std::string_view text, std::size_t pos) noexcept {
-  if (pos == 0 || pos + 1 >= text.size()) return false;
-  const unsigned char before = at(text, pos - 1);
-  const unsigned char after = at(text, pos + 1);
-  return (is_digit(before) || before >= 0x80) && (is_letter(after) || after >= 0x80);
-}
-
-bool starts_folded(std::string_view text, std::size_t pos, std::string_view word) noexcept {
-  if (text.size() - pos < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (fold(at(text, pos + i)) != static_cast<unsigned char>(word[i])) return false;
-  return true;
-}
-
-// Medical record labels begin "mrn", "med", "chart" or "patient"; none of
-// their first three letters has a non-ASCII case partner.
-bool mrn_label(std::string_view text, std::size_t pos) noexcept {
-  return starts_folded(text, pos, "mrn") || starts_folded(text, pos, "med") || starts_folded(text, pos, "cha") ||
-         starts_folded(text, pos, "pat");
-}
-
 // Every key form holds "_", "-" or "." except two: the access key id
 // ("AKIA", "ASIA" + 16) and the cloud API key ("AIza" + 35), found by their
 // capital A.
@@ -96,9 +70,6 @@ bool secret_marker(std::string_view text, std::size_t pos) noexcept {
   const std::string_view rest = text.substr(pos + 1, 3);
   return rest == "KIA" || rest == "SIA" || rest == "Iza";
 }
-
-// Account labels begin "acc" ("account", "acct").
-bool account_label(std::string_view text, std::size_t pos) noexcept { return starts_folded(text, pos, "acc"); }
 
 // --- the table --------------------------------------------------------------
 
@@ -210,30 +181,6 @@ FilterTable build_table() {
   t.set(PiiKind::NlBsn, digits_filter(Members().digits().high(), 9, 9));
   t.set(PiiKind::KrRrn, digits_filter(spaced, 13, 0));
 
-  // Labelled categories: label words, separators and the value.
-  const Members labelled = Members().letters().digits().ascii_space().chars(".:#-").high();
-  {
-    RegionFilter f = make(labelled, Seed::FoldedPair);
-    f.bytes = "mrmechpa";
-    f.verify = mrn_label;
-    f.min_length = 9;  // "mrn" + six value characters
-    t.set(PiiKind::Mrn, f);
-  }
-  {
-    RegionFilter f = make(labelled, Seed::Byte, '-');
-    f.verify = docket_hyphen;
-    f.min_length = 9;  // "12-cv-123"
-    t.set(PiiKind::Docket, f);
-  }
-  {
-    RegionFilter f = make(labelled, Seed::FoldedPair);
-    f.bytes = "ac";
-    f.verify = account_label;
-    f.high_is_digit = true;
-    f.min_digits = 8;
-    f.min_length = 12;  // "acct" + eight digits
-    t.set(PiiKind::FinAccount, f);
-  }
   t.set(PiiKind::Npi, digits_filter(Members().digits().high(), 10, 10));
   {  // [A-Z]{2}\d{7}
     RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
