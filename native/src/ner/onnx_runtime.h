@@ -3,9 +3,11 @@
 //
 //   auto env = onnx::Environment::create();               // global thread pools
 //   auto session = onnx::Session::from_bytes(*env, model, 3);
-//   auto ids = onnx::tensor_over(buffer, {rows, cols});    // no copy
+//   const std::int64_t shape[] = {rows, columns};
+//   auto ids = onnx::tensor_over(id_buffer, shape);        // no copy
+//   auto mask = onnx::tensor_over(mask_buffer, shape);
 //   auto out = session->run({"input_ids", "attention_mask"}, {ids->get(), mask->get()}, "logits");
-//   auto logits = onnx::read_float_tensor(out->get());
+//   auto logits = onnx::read_float_tensor(out->get());     // a view into *out
 //
 // Every OrtXxx handle we own has a deleter and a unique_ptr alias here;
 // nothing else in the engine calls Release* by hand. Errors are values
