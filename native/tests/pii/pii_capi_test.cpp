@@ -146,6 +146,37 @@ TEST(PiiThroughCInterface, PartialMasksAndPseudonyms) {
   }
 }
 
+TEST(PiiThroughCInterface, PseudonymsRunOutIntoNumberedTokens) {
+  // 769 distinct IPv4 addresses and 101 distinct phone numbers: the last of
+  // each gets the numbered token, the ones before a documentation value.
+  std::string ips, phones;
+  for (int i = 0; i < 769; ++i) ips += "10.1." + std::to_string(i / 256) + "." + std::to_string(i % 256) + "\n";
+  for (int i = 0; i < 101; ++i) phones += "(555) 234-" + std::to_string(1000 + i) + "\n";
+  const struct {
+    const std::string* text;
+    uint32_t mask;
+    const char* second_last;
+    const char* last;
+  } cases[] = {
+      {&ips, bit(3), "203.0.113.255", "[IP_769]"},
+      {&phones, bit(1), "+1-555-0199", "[PHONE_101]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    Result r = sanitize_text(*c.text, [&](SanitizeRequestFfi& q) {
+      q.pseudonymize = 1;
+      q.piiMask = c.mask;
+    });
+    ASSERT_EQ(r.status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = r.markdown.find('\n', at)) != std::string::npos; at = nl + 1)
+      lines.push_back(r.markdown.substr(at, nl - at));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.second_last);
+    EXPECT_EQ(lines.back(), c.last);
+  }
+}
+
 TEST(PiiThroughCInterface, IbanFollowedByACapitalWord) {
   Result r = sanitize_text("Pay DE89 3704 0044 0532 0130 00 BIC DEUTDEFF or DE89370400440532013000 EUR.");
   ASSERT_EQ(r.status, 0);
