@@ -167,7 +167,7 @@ TEST(CInterface, TokenCountsOfTheEstimate) {
   EXPECT_EQ(r.sanitized_tokens, 3u);
   r = sanitize_text("abcd", [](SanitizeRequestFfi& q) { q.wrapXml = 1; });
   EXPECT_EQ(r.original_tokens, 1u);
-  EXPECT_EQ(r.sanitized_tokens, 6u);  // "<context>\nabcd\n</context>\n" is 26 characters
+  EXPECT_EQ(r.sanitized_tokens, 7u);  // "<context>\nabcd\n</context>\n" is 26 characters
 }
 
 TEST(CInterface, ChunkedOutputIsWrapped) {

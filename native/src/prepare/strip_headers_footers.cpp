@@ -1,0 +1,150 @@
+// Running headers and footers: lines that repeat on several PDF pages near
+// the top or bottom edge (page mode), or as the first or last line of most
+// text blocks (text mode), are noise to an AI reader and waste tokens.
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/utf8.h"
+#include "prepare/text_preparation.h"
+
+namespace pellorin {
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, std::string_view sep) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t cut = text.find(sep, pos);
+    if (cut == std::string_view::npos) {
+      parts.push_back(text.substr(pos));
+      return parts;
+    }
+    parts.push_back(text.substr(pos, cut - pos));
+    pos = cut + sep.size();
+  }
+}
+
+bool is_non_blank(std::string_view block) { return !utf8::trim(block).empty(); }
+
+bool in_edge_zone(const PdfLine& line) {
+  if (!(line.page_height > 0)) return false;
+  const float top_band = 0.1f * line.page_height;
+  const float bottom_band = 0.9f * line.page_height;
+  return line.top < top_band || line.top > bottom_band;
+}
+
+std::string strip_pages(const std::vector<PdfPageText>& pages) {
+  std::unordered_map<std::string, std::size_t> pages_per_key;
+  for (const PdfPageText& page : pages) {
+    std::unordered_set<std::string> seen_on_page;
+    for (const PdfLine& line : page.lines) {
+      if (!in_edge_zone(line)) continue;
+      std::string key = collapse_whitespace(line.text);
+      if (key.empty()) continue;
+      if (seen_on_page.insert(key).second) ++pages_per_key[std::move(key)];
+    }
+  }
+  std::unordered_set<std::string> repeated;
+  for (auto& [key, count] : pages_per_key)
+    if (count >= 2) repeated.insert(key);
+
+  std::string out;
+  for (const PdfPageText& page : pages) {
+    std::string page_text;
+    bool first = true;
+    for (const PdfLine& line : page.lines) {
+      const bool drop = in_edge_zone(line) && repeated.contains(collapse_whitespace(line.text));
+      if (drop) continue;
+      if (!first) page_text.push_back('\n');
+      page_text += line.text;
+      first = false;
+    }
+    if (page_text.empty()) continue;
+    if (!out.empty()) out += "\n\n";
+    out += page_text;
+  }
+  return out;
+}
+
+std::string strip_blocks(const std::string& text) {
+  std::vector<std::string_view> blocks;
+  for (const std::string_view b : split(text, "\n\n"))
+    if (is_non_blank(b)) blocks.push_back(b);
+  if (blocks.size() < 2) return text;
+
+  std::vector<std::string_view> firsts, lasts;
+  for (const std::string_view b : blocks) {
+    firsts.push_back(first_line(b));
+    lasts.push_back(last_line(b));
+  }
+  const std::optional<std::string> header = find_repeated_line(firsts, blocks.size());
+  const std::optional<std::string> footer = find_repeated_line(lasts, blocks.size());
+
+  std::string out;
+  out.reserve(text.size());
+  for (const std::string_view block : blocks) {
+    std::vector<std::string_view> lines = split(block, "\n");
+    std::size_t begin = 0, end = lines.size();
+    if (end - begin >= 2 && header && collapse_whitespace(lines[begin]) == *header) ++begin;
+    if (end - begin >= 2 && footer && collapse_whitespace(lines[end - 1]) == *footer) --end;
+    if (!out.empty()) out += "\n\n";
+    for (std::size_t i = begin; i < end; ++i) {
+      if (i > begin) out.push_back('\n');
+      out += lines[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string collapse_whitespace(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  bool pending_space = false;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8::next(line, pos);
+    if (utf8::is_white_space(c)) {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out.push_back(' ');
+    pending_space = false;
+    out.append(line.data() + start, pos - start);
+  }
+  return out;
+}
+
+std::string_view first_line(std::string_view block) {
+  const std::size_t nl = block.find('\n');
+  return nl == std::string_view::npos ? block : block.substr(0, nl);
+}
+
+std::string_view last_line(std::string_view block) {
+  const std::size_t nl = block.rfind('\n');
+  return nl == std::string_view::npos ? block : block.substr(nl + 1);
+}
+
+std::optional<std::string> find_repeated_line(const std::vector<std::string_view>& candidates,
+                                              std::size_t block_count) {
+  if (block_count <= 1) return std::nullopt;
+  const std::size_t threshold = std::max<std::size_t>(2, block_count - 1);
+  std::unordered_map<std::string, std::size_t> counts;
+  for (const std::string_view c : candidates) {
+    std::string key = collapse_whitespace(c);
+    if (key.empty()) continue;
+    if (++counts[key] >= threshold) return key;
+  }
+  return std::nullopt;
+}
+
+std::string strip_headers_footers(const ExtractedDocument& doc) {
+  for (const PdfPageText& page : doc.pages)
+    if (!page.lines.empty()) return strip_pages(doc.pages);
+  return strip_blocks(doc.text);
+}
+
+}  // namespace pellorin
