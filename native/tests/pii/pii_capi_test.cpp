@@ -177,6 +177,18 @@ TEST(PiiThroughCInterface, PseudonymsRunOutIntoNumberedTokens) {
   }
 }
 
+TEST(PiiThroughCInterface, LabelsBeforeLongRunsOfSpacesNeitherFailNorStall) {
+  // A label, tens of thousands of separators and no value: no match, and no
+  // search that runs into the regex engine's limits.
+  for (const char* label : {"Account", "MRN:", "Case No.", "chart no"}) {
+    SCOPED_TRACE(label);
+    const std::string text = std::string(label) + std::string(40000, ' ') + "\n\n:: x-y 1-ab-2 and Account # 12345678";
+    Result r = sanitize_text(text);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.counts, "{\"FIN_ACCOUNT\":1}");
+  }
+}
+
 TEST(PiiThroughCInterface, IbanFollowedByACapitalWord) {
   Result r = sanitize_text("Pay DE89 3704 0044 0532 0130 00 BIC DEUTDEFF or DE89370400440532013000 EUR.");
   ASSERT_EQ(r.status, 0);
