@@ -7,6 +7,13 @@
 
 using namespace pellorin_test;
 
+// LeakSanitizer misreads the dynamic TLS block of the dlopen'd engine on
+// some memory layouts (google/sanitizers#1322) and crashes its own tracer
+// at exit, after every test has passed. Not tracking __tls_get_addr avoids
+// that; the engine's thread-local scratch is freed before the leak check
+// runs, so no leak goes unseen. Only sanitizer builds call this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace {
 
 constexpr uint32_t bit(int n) { return 1u << n; }
