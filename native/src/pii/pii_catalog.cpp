@@ -120,14 +120,14 @@ constexpr std::string_view kPhoneFlags = "(?x)";
 
 constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
 
-struct PatternSpec {
+struct StoredPattern {
   std::string_view text;
   const char* assertion;  // printed if the fixed pattern ever fails to compile
   std::string_view engine = {};  // the form compiled, when it differs from the stored text
 };
 
 // Indexed by counter order (PiiKind's value).
-constexpr std::array<PatternSpec, kPiiKindCount> kPatterns{{
+constexpr std::array<StoredPattern, kPiiKindCount> kPatterns{{
     {kEmail, "email regex compiles"},
     {{}, "phone regex compiles"},  // built from kPhoneBranches
     {kCard, "card regex compiles"},
@@ -210,17 +210,17 @@ std::string_view pattern_text(PiiKind kind) noexcept {
 }
 
 std::string_view engine_pattern_text(PiiKind kind) noexcept {
-  const PatternSpec& spec = kPatterns[counter_index(kind)];
-  return spec.engine.empty() ? pattern_text(kind) : spec.engine;
+  const StoredPattern& stored = kPatterns[counter_index(kind)];
+  return stored.engine.empty() ? pattern_text(kind) : stored.engine;
 }
 
 const Regex& force_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
   static std::array<std::optional<Regex>, kPiiKindCount> compiled;
   const std::size_t i = counter_index(kind);
-  const PatternSpec& spec = kPatterns[i];
-  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
-  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(engine_pattern_text(kind), spec.assertion)); });
+  const StoredPattern& stored = kPatterns[i];
+  if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(engine_pattern_text(kind), stored.assertion)); });
   return *compiled[i];
 }
 
@@ -228,10 +228,10 @@ const Regex& force_anchored_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
   static std::array<std::optional<Regex>, kPiiKindCount> compiled;
   const std::size_t i = counter_index(kind);
-  const PatternSpec& spec = kPatterns[i];
-  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  const StoredPattern& stored = kPatterns[i];
+  if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
   std::call_once(once[i], [&] {
-    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(engine_pattern_text(kind)) + ")", spec.assertion));
+    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(engine_pattern_text(kind)) + ")", stored.assertion));
   });
   return *compiled[i];
 }
