@@ -8,7 +8,9 @@
 //
 // A cluster is a maximal run of cluster bytes (ASCII digits, "+().-", ASCII
 // white space, and every byte >= 0x80) that holds at least one digit or
-// non-ASCII byte. Every match of the digit-only patterns (phone numbers,
+// non-ASCII byte. Only clusters with two digits in a row or four digits in
+// all are listed: no filter that uses the index can find a match in any
+// other (their thresholds are at least that). Every match of the digit-only patterns (phone numbers,
 // national numbers, cards, IPv4 addresses) consists of cluster bytes, so it
 // lies inside one cluster, and a cluster's counts bound those of any stretch
 // inside it. Finding the clusters costs one pass over the text; keeping them

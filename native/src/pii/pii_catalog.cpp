@@ -75,6 +75,22 @@ constexpr std::string_view kKrRrn = R"(\b\d{6}[-\s]?[1-4]\d{6}\b)";
 constexpr std::string_view kMrn =
     R"((?i)\b(?:mrn|med(?:ical)?\s*rec(?:ords?)?\b|chart\s*no\.?|patient\s*id)[\s:#]*(?:no\.?|number|#)?[\s:#]*([A-Z0-9-]{6,12})\b)";
 
+// The labelled patterns as the engine runs them: the same, except that the
+// two separator runs around the optional "no"/"number"/"#" are possessive.
+// As stored, a label followed by a long run of white space and no value
+// backtracks through every split of that run between the two (quadratic;
+// some 5,000 spaces reach PCRE2's match limit). Giving characters back can
+// never help: neither optional word starts with a character of the run
+// before it, the value never starts with a separator, and the value starts
+// at the same place on every split, so every match, and its group 1, is
+// the one the stored pattern finds (the tests compare the two).
+constexpr std::string_view kMrnEngine =
+    R"((?i)\b(?:mrn|med(?:ical)?\s*rec(?:ords?)?\b|chart\s*no\.?|patient\s*id)[\s:#]*+(?:no\.?|number|#)?[\s:#]*+([A-Z0-9-]{6,12})\b)";
+constexpr std::string_view kDocketEngine =
+    R"((?i)(?:\b(?:case|docket|cause)[\s.]*+(?:no\.?|number|#)?[\s:#]*+)?(\d{1,2}:\d{2}-[a-z]{2,4}-\d{3,6}(?:-[A-Za-z0-9]{2,8})*|\b\d{2,4}-[a-z]{2,4}-\d{3,6})\b)";
+constexpr std::string_view kFinAccountEngine =
+    R"((?i)\b(?:account|acct)[\s.]*+(?:no\.?|number|#)?[\s:#]*+((?:\d[ -]?){7,16}\d)\b)";
+
 constexpr std::string_view kDocket =
     R"((?i)(?:\b(?:case|docket|cause)[\s.]*(?:no\.?|number|#)?[\s:#]*)?(\d{1,2}:\d{2}-[a-z]{2,4}-\d{3,6}(?:-[A-Za-z0-9]{2,8})*|\b\d{2,4}-[a-z]{2,4}-\d{3,6})\b)";
 
@@ -104,13 +120,14 @@ constexpr std::string_view kPhoneFlags = "(?x)";
 
 constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
 
-struct PatternSpec {
+struct StoredPattern {
   std::string_view text;
   const char* assertion;  // printed if the fixed pattern ever fails to compile
+  std::string_view engine = {};  // the form compiled, when it differs from the stored text
 };
 
 // Indexed by counter order (PiiKind's value).
-constexpr std::array<PatternSpec, kPiiKindCount> kPatterns{{
+constexpr std::array<StoredPattern, kPiiKindCount> kPatterns{{
     {kEmail, "email regex compiles"},
     {{}, "phone regex compiles"},  // built from kPhoneBranches
     {kCard, "card regex compiles"},
@@ -137,9 +154,9 @@ constexpr std::array<PatternSpec, kPiiKindCount> kPatterns{{
     {kDea, "dea regex compiles"},
     {kNdc, "ndc regex compiles"},
     {kIcd10, "icd10 regex compiles"},
-    {kMrn, "mrn regex compiles"},
-    {kDocket, "docket regex compiles"},
-    {kFinAccount, "fin_account regex compiles"},
+    {kMrn, "mrn regex compiles", kMrnEngine},
+    {kDocket, "docket regex compiles", kDocketEngine},
+    {kFinAccount, "fin_account regex compiles", kFinAccountEngine},
 }};
 
 [[noreturn]] void pattern_defect(const char* assertion, const std::string& detail) {
@@ -192,13 +209,18 @@ std::string_view pattern_text(PiiKind kind) noexcept {
   return kPatterns[counter_index(kind)].text;
 }
 
+std::string_view engine_pattern_text(PiiKind kind) noexcept {
+  const StoredPattern& stored = kPatterns[counter_index(kind)];
+  return stored.engine.empty() ? pattern_text(kind) : stored.engine;
+}
+
 const Regex& force_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
   static std::array<std::optional<Regex>, kPiiKindCount> compiled;
   const std::size_t i = counter_index(kind);
-  const PatternSpec& spec = kPatterns[i];
-  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
-  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(pattern_text(kind), spec.assertion)); });
+  const StoredPattern& stored = kPatterns[i];
+  if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  std::call_once(once[i], [&] { compiled[i].emplace(compile_builtin(engine_pattern_text(kind), stored.assertion)); });
   return *compiled[i];
 }
 
@@ -206,10 +228,10 @@ const Regex& force_anchored_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
   static std::array<std::optional<Regex>, kPiiKindCount> compiled;
   const std::size_t i = counter_index(kind);
-  const PatternSpec& spec = kPatterns[i];
-  if (spec.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
+  const StoredPattern& stored = kPatterns[i];
+  if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
   std::call_once(once[i], [&] {
-    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(pattern_text(kind)) + ")", spec.assertion));
+    compiled[i].emplace(compile_builtin("\\G(?:" + std::string(engine_pattern_text(kind)) + ")", stored.assertion));
   });
   return *compiled[i];
 }

@@ -89,8 +89,12 @@ struct CategoryFlags {
 // which have none: empty). The view stays valid for the process's life.
 [[nodiscard]] std::string_view pattern_text(PiiKind kind) noexcept;
 
-// The compiled pattern of a pattern category, compiled on first use. Must
-// not be called for NAME or CUSTOM.
+// The text actually compiled: the stored pattern, or for MRN, DOCKET and
+// FIN_ACCOUNT an equivalent form that cannot backtrack quadratically.
+[[nodiscard]] std::string_view engine_pattern_text(PiiKind kind) noexcept;
+
+// The compiled pattern of a pattern category (its engine form), compiled on
+// first use. Must not be called for NAME or CUSTOM.
 [[nodiscard]] const Regex& force_regex(PiiKind kind);
 
 // The pattern behind \G, so a search matches only at its start offset.

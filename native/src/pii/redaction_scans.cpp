@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <optional>
+
 #include "core/utf8.h"
 #include "pii/pii_catalog.h"
 
@@ -51,11 +53,6 @@ std::string_view slice(const std::string& text, std::size_t begin, std::size_t e
   return std::string_view(text).substr(begin, end - begin);
 }
 
-// The end of the longest match any single branch of an alternation gives
-// at `start`, at least `end`. Leftmost-first alternation takes the first
-// branch that matches, and for IPV6 and PHONE an early branch can match a
-// shorter piece of the same address or number ("2001:db8::ff00:42" of
-// "2001:db8::ff00:42:8329"), which would leave the rest in clear.
 }  // namespace
 
 // False when no branch can match beyond `end`: a longer match would take
@@ -82,16 +79,23 @@ bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
 
 namespace {
 
+// The end of the longest match any single branch of an alternation gives
+// at `start`, at least `end` and at most `limit` (where the next match of
+// the whole pattern begins). Leftmost-first alternation takes the first
+// branch that matches, and for IPV6 and PHONE an early branch can match a
+// shorter piece of the same address or number ("2001:db8::ff00:42" of
+// "2001:db8::ff00:42:8329"), which would leave the rest in clear.
 std::expected<std::size_t, std::string> longest_branch_end(std::string_view text, std::size_t start,
-                                                           std::size_t end, std::span<const Regex> branches,
-                                                           PiiKind kind) {
+                                                           std::size_t end, std::size_t limit,
+                                                           std::span<const Regex> branches, PiiKind kind) {
   if (!may_run_longer(kind, text, end)) return end;
+  std::size_t best = end;
   for (const Regex& branch : branches) {
     auto m = branch.search(text, start);
     if (!m) return std::unexpected(std::move(m.error()));
-    if (*m && (*m)->start() == start && (*m)->end() > end) end = (*m)->end();
+    if (*m && (*m)->start() == start && (*m)->end() > best && (*m)->end() <= limit) best = (*m)->end();
   }
-  return end;
+  return best;
 }
 
 // The common walk: `decide` looks at one match, whose value ends at `end`
@@ -102,21 +106,28 @@ ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAi
   const PiiKind kind = redactor.kind();
   TextRebuilder rebuilder(w);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
-  std::size_t consumed = 0;  // matches starting inside a lengthened one are part of it
   std::string error;
-  auto on_match = [&](const RegexMatch& m) {
-    if (m.start() == m.end() || m.start() < consumed || !error.empty()) return;
-    std::size_t end = m.end();
-    if (!branches.empty()) {
-      auto longest = longest_branch_end(w.text, m.start(), end, branches, kind);
-      if (!longest) {
-        error = std::move(longest.error());
-        return;
-      }
-      end = *longest;
+  // For an alternation a match is held back until the next one is known, so
+  // lengthening it never reaches into the next.
+  std::optional<RegexMatch> held;
+  auto settle = [&](std::size_t limit) {
+    if (!held || !error.empty()) return;
+    auto longest = longest_branch_end(w.text, held->start(), held->end(), limit, branches, kind);
+    if (!longest) {
+      error = std::move(longest.error());
+      return;
     }
-    consumed = end;
-    decide(m, end, redactor, rebuilder);
+    decide(*held, *longest, redactor, rebuilder);
+    held.reset();
+  };
+  auto on_match = [&](const RegexMatch& m) {
+    if (m.start() == m.end() || !error.empty()) return;
+    if (branches.empty()) {
+      decide(m, m.end(), redactor, rebuilder);
+      return;
+    }
+    settle(m.start());
+    held = m;
   };
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
   std::expected<void, std::string> walked;
@@ -128,6 +139,7 @@ ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAi
     walked = pattern.for_each_match(w.text, on_match);
   }
   if (!walked) return std::unexpected(std::move(walked.error()));
+  settle(w.text.size());
   if (!error.empty()) return std::unexpected(std::move(error));
   rebuilder.finish();
   return {};

@@ -16,8 +16,9 @@
 // serve several scans of consecutive pieces of a text.
 //
 // For the two alternations of the catalogue (IPV6, PHONE) a match is taken
-// as far as the longest match of any single branch at its start: an early
-// branch can match only the first part of an address or number.
+// as far as the longest match of any single branch at its start, short of
+// the next match: an early branch can match only the first part of an
+// address or number.
 //
 // ScanAids, when given, must be the pattern's own (scan_aids()): they make
 // the scan visit only the stretches where a match is possible and never

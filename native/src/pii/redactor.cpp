@@ -1,5 +1,6 @@
 #include "pii/redactor.h"
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -48,13 +49,48 @@ std::string token(PiiKind kind, std::uint32_t n) {
 
 }  // namespace
 
+std::optional<std::size_t> Redactor::find(std::string_view original, std::uint64_t hash) const noexcept {
+  if (table_.empty()) return std::nullopt;
+  const std::size_t mask = table_.size() - 1;
+  const std::uint64_t tag = hash >> 32;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint64_t e = table_[i];
+    if (e == 0) return std::nullopt;
+    if ((e >> 32) == tag) {
+      const std::size_t slot = static_cast<std::size_t>(e & 0xFFFFFFFFu) - 1;
+      if (values_[slot].original == original) return slot;
+    }
+  }
+}
+
+void Redactor::insert(std::uint64_t hash, std::size_t slot) {
+  // Kept at most half full; growing re-files every value by its hash.
+  if (2 * (values_.size() + 1) > table_.size()) {
+    std::vector<std::uint64_t> grown(table_.empty() ? 64 : 2 * table_.size(), 0);
+    const std::size_t mask = grown.size() - 1;
+    for (std::size_t k = 0; k < values_.size(); ++k) {
+      if (k == slot) continue;
+      const std::uint64_t h = std::hash<std::string_view>{}(values_[k].original);
+      std::size_t i = h & mask;
+      while (grown[i] != 0) i = (i + 1) & mask;
+      grown[i] = ((h >> 32) << 32) | (k + 1);
+    }
+    table_.swap(grown);
+  }
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = hash & mask;
+  while (table_[i] != 0) i = (i + 1) & mask;
+  table_[i] = ((hash >> 32) << 32) | (slot + 1);
+}
+
 bool Redactor::allowlisted(std::string_view value) const {
   return !context_->allowlist.empty() && is_allowlisted(context_->allowlist, value);
 }
 
 const std::string& replacement_for(Redactor& r, std::string_view original) {
   ++r.occurrences_;
-  if (const auto it = r.position_.find(original); it != r.position_.end()) return r.values_[it->second].replacement;
+  const std::uint64_t hash = std::hash<std::string_view>{}(original);
+  if (const auto slot = r.find(original, hash)) return r.values_[*slot].replacement;
 
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
   const std::uint32_t n = r.values_.size() >= kMax ? kMax : static_cast<std::uint32_t>(r.values_.size() + 1);
@@ -68,12 +104,12 @@ const std::string& replacement_for(Redactor& r, std::string_view original) {
   if (!replacement) replacement = token(r.kind_, n);
 
   r.values_.push_back(PiiFinding{std::string(code_of(r.kind_)), n, std::string(original), std::move(*replacement)});
-  r.position_.emplace(r.values_.back().original, r.values_.size() - 1);
+  r.insert(hash, r.values_.size() - 1);
   return r.values_.back().replacement;
 }
 
 std::vector<PiiFinding> collect_findings(Redactor&& r) {
-  r.position_.clear();
+  r.table_.clear();
   return std::move(r.values_);
 }
 

@@ -15,10 +15,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "pii/allowlist.h"
@@ -49,16 +48,20 @@ class Redactor {
   friend const std::string& replacement_for(Redactor& redactor, std::string_view original);
   friend std::vector<PiiFinding> collect_findings(Redactor&& redactor);
 
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
+  // Slot of `original` in values_, or nullopt. A flat open-addressing
+  // table: one compact probe per lookup instead of a walk through
+  // separately allocated nodes, which matters once a large text has
+  // hundreds of thousands of distinct values.
+  [[nodiscard]] std::optional<std::size_t> find(std::string_view original, std::uint64_t hash) const noexcept;
+  void insert(std::uint64_t hash, std::size_t slot);
 
   PiiKind kind_;
   const DetectionContext* context_;
   std::uint32_t occurrences_ = 0;
   std::vector<PiiFinding> values_;  // in order of first replacement, so by index
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> position_;  // original -> values_ slot
+  // Each entry: 0 = empty, else (values_ slot + 1) in the low 32 bits and
+  // the hash's high 32 bits above, so most mismatches need no string.
+  std::vector<std::uint64_t> table_;
 };
 
 // The replacement of `original` (token, partial mask or pseudonym), counted

@@ -7,6 +7,13 @@
 
 using namespace pellorin_test;
 
+// LeakSanitizer misreads the dynamic TLS block of the dlopen'd engine on
+// some memory layouts (google/sanitizers#1322) and crashes its own tracer
+// at exit, after every test has passed. Not tracking __tls_get_addr avoids
+// that; the engine's thread-local scratch is freed before the leak check
+// runs, so no leak goes unseen. Only sanitizer builds call this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace {
 
 constexpr uint32_t bit(int n) { return 1u << n; }
@@ -143,6 +150,49 @@ TEST(PiiThroughCInterface, PartialMasksAndPseudonyms) {
     });
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.markdown, c.want);
+  }
+}
+
+TEST(PiiThroughCInterface, PseudonymsRunOutIntoNumberedTokens) {
+  // 769 distinct IPv4 addresses and 101 distinct phone numbers: the last of
+  // each gets the numbered token, the ones before a documentation value.
+  std::string ips, phones;
+  for (int i = 0; i < 769; ++i) ips += "10.1." + std::to_string(i / 256) + "." + std::to_string(i % 256) + "\n";
+  for (int i = 0; i < 101; ++i) phones += "(555) 234-" + std::to_string(1000 + i) + "\n";
+  const struct {
+    const std::string* text;
+    uint32_t mask;
+    const char* second_last;
+    const char* last;
+  } cases[] = {
+      {&ips, bit(3), "203.0.113.255", "[IP_769]"},
+      {&phones, bit(1), "+1-555-0199", "[PHONE_101]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    Result r = sanitize_text(*c.text, [&](SanitizeRequestFfi& q) {
+      q.pseudonymize = 1;
+      q.piiMask = c.mask;
+    });
+    ASSERT_EQ(r.status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = r.markdown.find('\n', at)) != std::string::npos; at = nl + 1)
+      lines.push_back(r.markdown.substr(at, nl - at));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.second_last);
+    EXPECT_EQ(lines.back(), c.last);
+  }
+}
+
+TEST(PiiThroughCInterface, LabelsBeforeLongRunsOfSpacesNeitherFailNorStall) {
+  // A label, tens of thousands of separators and no value: no match, and no
+  // search that runs into the regex engine's limits.
+  for (const char* label : {"Account", "MRN:", "Case No.", "chart no"}) {
+    SCOPED_TRACE(label);
+    const std::string text = std::string(label) + std::string(40000, ' ') + "\n\n:: x-y 1-ab-2 and Account # 12345678";
+    Result r = sanitize_text(text);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.counts, "{\"FIN_ACCOUNT\":1}");
   }
 }
 

@@ -40,7 +40,7 @@ class FragmentText {
         "AIzaSyA-abcdefghijklmnopqrstuvwxyz01234", "a@x.io", "first.last+tag@mail.example.co.uk", "[EMAIL_1]",
         "[IP_12]", "\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "\u00a0", "\u2003", "\u212a", "\u017f",
         "\u00e9t\u00e9", "\uE000", "\uE001", "\u0663", "-", ".", ":", "::", "#", "+", "(", ")", "_", "@", ",", ";",
-        "\n", "\t", "  ", ", ", "; ", "!", "\"", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
+        "\n", "\t", "  ", ", ", "; ", "!", "\"", "   ", " : # ", "no.", "NO", "number", " . ", "#", "::", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
         "ca\u017fe", "DOC\u212aET", "because", "cause #", "case:", "accounts", "acctg", "chart", "Patient ID:",
         "12-cv", "1:2", "\u0661\u0662-cv-123", "12-\u212av-1234",
     };
@@ -117,6 +117,35 @@ TEST(RegionFilter, FindsExactlyThePlainMatches) {
     if (region_filter(e.kind) != nullptr) {
       EXPECT_GT(seen[counter_index(e.kind)], 10u) << code_of(e.kind);
     }
+  }
+}
+
+TEST(CatalogPatterns, EngineFormsMatchExactlyAsStored) {
+  // MRN, DOCKET and FIN_ACCOUNT run with possessive separator runs; every
+  // match and its group 1 must be the stored pattern's.
+  FragmentText gen(29);
+  for (const PiiKind kind : {PiiKind::Mrn, PiiKind::Docket, PiiKind::FinAccount}) {
+    SCOPED_TRACE(code_of(kind));
+    ASSERT_NE(engine_pattern_text(kind), pattern_text(kind));
+    auto stored = Regex::compile(pattern_text(kind));
+    ASSERT_TRUE(stored.has_value());
+    const Regex& engine = force_regex(kind);
+    std::size_t matches = 0;
+    for (int round = 0; round < 60; ++round) {
+      const std::string text = gen.make(300);
+      std::vector<std::array<std::size_t, 4>> a, b;
+      auto record = [&](std::vector<std::array<std::size_t, 4>>& out) {
+        return [&out](const RegexMatch& m) {
+          const auto g = m.group(1).value_or(std::pair<std::size_t, std::size_t>{0, 0});
+          out.push_back({m.start(), m.end(), g.first, g.second});
+        };
+      };
+      ASSERT_TRUE(stored->for_each_match(text, record(a)).has_value());
+      ASSERT_TRUE(engine.for_each_match(text, record(b)).has_value());
+      EXPECT_EQ(a, b) << text;
+      matches += a.size();
+    }
+    EXPECT_GT(matches, 10u);
   }
 }
 

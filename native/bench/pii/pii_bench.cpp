@@ -7,11 +7,21 @@
 // every category in tokens mode, token estimate) and BM_EmailPcre2Jit one
 // bare PCRE2-JIT pass of the e-mail pattern over the same text, the
 // yardstick the full path is compared with. The summary at the end prints
-// both rates, their ratio, and the 100 MB / 10 MB time ratio (a quadratic
-// step would show as far more than 10).
+// both rates, their ratio, and the 100 MB / 10 MB time ratios of the full
+// path and of detection alone (a quadratic step would show as far more
+// than 10).
+//
+// glibc hands blocks above its mmap threshold (at most 32 MiB) back to the
+// system when freed, so every 100 MB iteration pays first-touch page faults
+// on its full-size strings while 10 MB iterations reuse warm memory. Set
+// PELLORIN_BENCH_KEEP_MEMORY=1 to keep freed memory in both cases and
+// compare like with like.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -102,6 +112,25 @@ void BM_EmailPcre2Jit(benchmark::State& state) {
 }
 BENCHMARK(BM_EmailPcre2Jit)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Detection alone (every category, no preparation or token counting), to
+// tell its scaling from that of the rest of the path.
+void BM_Detectors(benchmark::State& state) {
+  const std::string& text = corpus(static_cast<std::size_t>(state.range(0)));
+  const pellorin::CategoryFlags flags = pellorin::category_flags(kAllCategories, false);
+  const pellorin::Allowlist allowlist;
+  const pellorin::DetectionContext context{allowlist, false, false};
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string copy = text;
+    state.ResumeTiming();
+    auto out = pellorin::run_detectors(std::move(copy), flags, context);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Detectors)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Detectors)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // One detector alone over the 10 MB text: where the time of the full path goes.
 void BM_CategoryPass(benchmark::State& state) {
   const auto kind = static_cast<pellorin::PiiKind>(state.range(0));
@@ -146,10 +175,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("\nfull text path: %.1f MB/s; bare e-mail pass: %.1f MB/s; ratio %.1fx\n", full->second,
                   email->second, email->second / full->second);
     }
-    const auto t10 = seconds_.find("BM_FullTextPath/10/min_time:2.000");
-    const auto t100 = seconds_.find("BM_FullTextPath/100/iterations:2");
-    if (t10 != seconds_.end() && t100 != seconds_.end())
-      std::printf("100 MB / 10 MB time: %.2fx\n", t100->second / t10->second);
+    const auto ratio = [&](const char* label, const char* small, const char* large) {
+      const auto a = seconds_.find(small);
+      const auto b = seconds_.find(large);
+      if (a != seconds_.end() && b != seconds_.end()) std::printf("%s 100 MB / 10 MB time: %.2fx\n", label, b->second / a->second);
+    };
+    ratio("full text path", "BM_FullTextPath/10/min_time:2.000", "BM_FullTextPath/100/iterations:2");
+    ratio("detection", "BM_Detectors/10/min_time:1.000", "BM_Detectors/100/iterations:2");
   }
 
  private:
@@ -160,6 +192,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* keep = std::getenv("PELLORIN_BENCH_KEEP_MEMORY"); keep != nullptr && keep[0] == '1') {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;
