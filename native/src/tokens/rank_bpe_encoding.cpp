@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "core/utf8.h"
 #include "tokens/byte_string_map.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr std::uint32_t kNoRank = std::numeric_limits<std::uint32_t>::max();
 
-// Merge positions are 32-bit; a lossy decoding can grow a text by half.
-constexpr std::size_t kMaxText = 0xFFFFFFFFu / 2;
+// Merge positions are 32-bit, and a lossy decoding can triple a text.
+constexpr std::size_t kMaxText = 0xFFFFFFFFu / 3;
 
 // Pieces up to this length merge with the plain quadratic scan, which is
 // faster than the heap on the short pieces that make up ordinary text.
