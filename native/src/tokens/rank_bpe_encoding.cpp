@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uint32_t kNoRank = std::numeric_limits<std::uint32_t>::max();
 
-// Merge positions are 32-bit, and a lossy decoding can triple a text.
-constexpr std::size_t kMaxText = 0xFFFFFFFFu / 3;
+// Merge positions within a piece are 32-bit.
+constexpr std::size_t kMaxPiece = 0xFFFFFFF0u;
 
 // Pieces up to this length merge with the plain quadratic scan, which is
 // faster than the heap on the short pieces that make up ordinary text.
@@ -254,13 +254,17 @@ std::expected<RankBpeEncoding, std::string> RankBpeEncoding::create(std::string_
 }
 
 std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_view text) const {
-  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return count(utf8::decode_lossy(text));
   std::uint64_t total = 0;
   const Impl& impl = *impl_;
   PieceCountCache& cache = PieceCountCache::thread_cache();
+  bool too_long = false;
   auto r = impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
     const std::string_view piece = text.substr(begin, end - begin);
+    if (piece.size() > kMaxPiece) {
+      too_long = true;
+      return;
+    }
     if (piece.size() == 1) {
       ++total;
       return;
@@ -278,22 +282,30 @@ std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_vie
     total += n;
   });
   if (!r) return std::unexpected(std::move(r.error()));
+  if (too_long) return std::unexpected(std::string("a piece of 4 GiB or more"));
   return total;
 }
 
 std::expected<void, std::string> RankBpeEncoding::encode(std::string_view text,
                                                          std::vector<std::uint32_t>& out) const {
-  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return encode(utf8::decode_lossy(text), out);
   const Impl& impl = *impl_;
-  return impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
+  bool too_long = false;
+  auto r = impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
     const std::string_view piece = text.substr(begin, end - begin);
+    if (piece.size() > kMaxPiece) {
+      too_long = true;
+      return;
+    }
     if (auto whole = impl.ranks.find(piece)) {
       out.push_back(*whole);
       return;
     }
     impl.merge(piece, [&](std::size_t b, std::size_t e) { out.push_back(impl.rank_of(piece.data() + b, e - b)); });
   });
+  if (!r) return r;
+  if (too_long) return std::unexpected(std::string("a piece of 4 GiB or more"));
+  return {};
 }
 
 }  // namespace pellorin
