@@ -31,3 +31,6 @@ symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer-14 || c
 ASAN_SYMBOLIZER_PATH=$symbolizer "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$fuzz/" \
   "$fuzz/corpus" "$root/native/tests/pdf/fixtures"
+
+echo "== name recognition under ThreadSanitizer (eight threads at once)"
+"$root/scripts/ner/test_threads.sh" "$root/build/tsan"
