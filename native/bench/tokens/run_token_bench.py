@@ -37,6 +37,7 @@ def main():
     tool = os.path.join(build, "bin", "token_count_bench")
     work = os.path.join(build, "bench-tokens")
     os.makedirs(work, exist_ok=True)
+    averages = {}
     for kind in ["english", "mixed"]:
         corpus = os.path.join(work, f"{kind}.bin")
         subprocess.run([sys.executable, os.path.join(ROOT, "native", "tests", "tokens", "make_corpus.py"), corpus, size,
@@ -52,6 +53,7 @@ def main():
                 rows[(p[0], p[1])] = (float(p[3]), int(p[5]))
         for enc in ["cl100k_base", "o200k_base", "claude"]:
             mine, mine_tokens = rows[("ours", enc)]
+            averages[(kind, enc)] = mine
             line = f"  {enc:12s} ours {mine:7.2f} MB/s"
             for peer in ["tiktoken", "gpt-tokenizer", "reference-tokenizers"]:
                 if (peer, enc) in rows:
@@ -60,12 +62,14 @@ def main():
                     line += f" | {peer} {theirs:6.2f} MB/s, ours x{mine / theirs:.1f}{same}"
             print(line)
         if kind == "mixed":
-            print("== 1 MB texts that defeat naive merge loops (ours), MB/s and share of the mixed corpus speed")
+            print("== 1 MB texts that defeat naive merge loops (ours): MB/s, and how many times slower than the "
+                  "English / mixed corpus")
             for line in ours.splitlines():
                 p = line.split()
                 if p[2] != "corpus":
-                    avg = rows[("ours", p[1])][0]
-                    print(f"  {p[1]:12s} {p[2]:22s} {float(p[3]):7.2f} MB/s  1/{avg / float(p[3]):.1f} of corpus")
+                    speed = float(p[3])
+                    english, mixed = averages[("english", p[1])], averages[("mixed", p[1])]
+                    print(f"  {p[1]:12s} {p[2]:22s} {speed:7.2f} MB/s  x{english / speed:.1f} / x{mixed / speed:.1f}")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "core/utf8.h"
 #include "tokens/byte_string_map.h"
@@ -16,8 +17,8 @@ namespace {
 
 constexpr std::uint32_t kNoRank = std::numeric_limits<std::uint32_t>::max();
 
-// Merge positions are 32-bit; a lossy decoding can grow a text by half.
-constexpr std::size_t kMaxText = 0xFFFFFFFFu / 2;
+// Merge positions within a piece are 32-bit.
+constexpr std::size_t kMaxPiece = 0xFFFFFFF0u;
 
 // Pieces up to this length merge with the plain quadratic scan, which is
 // faster than the heap on the short pieces that make up ordinary text.
@@ -49,6 +50,37 @@ std::optional<std::string> decode_base64(std::string_view in) {
   return out;
 }
 
+// Ranks of joined token pairs seen lately on this thread, by (encoding,
+// left rank, right rank). A long run merges the same few pairs over and
+// over; this keeps those lookups out of the rank table, which is far larger
+// than the CPU caches.
+class PairRankMemo {
+ public:
+  static PairRankMemo& thread_memo() {
+    thread_local std::unique_ptr<PairRankMemo> memo = std::make_unique<PairRankMemo>();
+    return *memo;
+  }
+  PairRankMemo() : entries_(kEntries) {}
+
+  template <typename Lookup>
+  std::uint32_t get(std::uint64_t owner, std::uint32_t left, std::uint32_t right, Lookup&& lookup) {
+    const std::uint64_t key = (std::uint64_t{left} << 32) | right;
+    std::uint64_t h = (key ^ (owner * 0x9E3779B97F4A7C15ull)) * 0xD6E8FEB86659FD93ull;
+    Entry& e = entries_[(h ^ (h >> 32)) & (kEntries - 1)];
+    if (e.key != key || e.owner != owner) e = Entry{key, owner, lookup()};
+    return e.rank;
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 4096;
+  struct Entry {
+    std::uint64_t key = 0;
+    std::uint64_t owner = 0;  // 0: empty (owner ids start at 1)
+    std::uint32_t rank = kNoRank;
+  };
+  std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 struct RankBpeEncoding::Impl {
@@ -58,9 +90,14 @@ struct RankBpeEncoding::Impl {
   // starts by ranking each adjacent byte pair, and this table answers that
   // without hashing.
   std::vector<std::uint32_t> pair_ranks;
+  std::uint32_t byte_ranks[256];
   std::uint64_t cache_id = PieceCountCache::new_owner_id();
 
   Impl(ByteStringMap r, PreSplitPattern p) : ranks(std::move(r)), pattern(std::move(p)), pair_ranks(65536, kNoRank) {
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      byte_ranks[b] = rank_of(&c, 1);  // every byte is a token (create() checks)
+    }
     for (int a = 0; a < 256; ++a)
       for (int b = 0; b < 256; ++b) {
         const char bytes[2] = {static_cast<char>(a), static_cast<char>(b)};
@@ -128,11 +165,14 @@ struct RankBpeEncoding::Impl {
   template <typename Emit>
   void merge_long(std::string_view piece, Emit& emit) const {
     const std::size_t n = piece.size();
-    std::vector<std::uint32_t> next(n), prev(n), pair(n, kNoRank);
+    // token[i]: the rank of the part that starts at i.
+    std::vector<std::uint32_t> next(n), prev(n), pair(n, kNoRank), token(n);
     for (std::size_t i = 0; i < n; ++i) {
       next[i] = static_cast<std::uint32_t>(i + 1);
       prev[i] = static_cast<std::uint32_t>(i == 0 ? n : i - 1);  // n: none
+      token[i] = byte_ranks[static_cast<unsigned char>(piece[i])];
     }
+    PairRankMemo& memo = PairRankMemo::thread_memo();
     MergeQueue queue;
     queue.reserve(n);
     for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -143,7 +183,7 @@ struct RankBpeEncoding::Impl {
       const std::uint32_t j = next[i];
       if (j >= n) return kNoRank;
       const std::uint32_t k = next[j];
-      return rank_of(piece.data() + i, k - i);
+      return memo.get(cache_id, token[i], token[j], [&] { return rank_of(piece.data() + i, k - i); });
     };
     while (!queue.empty()) {
       const std::uint64_t top = queue.pop();
@@ -151,6 +191,7 @@ struct RankBpeEncoding::Impl {
       const auto i = static_cast<std::uint32_t>(top);
       if (pair[i] != rank) continue;  // stale: the part died or its pair changed
       const std::uint32_t j = next[i];
+      token[i] = rank;
       next[i] = next[j];
       if (next[j] < n) prev[next[j]] = i;
       pair[j] = kNoRank;
@@ -178,6 +219,7 @@ std::expected<RankBpeEncoding, std::string> RankBpeEncoding::create(std::string_
                                                                    std::string_view pattern) {
   ByteStringMap ranks(static_cast<std::size_t>(std::count(rank_file.begin(), rank_file.end(), '\n')) + 1);
   std::size_t line_no = 0;
+  std::vector<std::uint32_t> seen_ranks;
   while (!rank_file.empty()) {
     ++line_no;
     const std::size_t nl = rank_file.find('\n');
@@ -195,7 +237,12 @@ std::expected<RankBpeEncoding, std::string> RankBpeEncoding::create(std::string_
       return std::unexpected("rank file line " + std::to_string(line_no) + ": malformed");
     if (!ranks.insert(*bytes, rank))
       return std::unexpected("rank file line " + std::to_string(line_no) + ": duplicate token");
+    seen_ranks.push_back(rank);
   }
+  // The merge relies on a rank naming one token.
+  std::sort(seen_ranks.begin(), seen_ranks.end());
+  if (std::adjacent_find(seen_ranks.begin(), seen_ranks.end()) != seen_ranks.end())
+    return std::unexpected(std::string("rank file gives two tokens the same rank"));
   // Every single byte must be a token, or some texts could not be encoded.
   for (int b = 0; b < 256; ++b) {
     const char c = static_cast<char>(b);
@@ -207,13 +254,17 @@ std::expected<RankBpeEncoding, std::string> RankBpeEncoding::create(std::string_
 }
 
 std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_view text) const {
-  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return count(utf8::decode_lossy(text));
   std::uint64_t total = 0;
   const Impl& impl = *impl_;
   PieceCountCache& cache = PieceCountCache::thread_cache();
+  bool too_long = false;
   auto r = impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
     const std::string_view piece = text.substr(begin, end - begin);
+    if (piece.size() > kMaxPiece) {
+      too_long = true;
+      return;
+    }
     if (piece.size() == 1) {
       ++total;
       return;
@@ -231,22 +282,30 @@ std::expected<std::uint64_t, std::string> RankBpeEncoding::count(std::string_vie
     total += n;
   });
   if (!r) return std::unexpected(std::move(r.error()));
+  if (too_long) return std::unexpected(std::string("a piece of 4 GiB or more"));
   return total;
 }
 
 std::expected<void, std::string> RankBpeEncoding::encode(std::string_view text,
                                                          std::vector<std::uint32_t>& out) const {
-  if (text.size() > kMaxText) return std::unexpected(std::string("text longer than 4 GiB"));
   if (!utf8::is_valid(text)) return encode(utf8::decode_lossy(text), out);
   const Impl& impl = *impl_;
-  return impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
+  bool too_long = false;
+  auto r = impl.pattern.for_each_piece(text, [&](std::size_t begin, std::size_t end) {
     const std::string_view piece = text.substr(begin, end - begin);
+    if (piece.size() > kMaxPiece) {
+      too_long = true;
+      return;
+    }
     if (auto whole = impl.ranks.find(piece)) {
       out.push_back(*whole);
       return;
     }
     impl.merge(piece, [&](std::size_t b, std::size_t e) { out.push_back(impl.rank_of(piece.data() + b, e - b)); });
   });
+  if (!r) return r;
+  if (too_long) return std::unexpected(std::string("a piece of 4 GiB or more"));
+  return {};
 }
 
 }  // namespace pellorin

@@ -46,7 +46,7 @@ class RankBpeEncoding {
 
   // Token count of `text`. Text that is not well-formed UTF-8 is counted
   // after lossy decoding. Errors: the pattern matcher failed (a resource
-  // limit), with PCRE2's message; a text of 2 GiB or more.
+  // limit), with PCRE2's message; a single piece of 4 GiB or more.
   [[nodiscard]] std::expected<std::uint64_t, std::string> count(std::string_view text) const;
 
   // The token ids (ranks) of `text`, appended to `out`. Errors as count().

@@ -4,7 +4,9 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tokens/openai_encodings.h"
 #include "tokens/tokenizer_slots.h"
 
 namespace pellorin {
@@ -72,6 +74,21 @@ TEST(CountTokens, MalformedUtf8IsCountedLikeItsLossyDecoding) {
     auto decoded = count_tokens("ab\xef\xbf\xbd" "cd", code);
     ASSERT_TRUE(bad.has_value() && decoded.has_value());
     EXPECT_EQ(*bad, *decoded) << int(code);
+  }
+}
+
+TEST(OpenAiEncodings, ConcurrentFirstCallsShareOneEncoding) {
+  for (auto* init : {&cl100k_encoding, &o200k_encoding}) {
+    std::vector<const RankBpeEncoding*> got(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      threads.emplace_back([&, i] {
+        auto e = init();
+        if (e) got[i] = *e;
+      });
+    for (auto& t : threads) t.join();
+    ASSERT_NE(got[0], nullptr);
+    for (const auto* e : got) EXPECT_EQ(e, got[0]);
   }
 }
 

@@ -110,6 +110,7 @@ TEST(RankBpeEncoding, RefusesMalformedRankFiles) {
       {"rank_not_a_number", good + "YWJj x\n"},
       {"bad_base64", good + "Y*Jj 900\n"},
       {"duplicate_token", good + base64("ab") + " 901\n"},
+      {"duplicate_rank", good + base64("qq") + " 256\n"},
       {"missing_byte", rank_file([] {
          auto r = small_ranks();
          r.erase(std::string(1, 'q'));

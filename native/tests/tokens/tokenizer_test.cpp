@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
 // alphabet ("Ġ" is the space, "Ã" "©" the two bytes of "é").
 constexpr std::string_view kByteLevel = R"({
   "version": "1.0", "truncation": null, "padding": null,
-  "added_tokens": [{"id": 0, "content": "<EOT>", "single_word": false, "lstrip": false, "rstrip": false, "normalized": false, "special": true}],
+  "added_tokens": [{"id": 0, "content": "<EOT>", "single_word": false, "lstrip": false, "rstrip": false, "normalized": false, "special": true},
+                   {"id": 14, "content": "<SOS>", "single_word": false, "lstrip": true, "rstrip": true, "normalized": false, "special": true}],
   "normalizer": {"type": "NFKC"},
   "pre_tokenizer": {"type": "ByteLevel", "add_prefix_space": false, "trim_offsets": true, "use_regex": true},
   "post_processor": null,
@@ -110,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EncodeCase{"merges_with_leading_space", "ab ab", {5, 7}, {{0, 2}, {2, 5}}},
                       EncodeCase{"lowest_rank_first", " abc", {7, 3}, {{0, 3}, {3, 4}}},
                       EncodeCase{"nfkc_folds_ligature", "\xef\xac\x81", {10}, {{0, 3}}},
+                      EncodeCase{"nfkc_offsets_follow_the_source", "a\xef\xac\x81", {1, 10}, {{0, 1}, {1, 4}}},
+                      EncodeCase{"added_token_takes_surrounding_space", "a <SOS>  b", {1, 14, 2}, {{0, 1}, {1, 9}, {9, 10}}},
                       EncodeCase{"two_byte_character", "\xc3\xa9", {13}, {{0, 2}}},
                       EncodeCase{"added_token_inside_a_word", "ab<EOT>ab", {5, 0, 5}, {{0, 2}, {2, 7}, {7, 9}}},
                       EncodeCase{"bytes_outside_the_vocabulary_vanish", "zz a", {6}, {{2, 4}}}),
