@@ -20,9 +20,6 @@
 PELLORIN_EMBED(cl100k, PELLORIN_CL100K_RANK_FILE)
 PELLORIN_EMBED(o200k, PELLORIN_O200K_RANK_FILE)
 PELLORIN_EMBED(claude, PELLORIN_CLAUDE_DEFINITION)
-#ifdef PELLORIN_NER_DEFINITION
-PELLORIN_EMBED(ner, PELLORIN_NER_DEFINITION)
-#endif
 
 namespace pellorin {
 namespace {
@@ -34,12 +31,5 @@ std::string_view view(const char* begin, const char* end) noexcept {
 std::string_view builtin_cl100k_rank_file() noexcept { return view(pellorin_cl100k_begin, pellorin_cl100k_end); }
 std::string_view builtin_o200k_rank_file() noexcept { return view(pellorin_o200k_begin, pellorin_o200k_end); }
 std::string_view builtin_claude_definition() noexcept { return view(pellorin_claude_begin, pellorin_claude_end); }
-std::string_view builtin_ner_definition() noexcept {
-#ifdef PELLORIN_NER_DEFINITION
-  return view(pellorin_ner_begin, pellorin_ner_end);
-#else
-  return {};
-#endif
-}
 
 }  // namespace pellorin

@@ -19,8 +19,4 @@ namespace pellorin {
 // vocabulary of token code 2.
 [[nodiscard]] std::string_view builtin_claude_definition() noexcept;
 
-// The WordPiece definition of the name-recognition vocabulary; empty when
-// this build carries none (then the name-recognition slot stays absent).
-[[nodiscard]] std::string_view builtin_ner_definition() noexcept;
-
 }  // namespace pellorin

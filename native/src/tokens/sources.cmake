@@ -13,10 +13,6 @@ foreach(needed ${PELLORIN_TIKTOKEN_DIR}/cl100k_base.json ${PELLORIN_TIKTOKEN_DIR
   endif()
 endforeach()
 
-# A name-recognition vocabulary (WordPiece tokenizer.json) to build in;
-# without one the name-recognition tokenizer slot stays absent.
-set(PELLORIN_NER_DEFINITION_FILE "" CACHE FILEPATH "WordPiece tokenizer definition of the name recognizer")
-
 set(_tokens_gen ${CMAKE_BINARY_DIR}/generated/tokens)
 set(_tokens_rank_files)
 foreach(encoding_and_count cl100k_base:100256 o200k_base:199998)
@@ -39,10 +35,6 @@ set(_tokens_embed_defs
   PELLORIN_CL100K_RANK_FILE="${_tokens_gen}/cl100k_base.tiktoken"
   PELLORIN_O200K_RANK_FILE="${_tokens_gen}/o200k_base.tiktoken"
   PELLORIN_CLAUDE_DEFINITION="${PELLORIN_CLAUDE_DEFINITION_FILE}")
-if(PELLORIN_NER_DEFINITION_FILE)
-  list(APPEND _tokens_embedded ${PELLORIN_NER_DEFINITION_FILE})
-  list(APPEND _tokens_embed_defs PELLORIN_NER_DEFINITION="${PELLORIN_NER_DEFINITION_FILE}")
-endif()
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/builtin_vocabularies.cpp PROPERTIES
   COMPILE_DEFINITIONS "${_tokens_embed_defs}"
   OBJECT_DEPENDS "${_tokens_embedded}")

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ner/ner_resources.h"
 #include "tokens/builtin_vocabularies.h"
 
 namespace pellorin {
@@ -33,7 +34,9 @@ const Tokenizer* tokenizer_bpe_tls_init() {
 
 const Tokenizer* tokenizer_ner_tls_init() {
   thread_local Slot slot;
-  return slot.get(builtin_ner_definition);
+  // The vocabulary built in together with the name model, so the two
+  // never drift apart.
+  return slot.get(ner_builtin_vocabulary);
 }
 
 }  // namespace pellorin
