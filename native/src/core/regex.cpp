@@ -5,16 +5,6 @@
 namespace pellorin {
 namespace {
 
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data* p) const noexcept { pcre2_match_data_free(p); }
-};
-struct MatchContextDeleter {
-  void operator()(pcre2_match_context* p) const noexcept { pcre2_match_context_free(p); }
-};
-struct JitStackDeleter {
-  void operator()(pcre2_jit_stack* p) const noexcept { pcre2_jit_stack_free(p); }
-};
-
 // User patterns may be catastrophic ("(a+)+$"); these bounds stop such a
 // search within a fraction of a second instead of hanging the call. They
 // are far above what any sane pattern needs on a single match.
@@ -27,13 +17,13 @@ constexpr std::size_t kBuiltinJitStack = 16u << 20;
 // Per-thread scratch: match data big enough for any pattern we run, and one
 // match context per limit class with its own JIT stack.
 struct ThreadScratch {
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data{pcre2_match_data_create(64, nullptr)};
-  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> builtin_stack{
+  Pcre2MatchDataPtr data{pcre2_match_data_create(64, nullptr)};
+  Pcre2JitStackPtr builtin_stack{
       pcre2_jit_stack_create(32 * 1024, kBuiltinJitStack, nullptr)};
-  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> bounded_stack{
+  Pcre2JitStackPtr bounded_stack{
       pcre2_jit_stack_create(32 * 1024, kBoundedJitStack, nullptr)};
-  std::unique_ptr<pcre2_match_context, MatchContextDeleter> builtin{pcre2_match_context_create(nullptr)};
-  std::unique_ptr<pcre2_match_context, MatchContextDeleter> bounded{pcre2_match_context_create(nullptr)};
+  Pcre2MatchContextPtr builtin{pcre2_match_context_create(nullptr)};
+  Pcre2MatchContextPtr bounded{pcre2_match_context_create(nullptr)};
 
   ThreadScratch() {
     if (builtin && builtin_stack) pcre2_jit_stack_assign(builtin.get(), nullptr, builtin_stack.get());

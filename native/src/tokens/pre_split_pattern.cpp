@@ -7,25 +7,15 @@
 namespace pellorin {
 namespace {
 
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data* p) const noexcept { pcre2_match_data_free(p); }
-};
-struct MatchContextDeleter {
-  void operator()(pcre2_match_context* p) const noexcept { pcre2_match_context_free(p); }
-};
-struct JitStackDeleter {
-  void operator()(pcre2_jit_stack* p) const noexcept { pcre2_jit_stack_free(p); }
-};
-
 // A backtracking alternative such as "\s+(?!\S)" over a megabyte of spaces
 // needs more than the 32 KiB machine-stack default of the JIT; the stack
 // grows on demand up to this bound.
 constexpr std::size_t kJitStackMax = 64u << 20;
 
 struct Scratch {
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data{pcre2_match_data_create(1, nullptr)};
-  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> stack{pcre2_jit_stack_create(64 * 1024, kJitStackMax, nullptr)};
-  std::unique_ptr<pcre2_match_context, MatchContextDeleter> context{pcre2_match_context_create(nullptr)};
+  Pcre2MatchDataPtr data{pcre2_match_data_create(1, nullptr)};
+  Pcre2JitStackPtr stack{pcre2_jit_stack_create(64 * 1024, kJitStackMax, nullptr)};
+  Pcre2MatchContextPtr context{pcre2_match_context_create(nullptr)};
   Scratch() {
     if (!context) return;
     if (stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
