@@ -127,12 +127,14 @@ class TextWriter {
  public:
   // Asks for `lines` line ends (2 = a blank line) before the next text.
   void block(int lines) {
+    note_break();
     breaks_ = std::max(breaks_, lines);
     space_ = false;
   }
 
   void line_break() {
     if (out_.empty() && !line_open_) return;
+    note_break();
     breaks_ = std::min(kMaxBreaks, breaks_ + 1);
     space_ = false;
   }
@@ -223,6 +225,7 @@ class TextWriter {
   void pop_prefix() {
     prefixes_.pop_back();
     markers_.pop_back();
+    break_levels_ = std::min(break_levels_, prefixes_.size());
   }
   // The list marker that stands in for the last pushed prefix on the next
   // line that starts.
@@ -259,9 +262,18 @@ class TextWriter {
     newlines_ = 0;
   }
 
+  // Blank lines between blocks carry only the prefixes that enclose both
+  // blocks: none between a list and a following quote, "> " between two
+  // paragraphs of one quote.
+  void note_break() {
+    if (breaks_ == 0) break_levels_ = prefixes_.size();
+    break_levels_ = std::min(break_levels_, prefixes_.size());
+  }
+
   void start_line(bool blank = false) {
     std::string prefix;
-    for (std::size_t i = 0; i < prefixes_.size(); ++i) {
+    const std::size_t levels = blank ? std::min(break_levels_, prefixes_.size()) : prefixes_.size();
+    for (std::size_t i = 0; i < levels; ++i) {
       if (!blank && !markers_[i].empty()) {
         prefix += markers_[i];
         markers_[i].clear();
@@ -288,6 +300,7 @@ class TextWriter {
   std::string pending_;
   std::size_t flushes_ = 0;
   int breaks_ = 0;
+  std::size_t break_levels_ = 0;  // prefix levels a blank line between blocks keeps
   int newlines_ = 0;
   bool line_open_ = false;
   bool space_ = false;

@@ -105,17 +105,17 @@ std::expected<std::vector<std::string>, std::string> resolve_spine_paths(ZipArch
   return chapters;
 }
 
-Expected<ExtractedDocument> epub_extract(std::string_view bytes) {
+Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t text_limit) {
   auto zip = ZipArchive::open(bytes);
   if (!zip) return engine_error(EngineErrorKind::ParseFailed, "epub: " + zip.error());
 
   ExtractedDocument doc;
   doc.format = DocumentFormat::Epub;
   std::string& out = doc.text;
-  const auto too_long = [&] { return out.size() > kMaxEpubText; };
-  const auto overflow = [] {
+  const auto too_long = [&] { return out.size() > text_limit; };
+  const auto overflow = [&] {
     return engine_error(EngineErrorKind::ParseFailed,
-                        "epub: text exceeds the limit of " + std::to_string(kMaxEpubText) + " bytes");
+                        "epub: text exceeds the limit of " + std::to_string(text_limit) + " bytes");
   };
 
   if (auto chapters = resolve_spine_paths(*zip)) {

@@ -38,7 +38,8 @@ inline constexpr std::size_t EPUB_ENTRY_LIMIT = 52'428'800;
 inline constexpr std::size_t kEpubEntryLimit = EPUB_ENTRY_LIMIT;
 inline constexpr std::size_t kMaxEpubText = std::size_t{256} << 20;
 
-[[nodiscard]] Expected<ExtractedDocument> epub_extract(std::string_view bytes);
+// `text_limit` lets tests use a smaller text cap.
+[[nodiscard]] Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t text_limit = kMaxEpubText);
 
 // One entry, at most EPUB_ENTRY_LIMIT bytes. Error: "epub read <name>: ...".
 [[nodiscard]] std::expected<std::string, std::string> zip_read_entry_capped(ZipArchive& zip, std::string_view name);

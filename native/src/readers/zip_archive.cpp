@@ -25,14 +25,14 @@ std::string size_limit_message(std::size_t limit) {
   return "size exceeded maximum allowed limit of " + std::to_string(limit) + " bytes";
 }
 
-std::expected<ZipArchive, std::string> ZipArchive::open(std::string_view bytes) {
+std::expected<ZipArchive, std::string> ZipArchive::open(std::string_view bytes, std::size_t expansion_limit) {
   ZipError error;
   ZipSourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
   if (!source) return std::unexpected(error.text());
   zip_t* zip = zip_open_from_source(source.get(), ZIP_RDONLY, &error.error);
   if (zip == nullptr) return std::unexpected(error.text());
   source.release();  // the archive owns its source from here on
-  return ZipArchive(ZipPtr(zip));
+  return ZipArchive(ZipPtr(zip), expansion_limit);
 }
 
 std::uint64_t ZipArchive::entry_count() const {
@@ -89,9 +89,8 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
   out.reserve(reserve);
   char spill[kReadChunk];
   for (;;) {
-    if (inflated_ > kArchiveExpansionLimit) {
-      return fail("archive expands beyond the total limit of " + std::to_string(kArchiveExpansionLimit) +
-                  " bytes");
+    if (inflated_ > expansion_limit_) {
+      return fail("archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes");
     }
     // Read straight into the reserved room; once that is used up (the
     // declared size was reached or was false), go on through a small

@@ -58,7 +58,9 @@ struct ZipReadError {
 class ZipArchive {
  public:
   // Reads the central directory. Error: libzip's text ("Not a zip archive").
-  [[nodiscard]] static std::expected<ZipArchive, std::string> open(std::string_view bytes);
+  // `expansion_limit` bounds all reads together.
+  [[nodiscard]] static std::expected<ZipArchive, std::string> open(
+      std::string_view bytes, std::size_t expansion_limit = kArchiveExpansionLimit);
 
   ZipArchive(ZipArchive&&) noexcept = default;
   ZipArchive& operator=(ZipArchive&&) noexcept = default;
@@ -85,9 +87,10 @@ class ZipArchive {
   [[nodiscard]] std::expected<void, std::string> check_open(std::uint64_t index) const;
 
  private:
-  explicit ZipArchive(ZipPtr zip) : zip_(std::move(zip)) {}
+  ZipArchive(ZipPtr zip, std::size_t expansion_limit) : zip_(std::move(zip)), expansion_limit_(expansion_limit) {}
 
   ZipPtr zip_;
+  std::size_t expansion_limit_;
   std::size_t inflated_ = 0;
 };
 

@@ -1,0 +1,1 @@
+#include "capi_fixture.h"
