@@ -526,7 +526,7 @@ class Renderer {
     w_.block(2);
     for (const xmlNode* c : captions) {
       children(c);
-      w_.block(1);
+      w_.block(2);
     }
     bool layout = rows.size() == 1 && rows.front().size() == 1;
     for (const auto& row : rows) {
