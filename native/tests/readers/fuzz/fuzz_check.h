@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document.h"
 #include "core/engine_error.h"
 #include "core/utf8.h"
 #include "zip_builder.h"
