@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/utf8.h"
+#include "readers/child_process.h"
 #include "readers/workbook.h"
 
 namespace pellorin {
@@ -147,7 +149,14 @@ std::optional<double> xls_date_serial(std::string_view text, bool system_1904) {
   return *date + *time;
 }
 
-Expected<ExtractedDocument> xls_extract(std::string_view bytes) {
+namespace {
+
+// How long FreeXL may take before its process is killed. A full BIFF8
+// sheet (65,536 x 256 cells) reads in about a second.
+constexpr std::chrono::milliseconds kReaderDeadline{30'000};
+
+// FreeXL in this process: the sheets' cut ranges, or the open error.
+Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
   MemoryFile file;
   auto path = file.write(bytes);
   if (!path) return open_error("cannot hold the workbook in memory: " + path.error());
@@ -217,7 +226,112 @@ Expected<ExtractedDocument> xls_extract(std::string_view bytes) {
     sheets.push_back(std::move(*done));
   }
 
-  auto doc = render_workbook(sheets);
+  return sheets;
+}
+
+// The sheets travel from the reader process as length-prefixed texts:
+// a status byte (1 = sheets, 0 = error message), then the sheet count and,
+// per sheet, its name, row count and per row its cells.
+void put_size(std::string& out, std::size_t n) {
+  const auto v = static_cast<std::uint64_t>(n);
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void put_text(std::string& out, std::string_view s) {
+  put_size(out, s.size());
+  out += s;
+}
+
+std::string encode(const Expected<std::vector<Worksheet>>& sheets) {
+  std::string out;
+  if (!sheets) {
+    out += '\0';
+    put_text(out, sheets.error().message);
+    return out;
+  }
+  out += '\1';
+  put_size(out, sheets->size());
+  for (const Worksheet& sheet : *sheets) {
+    put_text(out, sheet.name);
+    put_size(out, sheet.rows.size());
+    for (const TableRow& row : sheet.rows) {
+      put_size(out, row.size());
+      for (const std::string& cell : row) put_text(out, cell);
+    }
+  }
+  return out;
+}
+
+class Decoder {
+ public:
+  explicit Decoder(std::string_view in) : in_(in) {}
+  bool size(std::size_t& n) {
+    std::uint64_t v = 0;
+    if (in_.size() < sizeof v) return false;
+    std::memcpy(&v, in_.data(), sizeof v);
+    in_.remove_prefix(sizeof v);
+    // Every announced item takes at least one byte: no count can exceed
+    // what is left, so a damaged stream cannot make us allocate wildly.
+    if (v > in_.size()) return false;
+    n = static_cast<std::size_t>(v);
+    return true;
+  }
+  bool text(std::string& s) {
+    std::size_t n = 0;
+    if (!size(n)) return false;
+    s.assign(in_.substr(0, n));
+    in_.remove_prefix(n);
+    return true;
+  }
+  bool byte(char& c) {
+    if (in_.empty()) return false;
+    c = in_.front();
+    in_.remove_prefix(1);
+    return true;
+  }
+  bool done() const { return in_.empty(); }
+
+ private:
+  std::string_view in_;
+};
+
+Expected<std::vector<Worksheet>> decode(std::string_view bytes) {
+  const auto damaged = [] { return open_error("reader process returned damaged data"); };
+  Decoder d(bytes);
+  char status = 0;
+  if (!d.byte(status)) return damaged();
+  if (status == 0) {
+    std::string message;
+    if (!d.text(message)) return damaged();
+    return engine_error(EngineErrorKind::ParseFailed, std::move(message));
+  }
+  std::size_t count = 0;
+  if (!d.size(count)) return damaged();
+  std::vector<Worksheet> sheets(count);
+  for (Worksheet& sheet : sheets) {
+    std::size_t rows = 0;
+    if (!d.text(sheet.name) || !d.size(rows)) return damaged();
+    sheet.rows.resize(rows);
+    for (TableRow& row : sheet.rows) {
+      std::size_t cells = 0;
+      if (!d.size(cells)) return damaged();
+      row.resize(cells);
+      for (std::string& cell : row) {
+        if (!d.text(cell)) return damaged();
+      }
+    }
+  }
+  if (!d.done()) return damaged();
+  return sheets;
+}
+
+}  // namespace
+
+Expected<ExtractedDocument> xls_extract(std::string_view bytes) {
+  auto payload = run_in_child([&] { return encode(read_xls_sheets(bytes)); }, kReaderDeadline);
+  if (!payload) return open_error(payload.error());
+  auto sheets = decode(*payload);
+  if (!sheets) return std::unexpected(std::move(sheets.error()));
+  auto doc = render_workbook(*sheets);
   if (doc && !utf8::is_valid(doc->text)) doc->text = utf8::decode_lossy(doc->text);
   return doc;
 }

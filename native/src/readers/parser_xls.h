@@ -7,11 +7,15 @@
 // reports as calendar texts, are turned back into the workbook's serial
 // numbers (to the second: FreeXL keeps no finer time).
 //
+// FreeXL reads out of bounds on some malformed files, so it runs in a
+// child process (run_in_child) that hands back the sheets' cut ranges; a
+// crash or a hang there fails this workbook and nothing else. The bytes
+// reach FreeXL through an anonymous in-memory file, never the disk.
+//
 // Errors (ParseFailed): "XLS open error: ..." when FreeXL cannot read the
 // file (any OLE file that is no workbook, such as a legacy word-processor
-// file, fails here), then those of render_workbook.
-// Thread safety: one FreeXL handle per call; the bytes are handed to
-// FreeXL through an anonymous in-memory file, never written to disk.
+// file, fails here) or its process fails, then those of render_workbook.
+// Thread safety: one child process and FreeXL handle per call.
 #pragma once
 
 #include <optional>

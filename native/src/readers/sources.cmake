@@ -6,6 +6,7 @@ pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 
 set(PELLORIN_READERS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extract_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/looks_delimited.cpp

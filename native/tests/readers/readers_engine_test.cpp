@@ -4,11 +4,17 @@
 // take too long to reach through whole documents.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "readers/child_process.h"
 #include "readers/extract_document.h"
 #include "readers/package_path.h"
 #include "readers/parser_csv.h"
@@ -182,6 +188,30 @@ TEST(ReaderLimits, WorkbookTextFromSharedStrings) {
   const auto done = std::move(sheet).finish("S");
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of 268435456 bytes");
+}
+
+TEST(ChildProcess, WhateverTheChildDoesTheCallerGoesOn) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::function<std::string()> work;
+    std::expected<std::string, std::string> result;
+  };
+  const std::string big(1 << 20, 'b');  // far more than a pipe holds at once
+  const Case cases[] = {
+      {"bytes come back", [] { return std::string("sheet\0data", 10); }, std::string("sheet\0data", 10)},
+      {"all of a large result", [&] { return big; }, big},
+      {"a crash", [] { std::raise(SIGSEGV); return std::string(); },
+       std::unexpected(std::string("reader process stopped by signal 11"))},
+      {"an abort", []() -> std::string { std::abort(); }, std::unexpected(std::string("reader process stopped by signal 6"))},
+      {"an exit", []() -> std::string { _exit(3); }, std::unexpected(std::string("reader process exited with status 3"))},
+      {"a hang", [] { std::this_thread::sleep_for(10s); return std::string(); },
+       std::unexpected(std::string("reader process timed out after 300 ms"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run_in_child(c.work, 300ms), c.result);
+  }
 }
 
 TEST(SheetRange, SpansUsedCellsInAnyOrder) {
