@@ -15,3 +15,6 @@ echo "== sanitizer build (ASan + UBSan)"
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L engine
+
+echo "== document readers fuzzing (libFuzzer, clang, 15 s per reader)"
+"$root/native/tests/readers/fuzz/run_fuzz.sh" 15

@@ -32,5 +32,5 @@ for t in "${targets[@]}"; do
   # are. Large allocations are legitimate up to the readers' caps.
   ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-    -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 12
+    -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 40
 done
