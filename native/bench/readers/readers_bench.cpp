@@ -8,7 +8,8 @@
 //
 //   native/bench/readers/run_bench.sh      (makes the inputs, then runs this)
 //
-// The peers run as programs, process start included, as a user runs them.
+// The peers run as programs, process start included, as a user runs them,
+// once each (pandoc takes minutes on the DOCX).
 // Our reader caps tables at 5,000 rows, so on the CSV it converts a quarter
 // of what pandoc does; the figure is still the time to get the document's
 // text, which is what the comparison is about.
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(peer_name.c_str(),
                                  [command, size](benchmark::State& s) { peer(s, command, size); })
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
