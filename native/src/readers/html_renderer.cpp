@@ -14,6 +14,7 @@
 
 #include "core/utf8.h"
 #include "readers/pipe_table.h"
+#include "readers/text_writer.h"
 
 namespace pellorin {
 namespace {
@@ -27,14 +28,6 @@ struct XmlDocFree {
   void operator()(xmlDocPtr d) const noexcept { xmlFreeDoc(d); }
 };
 using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
-
-// Beyond this many levels, nested lists and quotes stop indenting further:
-// the prefix is repeated on every line, so unbounded nesting would make the
-// text grow with the square of the depth.
-constexpr std::size_t kMaxIndentLevels = 16;
-
-// At most two blank lines in a row, however many <br> ask for more.
-constexpr int kMaxBreaks = 3;
 
 enum class Kind : std::uint8_t {
   Inline,
@@ -103,8 +96,6 @@ std::string attribute(const xmlNode* node, const char* name) {
   return {};
 }
 
-bool is_html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 // `s` with runs of HTML white space collapsed to one space and trimmed.
 std::string collapse(std::string_view s) {
   std::string out;
@@ -120,195 +111,6 @@ std::string collapse(std::string_view s) {
   }
   return out;
 }
-
-// Builds the text: block separation, line prefixes for quotes and lists,
-// collapsed white space and inline markers that appear only around text.
-class TextWriter {
- public:
-  // Asks for `lines` line ends (2 = a blank line) before the next text.
-  void block(int lines) {
-    note_break();
-    breaks_ = std::max(breaks_, lines);
-    space_ = false;
-  }
-
-  void line_break() {
-    if (out_.empty() && !line_open_) return;
-    note_break();
-    breaks_ = std::min(kMaxBreaks, breaks_ + 1);
-    space_ = false;
-  }
-
-  // Flowing text: white space collapses, leading space on a line vanishes.
-  void text(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-      if (is_html_space(s[i])) {
-        space_ = true;
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < s.size() && !is_html_space(s[j])) ++j;
-      put(s.substr(i, j - i));
-      i = j;
-    }
-  }
-
-  // Preformatted text: spaces kept, every LF ends a line.
-  void preformatted(std::string_view s) {
-    std::size_t i = 0;
-    while (i <= s.size()) {
-      std::size_t j = s.find('\n', i);
-      if (j == std::string_view::npos) j = s.size();
-      if (j > i) put(s.substr(i, j - i), /*keep_space=*/false);
-      if (j == s.size()) break;
-      if (!line_open_) start_line();
-      end_line();
-      breaks_ = 0;
-      i = j + 1;
-    }
-  }
-
-  // A marker written right before the next text; dropped if none follows.
-  struct Mark {
-    std::size_t flushes;
-    std::size_t size;
-  };
-  Mark open_marker(std::string_view marker) {
-    pending_ += marker;
-    return Mark{flushes_, marker.size()};
-  }
-  // Writes `closing` if text followed the opening marker, else takes the
-  // opening marker back.
-  void close_marker(Mark mark, std::string_view closing) {
-    if (flushes_ == mark.flushes) {
-      pending_.resize(pending_.size() - mark.size);
-    } else {
-      out_ += closing;
-    }
-  }
-
-  // Links: "[" waits like a marker; on close the writer knows where it went.
-  void open_link() {
-    link_depth_ += 1;
-    if (link_depth_ > 1) return;
-    link_pending_at_ = pending_.size();
-    link_flushes_ = flushes_;
-    link_pos_ = std::string::npos;
-    pending_ += '[';
-  }
-  void close_link(std::string_view href) {
-    link_depth_ -= 1;
-    if (link_depth_ > 0) return;
-    if (flushes_ == link_flushes_) {
-      pending_.erase(link_pending_at_, 1);
-      return;
-    }
-    const std::string_view label = std::string_view(out_).substr(link_pos_ + 1);
-    const bool plain = href.empty() || href.starts_with('#') || href.starts_with("javascript:") ||
-                       label == href || (href.starts_with("mailto:") && label == href.substr(7));
-    if (plain) {
-      out_.erase(link_pos_, 1);
-    } else {
-      out_ += "](";
-      out_ += href;
-      out_ += ')';
-    }
-  }
-
-  void push_prefix(std::string prefix) {
-    if (prefixes_.size() >= kMaxIndentLevels) prefix.clear();
-    prefixes_.push_back(std::move(prefix));
-    markers_.emplace_back();
-  }
-  void pop_prefix() {
-    prefixes_.pop_back();
-    markers_.pop_back();
-    break_levels_ = std::min(break_levels_, prefixes_.size());
-  }
-  // The list marker that stands in for the last pushed prefix on the next
-  // line that starts.
-  void set_item_marker(std::string marker) { markers_.back() = std::move(marker); }
-
-  std::string finish() {
-    if (line_open_) out_ += '\n';
-    return std::move(out_);
-  }
-
- private:
-  void put(std::string_view run, bool keep_space = true) {
-    if (breaks_ > 0 && !out_.empty()) {
-      if (line_open_) end_line();
-      while (newlines_ < breaks_) {
-        start_line(/*blank=*/true);
-        end_line();
-      }
-    }
-    breaks_ = 0;
-    if (!line_open_) {
-      start_line();
-    } else if (space_ && keep_space) {
-      out_ += ' ';
-    }
-    space_ = false;
-    if (!pending_.empty()) {
-      if (link_depth_ > 0 && link_pos_ == std::string::npos) link_pos_ = out_.size() + link_pending_at_;
-      out_ += pending_;
-      pending_.clear();
-      flushes_ += 1;
-    }
-    out_ += run;
-    newlines_ = 0;
-  }
-
-  // Blank lines between blocks carry only the prefixes that enclose both
-  // blocks: none between a list and a following quote, "> " between two
-  // paragraphs of one quote.
-  void note_break() {
-    if (breaks_ == 0) break_levels_ = prefixes_.size();
-    break_levels_ = std::min(break_levels_, prefixes_.size());
-  }
-
-  void start_line(bool blank = false) {
-    std::string prefix;
-    const std::size_t levels = blank ? std::min(break_levels_, prefixes_.size()) : prefixes_.size();
-    for (std::size_t i = 0; i < levels; ++i) {
-      if (!blank && !markers_[i].empty()) {
-        prefix += markers_[i];
-        markers_[i].clear();
-      } else {
-        prefix += prefixes_[i];
-      }
-    }
-    if (blank) {
-      while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
-    }
-    out_ += prefix;
-    line_open_ = true;
-  }
-
-  void end_line() {
-    out_ += '\n';
-    line_open_ = false;
-    newlines_ += 1;
-  }
-
-  std::string out_;
-  std::vector<std::string> prefixes_;
-  std::vector<std::string> markers_;  // per prefix level: a list marker not yet written
-  std::string pending_;
-  std::size_t flushes_ = 0;
-  int breaks_ = 0;
-  std::size_t break_levels_ = 0;  // prefix levels a blank line between blocks keeps
-  int newlines_ = 0;
-  bool line_open_ = false;
-  bool space_ = false;
-  int link_depth_ = 0;
-  std::size_t link_pending_at_ = 0;
-  std::size_t link_flushes_ = 0;
-  std::size_t link_pos_ = std::string::npos;
-};
 
 class Renderer {
  public:

@@ -19,6 +19,7 @@ set(PELLORIN_READERS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/parser_xlsx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipe_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sniff_format.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/workbook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_archive.cpp
 )
