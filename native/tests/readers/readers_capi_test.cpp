@@ -284,6 +284,8 @@ TEST(Html, RenderedAsReadableText) {
       {"image alt text", "<p>see <img src=\"a.png\" alt=\"the chart\"> here</p>", "see the chart here\n"},
       {"character references", "<p>&lt;a&gt; &amp; &#x41; &eacute;&nbsp;!</p>", "<a> & A \xC3\xA9\xC2\xA0!\n"},
       {"rule", "<p>a</p><hr><p>b</p>", "a\n\n---\n\nb\n"},
+      {"quotes deeper than 16 levels indent no further",
+       nested("<blockquote>", "</blockquote>", 40, "x"), repeat("> ", 16) + "x\n"},
       {"empty document", "", ""},
   };
   for (const Case& c : cases) {
