@@ -18,8 +18,8 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
                                     std::chrono::steady_clock::time_point started) {
   PipelineOutput out;
   std::string text = options.strip_headers_footers ? strip_headers_footers(doc) : doc.text;
-  if (options.scrub_pii) text = normalize_text(text);
-  text = sanitizer_output(text, options);
+  if (options.scrub_pii) text = normalize_text(std::move(text));
+  text = sanitizer_output(std::move(text), options);
 
   if (options.scrub_pii) {
     auto detected = scan_pii(std::move(text), options);

@@ -28,6 +28,21 @@ constexpr bool is_removed(char32_t c) {
   }
 }
 
+// Whether any character of `text` is one normalize_text removes. Real
+// documents rarely hold one, and checking is cheaper than copying.
+bool has_removable(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b >= 0x20 && b < 0x7F) {
+      ++pos;
+      continue;
+    }
+    if (is_removed(utf8::next(text, pos))) return true;
+  }
+  return false;
+}
+
 std::string remove_invisible(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -52,11 +67,17 @@ std::string remove_invisible(std::string_view text) {
 
 }  // namespace
 
-std::string normalize_text(std::string_view text) {
-  std::string cleaned = remove_invisible(text);
+std::string normalize_text(std::string text) {
+  std::string cleaned = has_removable(text) ? remove_invisible(text) : std::move(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
   if (U_FAILURE(status) || nfkc == nullptr) return cleaned;  // ICU data missing: keep the text readable
+  if (cleaned.size() <= static_cast<std::size_t>(INT32_MAX)) {
+    const bool normalized =
+        nfkc->isNormalizedUTF8(icu::StringPiece(cleaned.data(), static_cast<int32_t>(cleaned.size())), status);
+    if (U_SUCCESS(status) && normalized) return cleaned;
+    status = U_ZERO_ERROR;
+  }
   std::string out;
   out.reserve(cleaned.size());
   icu::StringByteSink<std::string> sink(&out);

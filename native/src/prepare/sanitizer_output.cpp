@@ -124,15 +124,18 @@ std::string strip_line_ends(std::string_view text) {
 
 }  // namespace
 
-std::string sanitizer_output(std::string_view text, const PipelineOptions& options) {
-  std::string out(text);
+std::string sanitizer_output(std::string text, const PipelineOptions& options) {
+  std::string out = std::move(text);
   if (options.normalize_layout) {
     out = join_soft_hyphens(out);
     out = join_wrapped_lines(out);
     out = squeeze_blank_lines(out);
     out = strip_line_ends(out);
   }
-  if (options.wrap_xml) out = "<context>\n" + out + "\n</context>\n";
+  if (options.wrap_xml) {
+    out.insert(0, "<context>\n");
+    out += "\n</context>\n";
+  }
   return out;
 }
 

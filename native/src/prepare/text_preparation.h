@@ -20,8 +20,10 @@
 namespace pellorin {
 
 [[nodiscard]] std::string strip_headers_footers(const ExtractedDocument& doc);
-[[nodiscard]] std::string normalize_text(std::string_view text);
-[[nodiscard]] std::string sanitizer_output(std::string_view text, const PipelineOptions& options);
+// Both take the text by value: a text that needs no change is handed back
+// without a copy, which matters for documents of hundreds of megabytes.
+[[nodiscard]] std::string normalize_text(std::string text);
+[[nodiscard]] std::string sanitizer_output(std::string text, const PipelineOptions& options);
 
 // Helpers, exposed for tests.
 [[nodiscard]] std::string collapse_whitespace(std::string_view line);

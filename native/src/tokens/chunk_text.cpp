@@ -87,9 +87,14 @@ std::vector<std::string> tag_chunk_parts(const std::vector<std::string>& chunks)
 
 Expected<std::vector<std::string>> chunk_text(std::string_view text, std::uint32_t budget,
                                               std::uint8_t tokenizer) {
+  return chunk_text_with(text, budget, [tokenizer](std::string_view t) { return count_tokens(t, tokenizer); });
+}
+
+Expected<std::vector<std::string>> chunk_text_with(std::string_view text, std::uint32_t budget,
+                                                   const TokenCounter& count) {
   if (is_blank(text)) return std::vector<std::string>{std::string(text)};
   const std::uint64_t limit = budget == 0 ? 1 : budget;
-  auto whole = count_tokens(text, tokenizer);
+  auto whole = count(text);
   if (!whole) return std::unexpected(std::move(whole.error()));
   if (*whole <= limit) return std::vector<std::string>{std::string(text)};
 
@@ -98,7 +103,7 @@ Expected<std::vector<std::string>> chunk_text(std::string_view text, std::uint32
   std::uint64_t total = 0;
   std::optional<std::uint64_t> separator_tokens;  // counted once: counting is deterministic
   for (const std::string_view unit : split_units(text)) {
-    auto u = count_tokens(unit, tokenizer);
+    auto u = count(unit);
     if (!u) return std::unexpected(std::move(u.error()));
     if (current.empty()) {
       current.assign(unit);
@@ -106,7 +111,7 @@ Expected<std::vector<std::string>> chunk_text(std::string_view text, std::uint32
       continue;
     }
     if (!separator_tokens) {
-      auto s = count_tokens("\n\n", tokenizer);
+      auto s = count("\n\n");
       if (!s) return std::unexpected(std::move(s.error()));
       separator_tokens = *s;
     }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ namespace pellorin {
 // Never returns an empty list. A budget of 0 acts as 1.
 [[nodiscard]] Expected<std::vector<std::string>> chunk_text(std::string_view text, std::uint32_t budget,
                                                             std::uint8_t tokenizer);
+
+// The same with any token counter (the one above counts with
+// count_tokens and the given code). The counter's first error ends the call.
+using TokenCounter = std::function<Expected<std::uint32_t>(std::string_view)>;
+[[nodiscard]] Expected<std::vector<std::string>> chunk_text_with(std::string_view text, std::uint32_t budget,
+                                                                 const TokenCounter& count);
 
 // Wraps chunk i of n as "<part_i_of_n>\n" chunk "\n</part_i_of_n>".
 [[nodiscard]] std::vector<std::string> tag_chunk_parts(const std::vector<std::string>& chunks);

@@ -18,6 +18,11 @@ namespace pellorin {
 
 [[nodiscard]] Expected<std::uint32_t> count_tokens(std::string_view text, std::uint8_t code);
 
+// Code 2: the calling thread's tokenizer of the built-in byte-level BPE
+// vocabulary, without special tokens. Errors: TokenizerVocabMissing when the
+// thread's vocabulary is absent; Internal ("claude encode failed: ...").
+[[nodiscard]] Expected<std::uint32_t> count_claude_tokens(std::string_view text);
+
 // The character estimate; cannot fail.
 [[nodiscard]] std::uint32_t estimate_tokens(std::string_view text) noexcept;
 

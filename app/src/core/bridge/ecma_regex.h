@@ -1,0 +1,30 @@
+// Regular expressions with the ECMAScript meanings the fallback's patterns
+// (and the users' custom rules) are written for, on QRegularExpression.
+//
+// PCRE2 without Unicode properties already gives ECMAScript's ASCII "\d",
+// "\w" and "\b"; only "\s" differs: ECMAScript's covers Unicode white space
+// and line terminators (no-break space, U+2028, the ideographic space...),
+// PCRE2's only ASCII. ecmaToPcre() spells "\s" (and "\S" outside brackets)
+// as an explicit class, also inside brackets.
+//
+// Thread safety: a compiled QRegularExpression may be shared by threads for
+// matching (Qt documents it reentrant and thread-safe for const use).
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace pellorin {
+
+[[nodiscard]] QString ecmaToPcre(const QString& pattern);
+
+// Compiles `pattern` with ECMAScript meanings; check isValid() on the result.
+[[nodiscard]] QRegularExpression compileEcma(const QString& pattern, bool caseInsensitive = false);
+
+// A copy of `text` whose unpaired surrogates are U+FFFD. Matching assumes
+// valid UTF-16 (a lone surrogate would otherwise make every match fail,
+// which for a sanitizer means "found nothing"), and text that cannot be
+// encoded as UTF-8 cannot reach an AI assistant intact anyway.
+[[nodiscard]] QString withValidSurrogates(const QString& text);
+
+}  // namespace pellorin

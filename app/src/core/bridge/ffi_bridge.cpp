@@ -1,0 +1,101 @@
+#include "core/bridge/ffi_bridge.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/bridge/ffi_log.h"
+#include "core/bridge/ffi_stub.h"
+#include "core/bridge/sanitize_request.h"
+#include "core/bridge/sanitize_response_reader.h"
+
+namespace pellorin {
+
+FfiBridge FfiBridge::create() { return create(NativeBindings::defaultPlan()); }
+
+FfiBridge FfiBridge::create(const NativeBindings::LookupPlan& plan) {
+  return fromBindings(NativeBindings::load(plan));
+}
+
+FfiBridge FfiBridge::fromBindings(std::optional<NativeBindings> bindings) {
+  if (!bindings) {
+    qCInfo(lcFfi) << "Pellorin native library not found; the in-app fallback sanitizer will be used.";
+    return FfiBridge(std::nullopt);
+  }
+  const std::uint32_t version = bindings->abiVersion();
+  if (version != PELLORIN_ABI_VERSION) {
+    qCWarning(lcFfi).noquote() << QStringLiteral(
+                                      "Pellorin native dylib ABI version mismatch: expected %1, got %2. Using stub "
+                                      "fallback.")
+                                      .arg(PELLORIN_ABI_VERSION)
+                                      .arg(version);
+    return FfiBridge(std::nullopt);
+  }
+  return FfiBridge(std::move(bindings));
+}
+
+bool FfiBridge::supportsDeepScan() const {
+  return bindings_ && bindings_->nerAvailable != nullptr && bindings_->nerAvailable() == 1;
+}
+
+SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
+  const SanitizeResponseFfi response = bindings_->sanitizeDocument(&record);
+  return readResponse(response, bindings_->freeString);
+}
+
+SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {
+  if (isStub()) return stubSanitize(text, config);
+  auto request = encodeTextRequest(text, config);
+  if (!request) return request.error();
+  return call(request->record);
+}
+
+SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
+  if (isStub()) return bytesNeedEngineFailure();
+  auto request = encodeBytesRequest(bytes, config);
+  if (!request) return request.error();
+  return call(request->record);
+}
+
+SanitizeFailure FfiBridge::bytesNeedEngineFailure() {
+  return {SanitizeErrorCode::unsupportedFileType,
+          QStringLiteral("Binary document parsing needs the native engine, which is not bundled in this build. "
+                         "Plain-text files (.txt, .md) work today.")};
+}
+
+QThreadPool& FfiBridge::workerPool() {
+  // Never destroyed: a run may still be going when static destructors run
+  // at exit, and joining engine calls then would only delay the exit.
+  static QThreadPool* const pool = [] {
+    auto* p = new QThreadPool;
+    p->setObjectName(QStringLiteral("pellorin.sanitize"));
+    p->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+    return p;
+  }();
+  return *pool;
+}
+
+QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config) {
+  return sanitizeInIsolate(std::move(text), std::move(config), NativeBindings::defaultPlan());
+}
+
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config) {
+  return sanitizeBytesInIsolate(std::move(bytes), std::move(config), NativeBindings::defaultPlan());
+}
+
+QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config,
+                                                     NativeBindings::LookupPlan plan) {
+  return QtConcurrent::run(&workerPool(), [text = std::move(text), config = std::move(config),
+                                           plan = std::move(plan)]() -> SanitizeResult {
+    return FfiBridge::create(plan).sanitize(text, config);
+  });
+}
+
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config,
+                                                          NativeBindings::LookupPlan plan) {
+  return QtConcurrent::run(&workerPool(), [bytes = std::move(bytes), config = std::move(config),
+                                           plan = std::move(plan)]() -> SanitizeResult {
+    return FfiBridge::create(plan).sanitizeBytes(bytes, config);
+  });
+}
+
+}  // namespace pellorin

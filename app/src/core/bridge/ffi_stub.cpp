@@ -1,0 +1,313 @@
+#include "core/bridge/ffi_stub.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+
+#include "core/bridge/ecma_regex.h"
+#include "core/bridge/stub_chunker.h"
+#include "core/bridge/stub_detectors.h"
+#include "core/bridge/stub_pseudonyms.h"
+
+namespace pellorin {
+namespace {
+
+constexpr std::uint32_t kEmailBit = 1u << 0;
+constexpr char16_t kFirstPlaceholder = 0xE000;
+
+// Stand-ins for allowlisted text while the detectors run: one private-use
+// character per distinct protected text. Code points the text already
+// holds are skipped, or putting the originals back would also rewrite the
+// document's own characters.
+class GuardTable {
+ public:
+  explicit GuardTable(const QString& text) {
+    for (QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u >= kFirstPlaceholder && u < kFirstPlaceholder + kMaxPlaceholders) present_.set(u - kFirstPlaceholder);
+    }
+  }
+
+  // The placeholder of `original`, or none once the private-use area is
+  // used up (the text then stays unprotected, as in the engine).
+  std::optional<QChar> placeholderFor(const QString& original) {
+    if (const auto it = byText_.constFind(original); it != byText_.cend()) return *it;
+    while (next_ < kMaxPlaceholders && present_.test(static_cast<std::size_t>(next_))) ++next_;
+    if (next_ >= kMaxPlaceholders) return std::nullopt;
+    const QChar p(static_cast<char16_t>(kFirstPlaceholder + next_++));
+    byText_.insert(original, p);
+    entries_.append({p, original});
+    return p;
+  }
+
+  bool isEmpty() const { return entries_.isEmpty(); }
+
+  QString restore(QString text) const {
+    for (const auto& [placeholder, original] : entries_) text.replace(placeholder, original);
+    return text;
+  }
+
+ private:
+  std::bitset<kMaxPlaceholders> present_;
+  int next_ = 0;
+  QHash<QString, QChar> byText_;
+  QList<std::pair<QChar, QString>> entries_;
+};
+
+const auto kMatchOptions = QRegularExpression::DontCheckSubjectStringMatchOption;
+
+// Calls f(start, end) for every non-empty match, left to right, without
+// overlap. f returns where the search goes on (normally `end`). An empty
+// match replaces nothing: a user pattern such as "x*" would otherwise put a
+// token between every two characters.
+template <typename F>
+void forEachMatch(const QRegularExpression& re, const QString& text, F&& f) {
+  qsizetype pos = 0;
+  while (pos <= text.size()) {
+    const QRegularExpressionMatch m = re.match(text, pos, QRegularExpression::NormalMatch, kMatchOptions);
+    if (!m.hasMatch()) return;
+    const qsizetype s = m.capturedStart(), e = m.capturedEnd();
+    if (e == s) {
+      pos = s + ((s + 1 < text.size() && text.at(s).isHighSurrogate() && text.at(s + 1).isLowSurrogate()) ? 2 : 1);
+      continue;
+    }
+    pos = f(m);
+  }
+}
+
+QString replaceAllInsensitive(const QString& text, const QString& literal, GuardTable& guards) {
+  const QRegularExpression re(QRegularExpression::escape(literal), QRegularExpression::CaseInsensitiveOption);
+  QString out;
+  qsizetype copied = 0;
+  forEachMatch(re, text, [&](const QRegularExpressionMatch& m) {
+    const qsizetype s = m.capturedStart(), e = m.capturedEnd();
+    if (const auto p = guards.placeholderFor(m.captured())) {
+      out += QStringView(text).sliced(copied, s - copied);
+      out += *p;
+      copied = e;
+    }
+    return e;
+  });
+  if (copied == 0) return text;
+  out += QStringView(text).sliced(copied);
+  return out;
+}
+
+// The distinct values of one category and their replacements.
+class CategoryTable {
+ public:
+  CategoryTable(QString code, const SanitizeConfig& config, char16_t partialMaskChar)
+      : code_(std::move(code)), config_(config), partialMaskChar_(partialMaskChar) {}
+
+  QString replacementFor(const QString& value) {
+    ++count_;
+    if (const auto it = indexOf_.constFind(value); it != indexOf_.cend()) return findings_[*it].replacement;
+    const auto n = static_cast<std::int64_t>(findings_.size()) + 1;
+    const QString replacement = makeReplacement(value, n);
+    indexOf_.insert(value, findings_.size());
+    findings_.append({code_, n, value, replacement});
+    return replacement;
+  }
+
+  const QString& code() const { return code_; }
+  std::int64_t count() const { return count_; }
+  const QList<RedactionFinding>& findings() const { return findings_; }
+
+ private:
+  QString makeReplacement(const QString& value, std::int64_t n) const {
+    if (partialMaskChar_ != 0 && (config_.piiMask & kPartialMaskBit) != 0) {
+      qsizetype digits = 0;
+      for (QChar c : value) digits += (c >= u'0' && c <= u'9') ? 1 : 0;
+      if (digits > 4) {
+        QString masked = value;
+        qsizetype toMask = digits - 4;
+        for (qsizetype i = 0; i < masked.size() && toMask > 0; ++i) {
+          if (masked.at(i) >= u'0' && masked.at(i) <= u'9') {
+            masked[i] = QChar(partialMaskChar_);
+            --toMask;
+          }
+        }
+        return masked;
+      }
+    }
+    if (config_.pseudonymize) {
+      const auto i = static_cast<std::uint32_t>(std::min<std::int64_t>(n - 1, UINT32_MAX));
+      std::optional<QString> p;
+      if (code_ == u"EMAIL") p = stub::fakeEmail(i);
+      else if (code_ == u"PHONE") p = stub::fakePhone(i);
+      else if (code_ == u"IP") p = stub::fakeIpv4(i);
+      else if (code_ == u"IPV6") p = stub::fakeIpv6(i);
+      if (p) return *p;
+    }
+    return u'[' + code_ + u'_' + QString::number(n) + u']';
+  }
+
+  QString code_;
+  const SanitizeConfig& config_;
+  char16_t partialMaskChar_;
+  std::int64_t count_ = 0;
+  QHash<QString, qsizetype> indexOf_;
+  QList<RedactionFinding> findings_;
+};
+
+// One scan of one category over the working text.
+QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, CategoryTable& table) {
+  const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
+  QString out;
+  qsizetype copied = 0;
+  const auto put = [&](qsizetype from, qsizetype to, const QString& replacement) {
+    out += QStringView(text).sliced(copied, from - copied);
+    out += replacement;
+    copied = to;
+  };
+  forEachMatch(re, text, [&](const QRegularExpressionMatch& m) -> qsizetype {
+    const qsizetype s = m.capturedStart(), e = m.capturedEnd();
+    if (mode == stub::RedactMode::labelled) {
+      const qsizetype vs = m.capturedStart(1), ve = m.capturedEnd(1);
+      if (vs < 0 || ve <= vs) return e;
+      const QString value = m.captured(1);
+      if (d->test && !d->test(value)) return e;
+      put(vs, ve, table.replacementFor(value));
+      return e;
+    }
+    const QString value = m.captured();
+    if (mode == stub::RedactMode::checked && !d->test(value)) {
+      if (!d->retryShorterPrefixes) return e;
+      // Longest prefix first that ends before a blank inside the match and
+      // that the pattern matches whole; the rest goes back to the scan.
+      for (qsizetype k = e - 1; k > s; --k) {
+        if (text.at(k) != u' ' || text.at(k - 1) == u' ') continue;
+        const QString prefix = text.sliced(s, k - s);
+        if (!d->anchoredRegex->match(prefix, 0, QRegularExpression::NormalMatch, kMatchOptions).hasMatch()) continue;
+        if (!d->test(prefix)) continue;
+        put(s, k, table.replacementFor(prefix));
+        return k;
+      }
+      return e;
+    }
+    put(s, e, table.replacementFor(value));
+    return e;
+  });
+  if (copied == 0 && out.isEmpty()) return text;
+  out += QStringView(text).sliced(copied);
+  return out;
+}
+
+void addCategory(StubRedaction& r, const CategoryTable& table) {
+  r.count += table.count();
+  if (table.count() > 0) r.counts.emplace_back(table.code(), table.count());
+  r.findings.append(table.findings());
+}
+
+}  // namespace
+
+StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) {
+  StubRedaction result;
+
+  // A custom pattern that does not compile fails the whole call; checking
+  // it first spares the detectors' work.
+  std::optional<QRegularExpression> custom;
+  if (const std::optional<QString> pattern = config.customPiiRegex()) {
+    custom = compileEcma(*pattern);
+    if (!custom->isValid()) {
+      result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
+      return result;
+    }
+  }
+
+  QString text = withValidSurrogates(input);
+  GuardTable guards(text);
+
+  QStringList exact;
+  QStringList domains;
+  for (const QString& entry : config.allowlist) {
+    const QString t = entry.trimmed();
+    if (t.isEmpty()) continue;
+    if (t.startsWith(u'@')) domains.append(t.toLower());
+    else exact.append(t);
+  }
+  std::stable_sort(exact.begin(), exact.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& entry : exact) text = replaceAllInsensitive(text, entry, guards);
+
+  if (!domains.isEmpty() && (config.piiMask & kEmailBit) != 0) {
+    QString out;
+    qsizetype copied = 0;
+    forEachMatch(stub::emailRegex(), text, [&](const QRegularExpressionMatch& m) {
+      const qsizetype s = m.capturedStart(), e = m.capturedEnd();
+      const QString lower = m.captured().toLower();
+      const bool allowed = std::any_of(domains.cbegin(), domains.cend(), [&](const QString& d) { return lower.endsWith(d); });
+      if (allowed) {
+        if (const auto p = guards.placeholderFor(m.captured())) {
+          out += QStringView(text).sliced(copied, s - copied);
+          out += *p;
+          copied = e;
+        }
+      }
+      return e;
+    });
+    if (copied > 0) {
+      out += QStringView(text).sliced(copied);
+      text = std::move(out);
+    }
+  }
+
+  for (const stub::Detector& d : stub::detectors()) {
+    if ((config.piiMask & d.enableBits) == 0) continue;
+    CategoryTable table(QString::fromLatin1(d.code), config, d.partialMaskChar);
+    text = redact(text, *d.regex, &d, table);
+    addCategory(result, table);
+  }
+
+  if (custom) {
+    CategoryTable table(QStringLiteral("CUSTOM"), config, 0);
+    text = redact(text, *custom, nullptr, table);
+    addCategory(result, table);
+  }
+
+  result.text = guards.restore(std::move(text));
+  return result;
+}
+
+SanitizeResult stubSanitize(const QString& input, const SanitizeConfig& config) {
+  QElapsedTimer timer;
+  timer.start();
+
+  QString text = input;
+  if (config.normalizeLayout) {
+    static const QRegularExpression kBlankRuns(QStringLiteral("\n{3,}"));
+    text.replace(kBlankRuns, QStringLiteral("\n\n"));
+  }
+  if (config.wrapXml) text = QStringLiteral("<context>\n") + text + QStringLiteral("\n</context>\n");
+
+  SanitizeSuccess s;
+  if (config.scrubPii) {
+    StubRedaction r = stubRedactPii(text, config);
+    if (r.failure) return *r.failure;
+    text = std::move(r.text);
+    s.redactions = r.count;
+    s.counts = std::move(r.counts);
+    s.findings = std::move(r.findings);
+  }
+
+  const qsizetype length = text.size();
+  s.chunkCount = 1;
+  if (config.autoChunk && config.chunkBudget < length) {
+    const QStringList parts = stub::autoChunk(text, config.chunkBudget);
+    text = parts.join(QStringLiteral("\n\n"));
+    s.chunkCount = parts.size();
+  }
+
+  s.markdown = std::move(text);
+  s.sourceText = input;
+  s.originalTokens = input.size();
+  s.sanitizedTokens = length;
+  s.executionMs = std::max<qint64>(1, timer.elapsed());
+  s.pageCount = 1;
+  return s;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,25 @@
+// splitChunks: reads a chunked result back into its parts.
+//
+// The engine and the fallback wrap part i of n as "<part_i_of_n>\n",
+// the body, "\n</part_i_of_n>". A text without wrappers is one part.
+// Pure function; safe on any thread.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace pellorin {
+
+struct ParsedChunk {
+  int index = 1;  // 1-based part number
+  int total = 1;  // number of parts
+  QString body;
+
+  bool operator==(const ParsedChunk&) const = default;
+  // "ParsedChunk(index: 1, total: 3, body length: 120)"
+  [[nodiscard]] QString toString() const;
+};
+
+[[nodiscard]] QList<ParsedChunk> splitChunks(const QString& text);
+
+}  // namespace pellorin

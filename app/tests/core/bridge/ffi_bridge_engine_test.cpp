@@ -1,0 +1,161 @@
+// The bridge against the real engine library of this build, found the way
+// the application finds it (beside the executable, in ../lib), and the
+// fallback sanitizer held to the engine on inputs where both must agree.
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include "core/bridge/ffi_bridge.h"
+#include "core/bridge/ffi_stub.h"
+#include "support/qt_printers.h"
+
+namespace pellorin {
+namespace {
+
+// Preparation off, so both sides see the same text.
+SanitizeConfig bare() {
+  return SanitizeConfig{}.copyWith({.stripHeadersFooters = false, .normalizeLayout = false, .wrapXml = false});
+}
+
+TEST(RealEngineTest, IsFoundBesideTheExecutableAndAnswers) {
+  const FfiBridge bridge = FfiBridge::create();
+  ASSERT_FALSE(bridge.isStub()) << "expected " << NativeBindings::defaultPlan().libraryPath->toStdString();
+  (void)bridge.supportsDeepScan();  // either answer is fine; it must not crash
+
+  const SanitizeResult text = bridge.sanitize(QStringLiteral("Grüße aus Köln"), bare());
+  ASSERT_TRUE(text.isSuccess()) << text.failure().message.toStdString();
+  EXPECT_EQ(text.success().sourceText, QStringLiteral("Grüße aus Köln"));
+  EXPECT_EQ(text.success().chunkCount, 1);
+
+  const SanitizeResult empty = bridge.sanitize(QString(), bare().copyWith({.scrubPii = false}));
+  ASSERT_TRUE(empty.isSuccess());
+  EXPECT_EQ(empty.success().markdown, QString());
+
+  const SanitizeResult bytes = bridge.sanitizeBytes(QByteArray("plain bytes"), bare());
+  ASSERT_TRUE(bytes.isSuccess());
+  EXPECT_EQ(bytes.success().sourceText, QStringLiteral("plain bytes"));
+}
+
+TEST(RealEngineTest, MissingLibraryMeansStubMode) {
+  EXPECT_TRUE(FfiBridge::create(NativeBindings::libraryOnly(QStringLiteral("/nonexistent/libpellorin_native.so"))).isStub());
+  NativeBindings::LookupPlan nothing{.searchProcess = true, .searchExecutable = true, .libraryPath = std::nullopt};
+  EXPECT_TRUE(FfiBridge::create(nothing).isStub()) << "the test program itself exports no engine";
+}
+
+// The engine's detectors are still being written; until they find an
+// obvious address there is nothing to compare with.
+bool engineDetects() {
+  const SanitizeResult r = FfiBridge::create().sanitize(QStringLiteral("mail ann@example.com"), bare());
+  return r.isSuccess() && !r.success().findings.isEmpty() && r.success().findings[0].kind == u"EMAIL";
+}
+
+struct AgreementCase {
+  const char* name;
+  const char* text;
+  SanitizeConfig config;
+};
+
+TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
+  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  const SanitizeConfig partial = bare().copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit});
+  const SanitizeConfig pseudo = bare().copyWith({.pseudonymize = true});
+  const AgreementCase cases[] = {
+      {"contact data", "Write to ann.lee@corp.example or bob@corp.example, call +44 20 7946 0958, host 10.0.0.12.", bare()},
+      {"repeats share one finding", "x@y.example x@y.example z@y.example x@y.example", bare()},
+      {"money", "Card 4111 1111 1111 1111, IBAN DE89 3704 0044 0532 0130 00 BIC COBADEFF, Account No. 4820-1937-5561",
+       bare()},
+      {"money, partial masks", "Card 4111 1111 1111 1111 and SSN 123-45-6789, Account No. 4820-1937-5561", partial},
+      {"national numbers",
+       "IL 123-456-782, NINO AB 12 34 56 C, NHS 943 476 5919, SIN 130 692 544, MyNumber 1234 5678 9018, "
+       "Steuer 86095742719, NIR 1 85 05 78 006 084 91, CF RSSMRA85T10A562S, DNI 12345678Z, TFN 123456782, "
+       "BSN 111222333, RRN 900101-1234567",
+       bare()},
+      {"run order between nine-digit numbers", "123456782 111222333 130692544", bare()},
+      {"health and legal", "MRN: 4827163, Case No. 1:24-cv-00123, NPI 1234567893, DEA AB1234563, NDC 12345-6789-01, "
+                           "Dx J45.909",
+       bare()},
+      {"secrets", "AKIAIOSFODNN7EXAMPLE and ghp_abcdefghijklmnopqrstuvwxyz0123456789", bare()},
+      {"look-alikes with wrong check digits", "4111 1111 1111 1112 and DE89 3704 0044 0532 0130 01 and 123-456-789", bare()},
+      {"clock times are no IPv6", "at 12:30:45 and fe80::1", bare()},
+      {"pseudonyms", "hosts 10.0.0.1, 10.0.0.2 and fe80::1, phone +44 20 7946 0958, mail a@x.example b@x.example",
+       pseudo},
+      {"IBAN before an upper-case word", "GB82 WEST 1234 5698 7654 32 EUR and DE89 3704 0044 0532 0130 00 BIC X", bare()},
+      {"allowlist", "Acme Corp: support@acme.example, bob@partner.example, eve@corp.example",
+       bare().copyWith({.allowlist = QStringList{QStringLiteral("acme corp"), QStringLiteral("@partner.example")}})},
+      {"custom rule", "Ticket PROJECT-42 for x@y.example",
+       bare().copyWith({.customRules = QList<CustomPiiRule>{
+                            {QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("PROJECT-\\d+"), true}}})},
+      {"custom rule sees tokens", "x@y.example",
+       bare().copyWith({.customRules = QList<CustomPiiRule>{
+                            {QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("\\[EMAIL_1\\]"), true}}})},
+  };
+  const FfiBridge engine = FfiBridge::create();
+  for (const AgreementCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = QString::fromUtf8(c.text);
+    const SanitizeResult native = engine.sanitize(text, c.config);
+    const SanitizeResult fallback = stubSanitize(text, c.config);
+    ASSERT_TRUE(native.isSuccess());
+    ASSERT_TRUE(fallback.isSuccess());
+    EXPECT_EQ(fallback.success().markdown, native.success().markdown);
+    EXPECT_EQ(fallback.success().findings, native.success().findings);
+    EXPECT_EQ(fallback.success().counts, native.success().counts);
+    EXPECT_EQ(fallback.success().redactions, native.success().redactions);
+  }
+}
+
+// Random prose of ASCII values of every kind, valid and not, in all three
+// replacement modes.
+QString randomDocument(QRandomGenerator& rng) {
+  static const char* kValues[] = {
+      "ann@corp.example", "bob.lee+x@mail.corp.example", "10.0.0.12", "192.168.1.300", "fe80::1", "12:30:45",
+      "+44 20 7946 0958", "(212) 555-0147", "4111 1111 1111 1111", "4111 1111 1111 1112", "123-45-6789",
+      "DE89 3704 0044 0532 0130 00", "DE89 3704 0044 0532 0130 00 BIC COBADEFF", "123-456-782", "AB 12 34 56 C",
+      "943 476 5919", "130 692 544", "1234 5678 9018", "86095742719", "1 85 05 78 006 084 91", "RSSMRA85T10A562S",
+      "12345678Z", "X1234567L", "123456782", "111222333", "900101-1234567", "MRN: 4827163", "Case No. 1:24-cv-00123",
+      "23-CR-456", "Account No. 4820-1937-5561", "NPI 1234567893", "DEA AB1234563", "NDC 12345-6789-01", "J45.909",
+      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7"};
+  static const char* kGlue[] = {" ", ", ", ". ", "; see ", " and ", "\n", " (", ") "};
+  QString doc;
+  for (int i = 0; i < 40; ++i)
+    doc += QString::fromUtf8(kValues[rng.bounded(int(std::size(kValues)))]) +
+           QString::fromUtf8(kGlue[rng.bounded(int(std::size(kGlue)))]);
+  return doc;
+}
+
+TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
+  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  const FfiBridge engine = FfiBridge::create();
+  const SanitizeConfig modes[] = {
+      bare(), bare().copyWith({.pseudonymize = true}),
+      bare().copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit}),
+      bare().copyWith({.customRules = QList<CustomPiiRule>{
+                           {QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("PROJECT-\\d+"), true}}})};
+  QRandomGenerator rng(7);
+  for (int round = 0; round < 50; ++round) {
+    const QString doc = randomDocument(rng);
+    for (const SanitizeConfig& config : modes) {
+      SCOPED_TRACE(doc.toStdString());
+      const SanitizeResult native = engine.sanitize(doc, config);
+      const SanitizeResult fallback = stubSanitize(doc, config);
+      ASSERT_TRUE(native.isSuccess());
+      ASSERT_TRUE(fallback.isSuccess());
+      EXPECT_EQ(fallback.success().markdown, native.success().markdown);
+      EXPECT_EQ(fallback.success().findings, native.success().findings);
+    }
+  }
+}
+
+TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {
+  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  const SanitizeConfig bad = bare().copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("("), true}}});
+  const SanitizeResult native = FfiBridge::create().sanitize(QStringLiteral("x"), bad);
+  const SanitizeResult fallback = stubSanitize(QStringLiteral("x"), bad);
+  ASSERT_TRUE(native.isFailure());
+  ASSERT_TRUE(fallback.isFailure());
+  EXPECT_EQ(native.failure(), fallback.failure());
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,112 @@
+#include "pdf/pdf_page_layout.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/utf8.h"
+
+namespace pellorin {
+namespace {
+
+// "a before b" with NaN on either side of a key counting as equal.
+bool before(const PdfChar& a, const PdfChar& b) noexcept {
+  if (a.top < b.top) return true;
+  if (b.top < a.top) return false;
+  return a.left < b.left;
+}
+
+bool left_of(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.left; }
+
+// Comparisons with NaN are not a strict weak order, which std::stable_sort
+// requires; a plain merge sort needs nothing of the comparison and stays
+// stable.
+template <typename Less>
+void merge_sort(std::vector<PdfChar>& v, Less less) {
+  const std::size_t n = v.size();
+  if (n < 2) return;
+  std::vector<PdfChar> buf(n);
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
+      while (i < mid) buf[k++] = v[i++];
+      while (j < hi) buf[k++] = v[j++];
+    }
+    v.swap(buf);
+  }
+}
+
+constexpr char32_t kSpace = 0x20;
+
+bool is_scalar(std::uint32_t cp) noexcept { return cp < 0xD800 || (cp > 0xDFFF && cp <= 0x10FFFF); }
+
+}  // namespace
+
+bool is_strong_rtl(char32_t c) noexcept {
+  if (c < 0x0590) return false;  // nothing before Hebrew is R or AL
+  const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
+  return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+void sort_pdf_chars(std::vector<PdfChar>& chars) {
+  merge_sort(chars, before);
+}
+
+void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
+  if (chars.empty()) return;
+  std::string text;
+  text.reserve(chars.size() + chars.size() / 4);
+  bool prev_space = true;
+  bool prev_rtl = false;
+  float w = 0, r = 0;
+  for (const PdfChar& c : chars) {
+    const bool space = c.code_point == kSpace;
+    const bool rtl = is_strong_rtl(c.code_point);
+    if (!prev_space && w > 0 && !space) {
+      const float threshold = (rtl && prev_rtl) ? std::max(0.3f * w, 1.2f) : std::max(0.5f * w, 1.5f);
+      if (c.left - r > threshold) text += ' ';
+    }
+    if (space) {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else if (is_scalar(c.code_point)) {
+      utf8::append(text, c.code_point);
+    } else {
+      utf8::append(text, 0xFFFD);  // never invalid UTF-8, whatever the caller passed
+    }
+    prev_rtl = rtl;
+    w = std::max(c.right - c.left, 0.0f);
+    prev_space = space;
+    r = c.right;
+  }
+  lines.push_back(PdfLine{std::move(text), chars.front().top, page_height});
+  chars.clear();
+}
+
+std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height) {
+  std::vector<PdfLine> lines;
+  sort_pdf_chars(chars);
+  const float page_tolerance = std::max(0.02f * page_height, 2.0f);
+  std::vector<PdfChar> line;
+  auto close_line = [&] {
+    merge_sort(line, left_of);
+    pdf_line_assembly(line, lines, page_height);
+  };
+  float reference = 0, tolerance = page_tolerance;
+  for (const PdfChar& c : chars) {
+    if (!line.empty() && std::fabs(c.top - reference) > tolerance) close_line();
+    if (line.empty()) {
+      reference = c.top;
+      const float height = c.bottom - c.top;
+      tolerance = height > 0 ? std::min(page_tolerance, 0.5f * height) : page_tolerance;
+    }
+    line.push_back(c);
+  }
+  if (!line.empty()) close_line();
+  chars.clear();
+  return lines;
+}
+
+}  // namespace pellorin

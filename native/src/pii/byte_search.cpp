@@ -1,0 +1,147 @@
+#include "pii/byte_search.h"
+
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pellorin::byte_search {
+
+std::size_t find_digit(std::string_view text, std::size_t from, bool high) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i d = _mm_sub_epi8(v, zero);
+    const __m128i is_digit_v = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);  // (v - '0') <= 9, unsigned
+    int mask = _mm_movemask_epi8(is_digit_v);
+    if (high) mask |= _mm_movemask_epi8(v);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if ((p[i] >= '0' && p[i] <= '9') || (high && p[i] >= 0x80)) return i;
+  return n;
+}
+
+// The next of up to four bytes.
+std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::array<unsigned char, 4> want{};
+  for (std::size_t k = 0; k < want.size(); ++k)
+    want[k] = static_cast<unsigned char>(bytes[k < bytes.size() ? k : 0]);
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i w0 = _mm_set1_epi8(static_cast<char>(want[0]));
+  const __m128i w1 = _mm_set1_epi8(static_cast<char>(want[1]));
+  const __m128i w2 = _mm_set1_epi8(static_cast<char>(want[2]));
+  const __m128i w3 = _mm_set1_epi8(static_cast<char>(want[3]));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, w0), _mm_cmpeq_epi8(v, w1)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, w2), _mm_cmpeq_epi8(v, w3)));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == want[0] || p[i] == want[1] || p[i] == want[2] || p[i] == want[3]) return i;
+  return n;
+}
+
+// The next of up to four two-letter pairs, each letter in either ASCII case.
+std::size_t find_folded_pair(std::string_view text, std::size_t from, std::string_view pairs) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t count = pairs.size() / 2;
+  auto pair_at = [&](std::size_t i, std::size_t k) {
+    return (p[i] | 0x20) == static_cast<unsigned char>(pairs[2 * k]) &&
+           (p[i + 1] | 0x20) == static_cast<unsigned char>(pairs[2 * k + 1]);
+  };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  __m128i first[4];
+  __m128i second[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t kk = k < count ? k : 0;
+    first[k] = _mm_set1_epi8(pairs[2 * kk]);
+    second[k] = _mm_set1_epi8(pairs[2 * kk + 1]);
+  }
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  for (; i + 17 <= n; i += 16) {
+    const __m128i v0 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), case_bit);
+    const __m128i v1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), case_bit);
+    __m128i hit = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 4; ++k)
+      hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmpeq_epi8(v0, first[k]), _mm_cmpeq_epi8(v1, second[k])));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i + 1 < n; ++i)
+    for (std::size_t k = 0; k < count; ++k)
+      if (pair_at(i, k)) return i;
+  return n;
+}
+
+std::size_t find_folded_triple(std::string_view text, std::size_t from, std::string_view triples) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t count = triples.size() / 3;
+  auto letter = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; };
+  auto triple_at = [&](std::size_t i, std::size_t k) {
+    const auto want = [&](std::size_t j) { return static_cast<unsigned char>(triples[3 * k + j]); };
+    const bool third = want(2) == 0x80 ? p[i + 2] >= 0x80 : letter(p[i + 2]) == want(2);
+    return letter(p[i]) == want(0) && letter(p[i + 1]) == want(1) && third;
+  };
+  std::size_t i = from;
+#if defined(__SSE2__)
+  __m128i w0[4];
+  __m128i w1[4];
+  __m128i w2[4];
+  bool any_high[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t kk = k < count ? k : 0;
+    w0[k] = _mm_set1_epi8(triples[3 * kk]);
+    w1[k] = _mm_set1_epi8(triples[3 * kk + 1]);
+    w2[k] = _mm_set1_epi8(triples[3 * kk + 2]);
+    any_high[k] = static_cast<unsigned char>(triples[3 * kk + 2]) == 0x80;
+  }
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 18 <= n; i += 16) {
+    // Setting bit 5 folds A-Z onto a-z; other bytes that land on a letter
+    // this way are ruled out by the exact check after a hit.
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
+    const __m128i v0 = _mm_or_si128(r0, case_bit);
+    const __m128i v1 = _mm_or_si128(r1, case_bit);
+    const __m128i v2 = _mm_or_si128(r2, case_bit);
+    __m128i hit = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 4; ++k) {
+      const __m128i third = any_high[k] ? _mm_cmplt_epi8(r2, zero) : _mm_cmpeq_epi8(v2, w2[k]);
+      hit = _mm_or_si128(hit, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, w0[k]), _mm_cmpeq_epi8(v1, w1[k])), third));
+    }
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      for (std::size_t k = 0; k < count; ++k)
+        if (triple_at(at, k)) return at;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i + 2 < n; ++i)
+    for (std::size_t k = 0; k < count; ++k)
+      if (triple_at(i, k)) return i;
+  return n;
+}
+
+}  // namespace pellorin::byte_search

@@ -1,0 +1,169 @@
+#include "pii/detect_pii.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pii/placeholder_protection.h"
+#include "pii/redaction_scans.h"
+
+namespace pellorin {
+namespace {
+
+// ASCII characters that no catalogue pattern's match contains and that are
+// no word characters: a block may end right after one.
+constexpr std::array<bool, 256> make_barriers() {
+  std::array<bool, 256> t{};
+  for (const char c : std::string_view("!\"$&'*,/;<=>?[\\]^`{|}~")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kBarrier = make_barriers();
+
+ScanStatus run_scan(WorkingText& w, const CatalogEntry& entry, Redactor& redactor, bool prefilter) {
+  const ScanAids aids = prefilter ? scan_aids(entry.kind) : ScanAids{};
+  const RegionFilter* filter = aids.regions;
+  // Most categories look for digits; from the first that does, the digit
+  // index is built once and kept current by every scan.
+  if (filter != nullptr && !w.digits && DigitClusterIndex::can_index(w.text) &&
+      (filter->seed == RegionFilter::Seed::Digit || filter->seed == RegionFilter::Seed::DigitOrHigh)) {
+    w.digits.emplace().build(w.text);
+  }
+  switch (entry.scan) {
+    case ScanKind::Plain:
+      return redact_matches(w, force_regex(entry.kind), redactor, aids);
+    case ScanKind::Validated:
+      if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, redactor, aids);
+      return redact_validated_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);
+    case ScanKind::Labelled:
+      return redact_labeled_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);
+    case ScanKind::Names:
+      break;  // run by run_detectors_with on the whole text
+  }
+  return {};
+}
+
+// One scan each for `entries`, in order, over one piece of text.
+ScanStatus run_scans(WorkingText& w, std::span<const std::size_t> entries, std::span<const CatalogEntry* const> enabled,
+                     std::vector<Redactor>& redactors, bool prefilter) {
+  for (const std::size_t i : entries) {
+    auto status = run_scan(w, *enabled[i], redactors[i], prefilter);
+    if (!status) return std::unexpected(std::string(code_of(enabled[i]->kind)) + " search failed: " + status.error());
+  }
+  return {};
+}
+
+// Runs the scans over `text`, block by block when it is large.
+ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
+                      std::span<const CatalogEntry* const> enabled, std::vector<Redactor>& redactors,
+                      const DetectorTuning& tuning) {
+  WorkingText w;
+  if (tuning.block_bytes == 0 || text.size() < 2 * tuning.block_bytes) {
+    w.text = std::move(text);
+    auto status = run_scans(w, entries, enabled, redactors, tuning.prefilter);
+    text = std::move(w.text);
+    return status;
+  }
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = std::min(text.size(), begin + tuning.block_bytes);
+    while (end < text.size() && !kBarrier[static_cast<unsigned char>(text[end - 1])]) ++end;
+    w.text.assign(text, begin, end - begin);
+    w.digits.reset();
+    auto status = run_scans(w, entries, enabled, redactors, tuning.prefilter);
+    if (!status) return status;
+    out += w.text;
+    begin = end;
+  }
+  text = std::move(out);
+  return {};
+}
+
+void append(std::vector<PiiFinding>& to, std::vector<PiiFinding>&& from) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
+                                             const DetectionContext& context, NameFinder find_names,
+                                             DetectorTuning tuning) {
+  std::vector<const CatalogEntry*> enabled;
+  std::vector<Redactor> redactors;
+  for (const CatalogEntry& entry : kRunOrder) {
+    if (entry.kind == PiiKind::Custom || !flags.on(entry.kind)) continue;
+    enabled.push_back(&entry);
+    redactors.emplace_back(entry.kind, context);
+  }
+
+  // Name recognition needs the whole text as it stands at its turn; the
+  // scans before and after it run in blocks.
+  std::vector<std::size_t> pending;
+  for (std::size_t i = 0; i <= enabled.size(); ++i) {
+    const bool names = i < enabled.size() && enabled[i]->scan == ScanKind::Names;
+    if (i < enabled.size() && !names) {
+      pending.push_back(i);
+      continue;
+    }
+    if (!pending.empty()) {
+      auto status = run_blocks(text, pending, enabled, redactors, tuning);
+      if (!status) return engine_error(EngineErrorKind::Internal, std::move(status.error()));
+      pending.clear();
+    }
+    if (names) {
+      WorkingText w;
+      w.text = std::move(text);
+      const std::vector<NerSpan> spans = find_names(w.text);
+      redact_name_spans(w, spans, redactors[i]);
+      text = std::move(w.text);
+    }
+  }
+
+  DetectionResult result;
+  result.text = std::move(text);
+  for (std::size_t i = 0; i < enabled.size(); ++i) {
+    result.counters[counter_index(enabled[i]->kind)] = redactors[i].occurrences();
+    append(result.findings, collect_findings(std::move(redactors[i])));
+  }
+  return result;
+}
+
+Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
+                                        const DetectionContext& context) {
+  return run_detectors_with(std::move(text), flags, context, &ner_detect_names);
+}
+
+Expected<DetectionResult> detect_pii(std::string text, const CategoryFlags& flags,
+                                     const std::optional<std::string>& custom_pattern,
+                                     const DetectionContext& context) {
+  // The custom pattern is compiled before any work, so an invalid one costs
+  // nothing and leaves nothing behind.
+  std::optional<Regex> custom;
+  if (custom_pattern) {
+    auto compiled = Regex::compile(*custom_pattern, Regex::Limits::Bounded);
+    if (!compiled) return engine_error(EngineErrorKind::InvalidPiiRegex, std::move(compiled.error()));
+    custom.emplace(std::move(*compiled));
+  }
+
+  const Placeholders placeholders = protect_allowlisted(text, context.allowlist);
+  auto detected = run_detectors(std::move(text), flags, context);
+  if (!detected) return detected;
+
+  if (custom) {
+    WorkingText w;
+    w.text = std::move(detected->text);
+    Redactor redactor(PiiKind::Custom, context);
+    auto scanned = redact_matches(w, *custom, redactor);
+    if (!scanned) {
+      return engine_error(EngineErrorKind::InvalidPiiRegex, "custom pattern hit a search limit: " + scanned.error());
+    }
+    detected->text = std::move(w.text);
+    detected->counters[counter_index(PiiKind::Custom)] = redactor.occurrences();
+    append(detected->findings, collect_findings(std::move(redactor)));
+  }
+
+  restore_placeholders(detected->text, placeholders);
+  return detected;
+}
+
+}  // namespace pellorin

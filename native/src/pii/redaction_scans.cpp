@@ -1,0 +1,248 @@
+#include "pii/redaction_scans.h"
+
+#include <unicode/uchar.h>
+
+#include <optional>
+
+#include "core/utf8.h"
+#include "pii/pii_catalog.h"
+
+namespace pellorin {
+namespace {
+
+// Builds the scan's output in the spare buffer, starting only once
+// something is replaced; until then the text stands as it is.
+class TextRebuilder {
+ public:
+  explicit TextRebuilder(WorkingText& w) : w_(w) {}
+
+  void replace(std::size_t begin, std::size_t end, std::string_view replacement) {
+    if (!started_) {
+      w_.spare.clear();
+      w_.spare.reserve(w_.text.size() + w_.text.size() / 8 + 64);
+      started_ = true;
+    }
+    w_.spare.append(w_.text, copied_, begin - copied_);
+    if (w_.digits) edits_.push_back({begin, end, w_.spare.size(), w_.spare.size() + replacement.size()});
+    w_.spare.append(replacement);
+    copied_ = end;
+  }
+
+  // The rebuilt text becomes the working text, when anything changed.
+  void finish() {
+    if (!started_) return;
+    w_.spare.append(w_.text, copied_);
+    w_.text.swap(w_.spare);
+    if (w_.digits) {
+      if (DigitClusterIndex::can_index(w_.text)) {
+        w_.digits->apply_edits(w_.text, edits_);
+      } else {
+        w_.digits.reset();
+      }
+    }
+  }
+
+ private:
+  WorkingText& w_;
+  std::vector<TextEdit> edits_;
+  std::size_t copied_ = 0;
+  bool started_ = false;
+};
+
+std::string_view slice(const std::string& text, std::size_t begin, std::size_t end) {
+  return std::string_view(text).substr(begin, end - begin);
+}
+
+}  // namespace
+
+// False when no branch can match beyond `end`: a longer match would take
+// the next character, and only characters of its own kind. An address goes
+// on with a hex digit or ":"; a phone number needs one more digit, perhaps
+// after separators. Non-ASCII bytes might be digits or spaces: kept.
+bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
+  auto byte = [&](std::size_t p) { return static_cast<unsigned char>(text[p]); };
+  if (kind == PiiKind::Ipv6) {
+    if (end >= text.size()) return false;
+    const unsigned char c = byte(end);
+    return c == ':' || c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+  }
+  std::size_t p = end;
+  while (p < text.size()) {
+    const unsigned char c = byte(p);
+    if ((c >= '0' && c <= '9') || c >= 0x80) return true;
+    const bool separator = c == ' ' || (c >= 0x09 && c <= 0x0D) || c == '.' || c == '-' || c == '(' || c == ')' || c == '+';
+    if (!separator) return false;
+    ++p;
+  }
+  return false;
+}
+
+namespace {
+
+// The end of the longest match any single branch of an alternation gives
+// at `start`, at least `end` and at most `limit` (where the next match of
+// the whole pattern begins). Leftmost-first alternation takes the first
+// branch that matches, and for IPV6 and PHONE an early branch can match a
+// shorter piece of the same address or number ("2001:db8::ff00:42" of
+// "2001:db8::ff00:42:8329"), which would leave the rest in clear.
+std::expected<std::size_t, std::string> longest_branch_end(std::string_view text, std::size_t start,
+                                                           std::size_t end, std::size_t limit,
+                                                           std::span<const Regex> branches, PiiKind kind) {
+  if (!may_run_longer(kind, text, end)) return end;
+  std::size_t best = end;
+  for (const Regex& branch : branches) {
+    auto m = branch.search(text, start);
+    if (!m) return std::unexpected(std::move(m.error()));
+    if (*m && (*m)->start() == start && (*m)->end() > best && (*m)->end() <= limit) best = (*m)->end();
+  }
+  return best;
+}
+
+// The common walk: `decide` looks at one match, whose value ends at `end`
+// (the match's end, or further for an alternation, see above), and either
+// replaces a range through the rebuilder or leaves the match alone.
+template <typename Decide>
+ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
+  const PiiKind kind = redactor.kind();
+  TextRebuilder rebuilder(w);
+  const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
+  std::string error;
+  // For an alternation a match is held back until the next one is known, so
+  // lengthening it never reaches into the next.
+  std::optional<RegexMatch> held;
+  auto settle = [&](std::size_t limit) {
+    if (!held || !error.empty()) return;
+    auto longest = longest_branch_end(w.text, held->start(), held->end(), limit, branches, kind);
+    if (!longest) {
+      error = std::move(longest.error());
+      return;
+    }
+    decide(*held, *longest, redactor, rebuilder);
+    held.reset();
+  };
+  auto on_match = [&](const RegexMatch& m) {
+    if (m.start() == m.end() || !error.empty()) return;
+    if (branches.empty()) {
+      decide(m, m.end(), redactor, rebuilder);
+      return;
+    }
+    settle(m.start());
+    held = m;
+  };
+  const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
+  std::expected<void, std::string> walked;
+  if (aids.regions != nullptr) {
+    walked = for_each_region_match(w.text, pattern, *aids.regions, on_match, digits);
+  } else if (aids.label_starts) {
+    walked = for_each_anchored_match(w.text, force_anchored_regex(kind), kind, on_match);
+  } else {
+    walked = pattern.for_each_match(w.text, on_match);
+  }
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  settle(w.text.size());
+  if (!error.empty()) return std::unexpected(std::move(error));
+  rebuilder.finish();
+  return {};
+}
+
+bool is_name_letter(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return c >= 0xAA && u_isUAlphabetic(static_cast<UChar32>(c));
+}
+
+}  // namespace
+
+ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
+    if (r.allowlisted(value)) return;
+    out.replace(m.start(), end, replacement_for(r, value));
+  });
+}
+
+ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                    ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+    const std::string_view value = slice(w.text, m.start(), end);
+    if (r.allowlisted(value) || !validator(value)) return;
+    out.replace(m.start(), end, replacement_for(r, value));
+  });
+}
+
+ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  const Regex& whole = force_iban_whole_regex();
+  std::string search_error;
+  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
+                     [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+    const std::string& text = w.text;
+    std::string_view value = slice(text, m.start(), m.end());
+    if (r.allowlisted(value)) return;
+    if (!validate_iban(value)) {
+      // Every character of a match is a word character except the single
+      // spaces between groups, so a shorter match can only end before one
+      // of those spaces.
+      bool found = false;
+      for (std::size_t end = m.end() - 1; end > m.start() && !found; --end) {
+        if (text[end] != ' ') continue;
+        auto again = whole.search(std::string_view(text).substr(0, end), m.start());
+        if (!again) {
+          search_error = std::move(again.error());
+          return;
+        }
+        if (!*again) continue;
+        const std::string_view prefix = slice(text, m.start(), end);
+        if (validate_iban(prefix)) {
+          value = prefix;
+          found = true;
+        }
+      }
+      if (!found || r.allowlisted(value)) return;
+    }
+    out.replace(m.start(), m.start() + value.size(), replacement_for(r, value));
+  });
+  if (result && !search_error.empty()) return std::unexpected(std::move(search_error));
+  return result;
+}
+
+ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                  ScanAids aids) {
+  return walk(w, pattern, redactor, aids,
+              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+    const auto group = m.group(1);
+    if (!group) return;
+    const std::string_view value = slice(w.text, group->first, group->second);
+    if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
+    out.replace(group->first, group->second, replacement_for(r, value));
+  });
+}
+
+ScanAids scan_aids(PiiKind kind) noexcept {
+  return ScanAids{region_filter(kind), has_start_filter(kind)};
+}
+
+bool plausible_name(std::string_view value) {
+  if (utf8::count_chars(utf8::trim(value)) < 2) return false;
+  std::size_t pos = 0;
+  while (pos < value.size())
+    if (is_name_letter(utf8::next(value, pos))) return true;
+  return false;
+}
+
+void redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, Redactor& redactor) {
+  const std::string& text = w.text;
+  TextRebuilder rebuilder(w);
+  std::size_t cursor = 0;
+  for (const NerSpan& span : spans) {
+    if (span.start < cursor || span.end > text.size() || span.end < span.start) continue;
+    if (!utf8::is_boundary(text, span.start) || !utf8::is_boundary(text, span.end)) continue;
+    const std::string_view value = slice(text, span.start, span.end);
+    if (!plausible_name(value) || redactor.allowlisted(value)) continue;
+    rebuilder.replace(span.start, span.end, replacement_for(redactor, value));
+    cursor = span.end;
+  }
+  rebuilder.finish();
+}
+
+}  // namespace pellorin

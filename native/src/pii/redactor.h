@@ -1,0 +1,74 @@
+// Redactor: the state of one scan of one category, and the replacement text
+// chosen for each value it replaces.
+//
+//   Redactor r(PiiKind::Email, context);
+//   out += replacement_for(r, "a@b.example");   // "[EMAIL_1]"
+//   out += replacement_for(r, "a@b.example");   // "[EMAIL_1]" again; r.occurrences() == 2
+//   findings = collect_findings(r);
+//
+// Within one Redactor the same original (compared byte for byte) always
+// gets the same replacement, and each new original the next number. A new
+// Redactor is made for every scan, so numbering restarts per category and
+// per call.
+//
+// Thread safety: a Redactor belongs to one scan on one thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pii/allowlist.h"
+#include "pii/pii_finding.h"
+#include "pii/pii_kind.h"
+
+namespace pellorin {
+
+// Shared by every scan of one call.
+struct DetectionContext {
+  const Allowlist& allowlist;
+  bool pseudonymize = false;
+  bool partial_mask = false;
+};
+
+class Redactor {
+ public:
+  Redactor(PiiKind kind, const DetectionContext& context) : kind_(kind), context_(&context) {}
+
+  [[nodiscard]] PiiKind kind() const noexcept { return kind_; }
+  [[nodiscard]] const DetectionContext& context() const noexcept { return *context_; }
+  // Replaced occurrences, repeats included.
+  [[nodiscard]] std::uint32_t occurrences() const noexcept { return occurrences_; }
+  // True when the call's allowlist keeps `value` (never with an empty list).
+  [[nodiscard]] bool allowlisted(std::string_view value) const;
+
+ private:
+  friend const std::string& replacement_for(Redactor& redactor, std::string_view original);
+  friend std::vector<PiiFinding> collect_findings(Redactor&& redactor);
+
+  // Slot of `original` in values_, or nullopt. A flat open-addressing
+  // table: one compact probe per lookup instead of a walk through
+  // separately allocated nodes, which matters once a large text has
+  // hundreds of thousands of distinct values.
+  [[nodiscard]] std::optional<std::size_t> find(std::string_view original, std::uint64_t hash) const noexcept;
+  void insert(std::uint64_t hash, std::size_t slot);
+
+  PiiKind kind_;
+  const DetectionContext* context_;
+  std::uint32_t occurrences_ = 0;
+  std::vector<PiiFinding> values_;  // in order of first replacement, so by index
+  // Each entry: 0 = empty, else (values_ slot + 1) in the low 32 bits and
+  // the hash's high 32 bits above, so most mismatches need no string.
+  std::vector<std::uint64_t> table_;
+};
+
+// The replacement of `original` (token, partial mask or pseudonym), counted
+// as one more occurrence. The reference stays valid until the next call.
+[[nodiscard]] const std::string& replacement_for(Redactor& redactor, std::string_view original);
+
+// One finding per distinct replaced value, by index ascending.
+[[nodiscard]] std::vector<PiiFinding> collect_findings(Redactor&& redactor);
+
+}  // namespace pellorin

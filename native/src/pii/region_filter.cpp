@@ -1,0 +1,296 @@
+#include "pii/region_filter.h"
+
+#include <cstring>
+
+#include "pii/byte_search.h"
+
+namespace pellorin {
+namespace {
+
+using Seed = RegionFilter::Seed;
+
+constexpr bool is_upper(unsigned char c) noexcept { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_digit(unsigned char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool is_ascii_space(unsigned char c) noexcept { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+unsigned char at(std::string_view text, std::size_t pos) noexcept { return static_cast<unsigned char>(text[pos]); }
+
+// Member tables, built from character classes.
+struct Members {
+  std::array<bool, 256> t{};
+  Members& chars(std::string_view cs) {
+    for (const char c : cs) t[static_cast<unsigned char>(c)] = true;
+    return *this;
+  }
+  Members& range(char lo, char hi) {
+    for (int c = lo; c <= hi; ++c) t[static_cast<unsigned char>(c)] = true;
+    return *this;
+  }
+  Members& digits() { return range('0', '9'); }
+  Members& upper() { return range('A', 'Z'); }
+  Members& letters() { return range('A', 'Z').range('a', 'z'); }
+  Members& ascii_space() { return chars(" \t\n\v\f\r"); }
+  Members& high() {
+    for (int c = 0x80; c <= 0xFF; ++c) t[static_cast<std::size_t>(c)] = true;
+    return *this;
+  }
+};
+
+// --- seed checks: what must stand next to the seed in every match ---------
+
+// [A-Z]{2} right before the first digit (IBAN, DEA).
+bool two_upper_before(std::string_view text, std::size_t pos) noexcept {
+  return pos >= 2 && is_upper(at(text, pos - 1)) && is_upper(at(text, pos - 2));
+}
+
+// [A-Z] right before the first digit (codice fiscale).
+bool upper_before(std::string_view text, std::size_t pos) noexcept { return pos >= 1 && is_upper(at(text, pos - 1)); }
+
+// ICD-10: [A-TV-Z] right before the first of two ASCII digits.
+bool icd10_letter_before(std::string_view text, std::size_t pos) noexcept {
+  if (pos == 0) return false;
+  const unsigned char c = at(text, pos - 1);
+  return is_upper(c) && c != 'U';
+}
+
+// NINO: two letters, an optional white-space character, then the digits.
+// A non-ASCII byte before the digit may end a non-ASCII space: accepted.
+bool nino_letters_before(std::string_view text, std::size_t pos) noexcept {
+  if (pos == 0) return false;
+  const unsigned char c = at(text, pos - 1);
+  if (is_upper(c) || c >= 0x80) return true;
+  return is_ascii_space(c) && pos >= 2 && is_upper(at(text, pos - 2));
+}
+
+// Every key form holds "_", "-" or "." except two: the access key id
+// ("AKIA", "ASIA" + 16) and the cloud API key ("AIza" + 35), found by their
+// capital A.
+bool secret_marker(std::string_view text, std::size_t pos) noexcept {
+  if (text[pos] != 'A') return true;
+  const std::string_view rest = text.substr(pos + 1, 3);
+  return rest == "KIA" || rest == "SIA" || rest == "Iza";
+}
+
+// --- the table --------------------------------------------------------------
+
+struct FilterTable {
+  std::array<RegionFilter, kPiiKindCount> filters{};
+  std::array<bool, kPiiKindCount> present{};
+
+  void set(PiiKind kind, const RegionFilter& f) {
+    filters[counter_index(kind)] = f;
+    present[counter_index(kind)] = true;
+  }
+};
+
+RegionFilter make(const Members& m, Seed seed, char seed_byte = 0) {
+  RegionFilter f;
+  f.member = m.t;
+  f.seed = seed;
+  f.seed_byte = seed_byte;
+  return f;
+}
+
+// Digit-only identifiers: \d with optional separators.
+RegionFilter digits_filter(const Members& m, std::size_t min_digits, std::size_t min_run) {
+  RegionFilter f = make(m, Seed::DigitOrHigh);
+  f.within_clusters = true;
+  f.high_is_digit = true;
+  f.min_digits = min_digits;
+  f.min_digit_run = min_run;
+  f.min_length = min_digits;
+  return f;
+}
+
+FilterTable build_table() {
+  FilterTable t;
+
+  {  // Eleven key forms of [A-Za-z0-9_.-], the shortest "xoxb-" + 10 characters.
+    RegionFilter f = make(Members().letters().digits().chars("_.-"), Seed::AnyOf);
+    f.bytes = "_-.A";
+    f.verify = secret_marker;
+    f.min_length = 15;
+    t.set(PiiKind::Secret, f);
+  }
+  {  // local@domain.tld, all ASCII, at least "a@b.cd".
+    RegionFilter f = make(Members().letters().digits().chars("._%+-@"), Seed::Byte, '@');
+    f.min_length = 6;
+    t.set(PiiKind::Email, f);
+  }
+  {  // [A-Z]{2}\d{2} then groups of [A-Z0-9] joined by single spaces.
+    RegionFilter f = make(Members().upper().digits().chars(" ").high(), Seed::DigitOrHigh);
+    f.verify = two_upper_before;
+    f.high_is_digit = true;
+    f.min_digits = 2;
+    f.min_length = 10;
+    f.seed_cluster_run = 2;
+    f.seed_starts_cluster = true;
+    t.set(PiiKind::Iban, f);
+  }
+  {  // Hex groups and colons (case-insensitive); at least two colons ("a::").
+    RegionFilter f = make(Members().digits().range('a', 'f').range('A', 'F').chars(":").high(), Seed::Byte, ':');
+    f.counted_byte = ':';
+    f.min_counted = 2;
+    f.min_length = 3;
+    t.set(PiiKind::Ipv6, f);
+  }
+  {  // Four dotted numbers.
+    RegionFilter f = digits_filter(Members().digits().chars(".").high(), 4, 0);
+    f.counted_byte = '.';
+    f.min_counted = 3;
+    f.min_length = 7;
+    t.set(PiiKind::Ip, f);
+  }
+  const Members spaced = Members().digits().chars("-").ascii_space().high();  // \d, [-\s]
+  t.set(PiiKind::Card, digits_filter(Members().digits().chars(" -").high(), 13, 0));
+  t.set(PiiKind::IlNationalId, digits_filter(spaced, 9, 0));
+  {
+    RegionFilter f = make(Members().upper().digits().ascii_space().high(), Seed::DigitOrHigh);
+    f.verify = nino_letters_before;
+    f.high_is_digit = true;
+    f.min_digits = 6;
+    f.min_length = 9;
+    f.seed_cluster_run = 2;
+    t.set(PiiKind::UkNino, f);
+  }
+  t.set(PiiKind::NhsNumber, digits_filter(spaced, 10, 0));
+  t.set(PiiKind::CaSin, digits_filter(spaced, 9, 0));
+  t.set(PiiKind::JpMyNumber, digits_filter(spaced, 12, 0));
+  t.set(PiiKind::DeSteuerId, digits_filter(Members().digits().high(), 11, 11));
+  t.set(PiiKind::FrNir, digits_filter(spaced, 15, 0));
+  {  // [A-Z]{6}\d{2}[A-Z]\d{2}[A-Z]\d{3}[A-Z]
+    RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
+    f.verify = upper_before;
+    f.high_is_digit = true;
+    f.min_digits = 7;
+    f.min_length = 16;
+    f.seed_cluster_run = 2;
+    f.seed_starts_cluster = true;
+    t.set(PiiKind::ItCodiceFiscale, f);
+  }
+  {  // \d{8}[A-Z] or [XYZ]\d{7}[A-Z]
+    RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
+    f.high_is_digit = true;
+    f.min_digits = 7;
+    f.min_digit_run = 7;
+    f.min_length = 9;
+    f.seed_cluster_run = 7;
+    t.set(PiiKind::EsDni, f);
+  }
+  t.set(PiiKind::AuTfn, digits_filter(Members().digits().high(), 8, 8));
+  t.set(PiiKind::NlBsn, digits_filter(Members().digits().high(), 9, 9));
+  t.set(PiiKind::KrRrn, digits_filter(spaced, 13, 0));
+
+  t.set(PiiKind::Npi, digits_filter(Members().digits().high(), 10, 10));
+  {  // [A-Z]{2}\d{7}
+    RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
+    f.verify = two_upper_before;
+    f.high_is_digit = true;
+    f.min_digits = 7;
+    f.min_digit_run = 7;
+    f.min_length = 9;
+    f.seed_cluster_run = 7;
+    f.seed_starts_cluster = true;
+    t.set(PiiKind::Dea, f);
+  }
+  {  // \d{4,5}-\d{3,4}-\d{1,2}
+    RegionFilter f = digits_filter(Members().digits().chars("-").high(), 8, 0);
+    f.counted_byte = '-';
+    f.min_counted = 2;
+    f.min_length = 10;
+    t.set(PiiKind::Ndc, f);
+  }
+  {  // [A-TV-Z][0-9][0-9](\.[0-9A-Z]{1,4})?, ASCII only
+    RegionFilter f = make(Members().upper().digits().chars("."), Seed::Digit);
+    f.verify = icd10_letter_before;
+    f.min_digits = 2;
+    f.min_length = 3;
+    f.seed_cluster_run = 2;
+    f.seed_starts_cluster = true;
+    t.set(PiiKind::Icd10, f);
+  }
+  // Nine phone shapes; the shortest holds seven digits ("12 345 67").
+  t.set(PiiKind::Phone, digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0));
+  {  // \d{3}-\d{2}-\d{4}
+    RegionFilter f = digits_filter(Members().digits().chars("-").high(), 9, 0);
+    f.counted_byte = '-';
+    f.min_counted = 2;
+    f.min_length = 11;
+    t.set(PiiKind::Ssn, f);
+  }
+  return t;
+}
+
+const FilterTable& table() {
+  static const FilterTable t = build_table();
+  return t;
+}
+
+}  // namespace
+
+const RegionFilter* region_filter(PiiKind kind) noexcept {
+  const FilterTable& t = table();
+  const std::size_t i = counter_index(kind);
+  return t.present[i] ? &t.filters[i] : nullptr;
+}
+
+namespace region_detail {
+
+std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilter& f) noexcept {
+  if (from >= text.size()) return text.size();
+  switch (f.seed) {
+    case Seed::Byte: {
+      const void* hit = std::memchr(text.data() + from, f.seed_byte, text.size() - from);
+      return hit == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    }
+    case Seed::Digit: return byte_search::find_digit(text, from, false);
+    case Seed::DigitOrHigh: return byte_search::find_digit(text, from, true);
+    case Seed::AnyOf: return byte_search::find_any(text, from, f.bytes);
+    case Seed::FoldedPair: return byte_search::find_folded_pair(text, from, f.bytes);
+  }
+  return text.size();
+}
+
+Span expand(std::string_view text, std::size_t pos, const RegionFilter& f) noexcept {
+  if (!f.member[at(text, pos)]) return {pos, pos};
+  std::size_t begin = pos;
+  while (begin > 0 && f.member[at(text, begin - 1)]) --begin;
+  std::size_t end = pos + 1;
+  while (end < text.size() && f.member[at(text, end)]) ++end;
+  return {begin, end};
+}
+
+bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept {
+  if (region.end - region.begin < f.min_length) return false;
+  if (f.min_digits == 0 && f.min_digit_run == 0 && f.min_counted == 0) return true;
+  std::size_t digits = 0, run = 0, best_run = 0, counted = 0;
+  for (std::size_t i = region.begin; i < region.end; ++i) {
+    const unsigned char c = at(text, i);
+    if (is_digit(c) || (f.high_is_digit && c >= 0x80)) {
+      ++digits;
+      if (++run > best_run) best_run = run;
+    } else {
+      run = 0;
+    }
+    if (f.min_counted != 0 && c == static_cast<unsigned char>(f.counted_byte)) ++counted;
+  }
+  return digits >= f.min_digits && best_run >= f.min_digit_run && counted >= f.min_counted;
+}
+
+bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
+  if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
+  if (f.min_counted == 0) return true;
+  if (f.counted_byte == '.') return c.dots >= f.min_counted;
+  if (f.counted_byte == '-') return c.dashes >= f.min_counted;
+  return true;
+}
+
+std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept {
+  if (region_end >= text.size()) return text.size();
+  std::size_t end = region_end + 1;
+  while (end < text.size() && (at(text, end) & 0xC0) == 0x80) ++end;
+  return end;
+}
+
+}  // namespace region_detail
+}  // namespace pellorin

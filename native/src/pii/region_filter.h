@@ -1,0 +1,178 @@
+// RegionFilter: finds the only stretches of a text where a catalogue
+// pattern can match, so the regex engine runs there and not over the whole
+// text.
+//
+//   if (const RegionFilter* f = region_filter(PiiKind::Ssn))
+//     for_each_region_match(text, force_regex(PiiKind::Ssn), *f, on_match);
+//
+// Each filter rests on two facts about its pattern, checked against the
+// pattern text by hand and by the tests (which compare every filtered scan
+// with a plain scan over generated texts):
+//   - every byte of every match is a `member` byte, so a match lies inside
+//     one maximal run of member bytes (a region);
+//   - every match holds a seed (a byte that `seed` finds and `verify`
+//     accepts) and meets the region's counts (length, digits, ...).
+// A region without a verified seed, or short of a count, cannot hold a
+// match and is skipped. Inside a region the pattern is searched exactly as
+// over the whole text: the subject still begins at the text's start and
+// ends one character past the region, so \b sees the real neighbours. The
+// matches found are therefore exactly those of a whole-text scan.
+//
+// Non-ASCII bytes are members (and count as digits) wherever the pattern's
+// \d, \s or (?i) could match a non-ASCII character; being generous there
+// costs speed on non-English text, never a match.
+//
+// Thread safety: filters are constant tables.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "core/regex.h"
+#include "pii/digit_clusters.h"
+#include "pii/pii_kind.h"
+
+namespace pellorin {
+
+struct RegionFilter {
+  enum class Seed : std::uint8_t {
+    Byte,         // the byte `seed_byte`
+    Digit,        // an ASCII digit
+    DigitOrHigh,  // an ASCII digit or any byte >= 0x80
+    AnyOf,        // any of the (at most four) bytes in `bytes`
+    FoldedPair,   // any of the (at most four) letter pairs in `bytes` ("mrmech"), either ASCII case
+  };
+
+  std::array<bool, 256> member{};
+  Seed seed = Seed::Byte;
+  char seed_byte = 0;
+  std::string_view bytes;
+  // Optional check of a seed at `pos` (its neighbours); nullptr accepts all.
+  bool (*verify)(std::string_view text, std::size_t pos) noexcept = nullptr;
+
+  // Counts a region must reach. Digits are ASCII digits, plus every byte
+  // >= 0x80 when `high_is_digit` (a non-ASCII decimal digit is several
+  // such bytes, so this overcounts, never undercounts).
+  std::size_t min_length = 1;
+  std::size_t min_digits = 0;
+  std::size_t min_digit_run = 0;  // consecutive digits
+  char counted_byte = 0;          // with min_counted: e.g. '.' for dotted quads
+  std::size_t min_counted = 0;
+  bool high_is_digit = false;
+  // Digit seeds taken from a DigitClusterIndex (see for_each_region_match):
+  //  - within_clusters: every member is a cluster byte, so each region lies
+  //    inside one cluster and a cluster short of a count can be skipped;
+  //  - seed_cluster_run: every match holds a verified seed inside a run of
+  //    this many digits, so clusters with shorter runs hold no such seed;
+  //  - seed_starts_cluster: `verify` wants a non-cluster byte (a capital
+  //    letter) right before the seed, so only a cluster's first byte can
+  //    be one.
+  bool within_clusters = false;
+  std::size_t seed_cluster_run = 0;
+  bool seed_starts_cluster = false;
+};
+
+// The filter of a catalogue pattern, or nullptr when it has none.
+[[nodiscard]] const RegionFilter* region_filter(PiiKind kind) noexcept;
+
+// Calls on_match(const RegexMatch&) for every match of `pattern` in `text`,
+// left to right without overlap, visiting only the regions `filter`
+// admits. `digits`, when given, must index `text` as it is; digit seeds are
+// then taken from its clusters instead of a search of the whole text.
+// Error: the regex engine's message.
+template <typename OnMatch>
+[[nodiscard]] std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
+                                                                     const RegionFilter& filter, OnMatch&& on_match,
+                                                                     const DigitClusterIndex* digits = nullptr);
+
+// --- implementation -------------------------------------------------------
+
+namespace region_detail {
+
+// Next seed position at or after `from` (unverified), or text.size().
+[[nodiscard]] std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilter& filter) noexcept;
+
+// The maximal run of member bytes around `pos` as [begin, end).
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+[[nodiscard]] Span expand(std::string_view text, std::size_t pos, const RegionFilter& filter) noexcept;
+
+// True when [begin, end) reaches every count of the filter.
+[[nodiscard]] bool admits(std::string_view text, Span region, const RegionFilter& filter) noexcept;
+
+// End of the subject for a region search: one whole character past the
+// region, so \b at the region's end sees the next character.
+[[nodiscard]] std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept;
+
+// True when a cluster may hold a region the filter admits (filters whose
+// members are all cluster bytes only).
+[[nodiscard]] bool cluster_admits(const DigitCluster& cluster, const RegionFilter& filter) noexcept;
+
+}  // namespace region_detail
+
+template <typename OnMatch>
+std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
+                                                       const RegionFilter& filter, OnMatch&& on_match,
+                                                       const DigitClusterIndex* digits) {
+  using namespace region_detail;
+  std::string error;
+  // Handles the seed at `seed`; returns where the search for seeds goes on.
+  auto visit = [&](std::size_t seed) -> std::size_t {
+    if (filter.verify != nullptr && !filter.verify(text, seed)) return seed + 1;
+    const Span region = expand(text, seed, filter);
+    if (region.end == region.begin) return seed + 1;  // a seed that is no member
+    if (!admits(text, region, filter)) return region.end;
+    const std::string_view subject = text.substr(0, subject_end(text, region.end));
+    std::size_t from = region.begin;
+    while (from < region.end) {
+      auto found = pattern.search(subject, from);
+      if (!found) {
+        error = std::move(found.error());
+        return text.size();
+      }
+      if (!*found || (*found)->start() >= region.end) break;
+      const RegexMatch& m = **found;
+      on_match(m);
+      from = m.end() > m.start() ? m.end() : m.start() + 1;
+    }
+    return region.end;
+  };
+
+  const bool digit_seeds = filter.seed == RegionFilter::Seed::Digit || filter.seed == RegionFilter::Seed::DigitOrHigh;
+  std::size_t pos = 0;
+  if (digits != nullptr && digit_seeds) {
+    const bool high = filter.seed == RegionFilter::Seed::DigitOrHigh;
+    for (const DigitCluster& c : digits->clusters()) {
+      if (c.end <= pos || c.longest_run < filter.seed_cluster_run) continue;
+      if (filter.within_clusters && !cluster_admits(c, filter)) continue;
+      std::size_t p = pos > c.begin ? pos : c.begin;
+      const std::size_t stop = filter.seed_starts_cluster ? c.begin + 1 : c.end;
+      while (p < stop) {
+        const auto b = static_cast<unsigned char>(text[p]);
+        if ((b >= '0' && b <= '9') || (high && b >= 0x80)) {
+          p = visit(p);
+        } else {
+          ++p;
+        }
+      }
+      if (p > pos) pos = p;
+      if (!error.empty()) return std::unexpected(std::move(error));
+    }
+    return {};
+  }
+  while (pos < text.size()) {
+    const std::size_t seed = find_seed(text, pos, filter);
+    if (seed >= text.size()) break;
+    pos = visit(seed);
+  }
+  if (!error.empty()) return std::unexpected(std::move(error));
+  return {};
+}
+
+}  // namespace pellorin

@@ -1,0 +1,213 @@
+// The exported PDFium functions, over Poppler's core. Declared here from
+// what callers of PDFium rely on: opaque handles, a last-error code with
+// PDFium's numbering, page heights in points, and loose character boxes in
+// page space with y upwards.
+//
+// Like PDFium this library is not safe to call from several threads at
+// once; callers serialise their calls. Nothing throws out of a function.
+#include <Page.h>
+#include <PDFDoc.h>
+#include <Error.h>
+#include <ErrorCodes.h>
+#include <GlobalParams.h>
+#include <Stream.h>
+
+#include <atomic>
+#include <climits>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "glyph_collector.h"
+
+#define PDFIUM_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The handle types carry PDFium's tag names, so that a caller declaring
+// PDFium's functions with them calls each function with its own type.
+struct fpdf_document_t__ {
+  std::unique_ptr<PDFDoc> doc;
+};
+
+struct fpdf_page_t__ {
+  Page* page = nullptr;  // owned by the document's catalog
+  float height = 0;
+};
+
+struct fpdf_textpage_t__ {
+  std::vector<pdfium_standin::Glyph> glyphs;
+};
+
+struct FS_RECTF_ {
+  float left, top, right, bottom;
+};
+
+namespace pdfium_standin {
+
+using Document = fpdf_document_t__;
+using PageHandle = fpdf_page_t__;
+using TextPage = fpdf_textpage_t__;
+using RectF = FS_RECTF_;
+
+// PDFium's error numbering.
+enum : unsigned long {
+  kErrSuccess = 0,
+  kErrUnknown = 1,
+  kErrFile = 2,
+  kErrFormat = 3,
+  kErrPassword = 4,
+  kErrSecurity = 5,
+};
+
+namespace {
+
+// One per process, as in PDFium: callers serialise their calls anyway.
+// (Thread-local storage in a library that is opened at run time is also
+// what the leak checker of the sanitizer builds reads wrongly.)
+std::atomic<unsigned long> last_error{kErrSuccess};
+
+// Poppler reports every damaged object on standard error; a library that
+// reads untrusted documents for an engine that prints nothing stays quiet.
+void ignore_poppler_error(ErrorCategory, Goffset, const char*) {}
+
+void init_once() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    globalParams = std::make_unique<GlobalParams>();
+    setErrorCallback(ignore_poppler_error);
+  });
+}
+
+unsigned long error_for(int poppler_code) {
+  switch (poppler_code) {
+    case errEncrypted:
+      return kErrPassword;
+    case errOpenFile:
+    case errFileIO:
+      return kErrFile;
+    case errBadCatalog:
+    case errDamaged:
+      return kErrFormat;
+    default:
+      return kErrUnknown;
+  }
+}
+
+const Glyph* glyph_at(const TextPage* text, int index) {
+  if (text == nullptr || index < 0 || static_cast<std::size_t>(index) >= text->glyphs.size()) return nullptr;
+  return &text->glyphs[static_cast<std::size_t>(index)];
+}
+
+bool never_show_annotation(Annot*, void*) { return false; }
+
+}  // namespace
+}  // namespace pdfium_standin
+
+using namespace pdfium_standin;
+
+PDFIUM_EXPORT void FPDF_InitLibrary() {
+  try {
+    init_once();
+  } catch (...) {
+  }
+}
+
+PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t size, const char* password) {
+  last_error = kErrSuccess;
+  try {
+    init_once();
+    if (data == nullptr && size != 0) {
+      last_error = kErrFile;
+      return nullptr;
+    }
+    // Poppler reads the caller's buffer in place, as PDFium does: it must
+    // outlive the document.
+    static const char empty = 0;
+    const char* bytes = size == 0 ? &empty : static_cast<const char*>(data);
+    auto* stream = new MemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull));
+    std::optional<GooString> user;
+    if (password != nullptr) user.emplace(password);
+    auto doc = std::make_unique<PDFDoc>(stream, user, user);
+    if (!doc->isOk()) {
+      last_error = error_for(doc->getErrorCode());
+      return nullptr;
+    }
+    return new Document{std::move(doc)};
+  } catch (...) {
+    last_error = kErrUnknown;
+    return nullptr;
+  }
+}
+
+PDFIUM_EXPORT unsigned long FPDF_GetLastError() { return last_error; }
+
+PDFIUM_EXPORT int FPDF_GetPageCount(Document* document) {
+  if (document == nullptr) return 0;
+  try {
+    return document->doc->getNumPages();
+  } catch (...) {
+    return 0;
+  }
+}
+
+PDFIUM_EXPORT PageHandle* FPDF_LoadPage(Document* document, int index) {
+  if (document == nullptr || index < 0) return nullptr;
+  try {
+    PDFDoc& doc = *document->doc;
+    if (index >= doc.getNumPages() || index == INT_MAX) return nullptr;
+    Page* page = doc.getPage(index + 1);
+    if (page == nullptr || !page->isOk()) return nullptr;
+    // Text is read in the page's own frame, unturned by /Rotate, as
+    // PDFium reports character boxes in user space; the height is that
+    // frame's.
+    return new PageHandle{page, static_cast<float>(page->getCropHeight())};
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+PDFIUM_EXPORT float FPDF_GetPageHeightF(PageHandle* page) { return page == nullptr ? 0.0f : page->height; }
+
+PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
+  if (page == nullptr) return nullptr;
+  try {
+    auto text = std::make_unique<TextPage>();
+    GlyphCollector collector(text->glyphs);
+    // Page content only: PDFium's text page leaves annotations out.
+    // Poppler adds the page's own rotation to the one asked for; asking
+    // for its opposite leaves the page unturned.
+    const int unturn = (360 - page->page->getRotate() % 360) % 360;
+    page->page->display(&collector, 72, 72, unturn, false, true, false, nullptr, nullptr, never_show_annotation,
+                        nullptr);
+    return text.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+PDFIUM_EXPORT int FPDFText_CountChars(TextPage* text) {
+  if (text == nullptr) return -1;
+  return text->glyphs.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(text->glyphs.size());
+}
+
+PDFIUM_EXPORT unsigned int FPDFText_GetUnicode(TextPage* text, int index) {
+  const Glyph* g = glyph_at(text, index);
+  return g == nullptr ? 0 : g->code_point;
+}
+
+PDFIUM_EXPORT int FPDFText_GetLooseCharBox(TextPage* text, int index, RectF* rect) {
+  const Glyph* g = glyph_at(text, index);
+  if (g == nullptr || rect == nullptr || !g->has_box) return 0;
+  rect->left = g->left;
+  rect->right = g->right;
+  rect->top = g->top;
+  rect->bottom = g->bottom;
+  return 1;
+}
+
+PDFIUM_EXPORT void FPDFText_ClosePage(TextPage* text) { delete text; }
+
+PDFIUM_EXPORT void FPDF_ClosePage(PageHandle* page) { delete page; }
+
+PDFIUM_EXPORT void FPDF_CloseDocument(Document* document) { delete document; }

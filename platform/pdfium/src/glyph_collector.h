@@ -1,0 +1,53 @@
+// GlyphCollector: a Poppler output device that records the characters of
+// one page the way PDFium's text page reports them: in content-stream
+// order, one entry per Unicode character, each with a loose box (the
+// glyph's advance by the font's ascent and descent) in page coordinates
+// with y upwards.
+//
+// Usage: construct over an empty vector, run Page::display with it, read
+// the vector. One collector per page; not shared between threads.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <OutputDev.h>
+
+namespace pdfium_standin {
+
+struct Glyph {
+  std::uint32_t code_point = 0;
+  // Spaces this library inserts where words are set apart by a gap alone
+  // carry no box, as PDFium's generated characters carry no glyph.
+  bool has_box = false;
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+class GlyphCollector final : public OutputDev {
+ public:
+  explicit GlyphCollector(std::vector<Glyph>& out) : out_(out) {}
+
+  bool upsideDown() override { return false; }
+  bool useDrawChar() override { return true; }
+  bool interpretType3Chars() override { return false; }
+  bool needNonText() override { return false; }
+
+  void drawChar(GfxState* state, double x, double y, double dx, double dy, double origin_x, double origin_y,
+                CharCode code, int n_bytes, const Unicode* u, int u_len) override;
+
+ private:
+  // Where the previous glyph's advance ended, in device space, to tell a
+  // gap between words from the tight setting inside a word.
+  struct Pen {
+    bool valid = false;
+    bool was_space = false;
+    double end_x = 0, end_y = 0;
+    double dir_x = 1, dir_y = 0;  // unit vector along the advance
+    double em = 0;                // font size in device units
+  };
+
+  std::vector<Glyph>& out_;
+  Pen pen_;
+};
+
+}  // namespace pdfium_standin
