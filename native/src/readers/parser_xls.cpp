@@ -4,11 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,9 @@ namespace {
 // sheet (65,536 x 256 cells) reads in about a second.
 constexpr std::chrono::milliseconds kReaderDeadline{30'000};
 
+constexpr unsigned int kMaxXlsRows = 65'536;
+constexpr unsigned short kMaxXlsColumns = 256;
+
 // FreeXL in this process: the sheets' cut ranges, or the open error.
 Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
   MemoryFile file;
@@ -189,8 +194,15 @@ Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
     if (const int r = freexl_worksheet_dimensions(raw, &rows, &columns); r != FREEXL_OK) {
       return open_error(freexl_error_text(r));
     }
+    // A damaged dimensions record can claim two billion rows; no BIFF sheet
+    // has more than 65,536 rows of 256 columns.
+    rows = std::min(rows, kMaxXlsRows);
+    columns = std::min(columns, kMaxXlsColumns);
     SheetBuilder sheet;
-    for (unsigned int row = 0; row < rows; ++row) {
+    std::optional<unsigned int> first_row;
+    for (unsigned int row = 0; row < rows && columns > 0; ++row) {
+      // Rows arrive in order: once past the cut range, none can enter it.
+      if (first_row && row - *first_row >= MAX_TABLE_ROWS) break;
       for (unsigned short column = 0; column < columns; ++column) {
         FreeXL_CellValue cell;
         if (freexl_get_cell_value(raw, row, column, &cell) != FREEXL_OK) continue;
@@ -217,8 +229,9 @@ Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
             break;
           }
           default:
-            break;
+            continue;
         }
+        if (!first_row) first_row = row;
       }
     }
     auto done = std::move(sheet).finish(name ? name : "");
