@@ -5,7 +5,9 @@
 //
 // Cell values: numbers and texts as stored; dates and times, which FreeXL
 // reports as calendar texts, are turned back into the workbook's serial
-// numbers (to the second: FreeXL keeps no finer time).
+// numbers (to the second: FreeXL keeps no finer time). FreeXL reports
+// booleans as the integers 1 and 0, error cells not at all, and formula
+// cells only by their cached results.
 //
 // FreeXL reads out of bounds on some malformed files, so it runs in a
 // child process (run_in_child) that hands back the sheets' cut ranges; a
