@@ -34,3 +34,6 @@ ASAN_SYMBOLIZER_PATH=$symbolizer "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeou
 
 echo "== name recognition under ThreadSanitizer (eight threads at once)"
 "$root/scripts/ner/test_threads.sh" "$root/build/tsan"
+
+echo "== document readers fuzzing (libFuzzer, clang, 15 s per reader)"
+"$root/native/tests/readers/fuzz/run_fuzz.sh" 15

@@ -1,13 +1,23 @@
 // extract_document: the single entry of the document readers.
 //
-// Text input is taken as it is. Byte input is recognised from its content
-// alone (never from a file name) and handed to the matching reader;
-// anything unrecognised is read as UTF-8 text, invalid sequences replaced
-// by U+FFFD.
+// Text input is taken as it is: no sniffing, no byte-order-mark removal, no
+// delimited-text test. Byte input is recognised from its content alone
+// (sniff_format; never from a file name) and handed to the matching reader:
+//
+//   Pdf -> pdf_extract          Docx -> docx_extract     Epub -> epub_extract
+//   Html -> html_extract        Spreadsheet -> xls_extract (OLE) / xlsx_extract
+//   Text -> csv_extract when the bytes are UTF-8 and looks_delimited says so,
+//           else plain text (invalid sequences replaced by U+FFFD)
+//
+// Unrecognised content is never refused: it is read as text.
 //
 // Thread safety: stateless; may run on many threads at once.
-// Errors: ParseFailed, EncryptedPdf, ScannedPdfNeedsOcr from the readers.
+// Errors: ParseFailed (messages prefixed by the reader: "docx: ...",
+// "epub: ...", "html: ...", "XLSX open error: ...", ...), EncryptedPdf and
+// ScannedPdfNeedsOcr from the PDF reader.
 #pragma once
+
+#include <string_view>
 
 #include "core/document.h"
 #include "core/engine_error.h"

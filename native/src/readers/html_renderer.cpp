@@ -1,0 +1,419 @@
+#include "readers/html_renderer.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/utf8.h"
+#include "readers/pipe_table.h"
+#include "readers/text_writer.h"
+
+namespace pellorin {
+namespace {
+
+struct HtmlCtxtFree {
+  void operator()(htmlParserCtxtPtr c) const noexcept { htmlFreeParserCtxt(c); }
+};
+using HtmlCtxtPtr = std::unique_ptr<htmlParserCtxt, HtmlCtxtFree>;
+
+struct XmlDocFree {
+  void operator()(xmlDocPtr d) const noexcept { xmlFreeDoc(d); }
+};
+using XmlDocPtr = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+enum class Kind : std::uint8_t {
+  Inline,
+  Skip,
+  Container,  // block without a blank line of its own: div, section, ...
+  Paragraph,
+  Heading,
+  Quote,
+  Pre,
+  List,
+  ListItem,
+  DefinitionList,
+  Term,
+  Definition,
+  Table,
+  Rule,
+  Break,
+  Link,
+  Image,
+  Emphasis,
+  Strong,
+  Code,
+};
+
+Kind kind_of(std::string_view name) {
+  static const std::unordered_map<std::string_view, Kind> kinds = {
+      {"head", Kind::Skip},          {"script", Kind::Skip},        {"style", Kind::Skip},
+      {"template", Kind::Skip},      {"noscript", Kind::Skip},      {"title", Kind::Skip},
+      {"meta", Kind::Skip},          {"link", Kind::Skip},          {"base", Kind::Skip},
+      {"div", Kind::Container},      {"section", Kind::Container},  {"article", Kind::Container},
+      {"header", Kind::Container},   {"footer", Kind::Container},   {"nav", Kind::Container},
+      {"main", Kind::Container},     {"aside", Kind::Container},    {"address", Kind::Container},
+      {"figure", Kind::Container},   {"figcaption", Kind::Container}, {"form", Kind::Container},
+      {"fieldset", Kind::Container}, {"legend", Kind::Container},   {"details", Kind::Container},
+      {"summary", Kind::Container},  {"center", Kind::Container},   {"hgroup", Kind::Container},
+      {"caption", Kind::Container},  {"option", Kind::Container},   {"textarea", Kind::Container},
+      {"body", Kind::Container},     {"html", Kind::Container},     {"p", Kind::Paragraph},
+      {"h1", Kind::Heading},         {"h2", Kind::Heading},         {"h3", Kind::Heading},
+      {"h4", Kind::Heading},         {"h5", Kind::Heading},         {"h6", Kind::Heading},
+      {"blockquote", Kind::Quote},   {"pre", Kind::Pre},            {"listing", Kind::Pre},
+      {"xmp", Kind::Pre},            {"plaintext", Kind::Pre},      {"ul", Kind::List},
+      {"ol", Kind::List},            {"menu", Kind::List},          {"dir", Kind::List},
+      {"li", Kind::ListItem},        {"dl", Kind::DefinitionList},  {"dt", Kind::Term},
+      {"dd", Kind::Definition},      {"table", Kind::Table},        {"hr", Kind::Rule},
+      {"br", Kind::Break},           {"a", Kind::Link},             {"img", Kind::Image},
+      {"em", Kind::Emphasis},        {"strong", Kind::Strong},      {"b", Kind::Strong},
+      {"code", Kind::Code},
+  };
+  const auto it = kinds.find(name);
+  return it == kinds.end() ? Kind::Inline : it->second;
+}
+
+std::string_view name_of(const xmlNode* node) {
+  return node->name ? std::string_view(reinterpret_cast<const char*>(node->name)) : std::string_view();
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+  for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+    if (a->name == nullptr || std::string_view(reinterpret_cast<const char*>(a->name)) != name) continue;
+    std::string value;
+    for (const xmlNode* c = a->children; c != nullptr; c = c->next) {
+      if (c->content) value += reinterpret_cast<const char*>(c->content);
+    }
+    return value;
+  }
+  return {};
+}
+
+// `s` with runs of HTML white space collapsed to one space and trimmed.
+std::string collapse(std::string_view s) {
+  std::string out;
+  bool space = false;
+  for (const char c : s) {
+    if (is_html_space(c)) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+class Renderer {
+ public:
+  explicit Renderer(TextWriter& w) : w_(w) {}
+
+  // Recursion follows the element tree, which libxml2 keeps within 256
+  // levels.
+  void children(const xmlNode* node) {
+    for (const xmlNode* c = node->children; c != nullptr; c = c->next) this->node(c);
+  }
+
+  void node(const xmlNode* n) {
+    switch (n->type) {
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        if (n->content) text(reinterpret_cast<const char*>(n->content));
+        return;
+      case XML_ELEMENT_NODE:
+        element(n);
+        return;
+      default:
+        return;
+    }
+  }
+
+ private:
+  void text(std::string_view s) {
+    if (pre_depth_ == 0) {
+      w_.text(s);
+      return;
+    }
+    // The line feed right after <pre> belongs to the markup, not the text.
+    if (pre_fresh_ && s.starts_with('\n')) s.remove_prefix(1);
+    pre_fresh_ = false;
+    w_.preformatted(s);
+  }
+
+  void element(const xmlNode* n) {
+    const std::string_view name = name_of(n);
+    switch (kind_of(name)) {
+      case Kind::Skip:
+        return;
+      case Kind::Inline:
+        children(n);
+        return;
+      case Kind::Container:
+        w_.block(1);
+        children(n);
+        w_.block(1);
+        return;
+      case Kind::Paragraph:
+        w_.block(2);
+        children(n);
+        w_.block(2);
+        return;
+      case Kind::Heading: {
+        w_.block(2);
+        const std::string marker = std::string(static_cast<std::size_t>(name[1] - '0'), '#') + " ";
+        const auto mark = w_.open_marker(marker);
+        children(n);
+        w_.close_marker(mark, {});
+        w_.block(2);
+        return;
+      }
+      case Kind::Quote:
+        w_.block(2);
+        w_.push_prefix("> ");
+        children(n);
+        w_.block(2);
+        w_.pop_prefix();
+        return;
+      case Kind::Pre:
+        pre(n);
+        return;
+      case Kind::List:
+        list(n, name == "ol");
+        return;
+      case Kind::ListItem:
+        item(n, "* ");
+        return;
+      case Kind::DefinitionList:
+        w_.block(2);
+        children(n);
+        w_.block(2);
+        return;
+      case Kind::Term:
+        w_.block(1);
+        inline_marked(n, "*");
+        w_.block(1);
+        return;
+      case Kind::Definition:
+        w_.block(1);
+        w_.push_prefix("  ");
+        children(n);
+        w_.block(1);
+        w_.pop_prefix();
+        return;
+      case Kind::Table:
+        table(n);
+        return;
+      case Kind::Rule:
+        w_.block(2);
+        w_.text("---");
+        w_.block(2);
+        return;
+      case Kind::Break:
+        w_.line_break();
+        return;
+      case Kind::Link:
+        w_.open_link();
+        children(n);
+        w_.close_link(collapse(attribute(n, "href")));
+        return;
+      case Kind::Image:
+        w_.text(" ");
+        w_.text(attribute(n, "alt"));
+        w_.text(" ");
+        return;
+      case Kind::Emphasis:
+        inline_marked(n, "*");
+        return;
+      case Kind::Strong:
+        inline_marked(n, "**");
+        return;
+      case Kind::Code:
+        if (pre_depth_ > 0) children(n);
+        else inline_marked(n, "`");
+        return;
+    }
+  }
+
+  void inline_marked(const xmlNode* n, std::string_view marker) {
+    const auto mark = w_.open_marker(marker);
+    children(n);
+    w_.close_marker(mark, marker);
+  }
+
+  void pre(const xmlNode* n) {
+    w_.block(2);
+    w_.preformatted("```\n");
+    pre_depth_ += 1;
+    pre_fresh_ = true;
+    children(n);
+    pre_depth_ -= 1;
+    pre_fresh_ = false;
+    w_.block(1);
+    w_.preformatted("```");
+    w_.block(2);
+  }
+
+  void list(const xmlNode* n, bool ordered) {
+    w_.block(list_depth_ == 0 ? 2 : 1);
+    long number = 1;
+    if (ordered) {
+      const std::string start = attribute(n, "start");
+      long v = 0;
+      const auto [p, ec] = std::from_chars(start.data(), start.data() + start.size(), v);
+      if (ec == std::errc() && p == start.data() + start.size() && v > -1000000000 && v < 1000000000) number = v;
+    }
+    list_depth_ += 1;
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
+      if (c->type == XML_ELEMENT_NODE && name_of(c) == "li") {
+        item(c, ordered ? std::to_string(number++) + ". " : "* ");
+      } else {
+        node(c);
+      }
+    }
+    list_depth_ -= 1;
+    w_.block(list_depth_ == 0 ? 2 : 1);
+  }
+
+  void item(const xmlNode* n, std::string marker) {
+    w_.block(1);
+    w_.push_prefix(std::string(marker.size(), ' '));
+    w_.set_item_marker(std::move(marker));
+    const int saved = list_depth_;
+    list_depth_ = std::max(list_depth_, 1);
+    children(n);
+    list_depth_ = saved;
+    w_.block(1);
+    w_.pop_prefix();
+  }
+
+  static void collect_rows(const xmlNode* n, std::vector<std::vector<const xmlNode*>>& rows,
+                           std::vector<const xmlNode*>& captions) {
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      const std::string_view name = name_of(c);
+      if (name == "thead" || name == "tbody" || name == "tfoot") {
+        collect_rows(c, rows, captions);
+      } else if (name == "caption") {
+        captions.push_back(c);
+      } else if (name == "tr") {
+        std::vector<const xmlNode*> cells;
+        for (const xmlNode* d = c->children; d != nullptr; d = d->next) {
+          if (d->type == XML_ELEMENT_NODE && (name_of(d) == "td" || name_of(d) == "th")) cells.push_back(d);
+        }
+        if (!cells.empty()) rows.push_back(std::move(cells));
+      }
+    }
+  }
+
+  static bool contains_table(const xmlNode* n) {
+    for (const xmlNode* c = n->children; c != nullptr; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      if (name_of(c) == "table" || contains_table(c)) return true;
+    }
+    return false;
+  }
+
+  void table(const xmlNode* n) {
+    std::vector<std::vector<const xmlNode*>> rows;
+    std::vector<const xmlNode*> captions;
+    collect_rows(n, rows, captions);
+    w_.block(2);
+    for (const xmlNode* c : captions) {
+      children(c);
+      w_.block(2);
+    }
+    bool layout = rows.size() == 1 && rows.front().size() == 1;
+    for (const auto& row : rows) {
+      for (const xmlNode* cell : row) layout = layout || contains_table(cell);
+    }
+    if (layout) {
+      // A table used for page layout: its cells are blocks of text.
+      for (const auto& row : rows) {
+        for (const xmlNode* cell : row) {
+          w_.block(1);
+          children(cell);
+          w_.block(1);
+        }
+      }
+    } else if (!rows.empty()) {
+      Table cells;
+      cells.reserve(rows.size());
+      for (const auto& row : rows) {
+        TableRow texts;
+        texts.reserve(row.size());
+        for (const xmlNode* cell : row) texts.push_back(cell_text(cell));
+        cells.push_back(std::move(texts));
+      }
+      const std::string rendered = render_pipe_table(cells);
+      std::size_t i = 0;
+      while (i < rendered.size()) {
+        const std::size_t j = rendered.find('\n', i);
+        w_.preformatted(std::string_view(rendered).substr(i, j - i));
+        w_.block(1);
+        i = j + 1;
+      }
+    }
+    w_.block(2);
+  }
+
+  std::string cell_text(const xmlNode* cell) {
+    TextWriter sub;
+    Renderer r(sub);
+    r.pre_depth_ = pre_depth_;
+    r.children(cell);
+    std::string text = sub.finish();
+    // One line per cell: line ends become spaces in the escaped table.
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+  TextWriter& w_;
+  int pre_depth_ = 0;
+  bool pre_fresh_ = false;
+  int list_depth_ = 0;
+};
+
+void init_libxml() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+}  // namespace
+
+std::expected<std::string, std::string> render_html(std::string_view bytes) {
+  if (bytes.size() >= static_cast<std::size_t>(INT_MAX)) {
+    return std::unexpected("document of " + std::to_string(bytes.size()) + " bytes is too large to parse");
+  }
+  init_libxml();
+  HtmlCtxtPtr ctxt(htmlNewParserCtxt());
+  if (!ctxt) return std::unexpected(std::string("cannot create a parser"));
+  constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                          HTML_PARSE_COMPACT;
+  XmlDocPtr doc(htmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                   options));
+  // The parser halts (and disables its callbacks) on fatal conditions such
+  // as excessive nesting; recoverable markup errors leave it running.
+  if (ctxt->disableSAX != 0) {
+    std::string message = ctxt->lastError.message ? ctxt->lastError.message : "parser stopped";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return std::unexpected(std::move(message));
+  }
+  if (!doc) return std::unexpected(std::string("no document"));
+
+  TextWriter writer;
+  Renderer renderer(writer);
+  renderer.children(reinterpret_cast<const xmlNode*>(doc.get()));
+  std::string text = writer.finish();
+  if (!utf8::is_valid(text)) text = utf8::decode_lossy(text);
+  return text;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,36 @@
+// render_html: HTML (or XHTML) bytes to readable plain text with light
+// Markdown conventions. Used by the HTML path and for every EPUB chapter.
+//
+//   auto text = render_html(bytes);   // text or the parser's error text
+//
+// Output conventions: paragraphs, headings ("# " .. "###### "), block
+// quotes ("> "), preformatted blocks (fenced with ```), lists ("* " and
+// "1. ", nested lists indented), definition lists, horizontal rules
+// ("---") are separated by blank lines; <br> breaks a line; runs of HTML
+// white space collapse to one space. Inline markers: *em* and *dt*,
+// **strong** and **b**, `code` (not inside preformatted text). Links read
+// "[text](href)" unless the text is the address itself; images give their
+// alt text. Tables whose cells hold no other table become Markdown pipe
+// tables; layout tables (a table inside a cell) are written out cell by
+// cell. Script, style, head, template and noscript content is dropped.
+// Lines are never wrapped. The text ends with LF unless it is empty.
+//
+// Character encoding: a byte-order mark or a declared charset is honoured;
+// undeclared bytes that are not UTF-8 are read as Latin-1. The result is
+// always valid UTF-8.
+//
+// Errors: the parser stops on documents nested deeper than 256 elements
+// (libxml2's limit, which also bounds the renderer's own recursion) and on
+// input of 2 GiB or more; the error text is the parser's message.
+// Thread safety: may run on many threads at once.
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+namespace pellorin {
+
+[[nodiscard]] std::expected<std::string, std::string> render_html(std::string_view bytes);
+
+}  // namespace pellorin

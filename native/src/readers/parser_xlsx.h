@@ -1,0 +1,32 @@
+// xlsx_extract: an Office Open XML workbook (XLSX) as Markdown, one
+// "## <sheet>" section with a pipe table per non-empty worksheet (see
+// workbook.h for the table rules).
+//
+// The workbook part lists the sheets in order; their parts are found
+// through the workbook's relationships. Cell values: shared and inline
+// strings, formula string results, numbers (dates are numbers too: their
+// serial is written, never a calendar date), booleans, error codes and
+// ISO 8601 date texts. Chart and dialog sheets are not worksheets.
+//
+// Hostile files: every part is read with a cap of kXlsxEntryLimit bytes;
+// a sheet keeps only the cells that can fall inside its cut range.
+//
+// Errors (ParseFailed): "XLSX open error: ..." (archive, missing or
+// oversized parts, malformed XML, dangling relationships or string
+// indexes), then those of render_workbook. Thread safety: stateless.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/document.h"
+#include "core/engine_error.h"
+
+namespace pellorin {
+
+// The most that is inflated from one part of the package.
+inline constexpr std::size_t kXlsxEntryLimit = std::size_t{256} << 20;
+
+[[nodiscard]] Expected<ExtractedDocument> xlsx_extract(std::string_view bytes);
+
+}  // namespace pellorin

@@ -1,0 +1,130 @@
+#include "readers/workbook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/utf8.h"
+
+namespace pellorin {
+namespace {
+
+// Cells kept before the builder drops those outside the current window.
+constexpr std::size_t kCompactEvery = 2 * MAX_TABLE_ROWS * MAX_TABLE_CELLS;
+
+std::unexpected<EngineError> parse_failed(std::string message) {
+  return engine_error(EngineErrorKind::ParseFailed, std::move(message));
+}
+
+std::string text_limit_message() {
+  return "Workbook text exceeds the limit of " + std::to_string(kMaxTableText) + " bytes";
+}
+
+}  // namespace
+
+std::string number_to_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    return std::to_string(static_cast<std::int64_t>(value));  // -0.0 gives "0"
+  }
+  // Shortest round trip in fixed notation: at most 309 integer digits or
+  // 1074 fraction digits of a subnormal, with sign and point.
+  char buf[1100];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+std::string cell_to_text(const CellValue& value) {
+  struct Visitor {
+    std::string operator()(const CellEmpty&) const { return {}; }
+    std::string operator()(std::int64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const { return number_to_text(v); }
+    std::string operator()(const std::string& v) const { return v; }
+    std::string operator()(bool v) const { return v ? "true" : "false"; }
+    std::string operator()(const CellDateSerial& v) const { return number_to_text(v.serial); }
+    std::string operator()(const CellIsoText& v) const { return v.text; }
+    std::string operator()(const CellError& v) const { return v.name; }
+  };
+  return std::visit(Visitor{}, value);
+}
+
+bool SheetBuilder::keep(std::uint32_t row, std::uint32_t column) {
+  min_row_ = std::min(min_row_, row);
+  min_column_ = std::min(min_column_, column);
+  if (row - min_row_ >= MAX_TABLE_ROWS || column - min_column_ >= MAX_TABLE_CELLS) return false;
+  if (cells_.size() >= compact_at_ + kCompactEvery) compact();
+  return true;
+}
+
+void SheetBuilder::compact() {
+  std::erase_if(cells_, [&](const Cell& c) {
+    return c.row - min_row_ >= MAX_TABLE_ROWS || c.column - min_column_ >= MAX_TABLE_CELLS;
+  });
+  compact_at_ = cells_.size();
+}
+
+void SheetBuilder::add(std::uint32_t row, std::uint32_t column, const CellValue& value) {
+  if (std::holds_alternative<CellEmpty>(value)) return;
+  if (!keep(row, column)) return;
+  cells_.push_back(Cell{row, column, cell_to_text(value), {}, false});
+}
+
+void SheetBuilder::add_shared(std::uint32_t row, std::uint32_t column, std::string_view text) {
+  if (!keep(row, column)) return;
+  cells_.push_back(Cell{row, column, {}, text, true});
+}
+
+Expected<Worksheet> SheetBuilder::finish(std::string name) && {
+  Worksheet sheet;
+  sheet.name = std::move(name);
+  if (cells_.empty()) return sheet;
+  compact();
+  std::uint32_t max_row = 0, max_column = 0;
+  std::size_t bytes = 0;
+  for (const Cell& c : cells_) {
+    max_row = std::max(max_row, c.row);
+    max_column = std::max(max_column, c.column);
+    bytes += c.is_shared ? c.shared.size() : c.owned.size();
+  }
+  if (bytes > kMaxTableText) return parse_failed(text_limit_message());
+  // A later cell at the same position replaces an earlier one.
+  const std::size_t width = max_column - min_column_ + 1;
+  sheet.rows.assign(max_row - min_row_ + 1, TableRow(width));
+  for (Cell& c : cells_) {
+    std::string& slot = sheet.rows[c.row - min_row_][c.column - min_column_];
+    slot = c.is_shared ? std::string(c.shared) : std::move(c.owned);
+  }
+  return sheet;
+}
+
+Expected<ExtractedDocument> render_workbook(const std::vector<Worksheet>& sheets) {
+  if (sheets.empty()) return parse_failed("Workbook has no worksheets");
+  ExtractedDocument doc;
+  doc.format = DocumentFormat::Spreadsheet;
+  std::string& out = doc.text;
+  for (const Worksheet& sheet : sheets) {
+    Table rows;
+    const std::size_t n = std::min(sheet.rows.size(), MAX_TABLE_ROWS);
+    for (std::size_t r = 0; r < n; ++r) {
+      const TableRow& row = sheet.rows[r];
+      TableRow cut(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), MAX_TABLE_CELLS)));
+      if (std::all_of(cut.begin(), cut.end(), [](const std::string& t) { return t.empty(); })) continue;
+      rows.push_back(std::move(cut));
+    }
+    if (rows.empty()) continue;
+    const std::string_view title = utf8::trim(sheet.name);
+    if (out.size() + pipe_table_size(rows) + title.size() > kMaxTableText) {
+      return parse_failed(text_limit_message());
+    }
+    if (!out.empty()) out += "\n\n";
+    out += "## ";
+    out += title;
+    out += "\n\n";
+    out += render_pipe_table(rows);
+  }
+  if (out.empty()) return parse_failed("All worksheets were empty");
+  return doc;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,120 @@
+#include "readers/zip_archive.h"
+
+#include <algorithm>
+
+namespace pellorin {
+namespace {
+
+// zip_error_t owns a lazily built message; fini releases it.
+struct ZipError {
+  zip_error_t error;
+  ZipError() { zip_error_init(&error); }
+  ~ZipError() { zip_error_fini(&error); }
+  ZipError(const ZipError&) = delete;
+  ZipError& operator=(const ZipError&) = delete;
+  std::string text() { return zip_error_strerror(&error); }
+};
+
+std::string archive_error(zip_t* zip) { return zip_error_strerror(zip_get_error(zip)); }
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+}  // namespace
+
+std::string size_limit_message(std::size_t limit) {
+  return "size exceeded maximum allowed limit of " + std::to_string(limit) + " bytes";
+}
+
+std::expected<ZipArchive, std::string> ZipArchive::open(std::string_view bytes, std::size_t expansion_limit) {
+  ZipError error;
+  ZipSourcePtr source(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error.error));
+  if (!source) return std::unexpected(error.text());
+  zip_t* zip = zip_open_from_source(source.get(), ZIP_RDONLY, &error.error);
+  if (zip == nullptr) return std::unexpected(error.text());
+  source.release();  // the archive owns its source from here on
+  return ZipArchive(ZipPtr(zip), expansion_limit);
+}
+
+std::uint64_t ZipArchive::entry_count() const {
+  const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
+  return n < 0 ? 0 : static_cast<std::uint64_t>(n);
+}
+
+std::optional<std::uint64_t> ZipArchive::find(std::string_view name) const {
+  // libzip wants a terminated name; a name with a NUL inside names nothing.
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string z(name);
+  const zip_int64_t i = zip_name_locate(zip_.get(), z.c_str(), 0);
+  if (i < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(i);
+}
+
+std::expected<std::string, std::string> ZipArchive::name_at(std::uint64_t index) const {
+  const char* name = zip_get_name(zip_.get(), index, 0);
+  if (name == nullptr) return std::unexpected(archive_error(zip_.get()));
+  return std::string(name);
+}
+
+std::expected<void, std::string> ZipArchive::check_open(std::uint64_t index) const {
+  ZipFilePtr file(zip_fopen_index(zip_.get(), index, 0));
+  if (!file) return std::unexpected(archive_error(zip_.get()));
+  return {};
+}
+
+std::expected<std::string, ZipReadError> ZipArchive::read(std::string_view name, std::size_t limit) {
+  const std::optional<std::uint64_t> index = find(name);
+  if (!index) {
+    ZipError error;
+    zip_error_set(&error.error, ZIP_ER_NOENT, 0);
+    return std::unexpected(ZipReadError{ZipReadError::Stage::Open, error.text()});
+  }
+  return read(*index, limit);
+}
+
+std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, std::size_t limit) {
+  const auto fail = [](std::string message) {
+    return std::unexpected(ZipReadError{ZipReadError::Stage::Read, std::move(message)});
+  };
+  ZipFilePtr file(zip_fopen_index(zip_.get(), index, 0));
+  if (!file) return std::unexpected(ZipReadError{ZipReadError::Stage::Open, archive_error(zip_.get())});
+
+  std::size_t reserve = limit;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(zip_.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
+    reserve = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, limit));
+  }
+
+  std::string out;
+  out.reserve(reserve);
+  char spill[kReadChunk];
+  for (;;) {
+    if (inflated_ > expansion_limit_) {
+      return fail("archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes");
+    }
+    // Read straight into the reserved room; once that is used up (the
+    // declared size was reached or was false), go on through a small
+    // buffer, so an honest entry never reallocates just to see its end.
+    // One byte past the limit is enough to know the entry is too large.
+    const std::size_t room = limit + 1 - out.size();
+    const std::size_t reserved = out.capacity() - out.size();
+    zip_int64_t got = 0;
+    if (reserved > 0) {
+      const std::size_t want = std::min(room, reserved);
+      const std::size_t old = out.size();
+      out.resize(old + want);
+      got = zip_fread(file.get(), out.data() + old, want);
+      out.resize(old + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+    } else {
+      got = zip_fread(file.get(), spill, std::min(room, kReadChunk));
+      if (got > 0) out.append(spill, static_cast<std::size_t>(got));
+    }
+    if (got < 0) return fail(zip_error_strerror(zip_file_get_error(file.get())));
+    inflated_ += static_cast<std::size_t>(got);
+    if (out.size() > limit) return fail(size_limit_message(limit));
+    if (got == 0) break;
+  }
+  return out;
+}
+
+}  // namespace pellorin

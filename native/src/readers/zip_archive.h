@@ -1,0 +1,101 @@
+// ZipArchive: a read-only ZIP archive over bytes in memory (libzip).
+//
+//   auto zip = ZipArchive::open(bytes);            // bytes must outlive zip
+//   if (!zip) return fail(zip.error());            // libzip's error text
+//   auto entry = zip->read("word/document.xml", kLimit);
+//   if (!entry) ...;                               // entry.error(): reason text
+//
+// Every read is capped: an entry whose declared size is false (a
+// decompression bomb) cannot make a read allocate or inflate more than its
+// limit plus one byte. Besides the per-entry cap, the archive keeps a
+// running total of everything inflated through it and refuses reads once
+// that passes kArchiveExpansionLimit, so a small file that names one huge
+// entry thousands of times cannot keep a reader busy for hours.
+//
+// Ownership: the archive refers to the caller's bytes and never copies
+// them. Move-only: the libzip handle has a single owner.
+// Thread safety: one archive per thread; distinct archives are independent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <zip.h>
+
+namespace pellorin {
+
+struct ZipDiscard {
+  void operator()(zip_t* z) const noexcept { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipSourceFree {
+  void operator()(zip_source_t* s) const noexcept { zip_source_free(s); }
+};
+using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+struct ZipFileClose {
+  void operator()(zip_file_t* f) const noexcept { zip_fclose(f); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+// Most bytes all reads of one archive may inflate together.
+inline constexpr std::size_t kArchiveExpansionLimit = std::size_t{1} << 30;
+
+// Why a read failed: the entry could not be found or opened, or inflating
+// it failed or went past a limit. The message carries no prefix.
+struct ZipReadError {
+  enum class Stage : std::uint8_t { Open, Read };
+  Stage stage = Stage::Read;
+  std::string message;
+};
+
+class ZipArchive {
+ public:
+  // Reads the central directory. Error: libzip's text ("Not a zip archive").
+  // `expansion_limit` bounds all reads together.
+  [[nodiscard]] static std::expected<ZipArchive, std::string> open(
+      std::string_view bytes, std::size_t expansion_limit = kArchiveExpansionLimit);
+
+  ZipArchive(ZipArchive&&) noexcept = default;
+  ZipArchive& operator=(ZipArchive&&) noexcept = default;
+
+  [[nodiscard]] std::uint64_t entry_count() const;
+
+  // The entry named exactly `name` (byte comparison, case-sensitive).
+  [[nodiscard]] std::optional<std::uint64_t> find(std::string_view name) const;
+
+  // The entry's name as UTF-8 (libzip decodes names not flagged UTF-8 as
+  // code page 437). Error: the archive's error text.
+  [[nodiscard]] std::expected<std::string, std::string> name_at(std::uint64_t index) const;
+
+  // Opens and inflates one entry, reading at most `limit` + 1 bytes.
+  // Errors: Stage::Open with the archive's text when the entry is missing
+  // or cannot be opened; Stage::Read with the read error text,
+  // "size exceeded maximum allowed limit of <limit> bytes", or the total
+  // limit's text.
+  [[nodiscard]] std::expected<std::string, ZipReadError> read(std::string_view name, std::size_t limit);
+  [[nodiscard]] std::expected<std::string, ZipReadError> read(std::uint64_t index, std::size_t limit);
+
+  // Opens the entry without reading it: succeeds when libzip can start
+  // inflating it. Error: the archive's text.
+  [[nodiscard]] std::expected<void, std::string> check_open(std::uint64_t index) const;
+
+ private:
+  ZipArchive(ZipPtr zip, std::size_t expansion_limit) : zip_(std::move(zip)), expansion_limit_(expansion_limit) {}
+
+  ZipPtr zip_;
+  std::size_t expansion_limit_;
+  std::size_t inflated_ = 0;
+};
+
+// "size exceeded maximum allowed limit of <limit> bytes": the text every
+// capped read reports for an entry over its limit.
+[[nodiscard]] std::string size_limit_message(std::size_t limit);
+
+}  // namespace pellorin

@@ -1,0 +1,52 @@
+// Shared by the readers' libFuzzer targets: what every successful read
+// must hold, and the package mode that wraps fuzz bytes into a ZIP so the
+// XML and HTML walkers see far more than random archives would reach.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document.h"
+#include "core/engine_error.h"
+#include "core/utf8.h"
+#include "zip_builder.h"
+
+namespace pellorin_fuzz {
+
+inline void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+inline void check(const pellorin::Expected<pellorin::ExtractedDocument>& doc) {
+  if (!doc) {
+    // Readers fail only with ParseFailed; the PDF reader is not built here.
+    require(doc.error().kind == pellorin::EngineErrorKind::ParseFailed);
+    require(!doc.error().message.empty());
+    return;
+  }
+  require(pellorin::utf8::is_valid(doc->text));
+  require(doc->pages.empty());
+  require(doc->page_count == 1);
+}
+
+// Input starting with 'P': the rest, cut at every 0xFF byte, becomes the
+// contents of `names` in order (missing ones are left out). Any other
+// input: the bytes themselves.
+inline std::string as_package(std::string_view input, const std::vector<std::string>& names) {
+  if (input.empty() || input.front() != 'P') return std::string(input);
+  input.remove_prefix(1);
+  std::vector<pellorin_test::ZipEntry> entries;
+  for (const std::string& name : names) {
+    const std::size_t cut = input.find('\xFF');
+    entries.push_back({name, std::string(input.substr(0, cut)), name == "mimetype"});
+    if (cut == std::string_view::npos) break;
+    input.remove_prefix(cut + 1);
+  }
+  return pellorin_test::make_zip(entries);
+}
+
+}  // namespace pellorin_fuzz

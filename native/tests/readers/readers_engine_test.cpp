@@ -1,0 +1,355 @@
+// The readers' internals: every error message, the helpers whose rules a
+// reader's output alone does not pin down (date serials, number texts, path
+// resolution, the raw nesting scan, sheet ranges) and the limits that would
+// take too long to reach through whole documents.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "readers/child_process.h"
+#include "readers/extract_document.h"
+#include "readers/package_path.h"
+#include "readers/parser_csv.h"
+#include "readers/parser_docx.h"
+#include "readers/parser_epub.h"
+#include "readers/parser_xls.h"
+#include "readers/workbook.h"
+#include "readers/zip_archive.h"
+#include "zip_builder.h"
+
+namespace pellorin {
+namespace {
+
+using pellorin_test::docx_xml;
+using pellorin_test::make_docx;
+using pellorin_test::make_epub;
+using pellorin_test::make_xlsx;
+using pellorin_test::make_zip;
+using pellorin_test::xhtml;
+
+Expected<ExtractedDocument> extract_bytes(std::string bytes) {
+  return extract_document(DocumentInput{DocumentInput::Kind::Bytes, std::move(bytes)});
+}
+
+// Gives the entry `name` a reserved compression method in the central
+// directory, so that the archive opens but that entry does not.
+std::string with_unknown_method(std::string zip, std::string_view name) {
+  for (std::size_t i = 0; i + 46 <= zip.size(); ++i) {
+    if (std::string_view(zip.data() + i, 4) != std::string_view("PK\x01\x02", 4)) continue;
+    const std::size_t length = static_cast<unsigned char>(zip[i + 28]) | static_cast<unsigned char>(zip[i + 29]) << 8;
+    if (std::string_view(zip).substr(i + 46, length) != name) continue;
+    zip[i + 10] = 17;
+    zip[i + 11] = 0;
+  }
+  return zip;
+}
+
+std::string nested(std::string_view open, std::string_view close, int levels, std::string_view inner) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < levels; ++i) s += close;
+  return s;
+}
+
+// Every message a reader can fail with, reached through the dispatch.
+// Library error texts are checked by the part they must contain.
+TEST(ReaderErrors, MessagesThroughTheDispatch) {
+  const std::string odt = make_zip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
+                                    {"content.xml", "<office:document-content/>"}});
+  // 61 levels inside document/body/p make 64; one more makes 65.
+  const auto deep_docx = [](int runs) {
+    return make_zip({{"word/document.xml", docx_xml("<w:p>" + nested("<w:r>", "</w:r>", runs, "") + "</w:p>")}});
+  };
+  // Each hyperlink's start tag hides from the raw scan: the attribute value
+  // "x/>" ends the scanned tag with "/", which reads as an empty element.
+  const std::string hidden_links =
+      make_docx("<w:p>" + nested("<w:hyperlink a=\"x/>\">", "</w:hyperlink>", 70, "<w:r><w:t>deep</w:t></w:r>") +
+                "</w:p>");
+  const std::string deep_tables = make_docx(nested("<w:tbl a=\"x/>\"><w:tr a=\"x/>\"><w:tc a=\"x/>\">",
+                                                   "</w:tc></w:tr></w:tbl>", 70, "<w:p/>"));
+  const std::string no_sheets = make_xlsx({});
+  const std::string empty_sheets = make_xlsx({{"A", ""}, {"B", "<row r=\"1\"><c r=\"A1\"/></row>"}});
+  const std::string bad_shared = make_xlsx({{"A", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>"}}, {"x"});
+  const std::string no_rels = make_zip({{"xl/workbook.xml",
+                                         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/>"
+                                         "</sheets></workbook>"}});
+  const std::string broken_sheet = make_zip({
+      {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/relationships/worksheet\" "
+       "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row></sheetData></worksheet>"},
+  });
+  const std::string epub_bad_entry =
+      with_unknown_method(make_zip({{"mimetype", "application/epub+zip", true}, {"a.png", "png"}}), "a.png");
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string prefix;    // the message starts with this
+    std::string contains;  // and contains this (the library's words); "" = nothing more is known
+  };
+  const Case cases[] = {
+      {"truncated zip", std::string("PK\x03\x04", 4) + "truncated", "docx: zip open: ", "Not a zip archive"},
+      {"zip without document.xml", odt, "docx: document.xml: ", "No such file"},
+      {"document.xml not utf-8", make_zip({{"word/document.xml", "<w:document>\xFF</w:document>"}}),
+       "docx: read document.xml: ", "UTF-8"},
+      {"document.xml unreadable", with_unknown_method(make_docx("<w:p/>"), "word/document.xml"), "docx: document.xml: ",
+       "Compression method not supported"},
+      {"raw nesting 65", deep_docx(62), "docx: element nesting deeper than 64 levels", ""},
+      {"malformed xml", make_zip({{"word/document.xml", "<w:document><w:body></w:document>"}}), "docx: ",
+       "offset"},
+      {"no document element", make_zip({{"word/document.xml", "<root/>"}}), "docx: ", "document element"},
+      {"no body", make_zip({{"word/document.xml", "<w:document xmlns:w=\"w\"/>"}}), "docx: ", "body"},
+      {"hyperlinks nested 70 deep", hidden_links, "docx: nesting deeper than 64 levels", ""},
+      {"tables nested 70 deep", deep_tables, "docx: nesting deeper than 64 levels", ""},
+      {"epub entry that cannot be opened", epub_bad_entry, "epub: ", "Compression method not supported"},
+      {"html nested 300 deep", "<html><body>" + nested("<div>", "</div>", 300, "x") + "</body></html>",
+       "html: ", "Excessive depth"},
+      {"ole file that is no workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
+       "XLS open error: ", "compound file"},
+      {"workbook without relationships", no_rels, "XLSX open error: xl/_rels/workbook.xml.rels: ", "No such file"},
+      {"malformed sheet", broken_sheet, "XLSX open error: xl/worksheets/sheet1.xml: ", "offset"},
+      {"dangling shared string", bad_shared, "XLSX open error: sheet 'A': no shared string '7'", ""},
+      {"no worksheets", no_sheets, "Workbook has no worksheets", ""},
+      {"every sheet empty", empty_sheets, "All worksheets were empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = extract_bytes(c.bytes);
+    ASSERT_FALSE(doc.has_value());
+    EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
+    EXPECT_TRUE(doc.error().message.starts_with(c.prefix)) << doc.error().message;
+    EXPECT_NE(doc.error().message.find(c.contains), std::string::npos) << doc.error().message;
+    if (c.contains.empty()) {
+      EXPECT_EQ(doc.error().message, c.prefix);
+    }
+  }
+}
+
+// The readers that the dispatch never lets fail this way, called directly.
+TEST(ReaderErrors, MessagesOfDirectCalls) {
+  const auto csv_bad = csv_extract("a,b\nc,\xFF\n");
+  ASSERT_FALSE(csv_bad);
+  EXPECT_EQ(csv_bad.error().message, "CSV parse error: record 2, field 2: invalid UTF-8");
+  for (const char* empty : {"", "\n", "\r\n\n"}) {
+    const auto none = csv_extract(empty);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().message, "No CSV rows could be parsed");
+  }
+  const auto not_zip = epub_extract("not a zip");
+  ASSERT_FALSE(not_zip);
+  EXPECT_EQ(not_zip.error().message, "epub: Not a zip archive");
+}
+
+TEST(ReaderLimits, DecompressedSizeAndText) {
+  // The total of all reads of one archive.
+  const std::string zip = make_zip({{"a", std::string(3000, 'a')}, {"b", std::string(3000, 'b')}});
+  auto archive = ZipArchive::open(zip, 4000);
+  ASSERT_TRUE(archive);
+  EXPECT_TRUE(archive->read("a", 10000));
+  const auto second = archive->read("b", 10000);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().message, "archive expands beyond the total limit of 4000 bytes");
+
+  // One entry over its limit, whatever its header claims.
+  auto fresh = ZipArchive::open(zip);
+  ASSERT_TRUE(fresh);
+  const auto big = fresh->read("a", 2999);
+  ASSERT_FALSE(big);
+  EXPECT_EQ(big.error().stage, ZipReadError::Stage::Read);
+  EXPECT_EQ(big.error().message, "size exceeded maximum allowed limit of 2999 bytes");
+  EXPECT_EQ(fresh->read("b", 3000).value(), std::string(3000, 'b'));
+
+  // A spine that repeats one chapter cannot grow the text without bound.
+  const std::string book = make_epub({{"c.xhtml", xhtml("<p>" + std::string(1000, 'w') + "</p>")}},
+                                     "<itemref idref=\"c0\"/><itemref idref=\"c0\"/><itemref idref=\"c0\"/>");
+  const auto capped = epub_extract(book, 2500);
+  ASSERT_FALSE(capped);
+  EXPECT_EQ(capped.error().message, "epub: text exceeds the limit of 2500 bytes");
+  EXPECT_TRUE(epub_extract(book, 5000));
+}
+
+TEST(ReaderLimits, WorkbookTextFromSharedStrings) {
+  // One large string referenced by many cells: the range is refused before
+  // any copy is made.
+  const std::string huge((kMaxTableText / 100) + 1, 'x');
+  SheetBuilder sheet;
+  for (std::uint32_t c = 0; c < 100; ++c) sheet.add_shared(0, c, huge);
+  const auto done = std::move(sheet).finish("S");
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of 268435456 bytes");
+}
+
+TEST(ChildProcess, WhateverTheChildDoesTheCallerGoesOn) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::function<std::string()> work;
+    std::expected<std::string, std::string> result;
+  };
+  const std::string big(1 << 20, 'b');  // far more than a pipe holds at once
+  const Case cases[] = {
+      {"bytes come back", [] { return std::string("sheet\0data", 10); }, std::string("sheet\0data", 10)},
+      {"all of a large result", [&] { return big; }, big},
+      {"a crash", [] { std::raise(SIGSEGV); return std::string(); },
+       std::unexpected(std::string("reader process stopped by signal 11"))},
+      {"an abort", []() -> std::string { std::abort(); }, std::unexpected(std::string("reader process stopped by signal 6"))},
+      {"an exit", []() -> std::string { _exit(3); }, std::unexpected(std::string("reader process exited with status 3"))},
+      {"a hang", [] { std::this_thread::sleep_for(10s); return std::string(); },
+       std::unexpected(std::string("reader process timed out after 300 ms"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run_in_child(c.work, 300ms), c.result);
+  }
+}
+
+TEST(SheetRange, SpansUsedCellsInAnyOrder) {
+  struct Cell {
+    std::uint32_t row, column;
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    Table expected;
+  };
+  const auto far = [](std::uint32_t row, std::uint32_t column) { return Cell{row, column, "far"}; };
+  // A column of `height` rows with `top` first and `bottom` last.
+  const auto column = [](std::size_t height, TableRow top, TableRow bottom) {
+    Table t(height, TableRow(top.size()));
+    t.front() = std::move(top);
+    t.back() = std::move(bottom);
+    return t;
+  };
+  const Case cases[] = {
+      {"starts at the first used row and column", {{2, 2, "a"}, {3, 4, "b"}}, {{"a", "", ""}, {"", "", "b"}}},
+      {"a later cell above and left moves the range", {{10, 10, "a"}, {0, 9, "b"}},
+       column(11, {"b", ""}, {"", "a"})},
+      {"cells beyond the row cap are cut", {{0, 0, "a"}, far(MAX_TABLE_ROWS, 0)}, {{"a"}}},
+      {"cells beyond the cell cap are cut", {{0, 0, "a"}, far(0, MAX_TABLE_CELLS)}, {{"a"}}},
+      {"a cell dropped early stays outside after the range moves",
+       {{100, 0, "a"}, far(100 + MAX_TABLE_ROWS, 0), {50, 0, "b"}}, column(51, {"b"}, {"a"})},
+      {"the last value at a position wins", {{0, 0, "a"}, {0, 0, "b"}}, {{"b"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetBuilder sheet;
+    for (const Cell& cell : c.cells) sheet.add(cell.row, cell.column, cell.text);
+    const auto done = std::move(sheet).finish("S");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->rows, c.expected);
+  }
+  // Empty values do not widen the range.
+  SheetBuilder sheet;
+  sheet.add(0, 0, CellEmpty{});
+  sheet.add(3, 3, std::string("x"));
+  EXPECT_EQ(std::move(sheet).finish("S")->rows, (Table{{"x"}}));
+}
+
+TEST(CellText, NumbersAndValues) {
+  struct Case {
+    CellValue value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3.0, "3"},
+      {2.5, "2.5"},
+      {1e20, "100000000000000000000"},
+      {-0.0, "0"},
+      {-42.0, "-42"},
+      {999999999999999.0, "999999999999999"},
+      {1e15, "1000000000000000"},
+      {0.1, "0.1"},
+      {1e-7, "0.0000001"},
+      {123456.789, "123456.789"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::int64_t{-7}, "-7"},
+      {true, "true"},
+      {false, "false"},
+      {CellDateSerial{45306}, "45306"},
+      {CellDateSerial{45306.5}, "45306.5"},
+      {CellIsoText{"2024-01-15T12:00:00"}, "2024-01-15T12:00:00"},
+      {CellError{"Div0"}, "Div0"},
+      {CellEmpty{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cell_to_text(c.value), c.text);
+  // The smallest subnormal is written out in full, without an exponent.
+  const std::string tiny = number_to_text(std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(tiny.starts_with("0.000")) << tiny;
+  EXPECT_EQ(tiny.find('e'), std::string::npos);
+  EXPECT_EQ(std::strtod(tiny.c_str(), nullptr), std::numeric_limits<double>::denorm_min());
+}
+
+TEST(XlsDates, TextsBackToSerials) {
+  struct Case {
+    const char* text;
+    bool system_1904;
+    std::optional<double> serial;
+  };
+  const Case cases[] = {
+      {"1900-01-01", false, 1},       {"1900-02-28", false, 59},      {"1900-03-01", false, 61},
+      {"2024-01-15", false, 45306},   {"2024-01-15 12:00:00", false, 45306.5},
+      {"12:00:00", false, 0.5},       {"06:00:00", true, 0.25},       {"1904-01-01", true, 0},
+      {"2024-01-15", true, 43844},    {"2024-13-01", false, std::nullopt},
+      {"2024-01-15T12:00:00", false, std::nullopt},                   {"noon", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(xls_date_serial(c.text, c.system_1904), c.serial);
+  }
+}
+
+TEST(PackagePaths, ResolveHref) {
+  struct Case {
+    const char* folder;
+    const char* href;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"OEBPS/", "text/ch1.xhtml", "OEBPS/text/ch1.xhtml"},
+      {"OEBPS/", "../ch1.xhtml#frag", "ch1.xhtml"},
+      {"OEBPS/", "./a//b/./c.xhtml", "OEBPS/a/b/c.xhtml"},
+      {"OEBPS/", "../../../x.xhtml", "x.xhtml"},
+      {"", "./ch1.xhtml", "./ch1.xhtml"},
+      {"", "../ch1.xhtml#x", "../ch1.xhtml"},
+      {"OEBPS/", "///abs/ch1.xhtml", "abs/ch1.xhtml"},
+      {"a/b/", "#only", "a/b"},
+      {"OEBPS/", "ch%201.xhtml", "OEBPS/ch%201.xhtml"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(resolve_href(c.folder, c.href), c.path) << c.folder << " + " << c.href;
+}
+
+TEST(DocxNesting, RawTagScan) {
+  struct Case {
+    const char* xml;
+    std::size_t depth;
+  };
+  const Case cases[] = {
+      {"<a><b><c/></b></a>", 2},
+      {"<?xml version=\"1.0\"?><!-- c --><a></a>", 1},
+      {"<!-- <x><y> --><a></a>", 2},     // a comment ends at its first ">" for the scan
+      {"<a><![CDATA[<b><c>]]></a>", 2},  // the scan reads "<b" inside the section as a tag
+      {"</a></b><c><d></d></c>", 2},     // closing below zero stays at zero
+      {"<a title=\">\"><b/></a>", 1},    // ">" in a value ends the tag there
+      {"<a x=\"/>\">", 0},               // the scanned tag ends in "/": an empty element
+      {"<a><b", 1},                      // no ">" after the last "<"
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(docx_max_nesting_depth(c.xml), c.depth) << c.xml;
+}
+
+}  // namespace
+}  // namespace pellorin
