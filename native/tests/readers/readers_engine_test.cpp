@@ -343,7 +343,9 @@ TEST(EpubSpine, ReasonsForTheFallback) {
     ASSERT_FALSE(chapters);
     EXPECT_EQ(chapters.error(), c.reason);
   }
-  auto zip = ZipArchive::open(book(container, "<item id=\"a\" href=\"t/a.xhtml#x\"/><itemref idref=\"a\"/>"));
+  // The archive reads the caller's bytes, which must outlive it.
+  const std::string resolvable = book(container, "<item id=\"a\" href=\"t/a.xhtml#x\"/><itemref idref=\"a\"/>");
+  auto zip = ZipArchive::open(resolvable);
   ASSERT_TRUE(zip);
   EXPECT_EQ(resolve_spine_paths(*zip), (std::vector<std::string>{"p/t/a.xhtml"}));
 }
