@@ -312,6 +312,44 @@ TEST(XlsDates, TextsBackToSerials) {
   }
 }
 
+// Why a book falls back to reading every HTML entry (never reported, but
+// each reason must select the fallback, not a wrong chapter list).
+TEST(EpubSpine, ReasonsForTheFallback) {
+  const auto book = [](std::string container, std::string opf) {
+    std::vector<pellorin_test::ZipEntry> entries = {{"mimetype", "application/epub+zip", true}};
+    if (!container.empty()) entries.push_back({"META-INF/container.xml", std::move(container)});
+    if (!opf.empty()) entries.push_back({"p/c.opf", std::move(opf)});
+    return make_zip(entries);
+  };
+  const std::string container = "<container><rootfile full-path=\"p/c.opf\"/></container>";
+  struct Case {
+    const char* name;
+    std::string zip;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no container", book("", ""), "epub read META-INF/container.xml: No such file"},
+      {"no rootfile", book("<container/>", ""), "epub: missing rootfile"},
+      {"container not utf-8", book("\xFF" + container, ""), "epub: missing rootfile"},
+      {"no package document", book(container, ""), "epub read p/c.opf: No such file"},
+      {"empty spine", book(container, "<item id=\"a\" href=\"a.xhtml\"/>"), "epub: empty spine"},
+      {"spine names no item", book(container, "<itemref idref=\"b\"/>"), "epub: spine unresolved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto zip = ZipArchive::open(c.zip);
+    ASSERT_TRUE(zip);
+    const auto chapters = resolve_spine_paths(*zip);
+    ASSERT_FALSE(chapters);
+    EXPECT_EQ(chapters.error(), c.reason);
+  }
+  // The archive reads the caller's bytes, which must outlive it.
+  const std::string resolvable = book(container, "<item id=\"a\" href=\"t/a.xhtml#x\"/><itemref idref=\"a\"/>");
+  auto zip = ZipArchive::open(resolvable);
+  ASSERT_TRUE(zip);
+  EXPECT_EQ(resolve_spine_paths(*zip), (std::vector<std::string>{"p/t/a.xhtml"}));
+}
+
 TEST(PackagePaths, ResolveHref) {
   struct Case {
     const char* folder;
