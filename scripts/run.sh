@@ -8,4 +8,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -x "$root/build/release/bin/pellorin" ]; then
   exec "$root/build/release/bin/pellorin" "$@"
 fi
-echo "Built the engine: $root/build/release/lib/libpellorin_native.so (the application comes later)."
+echo "Built the engine ($root/build/release/lib/libpellorin_native.so) and the application library"
+echo "($root/build/release/lib/libpellorin_app.so); the pellorin program with its windows comes later."
