@@ -17,20 +17,21 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app"
 
 echo "== PDF reader fuzzing (libFuzzer, clang, 30 s)"
-fuzz="$root/build/fuzz-pdf"
+# One clang tree serves every fuzz target (the readers' step below too).
+fuzz="$root/build/fuzz"
 cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLORIN_SANITIZE=ON -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF \
-  -DPELLORIN_PDF_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DPELLORIN_PDF_FUZZ=ON -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   >/dev/null
 cmake --build "$fuzz" --target pdf_fuzz
-mkdir -p "$fuzz/corpus"
+mkdir -p "$fuzz/corpus/pdf" "$fuzz/artifacts"
 # New inputs go to the scratch corpus; the fixtures are read-only seeds.
 # clang-19 ships no symbolizer of its own; any llvm-symbolizer reads its
 # debug information.
 symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 ASAN_SYMBOLIZER_PATH=$symbolizer "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$fuzz/" \
-  "$fuzz/corpus" "$root/native/tests/pdf/fixtures"
+  -artifact_prefix="$fuzz/artifacts/pdf-" \
+  "$fuzz/corpus/pdf" "$root/native/tests/pdf/fixtures"
 
 echo "== name recognition under ThreadSanitizer (eight threads at once)"
 "$root/scripts/ner/test_threads.sh" "$root/build/tsan"

@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Builds the document readers' libFuzzer targets with clang (ASan + UBSan)
-# in build/fuzz-readers and runs each for a short time.
+# in build/fuzz (the tree the PDF fuzz target shares) and runs each for a short time.
 # Usage: run_fuzz.sh [seconds per target, default 15]
-# A crash leaves its input in build/fuzz-readers/artifacts and fails the
+# A crash leaves its input in build/fuzz/artifacts and fails the
 # script; copy that input to native/tests/readers/fuzz/regressions/ once
 # the fault is mended, so the normal tests keep checking it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../../.." && pwd)
 here="$root/native/tests/readers/fuzz"
 seconds=${1:-15}
-dir="$root/build/fuzz-readers"
+dir="$root/build/fuzz"
 targets=(extract_document html csv docx epub xlsx xls)
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLORIN_SANITIZE=ON -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF \
-  -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DPELLORIN_PDF_FUZZ=ON -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   >/dev/null
 cmake --build "$dir" --target "${targets[@]/#/readers_fuzz_}"
 
