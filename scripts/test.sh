@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything twice (normal, and with
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in
+# both, then fuzzes the document readers briefly and runs name recognition
+# under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
