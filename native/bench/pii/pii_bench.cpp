@@ -112,11 +112,9 @@ void BM_EmailPcre2Jit(benchmark::State& state) {
 }
 BENCHMARK(BM_EmailPcre2Jit)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Detection alone (every category, no preparation or token counting), to
-// tell its scaling from that of the rest of the path.
-void BM_Detectors(benchmark::State& state) {
-  const std::string& text = corpus(static_cast<std::size_t>(state.range(0)));
-  const pellorin::CategoryFlags flags = pellorin::category_flags(kAllCategories, false);
+// Times run_detectors over a fresh copy of `text` per iteration (the copy
+// itself is not timed).
+void run_detectors_on(benchmark::State& state, const std::string& text, const pellorin::CategoryFlags& flags) {
   const pellorin::Allowlist allowlist;
   const pellorin::DetectionContext context{allowlist, false, false};
   for (auto _ : state) {
@@ -128,6 +126,13 @@ void BM_Detectors(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
+
+// Detection alone (every category, no preparation or token counting), to
+// tell its scaling from that of the rest of the path.
+void BM_Detectors(benchmark::State& state) {
+  const std::string& text = corpus(static_cast<std::size_t>(state.range(0)));
+  run_detectors_on(state, text, pellorin::category_flags(kAllCategories, false));
+}
 BENCHMARK(BM_Detectors)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Detectors)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -137,16 +142,7 @@ void BM_CategoryPass(benchmark::State& state) {
   const std::string& text = corpus(10);
   pellorin::CategoryFlags flags;
   flags.enabled[pellorin::counter_index(kind)] = true;
-  const pellorin::Allowlist allowlist;
-  const pellorin::DetectionContext context{allowlist, false, false};
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::string copy = text;
-    state.ResumeTiming();
-    auto out = pellorin::run_detectors(std::move(copy), flags, context);
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  run_detectors_on(state, text, flags);
   state.SetLabel(std::string(pellorin::code_of(kind)));
 }
 void category_args(benchmark::internal::Benchmark* b) {
