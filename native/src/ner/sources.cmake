@@ -93,6 +93,7 @@ target_sources(pellorin_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ner_resources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ner_vocabulary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/onnx_runtime.cpp
 )
