@@ -313,10 +313,23 @@ TEST(Html, CharacterEncodings) {
 }
 
 TEST(Html, NestingLimit) {
-  const std::string deep = "<html><body>" + nested("<div>", "</div>", 300, "x") + "</body></html>";
-  check(extract(deep), kUnparseable);
-  const std::string fine = "<html><body>" + nested("<div>", "</div>", 200, "x") + "</body></html>";
-  check(extract(fine), ok("x\n"));
+  const auto page = [](int divs) { return "<html><body>" + nested("<div>", "</div>", divs, "x") + "</body></html>"; };
+  check(extract(page(300)), kUnparseable);
+  check(extract(page(200)), ok("x\n"));
+  // html, body and 255 divs: the innermost has 256 ancestors, one more is
+  // too many.
+  check(extract(page(255)), ok("x\n"));
+  check(extract(page(256)), kUnparseable);
+  check(extract(page(100000)), kUnparseable);
+}
+
+// A text node beyond libxml2's default limit of 10 MB, in a page and in a
+// book's chapter.
+TEST(Html, LongTextNodes) {
+  const std::string eleven_mb(11 << 20, 'x');
+  check(extract("<html><body><pre>" + eleven_mb + "</pre></body></html>"), ok("```\n" + eleven_mb + "\n```\n"));
+  check(extract(make_epub({{"a.xhtml", xhtml("<p>" + eleven_mb + "</p>")}, {"b.xhtml", xhtml("<p>after</p>")}})),
+        ok(eleven_mb + "\n\nafter\n\n"));
 }
 
 // ---------------------------------------------------------------------------
