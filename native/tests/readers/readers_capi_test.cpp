@@ -378,6 +378,10 @@ TEST(Docx, BodyParagraphsRunsAndTables) {
        "ab\t\n\n"},
       {"preserved spaces", p("<w:r><w:t xml:space=\"preserve\"> </w:t><w:t>x</w:t></w:r>"), " x\n"},
       {"character references", p(r("&lt;&amp;&#x263A;")), "<&\xE2\x98\xBA\n"},
+      // References to what UTF-8 cannot carry: one U+FFFD per byte of the
+      // sequence the XML parser made of them, the text around them kept.
+      {"surrogate reference", p(r("a&#xD800;b")), "a" + repeat("\xEF\xBF\xBD", 3) + "b\n"},
+      {"reference beyond U+10FFFF", p(r("a&#x110000;b")), "a" + repeat("\xEF\xBF\xBD", 4) + "b\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
