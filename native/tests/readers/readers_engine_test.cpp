@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/utf8.h"
 #include "readers/child_process.h"
 #include "readers/extract_document.h"
 #include "readers/package_path.h"
@@ -149,6 +150,50 @@ TEST(ReaderErrors, MessagesOfDirectCalls) {
   const auto not_zip = epub_extract("not a zip");
   ASSERT_FALSE(not_zip);
   EXPECT_EQ(not_zip.error().message, "epub: Not a zip archive");
+}
+
+// Whatever a reader's library lets through, the dispatch hands out UTF-8:
+// XML character references that name surrogates or numbers beyond
+// U+10FFFF, and raw bytes that are no UTF-8, become U+FFFD while the text
+// around them stays.
+TEST(ReaderText, AlwaysValidUtf8) {
+  const std::string surrogate = "&#xD800;";
+  const std::string beyond = "&#x110000;";
+  const std::string swapped_pair = "&#xDE00;&#xD83D;";
+  const std::string pair = "&#xD83D;&#xDE00;";  // UTF-16 thinking; XML names code points
+  const std::string refs = surrogate + beyond + swapped_pair + pair + "&#55296;";
+  const auto docx_run = [](std::string_view t) { return "<w:p><w:r><w:t>a" + std::string(t) + "b</w:t></w:r></w:p>"; };
+  const auto cell = [](std::string_view t) {
+    return "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a" + std::string(t) + "b</t></is></c>"
+           "<c r=\"B1\" t=\"s\"><v>0</v></c></row>";
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"docx surrogate", make_docx(docx_run(surrogate))},
+      {"docx beyond U+10FFFF", make_docx(docx_run(beyond))},
+      {"docx surrogate pairs", make_docx(docx_run(swapped_pair + pair))},
+      {"docx every kind in a table", make_docx("<w:tbl><w:tr><w:tc><w:p><w:r><w:t>a" + refs +
+                                               "b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>")},
+      {"docx decimal and huge references", make_docx(docx_run("&#1114112;&#x7FFFFFFF;&#xFFFFFFFF;"))},
+      {"xlsx inline and shared strings", make_xlsx({{"S", cell(refs)}}, {"c" + refs + "d"})},
+      {"html", "<html><body><p>a" + refs + "b</p><pre>a" + refs + "b</pre></body></html>"},
+      {"html raw surrogate bytes declared utf-8",
+       "<html><head><meta charset=\"utf-8\"></head><body>a\xED\xA0\x80" "b</body></html>"},
+      {"epub chapter", make_epub({{"c.xhtml", xhtml("<p>a" + refs + "b</p>")}})},
+      {"plain text surrogate and beyond", "a\xED\xA0\x80" "b \xF4\x90\x80\x80 c\n"},
+      {"plain text truncated sequence", "a line\nb line \xE2\x82"},
+      {"delimited text with a stray byte", "name,city\nAda,Lond\xC0n\nBob,Paris\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = extract_bytes(c.bytes);
+    ASSERT_TRUE(doc.has_value()) << doc.error().message;
+    EXPECT_TRUE(utf8::is_valid(doc->text)) << doc->text;
+    EXPECT_NE(doc->text.find('a'), std::string::npos) << doc->text;
+  }
 }
 
 TEST(ReaderLimits, DecompressedSizeAndText) {
