@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <csignal>
 #include <functional>
 #include <limits>
@@ -14,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "readers/child_process.h"
 #include "readers/extract_document.h"
+#include "readers/helper_process.h"
 #include "readers/package_path.h"
 #include "readers/parser_csv.h"
 #include "readers/parser_docx.h"
@@ -34,6 +37,13 @@ using pellorin_test::make_epub;
 using pellorin_test::make_xlsx;
 using pellorin_test::make_zip;
 using pellorin_test::xhtml;
+
+std::string read_fixture(const char* name) {
+  std::ifstream in(std::string(PELLORIN_READERS_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 Expected<ExtractedDocument> extract_bytes(std::string bytes) {
   return extract_document(DocumentInput{DocumentInput::Kind::Bytes, std::move(bytes)});
@@ -190,28 +200,81 @@ TEST(ReaderLimits, WorkbookTextFromSharedStrings) {
   EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of 268435456 bytes");
 }
 
-TEST(ChildProcess, WhateverTheChildDoesTheCallerGoesOn) {
+TEST(HelperProcess, WhateverTheHelperDoesTheCallerGoesOn) {
   using namespace std::chrono_literals;
   struct Case {
     const char* name;
-    std::function<std::string()> work;
+    std::string program;
+    std::vector<std::string> args;
+    std::string input;
     std::expected<std::string, std::string> result;
   };
   const std::string big(1 << 20, 'b');  // far more than a pipe holds at once
   const Case cases[] = {
-      {"bytes come back", [] { return std::string("sheet\0data", 10); }, std::string("sheet\0data", 10)},
-      {"all of a large result", [&] { return big; }, big},
-      {"a crash", [] { std::raise(SIGSEGV); return std::string(); },
-       std::unexpected(std::string("reader process stopped by signal 11"))},
-      {"an abort", []() -> std::string { std::abort(); }, std::unexpected(std::string("reader process stopped by signal 6"))},
-      {"an exit", []() -> std::string { _exit(3); }, std::unexpected(std::string("reader process exited with status 3"))},
-      {"a hang", [] { std::this_thread::sleep_for(10s); return std::string(); },
-       std::unexpected(std::string("reader process timed out after 300 ms"))},
+      {"the input arrives, the output comes back", "/bin/cat", {}, std::string("sheet\0data", 10),
+       std::string("sheet\0data", 10)},
+      {"all of a large result", "/bin/cat", {}, big, big},
+      {"a crash", "/bin/sh", {"-c", "kill -SEGV $$"}, "", std::unexpected("reader process stopped by signal 11")},
+      {"an abort", "/bin/sh", {"-c", "kill -ABRT $$"}, "", std::unexpected("reader process stopped by signal 6")},
+      {"an exit", "/bin/sh", {"-c", "exit 3"}, "", std::unexpected("reader process exited with status 3")},
+      {"a hang", "/bin/sleep", {"10"}, "", std::unexpected("reader process timed out after 300 ms")},
+      {"a missing program", "/nonexistent/helper", {}, "",
+       std::unexpected("cannot start a reader process: /nonexistent/helper: No such file or directory")},
+      {"an empty environment", "/usr/bin/env", {}, "", std::string()},
+      // Only standard input, output and error, and the descriptor ls opens
+      // to list them; not the one opened below without close-on-exec.
+      {"no descriptor of the caller", "/bin/ls", {"/proc/self/fd"}, "", std::string("0\n1\n2\n3\n")},
   };
+  const int stray = ::dup(0);
+  ASSERT_GE(stray, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(run_in_child(c.work, 300ms), c.result);
+    EXPECT_EQ(run_helper(c.program, c.args, c.input, {.deadline = 300ms, .max_output = 4096 + 2 * big.size()}),
+              c.result);
   }
+  ::close(stray);
+  // Output beyond the bound ends the helper.
+  EXPECT_EQ(run_helper("/bin/cat", {}, std::string(5000, 'x'), {.deadline = 300ms, .max_output = 4096}).error(),
+            "reader process output exceeds 4096 bytes");
+}
+
+// A workbook whose reader program is missing, crashes, hangs or answers
+// nonsense fails alone, with the reader's error.
+TEST(XlsReaderProgram, FailuresOfTheProgramFailOneWorkbook) {
+  using namespace std::chrono_literals;
+  const auto dir = std::filesystem::temp_directory_path() / ("pellorin-xls-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto script = [&](const char* name, const std::string& body) {
+    const auto path = dir / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path.string();
+  };
+  struct Case {
+    const char* name;
+    std::string reader;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing", (dir / "absent").string(), "XLS open error: cannot start a reader process: "},
+      {"not found at all", "", "XLS open error: cannot start a reader process: pellorin_xls_reader not found"},
+      {"crashing", script("crash", "kill -SEGV $$"), "XLS open error: reader process stopped by signal 11"},
+      {"hanging", script("hang", "exec sleep 10"), "XLS open error: reader process timed out after 300 ms"},
+      {"a sanitizer report", script("asan", "exit 86"), "XLS open error: reader process reported a memory error"},
+      {"nonsense", script("nonsense", "echo nonsense"), "XLS open error: reader process returned damaged data"},
+  };
+  const std::string workbook = read_fixture("ledger.xls");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = xls_extract_with(workbook, c.reader, 300ms);
+    ASSERT_FALSE(doc);
+    EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
+    EXPECT_TRUE(doc.error().message.starts_with(c.message)) << doc.error().message;
+  }
+  std::filesystem::remove_all(dir);
+  // The real one, found beside the engine.
+  ASSERT_FALSE(xls_reader_path().empty());
+  EXPECT_TRUE(xls_extract(workbook));
 }
 
 TEST(SheetRange, SpansUsedCellsInAnyOrder) {

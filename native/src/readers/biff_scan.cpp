@@ -1,0 +1,315 @@
+#include "readers/biff_scan.h"
+
+#include "readers/ole_compound_file.h"
+
+namespace pellorin {
+namespace {
+
+enum Record : std::uint16_t {
+  kBof = 0x0809,
+  kEof = 0x000A,
+  kContinue = 0x003C,
+  kSst = 0x00FC,
+  kCodepage = 0x0042,
+  kDatemode = 0x0022,
+  kFilepass = 0x002F,
+  kBoundsheet = 0x0085,
+  kDimension = 0x0200,
+  kFormat = 0x041E,
+  kXf = 0x00E0,
+  kNumber = 0x0203,
+  kBoolerr = 0x0205,
+  kRk = 0x027E,
+  kMulrk = 0x00BD,
+  kLabel = 0x0204,
+  kLabelSst = 0x00FD,
+};
+
+// The largest sheet the format allows; FreeXL sizes its cell array from the
+// dimensions (or the largest cell position) in 32-bit arithmetic.
+constexpr std::uint32_t kMaxRows = 65'536;
+constexpr std::uint32_t kMaxColumns = 256;
+
+std::uint16_t u16(std::string_view s, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
+                                    (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+std::uint32_t u32(std::string_view s, std::size_t at) {
+  return static_cast<std::uint32_t>(u16(s, at)) | (static_cast<std::uint32_t>(u16(s, at + 2)) << 16);
+}
+std::uint8_t u8(std::string_view s, std::size_t at) { return static_cast<std::uint8_t>(s[at]); }
+
+std::unexpected<std::string> fail(std::string message) { return std::unexpected(std::move(message)); }
+
+// The bytes FreeXL parses as the workbook stream: `bytes`, of which records
+// may start below `limit`.
+struct StreamView {
+  std::string bytes;
+  std::size_t limit = 0;
+};
+
+std::expected<StreamView, std::string> freexl_stream(const OleCompoundFile& file) {
+  // FreeXL looks only at the first directory sector, in order, and stops
+  // at the first workbook entry; a root entry counts only before it.
+  const OleEntry* root = nullptr;
+  const OleEntry* book = nullptr;
+  const auto& entries = file.entries();
+  for (std::size_t i = 0; i < entries.size() && i < file.entries_per_sector(); ++i) {
+    if (entries[i].name == "Root Entry") root = &entries[i];
+    if ((entries[i].name == "Workbook" || entries[i].name == "Book") &&
+        entries[i].start != OleCompoundFile::kFreeSector) {
+      book = &entries[i];
+      break;
+    }
+  }
+  if (book == nullptr) return fail("no workbook stream");
+  const std::uint32_t cutoff = file.mini_fat_sectors() > 0 ? file.mini_cutoff() : 0;
+  if (book->size > cutoff) {
+    auto data = file.read_chain(book->start, book->size);
+    if (!data) return std::unexpected(std::move(data.error()));
+    return StreamView{std::move(*data), book->size};
+  }
+  // A small workbook: FreeXL reads it from the start of the root entry's
+  // stream, whatever the mini allocation table says.
+  if (root == nullptr || root->size == 0) return fail("invalid mini stream");
+  auto container = file.read_chain(root->start, root->size);
+  if (!container) return std::unexpected(std::move(container.error()));
+  if (book->size > container->size()) return fail("workbook stream larger than the mini stream");
+  return StreamView{std::move(*container), book->size};
+}
+
+// The reads FreeXL makes on each record, mirrored with bounds.
+class Scanner {
+ public:
+  explicit Scanner(std::size_t stream_size) : stream_size_(stream_size) {}
+
+  std::expected<void, std::string> record(std::size_t offset, std::uint16_t type, std::string_view body) {
+    if (type == kContinue) {
+      return prev_type_ == kSst ? sst_continue(body) : std::expected<void, std::string>{};
+    }
+    prev_type_ = type;
+    if (bof_ != Bof::InSubstream) {
+      if (type != kBof || body.size() < 4) return fail("invalid BIFF record");
+      if (bof_ == Bof::First) {
+        const std::uint16_t v = u16(body, 0);
+        if (v != 0x0500 && v != 0x0600) return fail("invalid BIFF record");
+        biff8_ = v == 0x0600;
+      } else {
+        active_ = -1;
+        for (std::size_t i = 0; i < sheet_offsets_.size(); ++i) {
+          if (sheet_offsets_[i] == offset) {
+            active_ = static_cast<int>(i);
+            break;
+          }
+        }
+      }
+      bof_ = Bof::InSubstream;
+      return {};
+    }
+    const std::size_t n = body.size();
+    const auto need = [&](bool ok) -> std::expected<void, std::string> {
+      if (ok) return {};
+      return fail("damaged record " + std::to_string(type) + " at offset " + std::to_string(offset));
+    };
+    switch (type) {
+      case kEof:
+        bof_ = Bof::Expected;
+        return {};
+      case kFilepass:
+        return fail("the workbook is encrypted");
+      case kSst:
+        return sst_started_ ? sst_continue(body) : sst_start(body);
+      case kCodepage:
+      case kDatemode:
+        return need(n >= 2);
+      case kXf:
+        return need(n >= 4);
+      case kBoundsheet: {
+        if (n < 8) return need(false);
+        const std::size_t chars = u8(body, 6);
+        if (biff8_) {
+          if (auto ok = need(8 + chars * (u8(body, 7) != 0 ? 2 : 1) <= n); !ok) return ok;
+        } else if (auto ok = need(7 + chars <= n); !ok) {
+          return ok;
+        }
+        sheet_offsets_.push_back(u32(body, 0));
+        scan_.boolerr.emplace_back();
+        return {};
+      }
+      case kDimension: {
+        if (n < (biff8_ ? 12u : 8u)) return need(false);
+        const std::uint32_t rows = biff8_ ? u32(body, 4) : u16(body, 2);
+        const std::uint32_t columns = u16(body, biff8_ ? 10 : 6);
+        if (rows > kMaxRows || columns > kMaxColumns) return fail("sheet dimensions beyond 65536 rows or 256 columns");
+        return {};
+      }
+      case kFormat:
+        if (!biff8_) return need(n >= 4 && 3u + u8(body, 3) <= n);  // FreeXL reads the text from byte 3
+        return need(n >= 5 && unicode_fits(body, 4, u16(body, 2)));
+      case kLabel:
+        if (n < 8) return need(false);
+        if (auto ok = need(biff8_ ? n >= 9 && unicode_fits(body, 8, u16(body, 6)) : 8u + u16(body, 6) <= n); !ok) {
+          return ok;
+        }
+        return cell(body, 1, false);
+      case kNumber:
+        return n >= 14 ? cell(body, 1, false) : need(false);
+      case kRk:
+        return n >= 10 ? cell(body, 1, false) : need(false);
+      case kLabelSst:
+        return n >= 10 ? cell(body, 1, false) : need(false);
+      case kBoolerr:
+        return n >= 8 ? cell(body, 1, true) : need(false);
+      case kMulrk: {
+        if (n < 4) return need(false);
+        std::uint32_t count = 0;
+        for (std::size_t at = 4; at + 6 < n; at += 6) ++count;  // as FreeXL walks it
+        return cell(body, count, false);
+      }
+      default:
+        return {};
+    }
+  }
+
+  XlsScan take() && { return std::move(scan_); }
+
+ private:
+  enum class Bof { First, Expected, InSubstream };
+
+  // A BIFF8 string header at `at` (flags, then FreeXL's reading of the
+  // optional fields) and `chars` characters fit in the record.
+  static bool unicode_fits(std::string_view body, std::size_t at, std::size_t chars) {
+    if (at >= body.size()) return false;
+    const std::uint8_t flags = u8(body, at);
+    const std::size_t header = 1 + ((flags & 0x04) ? 4 : 0) + ((flags & 0x08) ? 2 : 0);
+    return at + header + chars * ((flags & 0x01) ? 2 : 1) <= body.size();
+  }
+
+  // A value record of `count` cells from (row, column). FreeXL sizes its
+  // cell array from the largest position when a sheet states no dimensions.
+  std::expected<void, std::string> cell(std::string_view body, std::uint32_t count, bool boolerr) {
+    const std::uint32_t row = u16(body, 0);
+    const std::uint32_t column = u16(body, 2);
+    if (column + count > kMaxColumns) return fail("cell beyond column 256");
+    if (active_ < 0) return {};
+    auto& cells = scan_.boolerr[static_cast<std::size_t>(active_)];
+    if (!boolerr) {
+      for (std::uint32_t c = column; c < column + count; ++c) cells.erase({row, c});
+      return {};
+    }
+    const std::uint8_t value = u8(body, 6);
+    if (u8(body, 7) == 0) {
+      cells[{row, column}] = value != 0;
+    } else if (const std::string_view name = biff_error_name(value); !name.empty()) {
+      cells[{row, column}] = CellError{std::string(name)};
+    } else {
+      cells[{row, column}] = CellEmpty{};
+    }
+    return {};
+  }
+
+  // The shared-string table, walked as FreeXL walks it: a string may
+  // continue into the next record once; rich-text runs are skipped in the
+  // record where the string ends.
+  std::expected<void, std::string> sst_start(std::string_view body) {
+    if (body.size() < 8) return fail("damaged shared string table");
+    sst_count_ = u32(body, 4);
+    // FreeXL allocates a slot per announced string; each takes 3 bytes at least.
+    if (sst_count_ > stream_size_ / 3 + 1) return fail("shared string table announces more strings than it holds");
+    sst_started_ = true;
+    return sst_strings(body, 8);
+  }
+
+  std::expected<void, std::string> sst_continue(std::string_view body) {
+    if (!sst_started_) return {};
+    std::size_t at = 0;
+    if (pending_chars_ > 0) {
+      if (body.empty()) return fail("damaged shared string table");
+      const std::size_t left = pending_chars_ - pending_done_;
+      const std::size_t bytes = left * ((u8(body, 0) & 0x01) ? 2 : 1);
+      // FreeXL copies the rest of the string from this one record.
+      if (1 + bytes > body.size()) return fail("shared string continues over more than two records");
+      at = 1 + bytes + pending_skip_;
+      pending_chars_ = 0;
+      ++sst_index_;
+    }
+    return sst_strings(body, at);
+  }
+
+  std::expected<void, std::string> sst_strings(std::string_view body, std::size_t at) {
+    const std::size_t n = body.size();
+    while (sst_index_ < sst_count_) {
+      if (at >= n) return {};
+      if (at + 3 > n) return fail("shared string header cut by the record end");
+      const std::size_t chars = u16(body, at);
+      const std::uint8_t flags = u8(body, at + 2);
+      // FreeXL reads the phonetic block's size from two bytes and two
+      // uninitialised ones: where it skips to cannot be known.
+      if (flags & 0x04) return fail("shared strings with phonetic data are not supported");
+      const std::size_t header = at + 3 + ((flags & 0x08) ? 2 : 0);
+      if (header > n) return fail("shared string header cut by the record end");
+      const std::size_t skip = (flags & 0x08) ? std::size_t{u16(body, at + 3)} * 4 : 0;
+      const std::size_t wide = (flags & 0x01) ? 2 : 1;
+      const std::size_t available = n - header;
+      if (chars * wide > available) {
+        pending_chars_ = chars;
+        pending_done_ = available / wide;
+        pending_skip_ = skip;
+        return {};
+      }
+      at = header + chars * wide + skip;
+      ++sst_index_;
+    }
+    return {};
+  }
+
+  std::size_t stream_size_;
+  Bof bof_ = Bof::First;
+  bool biff8_ = false;
+  std::uint16_t prev_type_ = 0;
+  int active_ = -1;
+  std::vector<std::uint32_t> sheet_offsets_;
+  bool sst_started_ = false;
+  std::uint32_t sst_count_ = 0;
+  std::uint32_t sst_index_ = 0;
+  std::size_t pending_chars_ = 0;
+  std::size_t pending_done_ = 0;
+  std::size_t pending_skip_ = 0;
+  XlsScan scan_;
+};
+
+}  // namespace
+
+std::string_view biff_error_name(std::uint8_t code) {
+  switch (code) {
+    case 0x00: return "Null";
+    case 0x07: return "Div0";
+    case 0x0F: return "Value";
+    case 0x17: return "Ref";
+    case 0x1D: return "Name";
+    case 0x24: return "Num";
+    case 0x2A: return "NA";
+    case 0x2B: return "GettingData";
+    default: return {};
+  }
+}
+
+std::expected<XlsScan, std::string> scan_xls_workbook(std::string_view bytes) {
+  auto file = OleCompoundFile::open(bytes);
+  if (!file) return std::unexpected(std::move(file.error()));
+  auto stream = freexl_stream(*file);
+  if (!stream) return std::unexpected(std::move(stream.error()));
+  const std::string_view s = stream->bytes;
+  Scanner scanner(stream->limit);
+  for (std::size_t at = 0; at + 4 <= stream->limit;) {
+    const std::uint16_t type = u16(s, at);
+    const std::uint16_t size = u16(s, at + 2);
+    if (type == 0 && size == 0) break;  // FreeXL's other end-of-stream mark
+    if (at + 4 + size > stream->limit) return fail("record runs past the end of the workbook stream");
+    if (auto ok = scanner.record(at, type, s.substr(at + 4, size)); !ok) return std::unexpected(std::move(ok.error()));
+    at += 4 + size;
+  }
+  return std::move(scanner).take();
+}
+
+}  // namespace pellorin
