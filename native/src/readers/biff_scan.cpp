@@ -1,5 +1,7 @@
 #include "readers/biff_scan.h"
 
+#include <cstdio>
+
 #include "readers/ole_compound_file.h"
 
 namespace pellorin {
@@ -109,7 +111,9 @@ class Scanner {
     const std::size_t n = body.size();
     const auto need = [&](bool ok) -> std::expected<void, std::string> {
       if (ok) return {};
-      return fail("damaged record " + std::to_string(type) + " at offset " + std::to_string(offset));
+      char text[64];
+      std::snprintf(text, sizeof text, "damaged record 0x%04X at offset %zu", type, offset);
+      return fail(text);
     };
     switch (type) {
       case kEof:

@@ -25,6 +25,7 @@
 #include "readers/parser_epub.h"
 #include "readers/parser_xls.h"
 #include "readers/workbook.h"
+#include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
 #include "zip_builder.h"
 
@@ -275,6 +276,68 @@ TEST(XlsReaderProgram, FailuresOfTheProgramFailOneWorkbook) {
   // The real one, found beside the engine.
   ASSERT_FALSE(xls_reader_path().empty());
   EXPECT_TRUE(xls_extract(workbook));
+}
+
+// Our pass over the records before FreeXL: boolean and error cells, and
+// the files it refuses because FreeXL would read past its buffers there.
+TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
+  const std::string ledger = read_fixture("ledger.xls");
+  // The offset of the `nth` occurrence of `pattern` in the fixture.
+  const auto at = [&](std::string_view pattern, int nth) {
+    std::size_t i = ledger.find(pattern);
+    for (int k = 0; k < nth && i != std::string::npos; ++k) i = ledger.find(pattern, i + 1);
+    EXPECT_NE(i, std::string::npos) << "fixture changed";
+    return i == std::string::npos ? 0 : i;
+  };
+  const auto patched = [&](std::size_t offset, std::string_view bytes) {
+    std::string b = ledger;
+    b.replace(offset, bytes.size(), bytes);
+    return b;
+  };
+  const std::size_t boolerr_div0 = at(std::string_view("\x05\x02\x08\x00\x02\x00\x05\x00", 8), 0);
+  const std::size_t format = at("\x1e\x04", 0);
+  const std::size_t sst = at("\xfc\x00", 0);
+  const std::size_t data_dimension = at(std::string_view("\x00\x02\x0e\x00", 4), 1);
+  const std::size_t boundsheet = at(std::string_view("\x85\x00", 2), 0);
+  const std::size_t first_directory_entry = (static_cast<unsigned char>(ledger[48]) + 1) * 512;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string result;  // the data sheet's second row, or the error's start
+  };
+  const Case cases[] = {
+      {"as written", ledger, "Pen | blue,3,45306,true,Div0"},
+      {"an unknown error code leaves the cell empty", patched(boolerr_div0 + 10, "\x55"), "Pen | blue,3,45306,true,"},
+      {"a boolean stored with an error flag of 0", patched(boolerr_div0 + 10, std::string_view("\x01\x00", 2)),
+       "Pen | blue,3,45306,true,true"},
+      {"a format text longer than its record", patched(format + 6, "\xff\xff"),
+       "XLS open error: damaged record 0x041E at offset"},
+      {"phonetic shared strings", patched(sst + 14, "\x04"),
+       "XLS open error: shared strings with phonetic data are not supported"},
+      {"dimensions beyond the format", patched(data_dimension + 14, std::string_view("\x2c\x01", 2)),
+       "XLS open error: sheet dimensions beyond 65536 rows or 256 columns"},
+      {"a cell beyond the last column", patched(boolerr_div0 + 6, std::string_view("\x2c\x01", 2)),
+       "XLS open error: cell beyond column 256"},
+      {"an encrypted workbook", patched(boundsheet, std::string_view("\x2f\x00", 2)),
+       "XLS open error: the workbook is encrypted"},
+      {"a directory name of 65535 bytes", patched(first_directory_entry + 64, "\xff\xff"),
+       "XLS open error: directory entry with an invalid name length"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto sheets = read_xls_sheets(c.bytes);
+    if (c.result.starts_with("XLS open error: ")) {
+      ASSERT_FALSE(sheets);
+      EXPECT_TRUE(sheets.error().message.starts_with(c.result)) << sheets.error().message;
+      continue;
+    }
+    ASSERT_TRUE(sheets) << sheets.error().message;
+    ASSERT_EQ(sheets->size(), 2u);
+    ASSERT_GE((*sheets)[1].rows.size(), 2u);
+    std::string row;
+    for (const std::string& cell : (*sheets)[1].rows[1]) row += (row.empty() ? "" : ",") + cell;
+    EXPECT_EQ(row, c.result);
+  }
 }
 
 TEST(SheetRange, SpansUsedCellsInAnyOrder) {
