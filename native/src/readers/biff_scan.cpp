@@ -1,8 +1,12 @@
 #include "readers/biff_scan.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
+#include "core/utf8.h"
 #include "readers/ole_compound_file.h"
+#include "readers/pipe_table.h"
 
 namespace pellorin {
 namespace {
@@ -25,6 +29,8 @@ enum Record : std::uint16_t {
   kMulrk = 0x00BD,
   kLabel = 0x0204,
   kLabelSst = 0x00FD,
+  kFormula = 0x0006,
+  kString = 0x0207,
 };
 
 // The largest sheet the format allows; FreeXL sizes its cell array from the
@@ -108,6 +114,7 @@ class Scanner {
       bof_ = Bof::InSubstream;
       return {};
     }
+    if (type != kString) pending_text_ = false;
     const std::size_t n = body.size();
     const auto need = [&](bool ok) -> std::expected<void, std::string> {
       if (ok) return {};
@@ -137,7 +144,7 @@ class Scanner {
           return ok;
         }
         sheet_offsets_.push_back(u32(body, 0));
-        scan_.boolerr.emplace_back();
+        sheets_.emplace_back();
         return {};
       }
       case kDimension: {
@@ -164,6 +171,10 @@ class Scanner {
         return n >= 10 ? cell(body, 1, false) : need(false);
       case kBoolerr:
         return n >= 8 ? cell(body, 1, true) : need(false);
+      case kFormula:
+        return formula(body);
+      case kString:
+        return formula_text(body);
       case kMulrk: {
         if (n < 4) return need(false);
         std::uint32_t count = 0;
@@ -175,7 +186,14 @@ class Scanner {
     }
   }
 
-  XlsScan take() && { return std::move(scan_); }
+  std::expected<XlsScan, std::string> take() && {
+    XlsScan scan;
+    for (Sheet& sheet : sheets_) {
+      if (auto ok = sheet.compact(); !ok) return std::unexpected(std::move(ok.error()));
+      scan.cells.push_back(std::move(sheet.cells));
+    }
+    return scan;
+  }
 
  private:
   enum class Bof { First, Expected, InSubstream };
@@ -189,27 +207,132 @@ class Scanner {
     return at + header + chars * ((flags & 0x01) ? 2 : 1) <= body.size();
   }
 
+  // The cells FreeXL misreports, kept for one sheet within reach of its
+  // cut range: the range starts at the first used row and column, which
+  // only ever move up and left, so a cell outside it now stays outside.
+  struct Sheet {
+    XlsCellMap cells;
+    std::uint32_t min_row = UINT32_MAX;
+    std::uint32_t min_column = UINT32_MAX;
+    std::size_t compact_at = 0;
+
+    void used(std::uint32_t row, std::uint32_t column) {
+      min_row = std::min(min_row, row);
+      min_column = std::min(min_column, column);
+    }
+    std::expected<void, std::string> put(std::uint32_t row, std::uint32_t column, CellValue value) {
+      if (!std::holds_alternative<CellEmpty>(value)) used(row, column);
+      cells[{row, column}] = std::move(value);
+      if (cells.size() >= compact_at + 2 * MAX_TABLE_ROWS * MAX_TABLE_CELLS) return compact();
+      return {};
+    }
+    std::expected<void, std::string> compact() {
+      std::size_t text = 0;
+      std::erase_if(cells, [&](const auto& c) {
+        const bool out = c.first.first - min_row >= MAX_TABLE_ROWS || c.first.second - min_column >= MAX_TABLE_CELLS;
+        if (!out) {
+          if (const auto* s = std::get_if<std::string>(&c.second)) text += s->size();
+        }
+        return out;
+      });
+      compact_at = cells.size();
+      if (text > kMaxTableText) {
+        return fail("Workbook text exceeds the limit of " + std::to_string(kMaxTableText) + " bytes");
+      }
+      return {};
+    }
+  };
+
+  Sheet* active_sheet() { return active_ < 0 ? nullptr : &sheets_[static_cast<std::size_t>(active_)]; }
+
   // A value record of `count` cells from (row, column). FreeXL sizes its
   // cell array from the largest position when a sheet states no dimensions.
   std::expected<void, std::string> cell(std::string_view body, std::uint32_t count, bool boolerr) {
     const std::uint32_t row = u16(body, 0);
     const std::uint32_t column = u16(body, 2);
     if (column + count > kMaxColumns) return fail("cell beyond column 256");
-    if (active_ < 0) return {};
-    auto& cells = scan_.boolerr[static_cast<std::size_t>(active_)];
+    Sheet* sheet = active_sheet();
+    if (sheet == nullptr || count == 0) return {};
     if (!boolerr) {
-      for (std::uint32_t c = column; c < column + count; ++c) cells.erase({row, c});
+      // FreeXL reports these itself; a later record at a position replaces
+      // an earlier one.
+      sheet->used(row, column);
+      for (std::uint32_t c = column; c < column + count; ++c) sheet->cells.erase({row, c});
       return {};
     }
     const std::uint8_t value = u8(body, 6);
-    if (u8(body, 7) == 0) {
-      cells[{row, column}] = value != 0;
-    } else if (const std::string_view name = biff_error_name(value); !name.empty()) {
-      cells[{row, column}] = CellError{std::string(name)};
-    } else {
-      cells[{row, column}] = CellEmpty{};
+    if (u8(body, 7) == 0) return sheet->put(row, column, value != 0);
+    return sheet->put(row, column, error_value(value));
+  }
+
+  static CellValue error_value(std::uint8_t code) {
+    const std::string_view name = biff_error_name(code);
+    if (name.empty()) return CellEmpty{};
+    return CellError{std::string(name)};
+  }
+
+  // A formula's cached result: a number unless its last two bytes are
+  // FF FF, then a kind in its first byte (0 text in the next STRING record,
+  // 1 boolean, 2 error, 3 empty text) and the value in its third.
+  std::expected<void, std::string> formula(std::string_view body) {
+    if (body.size() < 20) return {};  // FreeXL ignores formulas; so do we when damaged
+    const std::uint32_t row = u16(body, 0);
+    const std::uint32_t column = u16(body, 2);
+    Sheet* sheet = active_sheet();
+    if (sheet == nullptr || column >= kMaxColumns) return {};
+    if (u16(body, 12) != 0xFFFF) {
+      double number = 0;
+      std::uint64_t bits = static_cast<std::uint64_t>(u32(body, 6)) | (static_cast<std::uint64_t>(u32(body, 10)) << 32);
+      static_assert(sizeof number == sizeof bits);
+      std::memcpy(&number, &bits, sizeof number);
+      return sheet->put(row, column, number);
     }
-    return {};
+    switch (u8(body, 6)) {
+      case 0:
+        pending_text_ = true;
+        pending_row_ = row;
+        pending_column_ = column;
+        return sheet->put(row, column, CellEmpty{});  // until its STRING record
+      case 1:
+        return sheet->put(row, column, u8(body, 8) != 0);
+      case 2:
+        return sheet->put(row, column, error_value(u8(body, 8)));
+      default:
+        return sheet->put(row, column, CellEmpty{});
+    }
+  }
+
+  // The STRING record after a formula with a text result. A text that goes
+  // on into CONTINUE records keeps the part this record holds.
+  std::expected<void, std::string> formula_text(std::string_view body) {
+    Sheet* sheet = active_sheet();
+    if (!pending_text_ || sheet == nullptr || body.size() < 2) return {};
+    pending_text_ = false;
+    const std::size_t chars = u16(body, 0);
+    std::string text;
+    if (biff8_) {
+      if (body.size() < 3) return {};
+      const bool wide = (u8(body, 2) & 0x01) != 0;
+      const std::string_view data = body.substr(3);
+      const std::size_t units = std::min(chars, data.size() / (wide ? 2 : 1));
+      for (std::size_t i = 0; i < units; ++i) {
+        char32_t c = wide ? u16(data, 2 * i) : u8(data, i);
+        if (wide && c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+          const char32_t low = u16(data, 2 * (i + 1));
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            ++i;
+          }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+        utf8::append(text, c);
+      }
+    } else {
+      const std::string_view data = body.substr(2, chars);
+      for (const char c : data) utf8::append(text, static_cast<unsigned char>(c));
+    }
+    if (text.empty()) return sheet->put(pending_row_, pending_column_, CellEmpty{});
+    return sheet->put(pending_row_, pending_column_, std::move(text));
   }
 
   // The shared-string table, walked as FreeXL walks it: a string may
@@ -273,13 +396,16 @@ class Scanner {
   std::uint16_t prev_type_ = 0;
   int active_ = -1;
   std::vector<std::uint32_t> sheet_offsets_;
+  std::vector<Sheet> sheets_;
+  bool pending_text_ = false;
+  std::uint32_t pending_row_ = 0;
+  std::uint32_t pending_column_ = 0;
   bool sst_started_ = false;
   std::uint32_t sst_count_ = 0;
   std::uint32_t sst_index_ = 0;
   std::size_t pending_chars_ = 0;
   std::size_t pending_done_ = 0;
   std::size_t pending_skip_ = 0;
-  XlsScan scan_;
 };
 
 }  // namespace

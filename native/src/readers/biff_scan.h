@@ -1,9 +1,11 @@
 // scan_xls_workbook: our own pass over a legacy workbook's BIFF records,
 // made before FreeXL sees the file. It does two things FreeXL cannot:
 //
-//  - It reads the BOOLERR records (boolean and error cells), which FreeXL
-//    reports as the integer 1 or 0 whatever they hold, so that the sheet
-//    reader can put "true", "false" or the error's name in their place.
+//  - It reads the cells FreeXL gets wrong or does not report: BOOLERR
+//    records (boolean and error cells), which FreeXL gives as the integer 1
+//    or 0 whatever they hold, and the cached results of FORMULA records
+//    (numbers, texts of the following STRING record, booleans, errors),
+//    which FreeXL skips, so that the sheet reader can put them in place.
 //  - It refuses files on which FreeXL 1.0 would read past its buffers. It
 //    finds the workbook stream exactly as FreeXL does (the first directory
 //    sector's "Workbook" or "Book" entry; below the mini-stream cut-off, the
@@ -16,6 +18,9 @@
 // The sheets are numbered as FreeXL numbers them: one per BOUNDSHEET
 // record, in order; a sheet's records follow the BOF record at the stream
 // offset its BOUNDSHEET names.
+//
+// Formula texts of BIFF5 files are read as Latin-1 (their code page is
+// not applied).
 //
 // Errors: a text for "XLS open error: ...". Thread safety: stateless.
 #pragma once
@@ -32,10 +37,15 @@
 
 namespace pellorin {
 
+using XlsCellMap = std::map<std::pair<std::uint32_t, std::uint32_t>, CellValue>;
+
 struct XlsScan {
-  // Per sheet: the cells whose last value record is a BOOLERR, by
-  // (row, column), as a bool or a CellError (CellEmpty for an unknown code).
-  std::vector<std::map<std::pair<std::uint32_t, std::uint32_t>, CellValue>> boolerr;
+  // Per sheet: the cells whose last value record is a BOOLERR or FORMULA,
+  // by (row, column): a bool, a CellError, a double or a text (CellEmpty for
+  // an unknown error code or an empty result). Only cells that can fall in
+  // the sheet's cut range are kept (workbook.h), with at most kMaxTableText
+  // bytes of text per sheet.
+  std::vector<XlsCellMap> cells;
 };
 
 [[nodiscard]] std::expected<XlsScan, std::string> scan_xls_workbook(std::string_view bytes);

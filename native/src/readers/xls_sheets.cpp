@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,8 +195,9 @@ Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
     // has more than 65,536 rows of 256 columns.
     rows = std::min(rows, kMaxXlsRows);
     columns = std::min(columns, kMaxXlsColumns);
-    static const std::map<std::pair<std::uint32_t, std::uint32_t>, CellValue> kNone;
-    const auto& boolerr = i < scan->boolerr.size() ? scan->boolerr[i] : kNone;
+    static const XlsCellMap kNone;
+    // Our reading of the cells FreeXL misreports replaces its own.
+    const XlsCellMap& ours = i < scan->cells.size() ? scan->cells[i] : kNone;
     SheetBuilder sheet;
     std::optional<unsigned int> first_row;
     for (unsigned int row = 0; row < rows && columns > 0; ++row) {
@@ -206,14 +206,10 @@ Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
       for (unsigned short column = 0; column < columns; ++column) {
         FreeXL_CellValue cell;
         if (freexl_get_cell_value(raw, row, column, &cell) != FREEXL_OK) continue;
+        if (!ours.empty() && ours.contains({row, column})) continue;
         switch (cell.type) {
           case FREEXL_CELL_INT:
-            // FreeXL gives booleans and error cells as 1 or 0.
-            if (const auto it = boolerr.find({row, column}); it != boolerr.end()) {
-              sheet.add(row, column, it->second);
-            } else {
-              sheet.add(row, column, static_cast<std::int64_t>(cell.value.int_value));
-            }
+            sheet.add(row, column, static_cast<std::int64_t>(cell.value.int_value));
             break;
           case FREEXL_CELL_DOUBLE:
             sheet.add(row, column, cell.value.double_value);
@@ -239,6 +235,7 @@ Expected<std::vector<Worksheet>> read_xls_sheets(std::string_view bytes) {
         if (!first_row) first_row = row;
       }
     }
+    for (const auto& [position, value] : ours) sheet.add(position.first, position.second, value);
     auto done = std::move(sheet).finish(name ? name : "");
     if (!done) return std::unexpected(std::move(done.error()));
     sheets.push_back(std::move(*done));

@@ -300,13 +300,24 @@ TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
   const std::size_t data_dimension = at(std::string_view("\x00\x02\x0e\x00", 4), 1);
   const std::size_t boundsheet = at(std::string_view("\x85\x00", 2), 0);
   const std::size_t first_directory_entry = (static_cast<unsigned char>(ledger[48]) + 1) * 512;
+  // The formulas of row 6 ("2+3" in C6, "2*3" in D6), records of 29 bytes.
+  const std::size_t formula = at(std::string_view("\x06\x00\x1d\x00\x05\x00\x02\x00", 8), 0);
+  const std::size_t next_formula = at(std::string_view("\x06\x00\x1d\x00\x05\x00\x03\x00", 8), 0);
+  const auto cached = [&](std::string_view result) { return patched(formula + 10, result); };
+  std::string with_text = patched(formula + 10, std::string_view("\0\0\0\0\0\0\xff\xff", 8));
+  with_text.replace(next_formula, 33, std::string("\x07\x02\x1d\x00\x1a\x00\x00", 7) + std::string(26, 'x'));
   struct Case {
     const char* name;
     std::string bytes;
-    std::string result;  // the data sheet's second row, or the error's start
+    std::string result;  // the data sheet's second (formulas: fifth) row, or the error's start
+    std::size_t row = 1;
   };
   const Case cases[] = {
       {"as written", ledger, "Pen | blue,3,45306,true,Div0"},
+      {"a formula's number", cached(std::string_view("\0\0\0\0\0\0\x04\x40", 8)), ",2.5,,,", 4},
+      {"a formula's boolean", cached(std::string_view("\x01\0\x01\0\0\0\xff\xff", 8)), ",true,,,", 4},
+      {"a formula's error", cached(std::string_view("\x02\0\x07\0\0\0\xff\xff", 8)), ",Div0,,,", 4},
+      {"a formula's text, in the record after it", with_text, "," + std::string(26, 'x') + ",,,", 4},
       {"an unknown error code leaves the cell empty", patched(boolerr_div0 + 10, "\x55"), "Pen | blue,3,45306,true,"},
       {"a boolean stored with an error flag of 0", patched(boolerr_div0 + 10, std::string_view("\x01\x00", 2)),
        "Pen | blue,3,45306,true,true"},
@@ -333,9 +344,13 @@ TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
     }
     ASSERT_TRUE(sheets) << sheets.error().message;
     ASSERT_EQ(sheets->size(), 2u);
-    ASSERT_GE((*sheets)[1].rows.size(), 2u);
+    ASSERT_GT((*sheets)[1].rows.size(), c.row);
     std::string row;
-    for (const std::string& cell : (*sheets)[1].rows[1]) row += (row.empty() ? "" : ",") + cell;
+    bool first = true;
+    for (const std::string& cell : (*sheets)[1].rows[c.row]) {
+      row += (first ? "" : ",") + cell;
+      first = false;
+    }
     EXPECT_EQ(row, c.result);
   }
 }

@@ -8,7 +8,7 @@ so the tests see the markup those tools write rather than our idea of it:
   ledger.xlsx   python3-openpyxl  an empty sheet, then data off the A1 corner:
                 shared strings, numbers, dates, a boolean, an error value
   ledger.xls    python3-xlwt   the same kinds of cells in the legacy format,
-                with booleans and two error cells
+                with booleans, two error cells and two formulas
   book.epub     pandoc         three chapters from Markdown
 
 Needs the Debian packages python3-docx, python3-openpyxl, python3-xlwt and
@@ -99,6 +99,10 @@ def ledger_xls(path):
     ws.write(3, 4, False)
     ws.row(2).set_cell_error(5, "#DIV/0!")
     ws.row(4).set_cell_error(5, 0x2A)  # #N/A (xlwt spells its name "#N/A!")
+    # Formulas: xlwt stores an empty text as their cached results, so they
+    # show nothing; the tests patch other results into these records.
+    ws.write(5, 2, xlwt.Formula("2+3"))
+    ws.write(5, 3, xlwt.Formula("2*3"))
     wb.save(path)
 
 
