@@ -37,6 +37,8 @@ enum Record : std::uint16_t {
 // dimensions (or the largest cell position) in 32-bit arithmetic.
 constexpr std::uint32_t kMaxRows = 65'536;
 constexpr std::uint32_t kMaxColumns = 256;
+// Four full sheets: 1 GiB of FreeXL's 16-byte cell slots.
+constexpr std::uint64_t kMaxDeclaredCells = std::uint64_t{1} << 26;
 
 std::uint16_t u16(std::string_view s, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
@@ -152,6 +154,9 @@ class Scanner {
         const std::uint32_t rows = biff8_ ? u32(body, 4) : u16(body, 2);
         const std::uint32_t columns = u16(body, biff8_ ? 10 : 6);
         if (rows > kMaxRows || columns > kMaxColumns) return fail("sheet dimensions beyond 65536 rows or 256 columns");
+        // FreeXL keeps every sheet's cell array until it is closed.
+        declared_cells_ += std::uint64_t{rows} * columns;
+        if (declared_cells_ > kMaxDeclaredCells) return fail("sheets state more than 67108864 cells in all");
         return {};
       }
       case kFormat:
@@ -395,6 +400,7 @@ class Scanner {
   bool biff8_ = false;
   std::uint16_t prev_type_ = 0;
   int active_ = -1;
+  std::uint64_t declared_cells_ = 0;
   std::vector<std::uint32_t> sheet_offsets_;
   std::vector<Sheet> sheets_;
   bool pending_text_ = false;

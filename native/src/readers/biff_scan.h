@@ -13,7 +13,7 @@
 //    decodes, that what FreeXL will read lies inside the record and the
 //    record inside the stream: string lengths, the shared-string table
 //    with its continuations, sheet dimensions and cell columns (which size
-//    FreeXL's cell array).
+//    FreeXL's cell arrays, at most 2^26 cells for all sheets together).
 //
 // The sheets are numbered as FreeXL numbers them: one per BOUNDSHEET
 // record, in order; a sheet's records follow the BOF record at the stream

@@ -27,6 +27,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so
 
 namespace {
 
+constexpr rlim_t kAddressSpaceLimit = rlim_t{4} << 30;
+
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -54,6 +56,13 @@ int main() {
   // A crash must not leave a core file holding the document.
   const rlimit no_core{0, 0};
   (void)setrlimit(RLIMIT_CORE, &no_core);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(PELLORIN_NO_MEMORY_LIMIT)
+  // FreeXL keeps a 16-byte slot for every cell of every sheet's stated
+  // range; a hostile file's allocations fail here instead of pressing the
+  // whole machine (address sanitizer builds reserve far more address space).
+  const rlimit memory{kAddressSpaceLimit, kAddressSpaceLimit};
+  (void)setrlimit(RLIMIT_AS, &memory);
+#endif
 
   using pellorin::EngineErrorKind;
   std::string reply;

@@ -11,8 +11,8 @@
 // Cell values: numbers and texts as stored; dates and times, which FreeXL
 // reports as calendar texts, are turned back into the workbook's serial
 // numbers (to the second: FreeXL keeps no finer time); booleans as "true"
-// and "false", error cells by their names ("Div0", "NA", ...). FreeXL reads
-// no formula cells.
+// and "false", error cells by their names ("Div0", "NA", ...); formula cells
+// by their cached results (FreeXL skips them; our pass reads them).
 //
 // Errors (ParseFailed): "XLS open error: ..." when our pass or FreeXL
 // refuses the file (any OLE file that is no workbook, such as a legacy
