@@ -155,6 +155,7 @@ class Scanner {
         const std::uint32_t columns = u16(body, biff8_ ? 10 : 6);
         if (rows > kMaxRows || columns > kMaxColumns) return fail("sheet dimensions beyond 65536 rows or 256 columns");
         // FreeXL keeps every sheet's cell array until it is closed.
+        if (Sheet* sheet = active_sheet()) sheet->has_dimension = true;
         declared_cells_ += std::uint64_t{rows} * columns;
         if (declared_cells_ > kMaxDeclaredCells) return fail("sheets state more than 67108864 cells in all");
         return {};
@@ -193,6 +194,11 @@ class Scanner {
 
   std::expected<XlsScan, std::string> take() && {
     XlsScan scan;
+    std::uint64_t cells = declared_cells_;
+    for (const Sheet& sheet : sheets_) {
+      if (!sheet.has_dimension) cells += (sheet.max_row + 1) * (sheet.max_column + 1);
+    }
+    if (cells > kMaxDeclaredCells) return fail("sheets state more than 67108864 cells in all");
     for (Sheet& sheet : sheets_) {
       if (auto ok = sheet.compact(); !ok) return std::unexpected(std::move(ok.error()));
       scan.cells.push_back(std::move(sheet.cells));
@@ -220,6 +226,15 @@ class Scanner {
     std::uint32_t min_row = UINT32_MAX;
     std::uint32_t min_column = UINT32_MAX;
     std::size_t compact_at = 0;
+
+    // The extent FreeXL gives the sheet when it states no dimensions.
+    bool has_dimension = false;
+    std::uint64_t max_row = 0;
+    std::uint64_t max_column = 0;
+    void reach(std::uint32_t row, std::uint32_t column) {
+      max_row = std::max<std::uint64_t>(max_row, row);
+      max_column = std::max<std::uint64_t>(max_column, column);
+    }
 
     void used(std::uint32_t row, std::uint32_t column) {
       min_row = std::min(min_row, row);
@@ -255,8 +270,11 @@ class Scanner {
   std::expected<void, std::string> cell(std::string_view body, std::uint32_t count, bool boolerr) {
     const std::uint32_t row = u16(body, 0);
     const std::uint32_t column = u16(body, 2);
-    if (column + count > kMaxColumns) return fail("cell beyond column 256");
+    // FreeXL widens a sheet without dimensions to the first column even of
+    // a record that holds no cell.
+    if (column + std::max(count, 1u) > kMaxColumns) return fail("cell beyond column 256");
     Sheet* sheet = active_sheet();
+    if (sheet != nullptr) sheet->reach(row, column + std::max(count, 1u) - 1);
     if (sheet == nullptr || count == 0) return {};
     if (!boolerr) {
       // FreeXL reports these itself; a later record at a position replaces
