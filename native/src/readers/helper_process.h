@@ -1,7 +1,7 @@
 // run_helper: runs one of our helper programs on some bytes and brings back
 // what it writes, within a deadline.
 //
-//   auto out = run_helper(reader_path, bytes, {.deadline = 30s, .max_output = n});
+//   auto out = run_helper(reader_path, {}, bytes, {.deadline = 30s, .max_output = n});
 //   if (!out) ...;   // it could not start, crashed, hung, failed or said too much
 //
 // For libraries we cannot trust with hostile input (FreeXL reads past its
