@@ -6,6 +6,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/run_app.cpp
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/first_frame_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.h
