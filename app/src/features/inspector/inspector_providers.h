@@ -1,0 +1,27 @@
+// The inspector's providers:
+//   inspectorProvider        notifier InspectorNotifier (InspectorState)
+//   sanitizeProfileProvider  notifier SanitizeProfileController (profile or none)
+//   textRecognizerProvider   service: the text recognition images and scanned
+//                            PDFs go through (none until the OCR client exists)
+//   inspectorOcrLanguagesProvider  settable state: the recognition languages
+#pragma once
+
+#include <QStringList>
+
+#include "core/providers/provider_scope.h"
+#include "features/inspector/inspector_notifier.h"
+#include "features/inspector/sanitize_profile_controller.h"
+#include "features/inspector/text_recognizer.h"
+
+namespace pellorin {
+
+struct TextRecognizerHolder {
+  std::shared_ptr<TextRecognizer> recognizer;
+};
+
+extern const Provider<InspectorNotifier> inspectorProvider;
+extern const Provider<SanitizeProfileController> sanitizeProfileProvider;
+extern const Provider<TextRecognizerHolder> textRecognizerProvider;
+extern const Provider<State<QStringList>> inspectorOcrLanguagesProvider;
+
+}  // namespace pellorin
