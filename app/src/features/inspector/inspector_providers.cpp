@@ -12,9 +12,19 @@ const Provider<State<QStringList>> inspectorOcrLanguagesProvider{
       return std::make_shared<State<QStringList>>(QStringList{QStringLiteral("eng"), QStringLiteral("heb")});
     }};
 
+const Provider<InspectorEngineHolder> inspectorEngineProvider{
+    "inspectorEngineProvider", [](ProviderScope&) {
+      return std::make_shared<InspectorEngineHolder>(InspectorEngineHolder{std::make_shared<BridgeInspectorEngine>()});
+    }};
+
+const Provider<PreferenceStoreHolder> preferenceStoreProvider{
+    "preferenceStoreProvider", [](ProviderScope&) {
+      return std::make_shared<PreferenceStoreHolder>(PreferenceStoreHolder{std::make_shared<SettingsPreferenceStore>()});
+    }};
+
 const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](ProviderScope& scope) {
   InspectorNotifier::Dependencies deps;
-  deps.engine = std::make_shared<BridgeInspectorEngine>();
+  deps.engine = scope.read(inspectorEngineProvider).engine;
   deps.recognizer = scope.read(textRecognizerProvider).recognizer;
   auto& effective = scope.read(effectiveSanitizeConfigProvider);
   deps.config = [&effective] { return effective.value(); };
@@ -26,7 +36,7 @@ const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](Prov
 const Provider<SanitizeProfileController> sanitizeProfileProvider{
     "sanitizeProfileProvider", [](ProviderScope& scope) {
       return std::make_shared<SanitizeProfileController>(scope.read(sanitizeConfigProvider),
-                                                         std::make_shared<SettingsPreferenceStore>());
+                                                         scope.read(preferenceStoreProvider).store);
     }};
 
 }  // namespace pellorin

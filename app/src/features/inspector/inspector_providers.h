@@ -4,6 +4,13 @@
 //   textRecognizerProvider   service: the text recognition images and scanned
 //                            PDFs go through (none until the OCR client exists)
 //   inspectorOcrLanguagesProvider  settable state: the recognition languages
+//   inspectorEngineProvider  service: how runs reach the sanitizer (the
+//                            bridge's workers)
+//   preferenceStoreProvider  service: where the chosen profile is kept
+//
+// The service holders are read by inspectorProvider and
+// sanitizeProfileProvider when those are built; a test (or a tool) that
+// fills a holder before that puts its own engine, recognizer or store in.
 #pragma once
 
 #include <QStringList>
@@ -19,6 +26,15 @@ struct TextRecognizerHolder {
   std::shared_ptr<TextRecognizer> recognizer;
 };
 
+struct InspectorEngineHolder {
+  std::shared_ptr<InspectorEngine> engine;
+};
+struct PreferenceStoreHolder {
+  std::shared_ptr<PreferenceStore> store;
+};
+
+extern const Provider<InspectorEngineHolder> inspectorEngineProvider;
+extern const Provider<PreferenceStoreHolder> preferenceStoreProvider;
 extern const Provider<InspectorNotifier> inspectorProvider;
 extern const Provider<SanitizeProfileController> sanitizeProfileProvider;
 extern const Provider<TextRecognizerHolder> textRecognizerProvider;
