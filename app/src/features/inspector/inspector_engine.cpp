@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "core/bridge/ffi_bridge.h"
+
 namespace pellorin {
 
 std::optional<QByteArray> readWholeFile(const QString& path) {
@@ -41,17 +43,20 @@ SanitizeResult sanitizeDocumentInWorker(
   }
 }
 
-BridgeInspectorEngine::BridgeInspectorEngine(NativeBindings::LookupPlan plan)
-    : plan_(std::move(plan)), bridge_(FfiBridge::create(plan_)) {}
+BridgeInspectorEngine::BridgeInspectorEngine() {
+  const FfiBridge bridge = FfiBridge::create();
+  isStub_ = bridge.isStub();
+  deepScan_ = bridge.supportsDeepScan();
+}
 
 QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeText(QString text, SanitizeConfig config) {
-  return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config), plan_);
+  return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
 }
 
 QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
-  return QtConcurrent::run(&FfiBridge::workerPool(), [document = std::move(document), config = std::move(config),
-                                                      plan = plan_]() -> SanitizeResult {
-    const FfiBridge bridge = FfiBridge::create(plan);
+  return QtConcurrent::run(&FfiBridge::workerPool(), [document = std::move(document),
+                                                      config = std::move(config)]() -> SanitizeResult {
+    const FfiBridge bridge = FfiBridge::create();
     return sanitizeDocumentInWorker(
         document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
         readWholeFile);

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-#include "core/bridge/ffi_bridge.h"
 #include "shared/models/sanitize_config.h"
 #include "shared/models/sanitize_response.h"
 #include "shared/models/source_document.h"
@@ -52,20 +51,20 @@ class InspectorEngine {
 // Reads a whole file; none when it cannot be opened or read.
 [[nodiscard]] std::optional<QByteArray> readWholeFile(const QString& path);
 
+// The application's engine door: FfiBridge with its own lookup of the
+// engine library, checked once at construction for the two flags.
 class BridgeInspectorEngine final : public InspectorEngine {
  public:
-  // `plan` says where the engine library is looked up (tests, tools); the
-  // default is the application's own lookup.
-  explicit BridgeInspectorEngine(NativeBindings::LookupPlan plan = NativeBindings::defaultPlan());
+  BridgeInspectorEngine();
 
-  [[nodiscard]] bool isStub() const override { return bridge_.isStub(); }
-  [[nodiscard]] bool supportsDeepScan() const override { return bridge_.supportsDeepScan(); }
+  [[nodiscard]] bool isStub() const override { return isStub_; }
+  [[nodiscard]] bool supportsDeepScan() const override { return deepScan_; }
   [[nodiscard]] QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) override;
   [[nodiscard]] QFuture<SanitizeResult> sanitizeDocument(SourceDocument document, SanitizeConfig config) override;
 
  private:
-  NativeBindings::LookupPlan plan_;
-  FfiBridge bridge_;
+  bool isStub_;
+  bool deepScan_;
 };
 
 }  // namespace pellorin

@@ -1,12 +1,8 @@
 #include "features/inspector/inspector_host.h"
 
-#include <QClipboard>
-#include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,6 +11,8 @@
 #include "features/inspector/inspector_engine.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_widgets.h"
+#include "pellorin/app/platform_services.h"
+#include "shell/navigator.h"
 
 namespace pellorin {
 namespace {
@@ -28,12 +26,15 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   return file.write(bytes) == bytes.size() && file.flush();
 }
 
+PlatformServices& platform() { return PlatformServices::instance(); }
+
 }  // namespace
 
-QString openDialogFilter() {
-  return QStringLiteral(
-      "Documents (*.pdf *.docx *.html *.htm *.epub *.txt *.md *.markdown *.csv *.tsv *.xlsx *.xls *.png *.jpg "
-      "*.jpeg *.webp)");
+QStringList openDialogExtensions() {
+  return {QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("html"),     QStringLiteral("htm"),
+          QStringLiteral("epub"), QStringLiteral("txt"),  QStringLiteral("md"),       QStringLiteral("markdown"),
+          QStringLiteral("csv"),  QStringLiteral("tsv"),  QStringLiteral("xlsx"),     QStringLiteral("xls"),
+          QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),     QStringLiteral("webp")};
 }
 
 SourceDocument documentFromFile(const QString& path, const QByteArray& bytes) {
@@ -59,16 +60,17 @@ QFuture<std::optional<SourceDocument>> DefaultInspectorHost::fromSharedPath(cons
 }
 
 void DefaultInspectorHost::openFile(QWidget* from) {
-  auto* dialog = new QFileDialog(from->window(), QStringLiteral("Open File"), {}, openDialogFilter());
-  dialog->setObjectName(QStringLiteral("openFileDialog"));
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(dialog, &QFileDialog::fileSelected, &inspector_, [this](const QString& path) {
-    fromSharedPath(path).then(&inspector_, [this](const std::optional<SourceDocument>& doc) {
-      if (doc) inspector_.processDocumentFromSource(*doc);
-    });
-  });
-  dialog->open();
+  FileDialogService* dialogs = platform().fileDialogs();
+  if (!dialogs) return;
+  QPointer<QWidget> view(from);
+  dialogs->openFiles({QStringLiteral("Open File"), openDialogExtensions(), false})
+      .then(&inspector_, [this, view](const QStringList& paths) {
+        if (paths.size() != 1) return;
+        if (Navigator* nav = view ? Navigator::of(view) : nullptr) nav->popToHome();
+        fromSharedPath(paths.first()).then(&inspector_, [this](const std::optional<SourceDocument>& doc) {
+          if (doc) inspector_.processDocumentFromSource(*doc);
+        });
+      });
 }
 
 void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, QStringLiteral("/batch")); }
@@ -79,28 +81,29 @@ void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& suc
 }
 
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  auto* dialog = new QFileDialog(from->window(), QStringLiteral("Save Sanitized Markdown"), {},
-                                 QStringLiteral("Markdown (*.md)"));
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setDefaultSuffix(QStringLiteral("md"));
-  dialog->selectFile(QStringLiteral("sanitized_document.md"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  FileDialogService* dialogs = platform().fileDialogs();
+  if (!dialogs) return;
   const QByteArray bytes = success.result.markdown.toUtf8();
   QPointer<QWidget> view(from);
-  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [view, bytes](const QString& path) {
-    if (!view) return;
-    const bool ok = writeFile(path, bytes);
-    SnackBar::show(view, ok ? QStringLiteral("Saved to %1").arg(QFileInfo(path).fileName())
-                            : QStringLiteral("Could not save %1").arg(QFileInfo(path).fileName()));
-  });
-  dialog->open();
+  dialogs->saveFile({QStringLiteral("Save Sanitized Markdown"), QStringLiteral("sanitized_document.md"),
+                     {QStringLiteral("md")}})
+      .then(from, [view, bytes](const QString& path) {
+        if (path.isEmpty() || !view) return;
+        const QString name = QFileInfo(path).fileName();
+        SnackBar::show(view, writeFile(path, bytes) ? QStringLiteral("Saved %1").arg(name)
+                                                    : QStringLiteral("Could not save %1").arg(name));
+      });
 }
 
 void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  // The desktop has no share sheet: the text goes to the clipboard, ready
-  // to be pasted wherever it is to be shared.
-  copyText(success.result.markdown);
-  SnackBar::show(from, kCopied);
+  ShareService* share = platform().share();
+  QPointer<QWidget> view(from);
+  if (!share) return;
+  share->shareFiles({{QStringLiteral("sanitized_document.md"), success.result.markdown.toUtf8(),
+                      QStringLiteral("text/markdown")}})
+      .then(from, [view](bool shared) {
+        if (view && !shared) SnackBar::show(view, QStringLiteral("Could not share the sanitized markdown"));
+      });
 }
 
 void DefaultInspectorHost::exportNotebooklm(QWidget* from, const InspectorSuccess&) {
@@ -113,17 +116,28 @@ void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess
 
 void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) {
   copyText(success.result.markdown);
-  const QUrl web = app == AiApp::claude ? QUrl(QStringLiteral("https://claude.ai/new"))
-                                        : QUrl(QStringLiteral("https://chatgpt.com/"));
-  const bool opened = QDesktopServices::openUrl(web);
+  LinkLauncherService* links = platform().linkLauncher();
+  const bool claude = app == AiApp::claude;
+  const QString scheme = claude ? QStringLiteral("claude") : QStringLiteral("chatgpt");
+  bool opened = false;
+  if (links) {
+    if (links->hasHandler(scheme)) opened = links->openUrl(QUrl(scheme + QStringLiteral("://")));
+    if (!opened)
+      opened = links->openUrl(claude ? QUrl(QStringLiteral("https://claude.ai/new"))
+                                     : QUrl(QStringLiteral("https://chatgpt.com/")));
+  }
   SnackBar::show(from, opened ? kCopied
                               : QStringLiteral("Could not open the assistant; the sanitized text is on the clipboard"));
 }
 
 void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
-  SnackBar::show(from, QStringLiteral("%1 is not available in this build").arg(path));
+  Navigator* nav = Navigator::of(from);
+  if (nav && nav->pushNamed(path)) return;
+  SnackBar::show(from, QStringLiteral("This screen is not available yet"));
 }
 
-void DefaultInspectorHost::copyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void DefaultInspectorHost::copyText(const QString& text) {
+  if (ClipboardAccessService* clipboard = platform().clipboard()) clipboard->setText(text);
+}
 
 }  // namespace pellorin

@@ -7,8 +7,9 @@
 // an export always describes the result the user is looking at (its
 // document and the configuration it was made with).
 //
-// DefaultInspectorHost does these with Qt's own dialogs, clipboard and URL
-// handler. GUI thread only; `from` is the view that asks, for dialogs and
+// DefaultInspectorHost does these with the platform services (file
+// dialogs, share, clipboard, link launcher) and the window's navigator.
+// GUI thread only; `from` is the view that asks, for navigation and
 // messages.
 #pragma once
 
@@ -72,7 +73,7 @@ class DefaultInspectorHost final : public InspectorHost {
   InspectorNotifier& inspector_;
 };
 
-// The open dialog's filter: the formats the engine reads.
-[[nodiscard]] QString openDialogFilter();
+// The open dialog's extensions: the formats the engine reads.
+[[nodiscard]] QStringList openDialogExtensions();
 
 }  // namespace pellorin

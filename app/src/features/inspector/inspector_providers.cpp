@@ -17,11 +17,6 @@ const Provider<InspectorEngineHolder> inspectorEngineProvider{
       return std::make_shared<InspectorEngineHolder>(InspectorEngineHolder{std::make_shared<BridgeInspectorEngine>()});
     }};
 
-const Provider<PreferenceStoreHolder> preferenceStoreProvider{
-    "preferenceStoreProvider", [](ProviderScope&) {
-      return std::make_shared<PreferenceStoreHolder>(PreferenceStoreHolder{std::make_shared<SettingsPreferenceStore>()});
-    }};
-
 const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](ProviderScope& scope) {
   InspectorNotifier::Dependencies deps;
   deps.engine = scope.read(inspectorEngineProvider).engine;
@@ -35,8 +30,7 @@ const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](Prov
 
 const Provider<SanitizeProfileController> sanitizeProfileProvider{
     "sanitizeProfileProvider", [](ProviderScope& scope) {
-      return std::make_shared<SanitizeProfileController>(scope.read(sanitizeConfigProvider),
-                                                         scope.read(preferenceStoreProvider).store);
+      return std::make_shared<SanitizeProfileController>(scope.read(sanitizeConfigProvider));
     }};
 
 }  // namespace pellorin

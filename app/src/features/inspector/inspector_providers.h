@@ -6,11 +6,10 @@
 //   inspectorOcrLanguagesProvider  settable state: the recognition languages
 //   inspectorEngineProvider  service: how runs reach the sanitizer (the
 //                            bridge's workers)
-//   preferenceStoreProvider  service: where the chosen profile is kept
 //
 // The service holders are read by inspectorProvider and
 // sanitizeProfileProvider when those are built; a test (or a tool) that
-// fills a holder before that puts its own engine, recognizer or store in.
+// fills a holder before that puts its own engine or recognizer in.
 #pragma once
 
 #include <QStringList>
@@ -29,12 +28,8 @@ struct TextRecognizerHolder {
 struct InspectorEngineHolder {
   std::shared_ptr<InspectorEngine> engine;
 };
-struct PreferenceStoreHolder {
-  std::shared_ptr<PreferenceStore> store;
-};
 
 extern const Provider<InspectorEngineHolder> inspectorEngineProvider;
-extern const Provider<PreferenceStoreHolder> preferenceStoreProvider;
 extern const Provider<InspectorNotifier> inspectorProvider;
 extern const Provider<SanitizeProfileController> sanitizeProfileProvider;
 extern const Provider<TextRecognizerHolder> textRecognizerProvider;

@@ -65,7 +65,10 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   success_ = new SuccessBody(bodies_);
   for (QWidget* body : {static_cast<QWidget*>(idle_), static_cast<QWidget*>(loading_),
                         static_cast<QWidget*>(error_), static_cast<QWidget*>(success_)})
+  {
     bodies_->addWidget(body);
+    body->setMinimumWidth(320);  // the hidden bodies must not widen the window
+  }
   col->addWidget(bodies_, 1);
 
   connect(idle_, &IdleBody::openFile, this, [this] { host_->openFile(this); });

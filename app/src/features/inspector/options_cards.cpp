@@ -71,7 +71,12 @@ void TogglesCard::setConfig(const SanitizeConfig& config, bool deepScanAvailable
 
 void TogglesCard::rebuild() {
   while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    if (QWidget* w = item->widget()) {
+      // The switch that was just clicked is among them; it goes once its
+      // signal has returned.
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   const AppColors& c = appColors(this);

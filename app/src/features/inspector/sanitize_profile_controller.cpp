@@ -1,13 +1,13 @@
 #include "features/inspector/sanitize_profile_controller.h"
 
+#include "pellorin/app/platform_services.h"
+
 namespace pellorin {
 
 SanitizeProfileController::SanitizeProfileController(
-    State<SanitizeConfig>& config, std::shared_ptr<PreferenceStore> preferences,
-    std::function<SanitizeConfig(const SanitizeConfig&)> applyPatternOverrides)
+    State<SanitizeConfig>& config, std::function<SanitizeConfig(const SanitizeConfig&)> applyPatternOverrides)
     : StateNotifier<std::optional<SanitizationProfile>>(std::nullopt),
       config_(config),
-      preferences_(std::move(preferences)),
       applyPatternOverrides_(std::move(applyPatternOverrides)) {
   loadSaved();
 }
@@ -15,15 +15,17 @@ SanitizeProfileController::SanitizeProfileController(
 void SanitizeProfileController::select(SanitizationProfile profile) {
   setState(profile);
   config_.set(applyTo(profile, config_.value()));
-  if (preferences_) (void)preferences_->setString(QString::fromLatin1(kSanitizeProfileKey), name(profile));
+  if (PreferencesService* prefs = PlatformServices::instance().preferences())
+    prefs->setValue(QString::fromLatin1(kSanitizeProfileKey), name(profile));
 }
 
 void SanitizeProfileController::loadSaved() {
-  if (!preferences_) return;
-  const std::optional<QString> saved = preferences_->string(QString::fromLatin1(kSanitizeProfileKey));
-  if (!saved) return;
+  PreferencesService* prefs = PlatformServices::instance().preferences();
+  if (!prefs) return;
+  const QVariant saved = prefs->value(QString::fromLatin1(kSanitizeProfileKey));
+  if (saved.typeId() != QMetaType::QString) return;
   for (SanitizationProfile profile : kAllProfiles) {
-    if (name(profile) != *saved) continue;
+    if (name(profile) != saved.toString()) continue;
     setState(profile);
     SanitizeConfig next = applyTo(profile, config_.value());
     if (applyPatternOverrides_) next = applyPatternOverrides_(next);

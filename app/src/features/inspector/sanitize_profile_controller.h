@@ -6,7 +6,8 @@
 // same way, followed by the pattern-library overrides; the load is
 // synchronous, so it can never land after a selection the user makes.
 // Custom changes made with the switches are not saved here; the chips
-// follow the configuration (matchOf), not this state.
+// follow the configuration (matchOf), not this state. The name is kept in
+// the platform's preferences; without them nothing is loaded or saved.
 //
 // GUI thread only.
 #pragma once
@@ -16,7 +17,6 @@
 #include <optional>
 
 #include "core/providers/state.h"
-#include "features/inspector/preference_store.h"
 #include "shared/models/sanitize_config.h"
 #include "shared/models/sanitize_profile.h"
 
@@ -28,8 +28,8 @@ class SanitizeProfileController final : public StateNotifier<std::optional<Sanit
  public:
   // `applyPatternOverrides` sets the pattern library's stored choices on a
   // configuration; none leaves the preset's mask as it is.
-  SanitizeProfileController(State<SanitizeConfig>& config, std::shared_ptr<PreferenceStore> preferences,
-                            std::function<SanitizeConfig(const SanitizeConfig&)> applyPatternOverrides = {});
+  explicit SanitizeProfileController(State<SanitizeConfig>& config,
+                                     std::function<SanitizeConfig(const SanitizeConfig&)> applyPatternOverrides = {});
 
   void select(SanitizationProfile profile);
 
@@ -37,7 +37,6 @@ class SanitizeProfileController final : public StateNotifier<std::optional<Sanit
   void loadSaved();
 
   State<SanitizeConfig>& config_;
-  std::shared_ptr<PreferenceStore> preferences_;
   std::function<SanitizeConfig(const SanitizeConfig&)> applyPatternOverrides_;
 };
 

@@ -74,6 +74,8 @@ SuccessBody::SuccessBody(QWidget* parent) : QWidget(parent) {
   layouts_ = new QStackedWidget(this);
   layouts_->addWidget(buildNarrow());
   layouts_->addWidget(buildWide());
+  // Only the shown layout may set how narrow the view can be.
+  for (int i = 0; i < layouts_->count(); ++i) layouts_->widget(i)->setMinimumWidth(320);
   col->addWidget(layouts_);
   chooseLayout(width());
 }

@@ -6,6 +6,7 @@
 #include "features/inspector/sanitize_profile_controller.h"
 #include "features/inspector/token_metrics.h"
 #include "inspector_fakes.h"
+#include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -60,8 +61,8 @@ TEST(TokenMetricsTest, CardTextsFollowTheFigures) {
 
 TEST(SanitizeProfileControllerTest, SelectAppliesThePresetAndRemembersIt) {
   State<SanitizeConfig> config(SanitizeConfig{}.copyWith({.allowlist = QStringList{"Acme"}, .piiMask = 7u}));
-  auto prefs = std::make_shared<MemoryPreferenceStore>();
-  SanitizeProfileController controller(config, prefs);
+  testing::FakePlatform platform;
+  SanitizeProfileController controller(config);
   EXPECT_FALSE(controller.value().has_value());
   EXPECT_FALSE(matchOf(config.value()).has_value()) << "a custom mask matches no profile";
 
@@ -69,7 +70,7 @@ TEST(SanitizeProfileControllerTest, SelectAppliesThePresetAndRemembersIt) {
   EXPECT_EQ(controller.value(), SanitizationProfile::legal);
   EXPECT_EQ(matchOf(config.value()), SanitizationProfile::legal);
   EXPECT_EQ(config.value().allowlist, QStringList{"Acme"}) << "fields outside the preset are kept";
-  EXPECT_EQ(prefs->string(QString::fromLatin1(kSanitizeProfileKey)), QStringLiteral("legal"));
+  EXPECT_EQ(platform.preferences->values.value(QString::fromLatin1(kSanitizeProfileKey)), QStringLiteral("legal"));
 }
 
 TEST(SanitizeProfileControllerTest, TheSavedProfileIsAppliedWithThePatternOverridesOnTop) {
@@ -86,9 +87,9 @@ TEST(SanitizeProfileControllerTest, TheSavedProfileIsAppliedWithThePatternOverri
   for (const Row& row : rows) {
     SCOPED_TRACE(row.saved.value_or(QStringLiteral("(none)")).toStdString());
     State<SanitizeConfig> config{SanitizeConfig{}};
-    auto prefs = std::make_shared<MemoryPreferenceStore>();
-    if (row.saved) prefs->setString(QString::fromLatin1(kSanitizeProfileKey), *row.saved);
-    SanitizeProfileController controller(config, prefs, [](const SanitizeConfig& c) {
+    testing::FakePlatform platform;
+    if (row.saved) platform.preferences->values.insert(QString::fromLatin1(kSanitizeProfileKey), *row.saved);
+    SanitizeProfileController controller(config, [](const SanitizeConfig& c) {
       return c.copyWith({.piiMask = c.piiMask | kPartialMaskBit});
     });
     EXPECT_EQ(controller.value(), row.state);

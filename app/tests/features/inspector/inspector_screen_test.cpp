@@ -23,6 +23,7 @@
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
+#include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -91,7 +92,6 @@ class InspectorScreenTest : public ::testing::Test {
   InspectorScreenTest() {
     scope.read(inspectorEngineProvider).engine = engine;
     scope.read(textRecognizerProvider).recognizer = recognizer;
-    scope.read(preferenceStoreProvider).store = prefs;
     screen = std::make_unique<InspectorScreen>(scope, host);
     screen->resize(1280, 840);
     screen->show();
@@ -110,7 +110,7 @@ class InspectorScreenTest : public ::testing::Test {
 
   std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
-  std::shared_ptr<MemoryPreferenceStore> prefs = std::make_shared<MemoryPreferenceStore>();
+  testing::FakePlatform platform;
   std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
   ProviderScope scope;
   std::unique_ptr<InspectorScreen> screen;
@@ -200,7 +200,7 @@ TEST_F(InspectorScreenTest, ProfileChipsFollowTheConfigurationAndATapAppliesAndR
 
   chip("legal")->click();
   EXPECT_EQ(matchOf(scope.read(sanitizeConfigProvider).value()), SanitizationProfile::legal);
-  EXPECT_EQ(prefs->string(QString::fromLatin1(kSanitizeProfileKey)), QStringLiteral("legal"));
+  EXPECT_EQ(platform.preferences->values.value(QString::fromLatin1(kSanitizeProfileKey)), QStringLiteral("legal"));
   ASSERT_EQ(engine->textCalls.size(), 2u) << "the document runs again";
   EXPECT_TRUE(engine->textCalls[1].config.pseudonymize);
   EXPECT_TRUE(inspector().value().isSuccess()) << "without the spinner";
@@ -330,7 +330,8 @@ TEST(MarkdownPaneTest, LoadsNothingFollowsNoLinkAndShowsLoneTagsAsText) {
                                       "<b>bold?</b>\n</context>"));
   EXPECT_FALSE(pane.openLinks());
   EXPECT_FALSE(pane.openExternalLinks());
-  EXPECT_FALSE(pane.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
+  QTextBrowser& browser = pane;  // loadResource is public on the base
+  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
                    .isValid());
   const QString shown = pane.toPlainText();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("<context>"))) << shown.toStdString();
