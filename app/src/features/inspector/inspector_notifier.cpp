@@ -136,13 +136,16 @@ void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool
   });
 }
 
+std::shared_ptr<TextRecognizer> InspectorNotifier::recognizer() const {
+  return deps_.recognizer ? deps_.recognizer() : nullptr;
+}
+
 QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document) {
   const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
-  if (deps_.recognizer) {
+  if (const std::shared_ptr<TextRecognizer> ocr = recognizer()) {
     if (document.path && !document.path->isEmpty())
-      return guarded([&] { return deps_.recognizer->recognizeTextFromPath(*document.path, languages); });
-    if (document.bytes)
-      return guarded([&] { return deps_.recognizer->recognizeTextFromBytes(*document.bytes, false, languages); });
+      return guarded([&] { return ocr->recognizeTextFromPath(*document.path, languages); });
+    if (document.bytes) return guarded([&] { return ocr->recognizeTextFromBytes(*document.bytes, false, languages); });
   }
   return QtFuture::makeReadyFuture(QString());
 }
@@ -217,9 +220,9 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
 
 void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
   const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
-  QFuture<QString> recognition =
-      deps_.recognizer ? guarded([&] { return deps_.recognizer->recognizeTextFromPath(path, languages); })
-                       : QtFuture::makeReadyFuture(QString());
+  const std::shared_ptr<TextRecognizer> ocr = recognizer();
+  QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
+                                     : QtFuture::makeReadyFuture(QString());
   recognition.then(this, [this, run, isReprocess](QFuture<QString> future) {
     if (!isCurrent(run)) return;
     const QString text = recognisedText(future);

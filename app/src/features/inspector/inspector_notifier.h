@@ -40,8 +40,9 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
  public:
   struct Dependencies {
     std::shared_ptr<InspectorEngine> engine;
-    // May be null: images and scanned PDFs then find no text.
-    std::shared_ptr<TextRecognizer> recognizer;
+    // Asked each time a recognition starts; may be empty or answer null:
+    // images and scanned PDFs then find no text.
+    std::function<std::shared_ptr<TextRecognizer>()> recognizer;
     // Read at the start of every run.
     std::function<SanitizeConfig()> config;
     std::function<QStringList()> ocrLanguages;
@@ -84,6 +85,7 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   // Recognises an image document and runs its text; parseFailed when none.
   void runImage(RunId run, const SourceDocument& document, bool isReprocess);
   [[nodiscard]] QFuture<QString> ocrImageText(const SourceDocument& document);
+  [[nodiscard]] std::shared_ptr<TextRecognizer> recognizer() const;
 
   Dependencies deps_;
   std::optional<SourceDocument> currentDocument_;

@@ -20,7 +20,8 @@ const Provider<InspectorEngineHolder> inspectorEngineProvider{
 const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](ProviderScope& scope) {
   InspectorNotifier::Dependencies deps;
   deps.engine = scope.read(inspectorEngineProvider).engine;
-  deps.recognizer = scope.read(textRecognizerProvider).recognizer;
+  auto& recognizer = scope.read(textRecognizerProvider);
+  deps.recognizer = [&recognizer] { return recognizer.recognizer; };
   auto& effective = scope.read(effectiveSanitizeConfigProvider);
   deps.config = [&effective] { return effective.value(); };
   auto& languages = scope.read(inspectorOcrLanguagesProvider);

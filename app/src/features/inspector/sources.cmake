@@ -29,6 +29,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/state_bodies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_screen.h
   ${CMAKE_CURRENT_LIST_DIR}/inspector_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inspector_screenshot_scenes.cpp
 )
 # The engine door (core/bridge) names the engine's public C header.
 target_include_directories(pellorin_ui PRIVATE ${PROJECT_SOURCE_DIR}/native/include)

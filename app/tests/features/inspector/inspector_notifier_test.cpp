@@ -36,7 +36,7 @@ class InspectorNotifierTest : public ::testing::Test {
   InspectorNotifier::Dependencies makeDeps() {
     InspectorNotifier::Dependencies deps;
     deps.engine = engine;
-    deps.recognizer = recognizer;
+    deps.recognizer = [this] { return recognizer; };
     deps.config = [this] { return config; };
     deps.ocrLanguages = [] { return QStringList{QStringLiteral("eng"), QStringLiteral("deu")}; };
     return deps;

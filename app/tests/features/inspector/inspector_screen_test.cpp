@@ -211,16 +211,22 @@ TEST_F(InspectorScreenTest, ProfileChipsFollowTheConfigurationAndATapAppliesAndR
 TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();
+  // The card is rebuilt on each change; its new rows show on the next turn
+  // of the event loop.
   auto toggle = [&](const char* name) {
+    QApplication::processEvents();
     return visibleChild<QAbstractButton>(body, QString::fromLatin1(name));
   };
   EXPECT_EQ(toggle("deepScanSwitch"), nullptr) << "no deep scan without support";
+  ASSERT_NE(toggle("wrapXmlSwitch"), nullptr);
   toggle("wrapXmlSwitch")->click();
   EXPECT_TRUE(scope.read(sanitizeConfigProvider).value().wrapXml);
   ASSERT_EQ(engine->textCalls.size(), 2u);
   EXPECT_TRUE(engine->textCalls[1].config.wrapXml);
 
+  ASSERT_NE(toggle("scrubPiiSwitch"), nullptr);
   toggle("scrubPiiSwitch")->click();
+  ASSERT_NE(toggle("pseudonymizeSwitch"), nullptr);
   const SanitizeConfig off = scope.read(sanitizeConfigProvider).value();
   EXPECT_FALSE(off.scrubPii);
   EXPECT_TRUE(off.wrapXml) << "turning scrubbing off changes no other field";
