@@ -71,7 +71,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   hint->setWordWrap(true);
   col->addWidget(hint);
 
-  auto* list = new QWidget;
+  auto* list = new QWidget(this);
   list->setObjectName(QStringLiteral("findingsList"));
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 8, 0);

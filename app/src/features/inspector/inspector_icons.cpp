@@ -41,13 +41,17 @@ void drawGlyph(QPainter& p, Glyph g, const QColor& c) {
       p.drawPolyline(QPolygonF({{11, 6}, {5, 12}, {11, 18}}));
       break;
     case Glyph::settings: {
-      p.drawEllipse(QPointF(12, 12), 3, 3);
+      // A gear: eight square teeth on a ring, and the hub.
+      QPolygonF gear;
       for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
-        p.drawLine(QPointF(12 + 6 * std::cos(a), 12 + 6 * std::sin(a)),
-                   QPointF(12 + 8.5 * std::cos(a), 12 + 8.5 * std::sin(a)));
+        for (double da : {-0.30, -0.16, 0.16, 0.30}) {
+          const double r = (da == -0.30 || da == 0.30) ? 6.6 : 9.2;
+          gear << QPointF(12 + r * std::cos(a + da), 12 + r * std::sin(a + da));
+        }
       }
-      p.drawEllipse(QPointF(12, 12), 6, 6);
+      p.drawPolygon(gear);
+      p.drawEllipse(QPointF(12, 12), 2.8, 2.8);
       break;
     }
     case Glyph::upload:

@@ -36,12 +36,27 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   (void)scope.read(sanitizeProfileProvider);
   deepScanSupported_ = inspector_.supportsDeepScan();
 
-  auto* col = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  buildUi();
+  connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
+  connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
+  sync();
+}
+
+InspectorScreen::~InspectorScreen() = default;
+
+void InspectorScreen::buildUi() {
+  builtFor_ = brightnessOf(this);
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("inspectorContent"));
+  layout()->addWidget(content_);
+  auto* col = new QVBoxLayout(content_);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
 
   // App bar.
-  auto* bar = new QWidget(this);
+  auto* bar = new QWidget(content_);
   bar->setObjectName(QStringLiteral("inspectorAppBar"));
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
@@ -57,7 +72,7 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   h->addWidget(settings);
   col->addWidget(bar);
 
-  bodies_ = new QStackedWidget(this);
+  bodies_ = new QStackedWidget(content_);
   bodies_->setObjectName(QStringLiteral("inspectorBodies"));
   idle_ = new IdleBody(bodies_);
   loading_ = new LoadingBody(bodies_);
@@ -107,12 +122,22 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
     withSuccess([this](const InspectorSuccess& s) { host_->openInAiApp(this, s, AiApp::claude); });
   });
 
-  connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
-  connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
-  sync();
 }
 
-InspectorScreen::~InspectorScreen() = default;
+void InspectorScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The views paint with the palette they were built for; a new theme
+  // (light or dark) rebuilds them. Nothing is lost: the screen keeps no
+  // data of its own.
+  if ((event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) && content_ &&
+      brightnessOf(this) != builtFor_) {
+    content_->hide();
+    content_->deleteLater();
+    content_ = nullptr;
+    buildUi();
+    sync();
+  }
+}
 
 template <typename F>
 void InspectorScreen::withSuccess(F&& action) {

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "features/inspector/inspector_host.h"
+#include "shell/theme/app_colors.h"
 #include "shared/models/sanitize_profile.h"
 #include "shared/models/tokenizer_type.h"
 
@@ -54,8 +55,10 @@ class InspectorScreen final : public QWidget {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void buildUi();
   void sync();
   void retry();
   void reprocess();
@@ -77,6 +80,8 @@ class InspectorScreen final : public QWidget {
   std::shared_ptr<InspectorHost> host_;
   bool deepScanSupported_ = false;
 
+  QWidget* content_ = nullptr;
+  Brightness builtFor_ = Brightness::light;
   QToolButton* back_;
   QLabel* title_;
   QStackedWidget* bodies_;

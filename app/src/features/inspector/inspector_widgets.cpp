@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -156,8 +158,48 @@ QString MarkdownPane::escapeLoneTags(const QString& markdown) {
 void MarkdownPane::setMarkdownText(const QString& markdown) {
   if (markdown == markdown_ && !document()->isEmpty()) return;
   markdown_ = markdown;
-  document()->setMarkdown(escapeLoneTags(markdown),
-                          QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+  QTextDocument* doc = document();
+  doc->setMarkdown(escapeLoneTags(markdown), QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                              QTextDocument::MarkdownNoHTML));
+  // The theme's text sizes: body 14 with line height 1.4, headings 22, 18
+  // and 16 semibold, code in the monospace face at 13 on the surface colour.
+  const AppColors& c = appColors(this);
+  const QString mono = AppTheme::monoFamily();
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat bf = block.blockFormat();
+    const int level = bf.headingLevel();
+    const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines();
+    bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
+    if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
+    if (codeBlock) bf.setBackground(c.surface);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(bf);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      QTextCharFormat cf = fragment.charFormat();
+      const bool code = codeBlock || cf.fontFixedPitch();
+      if (level > 0) {
+        cf.setFontPointSize(0);
+        cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
+        cf.setFontWeight(QFont::DemiBold);
+        cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
+      } else if (code) {
+        cf.setFontFamilies({mono});
+        cf.setProperty(QTextFormat::FontPixelSize, 13);
+        cf.setBackground(c.surface);
+      } else {
+        cf.setProperty(QTextFormat::FontPixelSize, 14);
+      }
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(cf);
+    }
+  }
+  cursor.endEditBlock();
+  moveCursor(QTextCursor::Start);
 }
 
 QVariant MarkdownPane::loadResource(int, const QUrl&) { return {}; }

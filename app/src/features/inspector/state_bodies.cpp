@@ -105,7 +105,8 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
                            "bodySmall", zone);
   line->setAlignment(Qt::AlignCenter);
   line->setWordWrap(true);
-  line->setMaximumWidth(460);
+  line->setFixedWidth(440);
+  line->setMinimumHeight(line->heightForWidth(440));
   z->addWidget(line, 0, Qt::AlignHCenter);
   auto* openRow = new QHBoxLayout;
   openRow->addStretch();
@@ -118,7 +119,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   hint->setObjectName(QStringLiteral("openFileShortcut"));
   hint->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 6px;")
                           .arg(cssColor(AppColors::withOpacity(c.muted, 0.35))));
-  openRow->addWidget(hint);
+  openRow->addWidget(hint, 0, Qt::AlignVCenter);
   openRow->addStretch();
   z->addLayout(openRow);
   QList<QWidget*> formats;

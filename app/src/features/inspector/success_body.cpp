@@ -128,7 +128,7 @@ QWidget* SuccessBody::actionsBar(QWidget* parent) {
 }
 
 QWidget* SuccessBody::buildNarrow() {
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("narrowLayout"));
   auto* col = new QVBoxLayout(content);
   col->setContentsMargins(20, 16, 20, 24);
@@ -173,7 +173,7 @@ QWidget* SuccessBody::buildNarrow() {
   col->addWidget(actionsBar(content));
   col->addStretch();
 
-  auto* page = new QWidget;
+  auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("narrowPage"));
   auto* pageCol = new QVBoxLayout(page);
   pageCol->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +182,7 @@ QWidget* SuccessBody::buildNarrow() {
 }
 
 QWidget* SuccessBody::buildWide() {
-  auto* content = new QWidget;
+  auto* content = new QWidget(this);
   content->setObjectName(QStringLiteral("wideLayout"));
   auto* col = new QVBoxLayout(content);
   col->setContentsMargins(20, 12, 20, 16);
@@ -249,7 +249,7 @@ QWidget* SuccessBody::buildWide() {
   // The left column and the previews.
   auto* row = new QHBoxLayout;
   row->setSpacing(16);
-  auto* left = new QWidget;
+  auto* left = new QWidget(this);
   left->setObjectName(QStringLiteral("wideLeftColumn"));
   auto* leftCol = new QVBoxLayout(left);
   leftCol->setContentsMargins(0, 0, 6, 0);
@@ -292,7 +292,7 @@ QWidget* SuccessBody::buildWide() {
   row->addWidget(sideBySide_, 1);
   col->addLayout(row, 1);
 
-  auto* page = new QWidget;
+  auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("widePage"));
   auto* pageCol = new QVBoxLayout(page);
   pageCol->setContentsMargins(0, 0, 0, 0);
