@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   window.setObjectName(QStringLiteral("mainWindow"));
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
+  pellorin::quitAfterFirstFrameFromEnvironment(window);
   window.show();
   pellorin::scheduleScreenshotFromEnvironment(engine, window);
   return pellorin::Application::exec();

@@ -41,14 +41,15 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-display_number=$((90 + RANDOM % 400))
-Xvfb ":$display_number" -screen 0 1440x960x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 1440x960x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 server=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display_number" ] && break
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
   sleep 0.1
 done
+[ -s "$scratch/display" ] || { echo "screenshots: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$scratch/display")"
 openbox >"$scratch/openbox.log" 2>&1 &
 wm=$!
 sleep 0.5

@@ -1,20 +1,11 @@
 #include "platform/display_check.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "platform/x11_handles.h"
 
 namespace pellorin::host {
-namespace {
-
-struct DisplayCloser {
-  void operator()(Display* d) const { XCloseDisplay(d); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-}  // namespace
 
 QString chosenPlatform(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {

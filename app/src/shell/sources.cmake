@@ -6,6 +6,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/run_app.cpp
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/first_frame_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.h
@@ -34,6 +35,26 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.h
   ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.h
   ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.cpp
 )

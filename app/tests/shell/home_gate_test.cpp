@@ -13,6 +13,7 @@
 #include "shell/boot_placeholder.h"
 #include "shell/crash_zone.h"
 #include "support/fake_platform.h"
+#include "support/qt_printers.h"
 
 namespace pellorin {
 namespace {
@@ -92,6 +93,7 @@ TEST_F(HomeGateTest, ArmingFailureLeavesTheMainScreenAndTheCrashLogAlone) {
   gate.show();
   ASSERT_TRUE(testing::waitUntil([&] { return armed == 1; }));
   EXPECT_EQ(gate.currentPage()->objectName(), "fakeMain");
+  testing::waitUntil([] { return false; }, 200);  // a record would land by now
   EXPECT_FALSE(log->hasEntries());
   (void)log->clear();
 }

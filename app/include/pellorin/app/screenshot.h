@@ -21,3 +21,12 @@ class AppEngine;
 bool scheduleScreenshotFromEnvironment(AppEngine& engine, QMainWindow& window);
 
 }  // namespace pellorin
+
+namespace pellorin {
+
+// Start-up timing, for the start-up benchmark: when
+// PELLORIN_QUIT_AFTER_FIRST_FRAME is set, the program exits (0) right after
+// the window's first frame has been painted and shown.
+bool quitAfterFirstFrameFromEnvironment(QMainWindow& window);
+
+}  // namespace pellorin

@@ -5,6 +5,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace pellorin {
 namespace {
@@ -26,6 +28,19 @@ uint unwrap(QVariant v) {
 }  // namespace
 
 SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
+  // Connecting to the session bus is synchronous and, without an address,
+  // may even try to launch a bus: do it after the first frame.
+  QTimer::singleShot(0, this, &SystemColorScheme::connectToPortal);
+}
+
+bool SystemColorScheme::sessionBusConfigured() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+
+void SystemColorScheme::connectToPortal() {
+  if (!sessionBusConfigured()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,

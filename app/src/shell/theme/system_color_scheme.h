@@ -6,9 +6,9 @@
 //   auto* scheme = new SystemColorScheme(window);
 //   connect(scheme, &SystemColorScheme::changed, ...);  // scheme->brightness()
 //
-// Starts as light (the portal's "no preference") and asks the portal
-// asynchronously, so start-up never waits on the session bus; without a
-// bus or a portal it stays light. GUI thread only.
+// Starts as light (the portal's "no preference") and asks the portal after
+// the first frame, asynchronously, so start-up never waits on the session
+// bus; without a bus or a portal it stays light. GUI thread only.
 #pragma once
 
 #include <QObject>
@@ -27,6 +27,8 @@ class SystemColorScheme : public QObject {
   [[nodiscard]] Brightness brightness() const { return brightness_; }
   // The portal's value: 1 = prefer dark, 2 = prefer light, 0 = none.
   [[nodiscard]] static Brightness fromPortalValue(uint value);
+  // Whether this session has a bus to ask (an address, or the usual socket).
+  [[nodiscard]] static bool sessionBusConfigured();
 
  Q_SIGNALS:
   void changed();
@@ -35,6 +37,7 @@ class SystemColorScheme : public QObject {
   void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
  private:
+  void connectToPortal();
   void set(Brightness b);
   Brightness brightness_ = Brightness::light;
 };
