@@ -26,6 +26,10 @@ SCENES=(
   "inspector-narrow inspector-narrow"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
+  "batch-idle /batch"
+  "batch-working batch-working"
+  "audit-report audit-report"
+  "notebooklm-export notebooklm-export"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

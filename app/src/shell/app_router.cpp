@@ -1,5 +1,7 @@
 #include "shell/app_router.h"
 
+#include "features/batch/batch_screen.h"
+
 namespace pellorin {
 
 QList<UIRoute> AppRouter::buildConfig() {
@@ -9,7 +11,10 @@ QList<UIRoute> AppRouter::buildConfig() {
   //   "/settings/pattern_library"     PatternLibraryScreen in AppMenuShell
   //   "/settings/allowlist"           AllowlistScreen in AppMenuShell
   //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
-  return {};
+  return {
+      // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
+      {QStringLiteral("/batch"), [](ProviderScope& s) { return buildBatchRoute(s); }},
+  };
 }
 
 }  // namespace pellorin
