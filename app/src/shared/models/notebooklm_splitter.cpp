@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
 
 namespace pellorin {
 namespace {
@@ -12,23 +13,34 @@ namespace {
 // byte order mark, which editors leave inside pasted text.
 bool isWhiteSpace(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
 
-// A piece of text with its word count, so a count is made once per piece
-// and not again for every group it is tried in.
+// The split works on views into the (wrapper-stripped) input: blocks,
+// headings, paragraphs and sentences are contiguous ranges of it, and a
+// packed group is a list of such ranges with the joiner between them. Only
+// the finished parts, and the rare runs cut word by word, are new strings,
+// so a 2,000,000-word text is copied about once instead of once per level.
+const QString kBlankLine = QStringLiteral("\n\n");
+const QString kSpace = QStringLiteral(" ");
+
+// A piece of the output: segments to concatenate, and their word count.
 struct Piece {
-  QString text;
+  QList<QStringView> segments;
   qsizetype words = 0;
 };
 
-QList<Piece> splitUnder(const QString& text, qsizetype budget);
+// Strings made during a split (word runs, a preface joined to a block)
+// that pieces point into; alive until the parts are written.
+using Storage = std::deque<QString>;
 
-QString trimmedEnd(const QString& text) {
+QList<Piece> splitUnder(QStringView text, qsizetype budget, Storage& storage);
+
+QStringView trimmedEnd(QStringView text) {
   qsizetype end = text.size();
   while (end > 0 && isWhiteSpace(text.at(end - 1))) --end;
   return text.left(end);
 }
 
 // So the "---" lines that join a batch's documents never end a block.
-QString stripTrailingSeparator(QString text) {
+QStringView stripTrailingSeparator(QStringView text) {
   for (;;) {
     text = trimmedEnd(text);
     if (!text.endsWith(QLatin1String("---"))) return text;
@@ -36,78 +48,119 @@ QString stripTrailingSeparator(QString text) {
   }
 }
 
-QStringList cutAtDocumentHeadings(const QString& text, const QStringList& names) {
-  const QStringList lines = text.split(QLatin1Char('\n'));
+// Start offsets of the lines of `text` (split at "\n").
+QList<qsizetype> lineStarts(QStringView text) {
+  QList<qsizetype> starts{0};
+  for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0; i = text.indexOf(QLatin1Char('\n'), i + 1))
+    starts.append(i + 1);
+  return starts;
+}
+
+// The line at `index`, without its line feed.
+QStringView lineAt(QStringView text, const QList<qsizetype>& starts, qsizetype index) {
+  const qsizetype from = starts.at(index);
+  const qsizetype to = index + 1 < starts.size() ? starts.at(index + 1) - 1 : text.size();
+  return text.mid(from, to - from);
+}
+
+// Lines [from, to) as one range (the lines with their line feeds between).
+QStringView lineRange(QStringView text, const QList<qsizetype>& starts, qsizetype from, qsizetype to) {
+  if (from >= to) return {};
+  const qsizetype begin = starts.at(from);
+  const qsizetype end = to < starts.size() ? starts.at(to) - 1 : text.size();
+  return text.mid(begin, end - begin);
+}
+
+QList<Piece> cutAtDocumentHeadings(QStringView text, const QStringList& names, Storage& storage) {
+  const QList<qsizetype> starts = lineStarts(text);
   QList<qsizetype> cuts;
   qsizetype next = 0;
-  for (qsizetype i = 0; i < lines.size() && next < names.size(); ++i) {
-    if (trimmedEnd(lines.at(i)) == QLatin1String("## ") + names.at(next)) {
+  for (qsizetype i = 0; i < starts.size() && next < names.size(); ++i) {
+    const QStringView line = trimmedEnd(lineAt(text, starts, i));
+    if (line.startsWith(QLatin1String("## ")) && line.mid(3) == names.at(next)) {
       cuts.append(i);
       ++next;
     }
   }
-  if (cuts.isEmpty()) return {stripTrailingSeparator(text.trimmed())};
+  auto piece = [](QStringView v) { return Piece{{v}, countWords(v)}; };
+  if (cuts.isEmpty()) return {piece(stripTrailingSeparator(text.trimmed()))};
 
-  QStringList blocks;
+  QList<Piece> blocks;
   for (qsizetype c = 0; c < cuts.size(); ++c) {
-    const qsizetype from = cuts.at(c);
-    const qsizetype to = c + 1 < cuts.size() ? cuts.at(c + 1) : lines.size();
-    blocks.append(stripTrailingSeparator(lines.mid(from, to - from).join(QLatin1Char('\n')).trimmed()));
+    const qsizetype to = c + 1 < cuts.size() ? cuts.at(c + 1) : starts.size();
+    blocks.append(piece(stripTrailingSeparator(lineRange(text, starts, cuts.at(c), to).trimmed())));
   }
-  const QString before = lines.mid(0, cuts.first()).join(QLatin1Char('\n')).trimmed();
-  if (!before.isEmpty()) blocks.first() = before + QLatin1String("\n\n") + blocks.first();
+  const QStringView before = lineRange(text, starts, 0, cuts.first()).trimmed();
+  if (!before.isEmpty()) {
+    // Rare: text in front of the first document. One contiguous string, so
+    // the block can be split further like any other.
+    storage.push_back(before.toString() + kBlankLine + blocks.first().segments.first().toString());
+    blocks.first() = piece(storage.back());
+  }
   return blocks;
 }
 
-bool startsHeading(const QString& line) {
+bool startsHeading(QStringView line) {
   qsizetype hashes = 0;
   while (hashes < line.size() && line.at(hashes) == QLatin1Char('#')) ++hashes;
   return hashes >= 1 && hashes <= 6 && hashes < line.size() && line.at(hashes) == QLatin1Char(' ');
 }
 
-QStringList splitHeadingBlocks(const QString& text) {
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  QStringList blocks;
-  QStringList current;
-  auto close = [&] {
-    if (current.isEmpty()) return;
-    const QString block = current.join(QLatin1Char('\n')).trimmed();
+QList<QStringView> splitHeadingBlocks(QStringView text) {
+  const QList<qsizetype> starts = lineStarts(text);
+  QList<QStringView> blocks;
+  qsizetype blockStart = 0;
+  auto close = [&](qsizetype to) {
+    const QStringView block = lineRange(text, starts, blockStart, to).trimmed();
     if (!block.isEmpty()) blocks.append(block);
-    current.clear();
   };
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0 && startsHeading(lines.at(i))) close();
-    current.append(lines.at(i));
+  for (qsizetype i = 1; i < starts.size(); ++i) {
+    if (!startsHeading(lineAt(text, starts, i))) continue;
+    close(i);
+    blockStart = i;
   }
-  close();
+  close(starts.size());
   return blocks;
 }
 
-QStringList splitTrimmedNonEmpty(const QString& text, const QRegularExpression& separator) {
-  QStringList out;
-  for (const QString& part : text.split(separator)) {
-    const QString t = part.trimmed();
+QList<QStringView> splitTrimmedNonEmpty(QStringView text, const QRegularExpression& separator) {
+  QList<QStringView> out;
+  qsizetype last = 0;
+  auto take = [&](qsizetype to) {
+    const QStringView t = text.mid(last, to - last).trimmed();
     if (!t.isEmpty()) out.append(t);
+  };
+  for (auto it = separator.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    take(m.capturedStart());
+    last = m.capturedEnd();
   }
+  take(text.size());
   return out;
 }
 
-QStringList splitParagraphs(const QString& text) {
+QList<QStringView> splitParagraphs(QStringView text) {
   static const QRegularExpression blankLines(QStringLiteral("\n[ \t]*\n+"));
   return splitTrimmedNonEmpty(text, blankLines);
 }
 
-QStringList splitSentences(const QString& text) {
+QList<QStringView> splitSentences(QStringView text) {
   // Unicode white space, as in the word count.
   static const QRegularExpression sentenceEnd(QStringLiteral("(?<=[.!?])\\s+"),
                                               QRegularExpression::UseUnicodePropertiesOption);
   return splitTrimmedNonEmpty(text, sentenceEnd);
 }
 
-QList<Piece> splitByWords(const QString& text, qsizetype budget) {
+QList<Piece> splitByWords(QStringView text, qsizetype budget, Storage& storage) {
   QList<Piece> out;
   QString run;
   qsizetype inRun = 0;
+  auto emit = [&] {
+    storage.push_back(std::move(run));
+    out.append({{storage.back()}, inRun});
+    run = QString();
+    inRun = 0;
+  };
   const qsizetype n = text.size();
   qsizetype i = 0;
   while (i < n) {
@@ -116,52 +169,47 @@ QList<Piece> splitByWords(const QString& text, qsizetype budget) {
     const qsizetype start = i;
     while (i < n && !isWhiteSpace(text.at(i))) ++i;
     if (inRun > 0) run += QLatin1Char(' ');
-    run += QStringView(text).mid(start, i - start);
-    if (++inRun == budget) {
-      out.append({run, inRun});
-      run.clear();
-      inRun = 0;
-    }
+    run += text.mid(start, i - start);
+    if (++inRun == budget) emit();
   }
-  if (inRun > 0) out.append({run, inRun});
+  if (inRun > 0) emit();
   return out;
 }
 
-QList<Piece> packPieces(const QStringList& pieces, qsizetype budget, QLatin1String joiner) {
+QList<Piece> packPieces(const QList<QStringView>& pieces, qsizetype budget, const QString& joiner, Storage& storage) {
   QList<Piece> out;
-  QStringList pending;
-  qsizetype pendingWords = 0;
+  Piece pending;
   auto flush = [&] {
-    if (pending.isEmpty()) return;
-    out.append({pending.join(joiner), pendingWords});
-    pending.clear();
-    pendingWords = 0;
+    if (pending.segments.isEmpty()) return;
+    out.append(std::move(pending));
+    pending = Piece{};
   };
-  for (const QString& piece : pieces) {
+  for (const QStringView piece : pieces) {
     const qsizetype words = countWords(piece);
     if (words > budget) {
       flush();
-      out.append(splitUnder(piece, budget));
+      out.append(splitUnder(piece, budget, storage));
       continue;
     }
-    if (!pending.isEmpty() && pendingWords + words > budget) flush();
-    pending.append(piece);
-    pendingWords += words;
+    if (!pending.segments.isEmpty() && pending.words + words > budget) flush();
+    if (!pending.segments.isEmpty()) pending.segments.append(joiner);
+    pending.segments.append(piece);
+    pending.words += words;
   }
   flush();
   return out;
 }
 
-QList<Piece> splitUnder(const QString& text, qsizetype budget) {
+QList<Piece> splitUnder(QStringView text, qsizetype budget, Storage& storage) {
   const qsizetype words = countWords(text);
-  if (words <= budget) return {{text, words}};
-  if (const QStringList blocks = splitHeadingBlocks(text); blocks.size() >= 2)
-    return packPieces(blocks, budget, QLatin1String("\n\n"));
-  if (const QStringList paragraphs = splitParagraphs(text); paragraphs.size() >= 2)
-    return packPieces(paragraphs, budget, QLatin1String("\n\n"));
-  if (const QStringList sentences = splitSentences(text); sentences.size() >= 2)
-    return packPieces(sentences, budget, QLatin1String(" "));
-  return splitByWords(text, budget);
+  if (words <= budget) return {Piece{{text}, words}};
+  if (const QList<QStringView> blocks = splitHeadingBlocks(text); blocks.size() >= 2)
+    return packPieces(blocks, budget, kBlankLine, storage);
+  if (const QList<QStringView> paragraphs = splitParagraphs(text); paragraphs.size() >= 2)
+    return packPieces(paragraphs, budget, kBlankLine, storage);
+  if (const QList<QStringView> sentences = splitSentences(text); sentences.size() >= 2)
+    return packPieces(sentences, budget, kSpace, storage);
+  return splitByWords(text, budget, storage);
 }
 
 }  // namespace
@@ -211,43 +259,55 @@ NotebooklmSplitResult splitForNotebooklm(const QString& text, const std::optiona
   const QString stripped = stripChunkWrapperTags(text);
   const bool merge = documentNames.has_value() && !documentNames->isEmpty();
 
-  const QStringList blocks = merge ? cutAtDocumentHeadings(stripped, *documentNames) : QStringList{stripped.trimmed()};
+  Storage storage;
+  QList<Piece> blocks;
+  if (merge) {
+    blocks = cutAtDocumentHeadings(stripped, *documentNames, storage);
+  } else {
+    const QStringView whole = QStringView(stripped).trimmed();
+    blocks.append(Piece{{whole}, countWords(whole)});
+  }
 
-  QList<QStringList> groups;
-  QStringList current;
-  qsizetype running = 0;
+  // A group is a list of segments (pieces with "\n\n" between them).
+  QList<Piece> groups;
+  Piece current;
   auto close = [&] {
-    if (current.isEmpty()) return;
-    groups.append(current);
-    current.clear();
-    running = 0;
+    if (current.segments.isEmpty()) return;
+    groups.append(std::move(current));
+    current = Piece{};
   };
-  auto add = [&](const QString& piece, qsizetype words) {
-    if (!current.isEmpty() && running + words > budget) close();
-    current.append(piece);
-    running += words;
+  auto add = [&](const Piece& piece) {
+    if (!current.segments.isEmpty() && current.words + piece.words > budget) close();
+    if (!current.segments.isEmpty()) current.segments.append(kBlankLine);
+    current.segments.append(piece.segments);
+    current.words += piece.words;
   };
-  for (const QString& block : blocks) {
-    const qsizetype words = countWords(block);
-    if (words <= budget) {
-      add(block, words);
+  for (const Piece& block : blocks) {
+    if (block.words <= budget) {
+      add(block);
       continue;
     }
     close();
-    for (const Piece& piece : splitUnder(block, budget)) add(piece.text, piece.words);
+    // A block over the budget is always one contiguous range.
+    for (const Piece& piece : splitUnder(block.segments.first(), budget, storage)) add(piece);
   }
   close();
 
   NotebooklmSplitResult result;
   const int total = static_cast<int>(groups.size());
+  result.parts.reserve(total);
   for (int i = 0; i < total; ++i) {
+    // Concatenated, not arg()-formatted: a title may hold "%1".
+    const QString heading = QLatin1String("# ") + title + QStringLiteral(" \u2014 Part ") + QString::number(i + 1) +
+                            QLatin1String(" of ") + QString::number(total) + QLatin1String("\n\n");
+    qsizetype size = heading.size();
+    for (const QStringView s : groups.at(i).segments) size += s.size();
     NotebooklmSplitPart part;
     part.index = i + 1;
     part.total = total;
-    // Concatenated, not arg()-formatted: a title may hold "%1".
-    part.text = QLatin1String("# ") + title + QStringLiteral(" \u2014 Part ") + QString::number(i + 1) +
-                QLatin1String(" of ") + QString::number(total) + QLatin1String("\n\n") +
-                groups.at(i).join(QLatin1String("\n\n"));
+    part.text.reserve(size);
+    part.text += heading;
+    for (const QStringView s : groups.at(i).segments) part.text += s;
     part.wordCount = countWords(part.text);
     result.parts.append(std::move(part));
   }

@@ -151,6 +151,45 @@ TEST(NotebooklmSplitTest, RandomTextsKeepEveryWordOnceAndStayWithinTheLimit) {
   }
 }
 
+// The same over batch texts in merge mode: every word arrives once, in
+// order, apart from the "---" lines that joined the documents.
+TEST(NotebooklmSplitTest, RandomBatchTextsKeepEveryWordOnce) {
+  QRandomGenerator rng(99);
+  for (int round = 0; round < 100; ++round) {
+    QStringList names;
+    QString text;
+    QStringList expected;
+    const int docs = static_cast<int>(rng.bounded(1, 5));
+    if (rng.bounded(4) == 0) {
+      text = QStringLiteral("preface words\n");
+      expected << QStringLiteral("preface") << QStringLiteral("words");
+    }
+    for (int d = 0; d < docs; ++d) {
+      const QString name = QStringLiteral("doc %1.pdf").arg(d);
+      names << name;
+      if (d > 0) text += QStringLiteral("\n\n---\n\n");
+      text += QStringLiteral("## ") + name + QStringLiteral("\n\n");
+      expected << QStringLiteral("##") << QStringLiteral("doc") << QStringLiteral("%1.pdf").arg(d);
+      const int n = static_cast<int>(rng.bounded(0, 150));
+      for (int i = 0; i < n; ++i) {
+        const QString w = QStringLiteral("w%1.%2").arg(d).arg(i);
+        text += w + (rng.bounded(6) == 0 ? QStringLiteral("\n\n") : QStringLiteral(" "));
+        expected << w;
+      }
+    }
+    const int limit = static_cast<int>(rng.bounded(13, 60));
+    const NotebooklmSplitResult r = splitForNotebooklm(text, names, QStringLiteral("T"), limit);
+    QStringList got;
+    for (const auto& p : r.parts) {
+      got += wordsOf(bodyOf(p));
+      EXPECT_LE(p.wordCount, limit) << "round " << round;
+    }
+    got.removeAll(QStringLiteral("---"));
+    EXPECT_EQ(got, expected) << "round " << round << " limit " << limit;
+    EXPECT_EQ(r.documentCount, docs);
+  }
+}
+
 TEST(NotebooklmSplitTest, LongRunWithoutSeamsIsCutIntoExactBudgets) {
   QString text;
   for (int i = 0; i < 70000; ++i) text += QStringLiteral("w ");
