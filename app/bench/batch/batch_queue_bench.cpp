@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/providers/provider_scope.h"
@@ -70,7 +71,8 @@ QueueRun queueSeconds(const QStringList& files) {
     last = now;
   });
   clock.start();
-  tick.start();
+  // PELLORIN_BENCH_NO_TICK=1 times the queue without the stall probe.
+  if (qEnvironmentVariableIsEmpty("PELLORIN_BENCH_NO_TICK")) tick.start();
   QElapsedTimer t;
   t.start();
   waitVoid(batch.addFiles(docs));
@@ -107,17 +109,30 @@ int main(int argc, char** argv) {
   engineSeconds(files);  // warm the page cache and the engine's one-time set-up
   double engineBest = 1e9, queueBest = 1e9, stallWorst = 0;
   int ready = 0;
+  std::vector<double> ratios;
   for (int r = 0; r < runs; ++r) {
-    engineBest = std::min(engineBest, engineSeconds(files));
-    const QueueRun q = queueSeconds(files);
+    // Alternate the order, so drift in the machine's load favours neither.
+    double e = 0;
+    QueueRun q;
+    if (r % 2 == 0) {
+      e = engineSeconds(files);
+      q = queueSeconds(files);
+    } else {
+      q = queueSeconds(files);
+      e = engineSeconds(files);
+    }
+    engineBest = std::min(engineBest, e);
     queueBest = std::min(queueBest, q.seconds);
     stallWorst = std::max(stallWorst, q.stallMs);
     ready = q.ready;
+    ratios.push_back(q.seconds / e);
   }
+  std::sort(ratios.begin(), ratios.end());
   std::printf("files %lld, ready %d\n", static_cast<long long>(files.size()), ready);
   std::printf("engine back to back  %8.3f s (best of %d)\n", engineBest, runs);
   std::printf("batch queue          %8.3f s (best of %d)  ratio %.3f (target <= 1.2)\n", queueBest, runs,
               queueBest / engineBest);
+  std::printf("median of paired ratios %.3f over %d runs\n", ratios[ratios.size() / 2], runs);
   std::printf("longest GUI stall    %8.1f ms (target <= 50)\n", stallWorst);
   return 0;
 }

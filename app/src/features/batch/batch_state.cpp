@@ -31,6 +31,29 @@ BatchItem BatchItem::copyWith(BatchItemStatus newStatus, const Changes& c) const
 
 BatchItem BatchItem::copyWith(BatchItemStatus newStatus) const { return copyWith(newStatus, Changes{}); }
 
+namespace {
+
+template <typename T>
+bool sameData(const T& a, const T& b) {
+  return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+template <typename T>
+bool sameData(const std::optional<T>& a, const std::optional<T>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || sameData(*a, *b);
+}
+
+}  // namespace
+
+bool BatchItem::operator==(const BatchItem& o) const {
+  const SourceDocument& d = document;
+  const SourceDocument& e = o.document;
+  return id == o.id && status == o.status && d.name == e.name && d.kind == e.kind && d.path == e.path &&
+         sameData(d.bytes, e.bytes) && sameData(d.text, e.text) && d.documentNames == e.documentNames &&
+         sameData(extractedText, o.extractedText) && statusMessage == o.statusMessage && errorMessage == o.errorMessage;
+}
+
 QString BatchItem::toString() const {
   return QStringLiteral("BatchItem(id: %1, document: %2, status: %3, textLength: %4)")
       .arg(id)

@@ -42,7 +42,10 @@ struct BatchItem {
   [[nodiscard]] BatchItem copyWith(BatchItemStatus newStatus, const Changes& changes) const;
   [[nodiscard]] BatchItem copyWith(BatchItemStatus newStatus) const;
 
-  bool operator==(const BatchItem&) const = default;
+  // By value over all fields. Texts that share their data compare by
+  // pointer first: every state change compares the whole list, and the
+  // ready items' texts are unchanged copies of each other.
+  bool operator==(const BatchItem& other) const;
   // Names and figures, never document content.
   [[nodiscard]] QString toString() const;
 };
