@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bridge/ffi_bridge.h"
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {

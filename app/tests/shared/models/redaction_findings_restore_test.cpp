@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "shared/models/redaction_findings_restore.h"
 #include "support/qt_printers.h"
 

@@ -1,10 +1,10 @@
-#include "core/bridge/stub_detectors.h"
+#include "core/fallback/stub_detectors.h"
 
 #include <array>
 #include <vector>
 
-#include "core/bridge/ecma_regex.h"
-#include "core/bridge/stub_validators.h"
+#include "core/fallback/ecma_regex.h"
+#include "core/fallback/stub_validators.h"
 
 namespace pellorin::stub {
 namespace {

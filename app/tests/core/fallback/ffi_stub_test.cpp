@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/ffi_stub.h"
-#include "core/bridge/stub_chunker.h"
-#include "core/bridge/stub_pseudonyms.h"
+#include "core/fallback/ffi_stub.h"
+#include "core/fallback/stub_chunker.h"
+#include "core/fallback/stub_pseudonyms.h"
 #include "shared/models/chunk_splitter.h"
 #include "support/qt_printers.h"
 

@@ -1,4 +1,4 @@
-#include "core/bridge/stub_chunker.h"
+#include "core/fallback/stub_chunker.h"
 
 namespace pellorin::stub {
 namespace {

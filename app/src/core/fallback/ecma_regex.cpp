@@ -1,4 +1,4 @@
-#include "core/bridge/ecma_regex.h"
+#include "core/fallback/ecma_regex.h"
 
 namespace pellorin {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/bridge/stub_pseudonyms.h"
+#include "core/fallback/stub_pseudonyms.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -8,10 +8,10 @@
 #include <bitset>
 #include <memory>
 
-#include "core/bridge/ecma_regex.h"
-#include "core/bridge/stub_chunker.h"
-#include "core/bridge/stub_detectors.h"
-#include "core/bridge/stub_pseudonyms.h"
+#include "core/fallback/ecma_regex.h"
+#include "core/fallback/stub_chunker.h"
+#include "core/fallback/stub_detectors.h"
+#include "core/fallback/stub_pseudonyms.h"
 
 namespace pellorin {
 namespace {
