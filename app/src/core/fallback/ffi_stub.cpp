@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <span>
 
 #include "core/fallback/ecma_regex.h"
 #include "core/fallback/stub_chunker.h"
@@ -154,6 +155,20 @@ class CategoryTable {
   QList<RedactionFinding> findings_;
 };
 
+// The end of the longest match any single branch gives at `start`, at
+// least `end` and at most `limit` (where the next match of the whole
+// pattern begins, so a lengthened value never reaches into it).
+qsizetype longestBranchEnd(const QString& text, qsizetype start, qsizetype end, qsizetype limit,
+                           std::span<const QRegularExpression> branches) {
+  qsizetype best = end;
+  for (const QRegularExpression& branch : branches) {
+    const QRegularExpressionMatch m = branch.match(text, start, QRegularExpression::NormalMatch,
+                                                   kMatchOptions | QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch() && m.capturedEnd() > best && m.capturedEnd() <= limit) best = m.capturedEnd();
+  }
+  return best;
+}
+
 // One scan of one category over the working text.
 QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, CategoryTable& table) {
   const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
@@ -164,6 +179,26 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
     out += replacement;
     copied = to;
   };
+  if (d != nullptr && !d->branches.empty()) {
+    // The search goes on from each match's own end; only then is every
+    // match lengthened, up to the start of the next one.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    forEachMatch(re, text, [&](const QRegularExpressionMatch& m) {
+      spans.append({m.capturedStart(), m.capturedEnd()});
+      return m.capturedEnd();
+    });
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+      const auto [s, matchEnd] = spans[i];
+      const qsizetype limit = i + 1 < spans.size() ? spans[i + 1].first : text.size();
+      const qsizetype e = longestBranchEnd(text, s, matchEnd, limit, d->branches);
+      const QString value = text.sliced(s, e - s);
+      if (mode == stub::RedactMode::checked && !d->test(value)) continue;
+      put(s, e, table.replacementFor(value));
+    }
+    if (copied == 0 && out.isEmpty()) return text;
+    out += QStringView(text).sliced(copied);
+    return out;
+  }
   forEachMatch(re, text, [&](const QRegularExpressionMatch& m) -> qsizetype {
     const qsizetype s = m.capturedStart(), e = m.capturedEnd();
     if (mode == stub::RedactMode::labelled) {

@@ -19,8 +19,16 @@ struct Row {
   char16_t partialMaskChar;
   bool caseInsensitive;
   bool retryShorterPrefixes;
-  const char* pattern;  // ECMAScript
+  const char* pattern;  // ECMAScript; null for an alternation of `branches`
+  std::span<const char* const> branches = {};
 };
+
+// "b1|b2|..." of an alternation's branches.
+QString joinBranches(std::span<const char* const> branches) {
+  QStringList parts;
+  for (const char* b : branches) parts.append(QString::fromUtf8(b));
+  return parts.join(u'|');
+}
 
 // The SECRET alternatives follow the key formats each vendor publishes.
 constexpr const char* kSecret =
@@ -38,25 +46,29 @@ constexpr const char* kSecret =
 
 constexpr const char* kEmail = R"([A-Za-z0-9._%+\-]+@[A-Za-z0-9.\-]+\.[A-Za-z]{2,})";
 
-constexpr const char* kIpv6 =
-    R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)"
-    R"(|\b(?:[0-9a-fA-F]{1,4}:){1,5}(?::[0-9a-fA-F]{1,4}){1,2}\b)"
-    R"(|\b(?:[0-9a-fA-F]{1,4}:){1,4}(?::[0-9a-fA-F]{1,4}){1,3}\b)"
-    R"(|\b(?:[0-9a-fA-F]{1,4}:){1,3}(?::[0-9a-fA-F]{1,4}){1,4}\b)"
-    R"(|\b(?:[0-9a-fA-F]{1,4}:){1,2}(?::[0-9a-fA-F]{1,4}){1,5}\b)"
-    R"(|\b::(?:[0-9a-fA-F]{1,4}:?){1,7}\b)"
-    R"(|\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)";
+// IPV6 and PHONE are alternations; their branches are kept apart because
+// a match is also tried against each branch alone (Detector::branches).
+constexpr std::array<const char*, 7> kIpv6Branches = {
+    R"(\b(?:[0-9a-fA-F]{1,4}:){7}[0-9a-fA-F]{1,4}\b)",
+    R"(\b(?:[0-9a-fA-F]{1,4}:){1,5}(?::[0-9a-fA-F]{1,4}){1,2}\b)",
+    R"(\b(?:[0-9a-fA-F]{1,4}:){1,4}(?::[0-9a-fA-F]{1,4}){1,3}\b)",
+    R"(\b(?:[0-9a-fA-F]{1,4}:){1,3}(?::[0-9a-fA-F]{1,4}){1,4}\b)",
+    R"(\b(?:[0-9a-fA-F]{1,4}:){1,2}(?::[0-9a-fA-F]{1,4}){1,5}\b)",
+    R"(\b::(?:[0-9a-fA-F]{1,4}:?){1,7}\b)",
+    R"(\b(?:[0-9a-fA-F]{1,4}:){1,7}:\b)",
+};
 
-constexpr const char* kPhone =
-    R"((?:\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})"
-    R"(|\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})"
-    R"(|\b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b)"
-    R"(|\b0[1-9]\d{2,3}[\s.-]\d{6,8}\b)"
-    R"(|\b0[1-9](?:[\s.-]?\d{2}){4}\b)"
-    R"(|\+972[\s.-]?\d{1,2}[\s.-]?\d{3}[\s.-]?\d{4})"
-    R"(|\b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b)"
-    R"(|\+91[\s.-]?\d{5}[\s.-]?\d{5})"
-    R"(|\b[6-9]\d{4}[\s.-]\d{5}\b))";
+constexpr std::array<const char*, 9> kPhoneBranches = {
+    R"(\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})",
+    R"(\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})",
+    R"(\b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b)",
+    R"(\b0[1-9]\d{2,3}[\s.-]\d{6,8}\b)",
+    R"(\b0[1-9](?:[\s.-]?\d{2}){4}\b)",
+    R"(\+972[\s.-]?\d{1,2}[\s.-]?\d{3}[\s.-]?\d{4})",
+    R"(\b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b)",
+    R"(\+91[\s.-]?\d{5}[\s.-]?\d{5})",
+    R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",
+};
 
 using M = RedactMode;
 
@@ -64,7 +76,7 @@ const std::array<Row, 27> kRows = {{
     {"SECRET", bit(7), M::plain, nullptr, 0, false, false, kSecret},
     {"EMAIL", bit(0), M::plain, nullptr, 0, false, false, kEmail},
     {"IBAN", bit(6), M::checked, iban, 0, false, true, R"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{2,4}){3,8}\b)"},
-    {"IPV6", bit(4), M::checked, ipv6Plausible, 0, false, false, kIpv6},
+    {"IPV6", bit(4), M::checked, ipv6Plausible, 0, false, false, nullptr, kIpv6Branches},
     {"IP", bit(3), M::plain, nullptr, 0, false, false,
      R"(\b(?:(?:25[0-5]|2[0-4]\d|[01]?\d?\d)\.){3}(?:25[0-5]|2[0-4]\d|[01]?\d?\d)\b)"},
     {"CARD", bit(2), M::checked, luhn, u'*', false, false, R"(\b(?:\d[ -]*?){13,19}\b)"},
@@ -93,13 +105,14 @@ const std::array<Row, 27> kRows = {{
     {"DEA", bit(10), M::checked, dea, 0, false, false, R"(\b[A-Z]{2}\d{7}\b)"},
     {"NDC", bit(11), M::plain, nullptr, 0, false, false, R"(\b\d{4,5}-\d{3,4}-\d{1,2}\b)"},
     {"ICD10", bit(12), M::plain, nullptr, 0, false, false, R"(\b[A-TV-Z][0-9][0-9](?:\.[0-9A-Z]{1,4})?\b)"},
-    {"PHONE", bit(1), M::plain, nullptr, 0, false, false, kPhone},
+    {"PHONE", bit(1), M::plain, nullptr, 0, false, false, nullptr, kPhoneBranches},
     {"SSN", bit(5), M::plain, nullptr, u'X', false, false, R"(\b\d{3}-\d{2}-\d{4}\b)"},
 }};
 
 struct Compiled {
   std::vector<QRegularExpression> regexes;
   std::vector<QRegularExpression> anchored;
+  std::vector<std::vector<QRegularExpression>> branches;
   std::vector<Detector> detectors;
 };
 
@@ -108,16 +121,19 @@ const Compiled& compiled() {
     Compiled c;
     c.regexes.reserve(kRows.size());
     c.anchored.reserve(kRows.size());
+    c.branches.reserve(kRows.size());
     for (const Row& s : kRows) {
-      const QString pattern = QString::fromUtf8(s.pattern);
+      const QString pattern = s.pattern ? QString::fromUtf8(s.pattern) : joinBranches(s.branches);
       c.regexes.push_back(compileEcma(pattern, s.caseInsensitive));
       c.anchored.push_back(compileEcma(QRegularExpression::anchoredPattern(pattern), s.caseInsensitive));
       Q_ASSERT_X(c.regexes.back().isValid(), s.code, "fallback pattern compiles");
+      auto& branches = c.branches.emplace_back();
+      for (const char* b : s.branches) branches.push_back(compileEcma(QString::fromUtf8(b), s.caseInsensitive));
     }
     for (std::size_t i = 0; i < kRows.size(); ++i) {
       const Row& s = kRows[i];
       c.detectors.push_back({s.code, s.enableBits, s.mode, s.test, s.partialMaskChar, s.retryShorterPrefixes,
-                             &c.regexes[i], &c.anchored[i]});
+                             &c.regexes[i], &c.anchored[i], c.branches[i]});
     }
     return c;
   }();

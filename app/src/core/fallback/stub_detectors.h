@@ -33,6 +33,11 @@ struct Detector {
   bool retryShorterPrefixes;
   const QRegularExpression* regex;          // the compiled pattern
   const QRegularExpression* anchoredRegex;  // the same, matching a whole text
+  // For the alternations (IPV6, PHONE): each branch alone. Leftmost-first
+  // alternation takes the first branch that matches, and an early branch
+  // can match only the front of an address or number ("+91 98765 4321" of
+  // "+91 98765 43210"); the value runs to the longest branch match instead.
+  std::span<const QRegularExpression> branches;
 };
 
 // All 27 detectors in run order (CUSTOM is not among them).

@@ -114,7 +114,12 @@ QString randomDocument(QRandomGenerator& rng) {
       "943 476 5919", "130 692 544", "1234 5678 9018", "86095742719", "1 85 05 78 006 084 91", "RSSMRA85T10A562S",
       "12345678Z", "X1234567L", "123456782", "111222333", "900101-1234567", "MRN: 4827163", "Case No. 1:24-cv-00123",
       "23-CR-456", "Account No. 4820-1937-5561", "NPI 1234567893", "DEA AB1234563", "NDC 12345-6789-01", "J45.909",
-      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7"};
+      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7",
+      // Values where an early branch of the IPV6 or PHONE alternation stops
+      // short of the whole address or number.
+      "2001:db8:85a3::8a2e:370:7334", "fe80::1ff:fe23:4567:890a", "2001:db8::ff00:42:8329", "::ffff:c000:280",
+      "+91 98765 43210", "+91-98765-43210", "+972 52 123 4567", "+33 1 23 45 67 89", "+1 (212) 555-0147",
+      "+49 30 1234 5678", "+81 3-1234-5678"};
   static const char* kGlue[] = {" ", ", ", ". ", "; see ", " and ", "\n", " (", ") "};
   QString doc;
   for (int i = 0; i < 40; ++i)

@@ -53,6 +53,10 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
       {"ipv6 compressed", bit(4), "host fe80::1 up", "host [IPV6_1] up"},
       {"ipv6 full", bit(4), "2001:0db8:85a3:0000:0000:8a2e:0370:7334", "[IPV6_1]"},
       {"ipv6 clock time", bit(4), "at 12:30:45 sharp", "at 12:30:45 sharp"},
+      // An earlier branch of the alternation matches only the front of the
+      // address; the whole address is the value.
+      {"ipv6 compressed in the middle", bit(4), "via 2001:db8:85a3::8a2e:370:7334 ok", "via [IPV6_1] ok"},
+      {"ipv6 compressed, long tail", bit(4), "fe80::1ff:fe23:4567:890a", "[IPV6_1]"},
       {"ip", bit(3), "from 192.168.1.20 to 10.0.0.1", "from [IP_1] to [IP_2]"},
       {"ip: octet out of range", bit(3), "999.1.1.1", "999.1.1.1"},
       {"card with blanks", bit(2), "card 4111 1111 1111 1111 ok", "card [CARD_1] ok"},
@@ -93,6 +97,9 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
       {"icd10 never U", bit(12), "U07", "U07"},
       {"phone international", bit(1), "call +44 20 7946 0958", "call [PHONE_1]"},
       {"phone parenthesised", bit(1), "(212) 555-0147", "[PHONE_1]"},
+      // The first branch stops one digit short; the Indian branch takes all.
+      {"phone india with country code", bit(1), "call +91 98765 43210 now", "call [PHONE_1] now"},
+      {"phone israel with country code", bit(1), "+972 52 123 4567", "[PHONE_1]"},
       {"phone plain digits are no phone", bit(1), "order 12345678", "order 12345678"},
       {"ssn", bit(5), "SSN 123-45-6789.", "SSN [SSN_1]."},
       {"ssn wrong shape", bit(5), "123-456-789", "123-456-789"},
