@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <bitset>
@@ -98,6 +99,43 @@ QString replaceAllInsensitive(const QString& text, const QString& literal, Guard
   return out;
 }
 
+QString asciiLower(QString s) {
+  for (QChar& c : s)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return s;
+}
+
+// The allowlist as the engine applies it to every match: the value trimmed
+// and with ASCII letters lower-cased equals an exact entry, or ends with an
+// "@domain" entry. The placeholders hide most allowlisted text before the
+// detectors run, but not all of it (the private-use area runs out; domains
+// are hidden only while EMAIL runs), so each match is asked as well.
+class AllowlistCheck {
+ public:
+  explicit AllowlistCheck(const QStringList& entries) {
+    for (const QString& entry : entries) {
+      QString key = asciiLower(entry.trimmed());
+      if (key.isEmpty()) continue;
+      if (key.front() == u'@') {
+        if (key.size() > 1) domains_.append(std::move(key));
+      } else {
+        exact_.insert(std::move(key));
+      }
+    }
+  }
+
+  bool keeps(const QString& value) const {
+    if (exact_.isEmpty() && domains_.isEmpty()) return false;
+    const QString key = asciiLower(value.trimmed());
+    if (exact_.contains(key)) return true;
+    return std::any_of(domains_.cbegin(), domains_.cend(), [&](const QString& d) { return key.endsWith(d); });
+  }
+
+ private:
+  QSet<QString> exact_;
+  QStringList domains_;
+};
+
 // The distinct values of one category and their replacements.
 class CategoryTable {
  public:
@@ -170,7 +208,8 @@ qsizetype longestBranchEnd(const QString& text, qsizetype start, qsizetype end, 
 }
 
 // One scan of one category over the working text.
-QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, CategoryTable& table) {
+QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, const AllowlistCheck& allow,
+               CategoryTable& table) {
   const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
   QString out;
   qsizetype copied = 0;
@@ -192,7 +231,7 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       const qsizetype limit = i + 1 < spans.size() ? spans[i + 1].first : text.size();
       const qsizetype e = longestBranchEnd(text, s, matchEnd, limit, d->branches);
       const QString value = text.sliced(s, e - s);
-      if (mode == stub::RedactMode::checked && !d->test(value)) continue;
+      if (allow.keeps(value) || (mode == stub::RedactMode::checked && !d->test(value))) continue;
       put(s, e, table.replacementFor(value));
     }
     if (copied == 0 && out.isEmpty()) return text;
@@ -205,11 +244,12 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       const qsizetype vs = m.capturedStart(1), ve = m.capturedEnd(1);
       if (vs < 0 || ve <= vs) return e;
       const QString value = m.captured(1);
-      if (d->test && !d->test(value)) return e;
+      if (allow.keeps(value) || (d->test && !d->test(value))) return e;
       put(vs, ve, table.replacementFor(value));
       return e;
     }
     const QString value = m.captured();
+    if (allow.keeps(value)) return e;
     if (mode == stub::RedactMode::checked && !d->test(value)) {
       if (!d->retryShorterPrefixes) return e;
       // Longest prefix first that ends before a blank inside the match and
@@ -219,6 +259,7 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
         const QString prefix = text.sliced(s, k - s);
         if (!d->anchoredRegex->match(prefix, 0, QRegularExpression::NormalMatch, kMatchOptions).hasMatch()) continue;
         if (!d->test(prefix)) continue;
+        if (allow.keeps(prefix)) return e;
         put(s, k, table.replacementFor(prefix));
         return k;
       }
@@ -256,6 +297,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
 
   QString text = withValidSurrogates(input);
   GuardTable guards(text);
+  const AllowlistCheck allow(config.allowlist);
 
   QStringList exact;
   QStringList domains;
@@ -293,13 +335,13 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   for (const stub::Detector& d : stub::detectors()) {
     if ((config.piiMask & d.enableBits) == 0) continue;
     CategoryTable table(QString::fromLatin1(d.code), config, d.partialMaskChar);
-    text = redact(text, *d.regex, &d, table);
+    text = redact(text, *d.regex, &d, allow, table);
     addCategory(result, table);
   }
 
   if (custom) {
     CategoryTable table(QStringLiteral("CUSTOM"), config, 0);
-    text = redact(text, *custom, nullptr, table);
+    text = redact(text, *custom, nullptr, allow, table);
     addCategory(result, table);
   }
 

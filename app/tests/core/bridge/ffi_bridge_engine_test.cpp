@@ -85,6 +85,11 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
       {"custom rule", "Ticket PROJECT-42 for x@y.example",
        bare().copyWith({.customRules = QList<CustomPiiRule>{
                             {QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("PROJECT-\\d+"), true}}})},
+      {"allowlisted domain with EMAIL off", "bob@partner.example eve@corp.example",
+       bare().copyWith({.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("m"),
+                                                             QStringLiteral("\\S+@\\S+"), true}},
+                        .allowlist = QStringList{QStringLiteral("@Partner.Example")},
+                        .piiMask = 0})},
       {"custom rule sees tokens", "x@y.example",
        bare().copyWith({.customRules = QList<CustomPiiRule>{
                             {QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("\\[EMAIL_1\\]"), true}}})},
@@ -149,6 +154,27 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
       EXPECT_EQ(fallback.success().findings, native.success().findings);
     }
   }
+}
+
+// More distinct allowlisted values than there are placeholders: both sides
+// keep them all, because each match is also checked against the list.
+TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
+  QStringList allow;
+  QString text;
+  for (int i = 0; i < 6500; ++i) {
+    const QString ssn = QStringLiteral("%1-%2-%3").arg(100 + i / 100).arg(i % 100, 2, 10, QChar(u'0')).arg(1000 + i);
+    allow.append(ssn);
+    text += ssn + u' ';
+  }
+  text += QStringLiteral("and 999-99-9999");
+  const SanitizeConfig config = bare().copyWith({.allowlist = allow, .piiMask = 1u << 5});
+  const SanitizeResult native = FfiBridge::create().sanitize(text, config);
+  const SanitizeResult fallback = stubSanitize(text, config);
+  ASSERT_TRUE(native.isSuccess());
+  ASSERT_TRUE(fallback.isSuccess());
+  EXPECT_EQ(native.success().redactions, 1);
+  EXPECT_TRUE(fallback.success().markdown == native.success().markdown);
+  EXPECT_EQ(fallback.success().findings, native.success().findings);
 }
 
 TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {

@@ -236,9 +236,10 @@ TEST(FfiStubTest, AllowlistPlaceholdersSkipCharactersTheTextHolds) {
   EXPECT_EQ(r.text, QStringLiteral("keep Acme \uE000 and \uE001 then [SSN_1]"));
 }
 
-TEST(FfiStubTest, AllowlistProtectionStopsWhenThePrivateUseAreaIsUsedUp) {
+TEST(FfiStubTest, AllowlistStillHoldsWhenThePrivateUseAreaIsUsedUp) {
   // 6,401 distinct allowlisted SSNs; only 6,400 placeholders exist. The
-  // first 6,400 stay, the last is scanned like any other text.
+  // last one is scanned like any other text, and its match is then kept
+  // because every match is checked against the allowlist.
   QStringList allow;
   QString text;
   for (int i = 0; i <= kMaxPlaceholders; ++i) {
@@ -247,10 +248,20 @@ TEST(FfiStubTest, AllowlistProtectionStopsWhenThePrivateUseAreaIsUsedUp) {
     text += ssn + u' ';
   }
   const StubRedaction r = stubRedactPii(text, SanitizeConfig{}.copyWith({.allowlist = allow, .piiMask = bit(5)}));
-  EXPECT_EQ(r.count, 1);
-  EXPECT_TRUE(r.text.endsWith(QStringLiteral("[SSN_1] ")));
-  EXPECT_TRUE(r.text.startsWith(allow.front()));
-  EXPECT_FALSE(r.text.contains(QChar(0xE000)));
+  EXPECT_EQ(r.count, 0);
+  EXPECT_TRUE(r.text == text) << "an allowlisted number was replaced";
+}
+
+// Matches the placeholders do not cover are still checked, the way the
+// engine checks them: "@domain" entries keep any category's match that ends
+// with the domain, also when EMAIL is off and nothing hid the address.
+TEST(FfiStubTest, EveryMatchIsCheckedAgainstTheAllowlist) {
+  const SanitizeConfig config = SanitizeConfig{}.copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("r"), QStringLiteral("\\S+@\\S+"), true}},
+       .allowlist = QStringList{QStringLiteral("@Partner.Example")},
+       .piiMask = 0});
+  EXPECT_EQ(stubRedactPii(QStringLiteral("bob@partner.example eve@corp.example"), config).text,
+            QStringLiteral("bob@partner.example [CUSTOM_1]"));
 }
 
 TEST(FfiStubTest, CustomRules) {
