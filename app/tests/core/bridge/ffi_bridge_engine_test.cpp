@@ -42,11 +42,15 @@ TEST(RealEngineTest, MissingLibraryMeansStubMode) {
   EXPECT_TRUE(FfiBridge::create(nothing).isStub()) << "the test program itself exports no engine";
 }
 
-// The engine's detectors are still being written; until they find an
-// obvious address there is nothing to compare with.
-bool engineDetects() {
+// Agreement with an engine that finds nothing would only show that the
+// fallback finds nothing either where the inputs hold nothing; a detection
+// regression in the engine must fail these tests, not pass them vacuously.
+::testing::AssertionResult engineDetects() {
   const SanitizeResult r = FfiBridge::create().sanitize(QStringLiteral("mail ann@example.com"), bare());
-  return r.isSuccess() && !r.success().findings.isEmpty() && r.success().findings[0].kind == u"EMAIL";
+  if (!r.isSuccess()) return ::testing::AssertionFailure() << "the engine failed: " << r.failure().message.toStdString();
+  if (r.success().findings.isEmpty() || r.success().findings[0].kind != u"EMAIL")
+    return ::testing::AssertionFailure() << "the engine found no e-mail address in \"mail ann@example.com\"";
+  return ::testing::AssertionSuccess();
 }
 
 struct AgreementCase {
@@ -56,7 +60,7 @@ struct AgreementCase {
 };
 
 TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const SanitizeConfig partial = bare().copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit});
   const SanitizeConfig pseudo = bare().copyWith({.pseudonymize = true});
   const AgreementCase cases[] = {
@@ -134,7 +138,7 @@ QString randomDocument(QRandomGenerator& rng) {
 }
 
 TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const FfiBridge engine = FfiBridge::create();
   const SanitizeConfig modes[] = {
       bare(), bare().copyWith({.pseudonymize = true}),
@@ -159,6 +163,7 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
 // More distinct allowlisted values than there are placeholders: both sides
 // keep them all, because each match is also checked against the list.
 TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
+  ASSERT_TRUE(engineDetects());
   QStringList allow;
   QString text;
   for (int i = 0; i < 6500; ++i) {
@@ -178,7 +183,7 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
 }
 
 TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const SanitizeConfig bad = bare().copyWith(
       {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("("), true}}});
   const SanitizeResult native = FfiBridge::create().sanitize(QStringLiteral("x"), bad);
