@@ -14,6 +14,7 @@
 #include "core/fallback/stub_chunker.h"
 #include "core/fallback/stub_detectors.h"
 #include "core/fallback/stub_pseudonyms.h"
+#include "shared/text/valid_utf16.h"
 
 namespace pellorin {
 namespace {
@@ -114,7 +115,7 @@ class AllowlistCheck {
  public:
   explicit AllowlistCheck(const QStringList& entries) {
     for (const QString& entry : entries) {
-      QString key = asciiLower(entry.trimmed());
+      QString key = asciiLower(withValidSurrogates(entry).trimmed());
       if (key.isEmpty()) continue;
       if (key.front() == u'@') {
         if (key.size() > 1) domains_.append(std::move(key));
@@ -288,7 +289,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   // it first spares the detectors' work.
   std::optional<QRegularExpression> custom;
   if (const std::optional<QString> pattern = config.customPiiRegex()) {
-    custom = compileEcma(*pattern);
+    custom = compileEcma(withValidSurrogates(*pattern));
     if (!custom->isValid()) {
       result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
       return result;
@@ -302,7 +303,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   QStringList exact;
   QStringList domains;
   for (const QString& entry : config.allowlist) {
-    const QString t = entry.trimmed();
+    const QString t = withValidSurrogates(entry).trimmed();
     if (t.isEmpty()) continue;
     if (t.startsWith(u'@')) domains.append(t.toLower());
     else exact.append(t);

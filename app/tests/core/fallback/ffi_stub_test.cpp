@@ -353,6 +353,16 @@ TEST(FfiStubTest, LoneSurrogatesDoNotHideTheRestOfTheText) {
   text += QStringLiteral(" 123-45-6789");
   const StubRedaction r = stubRedactPii(text, SanitizeConfig{});
   EXPECT_EQ(r.count, 2);
+
+  // A rule or an allowlist entry holding one reads it as U+FFFD too, as
+  // the engine receives them.
+  const QString lone(QChar(0xDC00));
+  const SanitizeConfig config = SanitizeConfig{}.copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("r"), QStringLiteral("ID") + lone, true}},
+       .allowlist = QStringList{QStringLiteral("K") + lone}});
+  const SanitizeResult s = stubSanitize(QStringLiteral("ID") + lone + QStringLiteral(" K") + lone, config);
+  ASSERT_TRUE(s.isSuccess());
+  EXPECT_EQ(s.success().markdown, QStringLiteral("[CUSTOM_1] K\uFFFD"));
 }
 
 }  // namespace
