@@ -38,8 +38,8 @@ bool FfiBridge::supportsDeepScan() const {
 }
 
 SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
-  const SanitizeResponseFfi response = bindings_->sanitizeDocument(&record);
-  return readResponse(response, bindings_->freeString);
+  const UniqueResponse response(bindings_->sanitizeDocument(&record), bindings_->freeString);
+  return readResponse(response);
 }
 
 SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {
