@@ -14,12 +14,13 @@
 #include "core/fallback/stub_chunker.h"
 #include "core/fallback/stub_detectors.h"
 #include "core/fallback/stub_pseudonyms.h"
+#include "pellorin_common/part_tag.h"
+#include "pellorin_common/pii_categories.h"
 #include "shared/text/valid_utf16.h"
 
 namespace pellorin {
 namespace {
 
-constexpr std::uint32_t kEmailBit = 1u << 0;
 constexpr char16_t kFirstPlaceholder = 0xE000;
 
 // Stand-ins for allowlisted text while the detectors run: one private-use
@@ -311,7 +312,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   std::stable_sort(exact.begin(), exact.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
   for (const QString& entry : exact) text = replaceAllInsensitive(text, entry, guards);
 
-  if (!domains.isEmpty() && (config.piiMask & kEmailBit) != 0) {
+  if (!domains.isEmpty() && (config.piiMask & PELLORIN_PII_EMAIL) != 0) {
     QString out;
     qsizetype copied = 0;
     forEachMatch(stub::emailRegex(), text, [&](const QRegularExpressionMatch& m) {
@@ -375,7 +376,7 @@ SanitizeResult stubSanitize(const QString& input, const SanitizeConfig& config) 
   s.chunkCount = 1;
   if (config.autoChunk && config.chunkBudget < length) {
     const QStringList parts = stub::autoChunk(text, config.chunkBudget);
-    text = parts.join(QStringLiteral("\n\n"));
+    text = parts.join(QString::fromLatin1(common::kPartSeparator));
     s.chunkCount = parts.size();
   }
 

@@ -1,6 +1,9 @@
 // The fallback sanitizer's detector table: one entry per pattern category,
 // in run order, with its pattern, mask bits, redaction mode, check-digit
-// test and partial-mask character.
+// test and partial-mask character. Codes, order, bits and pattern texts are
+// the shared category table's (pellorin_common/pii_categories.h); the
+// patterns' inline flags ((?i), (?x)) carry over, and they are compiled with
+// the fallback's ASCII \d, \w and \b (ecma_regex.h).
 //
 // The patterns are compiled once, on first use, and shared read-only by all
 // threads afterwards.
