@@ -1,5 +1,8 @@
 // The PII catalogue: run order, mask bits, scan kind, validator and the
-// compiled pattern of every category.
+// compiled pattern of every category. Codes, order, bits and stored pattern
+// texts come from the category table shared with the app's fallback
+// (pellorin_common/pii_categories.h); how each category is scanned and
+// compiled is the engine's own.
 //
 //   const CategoryFlags flags = category_flags(options.pii_mask, options.deep_scan);
 //   for (const CatalogEntry& e : kRunOrder) if (flags.on(e.kind)) ... force_regex(e.kind) ...
