@@ -78,4 +78,20 @@ Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const Pipeline
   return run_stages(std::move(*doc), options, tokenizer, started);
 }
 
+Expected<PipelineOutput> run_pipeline(DocumentInput&& input, const PipelineOptions& options,
+                                      std::uint8_t tokenizer) {
+  const auto started = std::chrono::steady_clock::now();
+  if (input.kind == DocumentInput::Kind::Text) {
+    // Text is taken as it is (extract_document does no more with it), and
+    // handing it on saves a copy of the whole text.
+    ExtractedDocument doc;
+    doc.text = std::move(input.data);
+    return run_stages(std::move(doc), options, tokenizer, started);
+  }
+  auto doc = extract_document(input);
+  input.data = {};  // the file's bytes are not needed once read
+  if (!doc) return std::unexpected(std::move(doc.error()));
+  return run_stages(std::move(*doc), options, tokenizer, started);
+}
+
 }  // namespace pellorin

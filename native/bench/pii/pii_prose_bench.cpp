@@ -99,7 +99,7 @@ int child_path(std::string text, int warm_calls) {
   const double before = peak_rss_bytes();
   pellorin::DocumentInput input{pellorin::DocumentInput::Kind::Text, std::move(text)};
   auto t = Clock::now();
-  auto out = pellorin::run_pipeline(input, options, kCharEstimate);
+  auto out = pellorin::run_pipeline(std::move(input), options, kCharEstimate);
   const double first = seconds_since(t);
   if (!out) {
     std::fprintf(stderr, "sanitize failed: %s\n", out.error().message.c_str());
@@ -116,7 +116,7 @@ int child_path(std::string text, int warm_calls) {
   for (int i = 0; i < warm_calls; ++i) {
     pellorin::DocumentInput again{pellorin::DocumentInput::Kind::Text, keep};
     t = Clock::now();
-    auto r = pellorin::run_pipeline(again, options, kCharEstimate);
+    auto r = pellorin::run_pipeline(std::move(again), options, kCharEstimate);
     warm = std::min(warm, seconds_since(t));
     if (!r || r->redactions != redactions) {
       std::fprintf(stderr, "warm call differs from the first\n");

@@ -81,18 +81,19 @@ std::string strip_blocks(const std::string& text) {
   const std::optional<std::string> header = find_repeated_line(firsts, blocks.size());
   const std::optional<std::string> footer = find_repeated_line(lasts, blocks.size());
 
+  // Each block keeps the lines between its header and footer: one slice of
+  // it, appended as it stands.
   std::string out;
   out.reserve(text.size());
   for (const std::string_view block : blocks) {
-    std::vector<std::string_view> lines = split(block, "\n");
-    std::size_t begin = 0, end = lines.size();
-    if (end - begin >= 2 && header && collapse_whitespace(lines[begin]) == *header) ++begin;
-    if (end - begin >= 2 && footer && collapse_whitespace(lines[end - 1]) == *footer) --end;
+    std::string_view body = block;
+    // "At least two lines" is "holds a line break".
+    if (header && body.find('\n') != std::string_view::npos && collapse_whitespace(first_line(body)) == *header)
+      body.remove_prefix(first_line(body).size() + 1);
+    if (footer && body.find('\n') != std::string_view::npos && collapse_whitespace(last_line(body)) == *footer)
+      body.remove_suffix(last_line(body).size() + 1);
     if (!out.empty()) out += "\n\n";
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i > begin) out.push_back('\n');
-      out += lines[i];
-    }
+    out += body;
   }
   return out;
 }
