@@ -33,7 +33,9 @@
 // repair, character-estimate tokens) with every category on in tokens mode.
 // The default allocator is used as it is: no tuning of the process's heap.
 //
-// The machine may be shared: every figure is the best of --repeat processes.
+// The machine may be shared: every figure is the best of --repeat processes,
+// and each path figure comes with the CPU time (user + system) of the call
+// beside the wall-clock time.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +69,15 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
+// CPU time of this process (user and system), which a busy machine
+// inflates far less than the wall-clock time.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double peak_rss_bytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -98,9 +109,11 @@ int child_path(std::string text, int warm_calls) {
   const pellorin::PipelineOptions options = app_defaults();
   const double before = peak_rss_bytes();
   pellorin::DocumentInput input{pellorin::DocumentInput::Kind::Text, std::move(text)};
+  const double cpu_start = cpu_seconds();
   auto t = Clock::now();
   auto out = pellorin::run_pipeline(std::move(input), options, kCharEstimate);
   const double first = seconds_since(t);
+  const double first_cpu = cpu_seconds() - cpu_start;
   if (!out) {
     std::fprintf(stderr, "sanitize failed: %s\n", out.error().message.c_str());
     return 1;
@@ -113,18 +126,22 @@ int child_path(std::string text, int warm_calls) {
   out = {};
   input = {};
   double warm = std::numeric_limits<double>::infinity();
+  double warm_cpu = std::numeric_limits<double>::infinity();
   for (int i = 0; i < warm_calls; ++i) {
     pellorin::DocumentInput again{pellorin::DocumentInput::Kind::Text, keep};
+    const double c = cpu_seconds();
     t = Clock::now();
     auto r = pellorin::run_pipeline(std::move(again), options, kCharEstimate);
     warm = std::min(warm, seconds_since(t));
+    warm_cpu = std::min(warm_cpu, cpu_seconds() - c);
     if (!r || r->redactions != redactions) {
       std::fprintf(stderr, "warm call differs from the first\n");
       return 1;
     }
   }
-  std::printf("bytes=%zu first=%.6f warm=%.6f peak=%.0f before=%.0f redactions=%u\n", size, first,
-              warm_calls > 0 ? warm : 0.0, peak, before, redactions);
+  std::printf("bytes=%zu first=%.6f warm=%.6f first_cpu=%.6f warm_cpu=%.6f peak=%.0f before=%.0f redactions=%u\n",
+              size, first, warm_calls > 0 ? warm : 0.0, first_cpu, warm_calls > 0 ? warm_cpu : 0.0, peak, before,
+              redactions);
   return 0;
 }
 
@@ -204,7 +221,7 @@ int run_child(std::string_view what, const char* corpus_path, int warm_calls) {
 // --- parent: spawns the children and takes the best of each --------------
 
 struct Figures {
-  double bytes = 0, first = 0, warm = 0, peak = 0, before = 0;
+  double bytes = 0, first = 0, warm = 0, first_cpu = 0, warm_cpu = 0, peak = 0, before = 0;
   bool ok = false;
 };
 
@@ -248,6 +265,8 @@ Figures spawn(const std::string& self, const char* what, const std::string& corp
   f.bytes = field(line, "bytes");
   f.first = field(line, "first");
   f.warm = field(line, "warm");
+  f.first_cpu = field(line, "first_cpu");
+  f.warm_cpu = field(line, "warm_cpu");
   f.peak = field(line, "peak");
   f.before = field(line, "before");
   return f;
@@ -264,6 +283,8 @@ Figures best_of(int repeat, const std::string& self, const char* what, const std
     }
     best.first = std::min(best.first, f.first);
     best.warm = std::min(best.warm, f.warm);
+    best.first_cpu = std::min(best.first_cpu, f.first_cpu);
+    best.warm_cpu = std::min(best.warm_cpu, f.warm_cpu);
     best.peak = std::min(best.peak, f.peak);
     best.before = std::min(best.before, f.before);
   }
@@ -334,6 +355,8 @@ int main(int argc, char** argv) {
     std::printf("%-10s %5zu %10.1f %10.1f %10.1f %10.1f %9.2fx %9.2fx %11.1f\n", s.kind, s.mib, f.first * 1e3,
                 f.warm * 1e3, rate(f.bytes, f.first), rate(f.bytes, f.warm), f.peak / f.bytes,
                 (f.peak - f.before) / f.bytes, rate(e.bytes, e.warm));
+    std::printf("%-10s %5s %10.1f %10.1f %10.1f %10.1f   (CPU time: user + system)\n", "", "", f.first_cpu * 1e3,
+                f.warm_cpu * 1e3, rate(f.bytes, f.first_cpu), rate(f.bytes, f.warm_cpu));
     if (s.mib == 20) {
       const Figures c = best_of(repeat, self, "copy", corpus, 0);
       std::printf("  floors over the same %zu MiB: bare PCRE2-JIT e-mail pass %.1f MB/s first, %.1f MB/s warm; "
@@ -349,8 +372,9 @@ int main(int argc, char** argv) {
     const auto a = path.find(std::string(kind) + "/10");
     const auto b = path.find(std::string(kind) + "/100");
     if (a == path.end() || b == path.end()) continue;
-    std::printf("%s 100 MiB / 10 MiB time: first call %.2fx, warm %.2fx\n", kind, b->second.first / a->second.first,
-                b->second.warm / a->second.warm);
+    std::printf("%s 100 MiB / 10 MiB time: first call %.2fx, warm %.2fx (CPU time: %.2fx, %.2fx)\n", kind,
+                b->second.first / a->second.first, b->second.warm / a->second.warm,
+                b->second.first_cpu / a->second.first_cpu, b->second.warm_cpu / a->second.warm_cpu);
   }
   return 0;
 }
