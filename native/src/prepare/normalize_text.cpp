@@ -5,6 +5,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/in_place_rewrite.h"
@@ -56,10 +57,10 @@ void remove_invisible(std::string& text) {
   text.resize(write + text.size() - copied_to);
 }
 
-// Pieces the text is normalised in: small enough to stay in the cache, and
-// cut only before a character that nothing before it can combine with, so
-// normalising piece by piece gives exactly what normalising the whole text
-// gives.
+// The text is normalised in pieces cut only before a character that
+// nothing before it can combine with, so normalising piece by piece gives
+// exactly what normalising the whole text gives. Long non-ASCII stretches
+// are cut into pieces of about this size, to stay in the cache.
 constexpr std::size_t kPiece = 64 * 1024;
 
 std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
@@ -77,6 +78,39 @@ std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
   return rest.size();
 }
 
+// Bytes at the start of `s` below 0x80, eight at a time.
+std::size_t ascii_prefix(std::string_view s) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if ((w & kHigh) != 0) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Length of the next stretch of `rest` to hand to ICU, which starts at a
+// normalisation boundary: every ASCII character is its own NFKC form and
+// nothing before it combines with it, so a stretch of ASCII needs no look,
+// except its last character, which a following combining mark may join.
+// The mixed stretch after it ends before the next ASCII character.
+struct Stretch {
+  std::size_t length;
+  bool plain_ascii;
+};
+
+Stretch next_stretch(std::string_view rest, const icu::Normalizer2& nfkc) {
+  const std::size_t ascii = ascii_prefix(rest);
+  if (ascii == rest.size()) return {ascii, true};
+  if (ascii > 1) return {ascii - 1, true};
+  std::size_t end = 1;
+  while (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) ++end;
+  if (end > kPiece) return {piece_length(rest, nfkc), false};
+  return {end, false};
+}
+
 }  // namespace
 
 std::string normalize_text(std::string text) {
@@ -90,7 +124,12 @@ std::string normalize_text(std::string text) {
   std::string scratch;
   while (!rewriter.rest().empty()) {
     const std::string_view rest = rewriter.rest();
-    const std::size_t n = piece_length(rest, *nfkc);
+    const Stretch stretch = next_stretch(rest, *nfkc);
+    const std::size_t n = stretch.length;
+    if (stretch.plain_ascii) {
+      rewriter.keep(n);
+      continue;
+    }
     const std::string_view piece = rest.substr(0, n);
     // StringPiece holds an int32 length: a piece longer than that (a run
     // of 2 GiB without a boundary) is left as it is.

@@ -67,6 +67,15 @@ bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 // Whether `line` continues as a wrapped sentence on `next`.
 bool joins(std::string_view line, std::string_view next) {
   if (line.empty() || next.empty()) return false;
+  // The cheap tests first: most line breaks fail one of them.
+  if (!is_lower(next[0])) return false;
+  // A last byte that is ASCII, no white space, and no letter a-z or digit
+  // settles the ending test below without decoding anything.
+  const auto last_byte = static_cast<unsigned char>(line.back());
+  const bool ascii_space = last_byte == ' ' || (last_byte >= 0x09 && last_byte <= 0x0D);
+  if (last_byte < 0x80 && !ascii_space && !is_lower(static_cast<char>(last_byte)) &&
+      !(last_byte >= '0' && last_byte <= '9'))
+    return false;
   const std::string_view body = skip_leading_white_space(line);
   if (body.starts_with("#") || body.starts_with("```")) return false;
   if (is_list_item(body)) return false;
