@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 
+#include "engine_warm_up.h"
 #include "pii/pii_scan.h"
 #include "prepare/text_preparation.h"
 #include "readers/extract_document.h"
@@ -10,12 +11,19 @@
 #include "tokens/count_tokens.h"
 
 namespace pellorin {
+
+// Whether the engine's set-up thread started when it was loaded
+// (engine_warm_up.cpp); reading it links that starter into every program
+// that runs the pipeline.
+extern const bool kEngineWarmUpStarted;
+
 namespace {
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
 Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions& options, std::uint8_t tokenizer,
                                     std::chrono::steady_clock::time_point started) {
+  if (!kEngineWarmUpStarted) warm_up_engine();  // no thread: the set-up happens here, as it would lazily
   PipelineOutput out;
   std::string text = options.strip_headers_footers ? strip_headers_footers(doc) : doc.text;
   if (options.scrub_pii) text = normalize_text(std::move(text));

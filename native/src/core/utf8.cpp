@@ -1,6 +1,5 @@
 #include "core/utf8.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -144,7 +143,10 @@ std::size_t count_chars(std::string_view s) noexcept {
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t w;
     std::memcpy(&w, s.data() + i, 8);
-    continuations += static_cast<std::size_t>(std::popcount(w & ~(w << 1) & kHigh));
+    // One bit per continuation byte, summed by a multiply (no popcount
+    // instruction is assumed).
+    const std::uint64_t marks = (w & ~(w << 1) & kHigh) >> 7;
+    continuations += static_cast<std::size_t>((marks * 0x0101010101010101ull) >> 56);
   }
   for (; i < s.size(); ++i) continuations += is_continuation(static_cast<unsigned char>(s[i]));
   return s.size() - continuations;

@@ -71,6 +71,10 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
     for (const std::size_t i : entries) n += redactors[i].occurrences();
     return n;
   };
+  // The two block buffers are sized once, so no scan of any block has to
+  // grow them (a grown buffer is fresh memory, paid for page by page).
+  w.text.reserve(tuning.block_bytes + tuning.block_bytes / 4);
+  w.spare.reserve(tuning.block_bytes + tuning.block_bytes / 4);
   InPlaceRewriter rewriter(text);
   while (!rewriter.rest().empty()) {
     const std::string_view rest = rewriter.rest();
