@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 
+#include "core/huge_pages.h"
 #include "engine_warm_up.h"
 #include "pii/pii_scan.h"
 #include "prepare/text_preparation.h"
@@ -25,7 +26,15 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
                                     std::chrono::steady_clock::time_point started) {
   if (!kEngineWarmUpStarted) warm_up_engine();  // no thread: the set-up happens here, as it would lazily
   PipelineOutput out;
-  std::string text = options.strip_headers_footers ? strip_headers_footers(doc) : doc.text;
+  std::string text;
+  if (options.strip_headers_footers) {
+    text = strip_headers_footers(doc);
+  } else {
+    // The working copy; the extracted text stays for sourceText.
+    text.reserve(doc.text.size());
+    advise_huge_pages(text.data(), doc.text.size());
+    text = doc.text;
+  }
   if (options.scrub_pii) text = normalize_text(std::move(text));
   text = sanitizer_output(std::move(text), options);
 

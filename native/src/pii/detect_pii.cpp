@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/huge_pages.h"
 #include "core/in_place_rewrite.h"
 #include "pii/placeholder_protection.h"
 #include "pii/redaction_scans.h"
@@ -142,6 +143,7 @@ Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFla
   std::size_t total = 0;
   for (const Redactor& r : redactors) total += r.distinct_values();
   result.findings.reserve(total);
+  advise_huge_pages(result.findings.data(), total * sizeof(PiiFinding));
   for (std::size_t i = 0; i < enabled.size(); ++i) {
     result.counters[counter_index(enabled[i]->kind)] = redactors[i].occurrences();
     append(result.findings, collect_findings(std::move(redactors[i])));

@@ -1,12 +1,11 @@
 // Running headers and footers: lines that repeat on several PDF pages near
 // the top or bottom edge (page mode), or as the first or last line of most
 // text blocks (text mode), are noise to an AI reader and waste tokens.
-#include <sys/mman.h>
-#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/huge_pages.h"
 #include "core/utf8.h"
 #include "prepare/text_preparation.h"
 
@@ -115,11 +114,7 @@ std::string strip_blocks(const std::string& text) {
   // it, appended as it stands.
   std::string out;
   out.reserve(text.size());
-  {
-    const auto b = (reinterpret_cast<std::uintptr_t>(out.data()) + (2u << 20) - 1) & ~std::uintptr_t((2u << 20) - 1);
-    const auto e = (reinterpret_cast<std::uintptr_t>(out.data()) + text.size()) & ~std::uintptr_t((2u << 20) - 1);
-    if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
-  }
+  advise_huge_pages(out.data(), text.size());
   for (const std::string_view block : blocks) {
     std::string_view body = block;
     // "At least two lines" is "holds a line break".
