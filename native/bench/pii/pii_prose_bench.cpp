@@ -78,6 +78,12 @@ double cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 double peak_rss_bytes() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -110,10 +116,12 @@ int child_path(std::string text, int warm_calls) {
   const double before = peak_rss_bytes();
   pellorin::DocumentInput input{pellorin::DocumentInput::Kind::Text, std::move(text)};
   const double cpu_start = cpu_seconds();
+  const long faults_start = minor_faults();
   auto t = Clock::now();
   auto out = pellorin::run_pipeline(std::move(input), options, kCharEstimate);
   const double first = seconds_since(t);
   const double first_cpu = cpu_seconds() - cpu_start;
+  const long first_faults = minor_faults() - faults_start;
   if (!out) {
     std::fprintf(stderr, "sanitize failed: %s\n", out.error().message.c_str());
     return 1;
@@ -139,9 +147,10 @@ int child_path(std::string text, int warm_calls) {
       return 1;
     }
   }
-  std::printf("bytes=%zu first=%.6f warm=%.6f first_cpu=%.6f warm_cpu=%.6f peak=%.0f before=%.0f redactions=%u\n",
-              size, first, warm_calls > 0 ? warm : 0.0, first_cpu, warm_calls > 0 ? warm_cpu : 0.0, peak, before,
-              redactions);
+  std::printf(
+      "bytes=%zu first=%.6f warm=%.6f first_cpu=%.6f warm_cpu=%.6f peak=%.0f before=%.0f redactions=%u faults=%ld\n",
+      size, first, warm_calls > 0 ? warm : 0.0, first_cpu, warm_calls > 0 ? warm_cpu : 0.0, peak, before, redactions,
+      first_faults);
   return 0;
 }
 
