@@ -30,9 +30,11 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
   if (options.strip_headers_footers) {
     text = strip_headers_footers(doc);
   } else {
-    // The working copy; the extracted text stays for sourceText.
-    text.reserve(doc.text.size());
-    advise_huge_pages(text.data(), doc.text.size());
+    // The working copy; the extracted text stays for sourceText. Spare
+    // room as in strip_headers_footers: the later stages rewrite it in
+    // place and replacements may make it longer.
+    text.reserve(doc.text.size() + doc.text.size() / 16 + 4096);
+    advise_huge_pages(text.data(), text.capacity());
     text = doc.text;
   }
   if (options.scrub_pii) text = normalize_text(std::move(text));

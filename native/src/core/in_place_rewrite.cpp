@@ -1,5 +1,6 @@
 #include "core/in_place_rewrite.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pellorin {
@@ -19,8 +20,13 @@ void InPlaceRewriter::replace(std::size_t n, std::string_view out) {
 
 void InPlaceRewriter::make_room(std::size_t n) {
   const std::size_t unread = end_ - read_;
-  const std::size_t shift = n + unread / 4 + 4096;
-  text_.resize(end_ + shift);  // may move the buffer: offsets stay valid
+  // A gap of a quarter of the rest, but at most 1 MiB: texts mostly grow a
+  // little in a few places, and the gap is memory the text did not need.
+  const std::size_t shift = n + std::min<std::size_t>(unread / 4, 1u << 20) + 4096;
+  // The new bytes are all written (moved rest, then output) before they
+  // are read: no need to clear them first. Offsets stay valid if the buffer
+  // moves.
+  text_.resize_and_overwrite(end_ + shift, [](char*, std::size_t size) { return size; });
   std::memmove(text_.data() + read_ + shift, text_.data() + read_, unread);
   read_ += shift;
   end_ += shift;

@@ -13,9 +13,10 @@
 // The buffer holds the output written so far, a gap, then the input not
 // read yet. Output that shrinks or keeps the length only ever lands on
 // bytes already read. When output would reach unread input, the unread
-// rest moves towards the end of a grown buffer, leaving a gap of at least
-// a quarter of what is left, so a text that grows everywhere moves its
-// rest a few times, not once per piece.
+// rest moves towards the end of a grown buffer, leaving a gap of a quarter
+// of what is left (at most 1 MiB), so a text that grows in places moves its
+// rest a few times, not once per piece. Give the text spare capacity
+// (reserve) where growth is likely: growing past it moves the whole buffer.
 //
 // Why not a fresh buffer per stage: the first write to every page of a new
 // buffer is a page fault, and for large texts those faults, not the

@@ -112,9 +112,12 @@ std::string strip_blocks(const std::string& text) {
 
   // Each block keeps the lines between its header and footer: one slice of
   // it, appended as it stands.
+  // The output becomes the pipeline's working text, which the later stages
+  // rewrite in place: spare room (address space only, until used) lets
+  // replacements longer than their values grow it without moving it.
   std::string out;
-  out.reserve(text.size());
-  advise_huge_pages(out.data(), text.size());
+  out.reserve(text.size() + text.size() / 16 + 4096);
+  advise_huge_pages(out.data(), out.capacity());
   for (const std::string_view block : blocks) {
     std::string_view body = block;
     // "At least two lines" is "holds a line break".
