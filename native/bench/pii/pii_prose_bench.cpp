@@ -8,9 +8,9 @@
 //   pii_prose_bench --write prose 20 /tmp/p20
 //   perf record -g pii_prose_bench --child path /tmp/p20 0
 //
-// Corpora, built once by the parent and written to a temporary folder that
-// each child reads (so a child's peak memory holds the text once, and
-// nothing of its making):
+// Corpora, each built once by a short-lived child and written to a
+// temporary folder that each measuring child reads (so a child's peak
+// memory holds the text once, and nothing of its making):
 //   prose      the licence texts and copyright files of this machine
 //              (machine_prose.h) with one personal value put in about every
 //              250 bytes (mix_pii);
@@ -281,6 +281,22 @@ Figures spawn(const std::string& self, const char* what, const std::string& corp
   return f;
 }
 
+// The corpus is made by a child of its own, so this process stays small:
+// a child inherits the peak resident size of the process it was forked
+// from (Linux keeps it across exec), which would inflate its own figure.
+bool write_in_child(const std::string& self, const char* kind, std::size_t mib, const std::string& path) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    const std::string m = std::to_string(mib);
+    execl(self.c_str(), self.c_str(), "--write", kind, m.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 Figures best_of(int repeat, const std::string& self, const char* what, const std::string& corpus, int warm_calls) {
   Figures best;
   for (int i = 0; i < repeat; ++i) {
@@ -294,8 +310,10 @@ Figures best_of(int repeat, const std::string& self, const char* what, const std
     best.warm = std::min(best.warm, f.warm);
     best.first_cpu = std::min(best.first_cpu, f.first_cpu);
     best.warm_cpu = std::min(best.warm_cpu, f.warm_cpu);
-    best.peak = std::min(best.peak, f.peak);
-    best.before = std::min(best.before, f.before);
+    if (f.peak < best.peak) {  // peak and the figure before the call from the same process
+      best.peak = f.peak;
+      best.before = f.before;
+    }
   }
   return best;
 }
@@ -308,9 +326,14 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) return run_child(argv[2], argv[3], std::atoi(argv[4]));
   if (argc >= 5 && std::strcmp(argv[1], "--write") == 0) {
     const std::size_t mib = std::strtoul(argv[3], nullptr, 10);
-    const std::string text = std::string_view(argv[2]) == "prose"
-                                 ? pellorin_bench::mix_pii(pellorin_bench::read_machine_prose(), mib * kMiB)
-                                 : pellorin_bench::make_pii_corpus(mib * kMiB);
+    std::string text;
+    if (std::string_view(argv[2]) == "prose") {
+      const std::string prose = pellorin_bench::read_machine_prose();
+      if (prose.empty()) return 2;
+      text = pellorin_bench::mix_pii(prose, mib * kMiB);
+    } else {
+      text = pellorin_bench::make_pii_corpus(mib * kMiB);
+    }
     return write_corpus(argv[4], text) ? 0 : 1;
   }
 
@@ -327,7 +350,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make a temporary folder\n");
     return 1;
   }
-  std::string prose;  // read once, only when a prose corpus is asked for
   std::printf("text path, app default options, every category in tokens mode; best of %d fresh processes\n", repeat);
   std::printf("%-10s %5s %10s %10s %10s %10s %10s %10s %11s\n", "corpus", "MiB", "first ms", "warm ms", "first MB/s",
               "warm MB/s", "peak/text", "call adds", "e-mail MB/s");
@@ -341,16 +363,9 @@ int main(int argc, char** argv) {
   if (!quick) sizes.insert(sizes.end(), {{"prose", 10}, {"prose", 100}, {"generated", 10}, {"generated", 100}});
   for (const Size& s : sizes) {
     const std::string corpus = std::string(dir) + "/" + s.kind + "-" + std::to_string(s.mib);
-    if (std::string_view(s.kind) == "prose" && prose.empty()) {
-      prose = pellorin_bench::read_machine_prose();
-      if (prose.empty()) {
-        std::fprintf(stderr, "no prose on this machine (/usr/share/common-licenses, /usr/share/doc/*/copyright)\n");
-        continue;
-      }
-    }
-    if (!write_corpus(corpus, std::string_view(s.kind) == "prose" ? pellorin_bench::mix_pii(prose, s.mib * kMiB)
-                                                                  : pellorin_bench::make_pii_corpus(s.mib * kMiB))) {
-      std::fprintf(stderr, "cannot write %s\n", corpus.c_str());
+    if (!write_in_child(self, s.kind, s.mib, corpus)) {
+      std::fprintf(stderr, "cannot make the %s corpus (for prose: /usr/share/common-licenses, "
+                   "/usr/share/doc/*/copyright)\n", s.kind);
       continue;
     }
     const int warm_calls = s.mib >= 100 ? 2 : 4;
