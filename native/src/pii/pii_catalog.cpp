@@ -183,13 +183,18 @@ std::string join_branches(std::string_view flags, std::span<const std::string_vi
   return out;
 }
 
+// The compiled patterns and the texts they are built from are never
+// destroyed: the set-up thread started at engine load (engine_warm_up.cpp)
+// may still be filling them while a short-lived process runs its exit
+// handlers, which destroy statics in the reverse order of their making.
+
 const std::string& phone_pattern() {
-  static const std::string text = join_branches(kPhoneFlags, kPhoneBranches, true);
+  static const std::string& text = *new std::string(join_branches(kPhoneFlags, kPhoneBranches, true));
   return text;
 }
 
 const std::string& ipv6_pattern() {
-  static const std::string text = join_branches(kIpv6Flags, kIpv6Branches, false);
+  static const std::string& text = *new std::string(join_branches(kIpv6Flags, kIpv6Branches, false));
   return text;
 }
 
@@ -216,7 +221,7 @@ std::string_view engine_pattern_text(PiiKind kind) noexcept {
 
 const Regex& force_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
-  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  static auto& compiled = *new std::array<std::optional<Regex>, kPiiKindCount>;
   const std::size_t i = counter_index(kind);
   const StoredPattern& stored = kPatterns[i];
   if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
@@ -226,7 +231,7 @@ const Regex& force_regex(PiiKind kind) {
 
 const Regex& force_anchored_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
-  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  static auto& compiled = *new std::array<std::optional<Regex>, kPiiKindCount>;
   const std::size_t i = counter_index(kind);
   const StoredPattern& stored = kPatterns[i];
   if (stored.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
@@ -244,18 +249,21 @@ std::span<const Regex> force_branch_regexes(PiiKind kind) {
     return out;
   };
   if (kind == PiiKind::Phone) {
-    static const std::vector<Regex> phone = build(kPhoneFlags, kPhoneBranches, "phone branch regex compiles");
+    static const std::vector<Regex>& phone =
+        *new std::vector<Regex>(build(kPhoneFlags, kPhoneBranches, "phone branch regex compiles"));
     return phone;
   }
   if (kind == PiiKind::Ipv6) {
-    static const std::vector<Regex> ipv6 = build(kIpv6Flags, kIpv6Branches, "ipv6 branch regex compiles");
+    static const std::vector<Regex>& ipv6 =
+        *new std::vector<Regex>(build(kIpv6Flags, kIpv6Branches, "ipv6 branch regex compiles"));
     return ipv6;
   }
   return {};
 }
 
 const Regex& force_iban_whole_regex() {
-  static const Regex re = compile_builtin("\\G(?:" + std::string(kIban) + ")\\z", "iban prefix regex compiles");
+  static const Regex& re =
+      *new Regex(compile_builtin("\\G(?:" + std::string(kIban) + ")\\z", "iban prefix regex compiles"));
   return re;
 }
 
