@@ -91,13 +91,16 @@ Regex compile_builtin(std::string_view text, const char* assertion) {
 
 
 // The stored texts, built once (IPV6 and PHONE are joined from their
-// branches), kept for the process's life.
+// branches). They and the compiled patterns are never destroyed: the set-up
+// thread started at engine load (engine_warm_up.cpp) may still be filling
+// them while a short-lived process runs its exit handlers, which destroy
+// statics in the reverse order of their making.
 const std::array<std::string, kPiiKindCount>& stored_texts() {
-  static const std::array<std::string, kPiiKindCount> texts = [] {
+  static const auto& texts = *new std::array<std::string, kPiiKindCount>([] {
     std::array<std::string, kPiiKindCount> out;
     for (const common::PiiCategory& c : common::kPiiCategories) out[c.counter] = common::stored_pattern(c);
     return out;
-  }();
+  }());
   return texts;
 }
 
@@ -120,7 +123,7 @@ std::string_view engine_pattern_text(PiiKind kind) noexcept {
 
 const Regex& force_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
-  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  static auto& compiled = *new std::array<std::optional<Regex>, kPiiKindCount>;
   const std::size_t i = counter_index(kind);
   const CompiledForm& form = kForms[i];
   if (form.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
@@ -130,7 +133,7 @@ const Regex& force_regex(PiiKind kind) {
 
 const Regex& force_anchored_regex(PiiKind kind) {
   static std::array<std::once_flag, kPiiKindCount> once;
-  static std::array<std::optional<Regex>, kPiiKindCount> compiled;
+  static auto& compiled = *new std::array<std::optional<Regex>, kPiiKindCount>;
   const std::size_t i = counter_index(kind);
   const CompiledForm& form = kForms[i];
   if (form.assertion == nullptr) pattern_defect("pattern category has a pattern", std::string(code_of(kind)));
@@ -149,20 +152,22 @@ std::span<const Regex> force_branch_regexes(PiiKind kind) {
   };
   if (kind == PiiKind::Phone) {
     const common::PiiCategory& c = category_of(kind);
-    static const std::vector<Regex> phone = build(c.branch_flags, c.branches, "phone branch regex compiles");
+    static const std::vector<Regex>& phone =
+        *new std::vector<Regex>(build(c.branch_flags, c.branches, "phone branch regex compiles"));
     return phone;
   }
   if (kind == PiiKind::Ipv6) {
     const common::PiiCategory& c = category_of(kind);
-    static const std::vector<Regex> ipv6 = build(c.branch_flags, c.branches, "ipv6 branch regex compiles");
+    static const std::vector<Regex>& ipv6 =
+        *new std::vector<Regex>(build(c.branch_flags, c.branches, "ipv6 branch regex compiles"));
     return ipv6;
   }
   return {};
 }
 
 const Regex& force_iban_whole_regex() {
-  static const Regex re =
-      compile_builtin("\\G(?:" + std::string(pattern_text(PiiKind::Iban)) + ")\\z", "iban prefix regex compiles");
+  static const Regex& re = *new Regex(
+      compile_builtin("\\G(?:" + std::string(pattern_text(PiiKind::Iban)) + ")\\z", "iban prefix regex compiles"));
   return re;
 }
 
