@@ -10,6 +10,8 @@
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
+#include "ocr_engine_loader.h"
+#include "ocr_vision_channel.h"
 #include "platform/display_check.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
   pellorin::AppEngine engine(arguments);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
+  pellorin::host::OcrVisionChannel::attach(engine.channels(), pellorin::host::moduleOcrEngine());
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
   pellorin::quitAfterFirstFrameFromEnvironment(window);

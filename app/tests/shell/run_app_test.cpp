@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/channels/method_channel_registry.h"
+#include "core/channels/window_channels.h"
 #include "pellorin/app/app_engine.h"
 #include "shell/pellorin_app.h"
 #include "shell/startup_hooks.h"
@@ -29,6 +31,18 @@ TEST(PopupMode, FollowsTheFirstLaunchArgument) {
     AppEngine engine(row.arguments);
     EXPECT_EQ(engine.isPopup(), row.popup) << row.arguments.join(' ').toStdString();
   }
+}
+
+TEST(AppEngine, EachWindowHasItsOwnChannelsSoThePopupSeesNoHostHandlers) {
+  AppEngine mainEngine(QStringList{});
+  AppEngine popupEngine(QStringList{"multi_window", "x"});
+  mainEngine.channels().setMethodCallHandler(QStringLiteral("com.pellorin/ocr"), ChannelSide::host,
+                                             [](const MethodCall&, MethodReply reply) { reply.success(); });
+  EXPECT_EQ(&mainEngine.scope().read(windowChannelsProvider), &mainEngine.channels());
+  EXPECT_EQ(&popupEngine.scope().read(windowChannelsProvider), &popupEngine.channels());
+  EXPECT_TRUE(mainEngine.channels().hasMethodCallHandler(QStringLiteral("com.pellorin/ocr"), ChannelSide::host));
+  EXPECT_FALSE(popupEngine.channels().hasMethodCallHandler(QStringLiteral("com.pellorin/ocr"), ChannelSide::host));
+  EXPECT_EQ(AppEngine::of(mainEngine.scope()), &mainEngine);
 }
 
 TEST(RunApp, BuildsTheRootForTheEngineKindAndSweepsOncePerProcess) {
