@@ -9,4 +9,12 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ocr_temp_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_vision_channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_intake_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/document_intake_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/document_export_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/document_export_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clipboard_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/clipboard_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.cpp
 )
