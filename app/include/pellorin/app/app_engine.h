@@ -3,26 +3,29 @@
 //
 // Usage (host):
 //   pellorin::AppEngine engine(arguments);          // before any window code
-//   OcrVisionChannel::attach(engine.channels(), ...);   // main window only
+//   engine.attachChannel(QStringLiteral("com.pellorin/ocr"), ocrChannel);  // main window only
 //   pellorin::runApp(engine, window);               // run_app.h
 //
 // The engine owns its window's provider scope (each window has its own
-// instances of every provider) and its method-channel registry, which the
-// scope's channel clients use. A channel the host attached no handler to
-// answers "not implemented" to this engine's code, which is how the pop-up
-// sees the host's main-window channels.
+// instances of every provider) and the host channels attached to it. A
+// channel name that was never attached is "not implemented" for this
+// engine's code, which is how the pop-up sees the host's main-window
+// channels.
 //
 // Thread safety: none; make and use an engine on the GUI thread. It must
 // outlive every widget that the application built in its window.
 #pragma once
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace pellorin {
 
-class MethodChannelRegistry;
 class ProviderScope;
 
 class AppEngine : public QObject {
@@ -47,15 +50,16 @@ class AppEngine : public QObject {
   // The engine a scope belongs to; none for a scope made on its own (tests).
   [[nodiscard]] static AppEngine* of(const ProviderScope& scope);
 
-  // This window's method channels: the host installs its handlers here
-  // (core/channels/method_channel_registry.h) before runApp.
-  [[nodiscard]] MethodChannelRegistry& channels() { return *channels_; }
+  // Attaches a host channel under its name; the engine keeps it alive.
+  void attachChannel(const QString& name, std::shared_ptr<QObject> channel);
+  // The channel attached under the name, or none ("not implemented").
+  [[nodiscard]] QObject* channel(const QString& name) const;
 
  private:
   QStringList arguments_;
   bool popup_ = false;
-  MethodChannelRegistry* channels_ = nullptr;  // child of this object; outlives the scope
-  ProviderScope* scope_ = nullptr;             // child of this object
+  ProviderScope* scope_ = nullptr;  // child of this object
+  QHash<QString, std::shared_ptr<QObject>> channels_;
 };
 
 }  // namespace pellorin

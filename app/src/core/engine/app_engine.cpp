@@ -1,16 +1,12 @@
 #include "pellorin/app/app_engine.h"
 
-#include "core/channels/method_channel_registry.h"
-#include "core/channels/window_channels.h"
 #include "core/providers/provider_scope.h"
 
 namespace pellorin {
 
 AppEngine::AppEngine(QStringList arguments, QObject* parent)
     : QObject(parent), arguments_(std::move(arguments)), popup_(isPopupArguments(arguments_)) {
-  channels_ = new MethodChannelRegistry(this);
   scope_ = new ProviderScope(this);
-  bindWindowChannels(*scope_, channels_);
 }
 
 AppEngine::~AppEngine() {
@@ -25,5 +21,13 @@ bool AppEngine::isPopupArguments(const QStringList& arguments) {
 
 AppEngine* AppEngine::of(const ProviderScope& scope) { return qobject_cast<AppEngine*>(scope.parent()); }
 
+void AppEngine::attachChannel(const QString& name, std::shared_ptr<QObject> channel) {
+  channels_.insert(name, std::move(channel));
+}
+
+QObject* AppEngine::channel(const QString& name) const {
+  const auto it = channels_.constFind(name);
+  return it == channels_.constEnd() ? nullptr : it->get();
+}
 
 }  // namespace pellorin
