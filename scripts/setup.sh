@@ -45,6 +45,11 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   start_log
   if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: missing Debian packages: ${missing[*]}" >&2
+      echo "setup: installing them needs root: run this script as root, or install sudo" >&2
+      exit 1
+    fi
     echo "setup: installing Debian packages needs root; sudo may ask for your password"
     sudo -v
   fi
@@ -52,7 +57,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   # On a terminal a passing note says what the first, silent seconds are.
   [ ! -t 1 ] || printf 'setup: Debian packages: %d of %d missing; reading the package lists ...' \
     ${#missing[@]} ${#wanted[@]}
-  apt=(env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -q -o Dpkg::Use-Pty=0)
+  # Waits for another package manager (an automatic upgrade) rather than failing.
+  apt=(env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -q -o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600)
   run_logged "$log" as_root "${apt[@]}" update
   [ ! -t 1 ] || printf '\r\033[K'
   # What the install will bring in: every dependency, and the bytes of
@@ -74,11 +80,12 @@ if [ -f "$npm_dir/package-lock.json" ]; then
   if ! cmp -s "$npm_dir/package-lock.json" "$stamp" 2>/dev/null; then
     start_log
     began=$SECONDS
-    printf 'setup: npm packages: fetching the %d pinned in package-lock.json ... ' \
-      "$(grep -c '"node_modules/' "$npm_dir/package-lock.json" || true)"
+    printf 'setup: npm packages: fetching those pinned in package-lock.json ... '
     run_logged "$log" sh -c 'cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --no-progress' sh "$npm_dir"
     cp "$npm_dir/package-lock.json" "$stamp"
-    echo "done in $(format_duration $((SECONDS - began)))"
+    # npm's own summary ("added 8 packages in 18s") says how many this platform took.
+    added=$(grep -o 'added [0-9]* packages\?' "$log" | tail -n 1 || true)
+    echo "${added:+$added, }done in $(format_duration $((SECONDS - began)))"
     npm_fetched=1
   fi
 fi
