@@ -62,10 +62,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   run_logged "$log" as_root "${apt[@]}" update
   [ ! -t 1 ] || printf '\r\033[K'
   # What the install will bring in: every dependency, and the bytes of
-  # those not already in apt's cache.
+  # those not already in apt's cache. A failure here (a name apt does not
+  # know) is left to the install below, which reports it with the log.
   count=$(LC_ALL=C apt-get install -s --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ' || true)
   bytes=$(LC_ALL=C apt-get install -qq --print-uris --no-install-recommends "${missing[@]}" 2>>"$log" |
-    awk '{ sum += $3 } END { printf "%d", sum }')
+    awk '{ sum += $3 } END { printf "%d", sum }' || true)
   printf 'setup: Debian packages: installing %d (%d MB to download) ... ' "$count" $((bytes / 1000000))
   run_logged "$log" as_root "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
   echo "done in $(format_duration $((SECONDS - began)))"
