@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "pellorin/app/app_engine.h"
+#include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
+#include "ocr/ocr_engine_loader.h"
+#include "ocr/ocr_vision_channel.h"
 #include "platform/display_check.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
@@ -61,10 +64,14 @@ int main(int argc, char** argv) {
 
   // The main window and its engine; host channels are attached to the main
   // engine only, before the application code runs, so its first call finds
-  // them.
-  // The engine is made first so it outlives the window's widgets, which
+  // them. The engine is made first so it outlives the window's widgets, which
   // watch its providers.
   pellorin::AppEngine engine(arguments);
+  // Text recognition serves the main window; the pop-up's calls find no
+  // handler. The engine itself is loaded at the first recognition.
+  auto hostChannels = std::make_shared<pellorin::MethodChannelRegistry>();
+  pellorin::host::OcrVisionChannel::attach(*hostChannels, pellorin::host::moduleOcrEngine());
+  engine.attachChannel(QLatin1StringView(pellorin::host::OcrVisionChannel::kChannelName), hostChannels);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
   pellorin::runApp(engine, window);

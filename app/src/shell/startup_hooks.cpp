@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QScreen>
 
+#include "core/services/ocr_service.h"
+
 namespace pellorin {
 namespace {
 
@@ -24,8 +26,8 @@ StartupHooks StartupHooks::defaults() {
   StartupHooks h;
   h.configureMainWindow = defaultMainWindowSize;
   h.configurePopupWindow = [](QMainWindow& window) { window.resize(520, 560); };
-  // The OCR client's sweep of its private temporary folder goes here.
-  h.sweepStaleOcrFiles = [] {};
+  // Started, not awaited: the sweep runs on a worker and handles its own errors.
+  h.sweepStaleOcrFiles = [] { (void)OcrService::sweepStaleOcrTempFiles(); };
   return h;
 }
 
