@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
 
   // The main window and its engine; host channels are attached to the main
   // engine only, before the application code runs, so its first call finds
-  // them.
-  // The engine is made first so it outlives the window's widgets, which
+  // them. The engine is made first so it outlives the window's widgets, which
   // watch its providers.
   pellorin::AppEngine engine(arguments);
   // Text recognition serves the main window; the pop-up's calls find no

@@ -18,6 +18,7 @@ out=$root/build/screenshots
 SCENES=(
   "home /"
   "boot boot"
+  "shared-views shared-views"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

@@ -23,7 +23,7 @@ echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON \
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app"
+  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app|ui"
 
 echo "== PDF reader fuzzing (libFuzzer, clang, 30 s)"
 # One clang tree serves every fuzz target (the readers' step below too).

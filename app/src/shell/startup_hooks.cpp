@@ -26,6 +26,7 @@ StartupHooks StartupHooks::defaults() {
   StartupHooks h;
   h.configureMainWindow = defaultMainWindowSize;
   h.configurePopupWindow = [](QMainWindow& window) { window.resize(520, 560); };
+  // Started, not awaited: the sweep runs on a worker and handles its own errors.
   h.sweepStaleOcrFiles = [] { (void)OcrService::sweepStaleOcrTempFiles(); };
   return h;
 }

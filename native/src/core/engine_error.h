@@ -1,7 +1,25 @@
-// EngineError: the one error type inside the engine.
+// EngineError: the error type of the engine's stages.
 //
-// Every fallible engine function returns std::expected<T, EngineError>. The
-// message is for diagnostics and tests only: the C interface reports the
+// Which functions return what:
+//  - The stages the pipeline calls, and everything whose failure decides a
+//    request's status (extract_document and each reader, PII detection,
+//    token counting, chunking, the name model's ONNX Runtime layer), return
+//    Expected<T> = std::expected<T, EngineError>.
+//  - Helpers that wrap one facility and cannot know which kind a failure
+//    is (core/regex and the PII scans over it, tokens/tokenizer and its
+//    models, the HTML renderer, the ZIP archive, the child-process runner,
+//    the EPUB spine resolution) return std::expected<T, std::string> (or a
+//    small error struct of their own, such as ZipReadError) carrying the
+//    facility's text. Their caller picks the kind and adds its prefix: the
+//    same regex failure is InvalidPiiRegex for a user's custom rule but
+//    Internal for a built-in pattern, and a ZIP error becomes
+//    "docx: zip open: ..." or "epub: ...".
+//  - Functions that cannot fail, or whose failure only means "nothing found"
+//    (sniff_format, ner_detect_names, the validators), return plain values.
+// A string error never passes a stage boundary: the stage turns it into an
+// EngineError.
+//
+// The message is for diagnostics and tests only: the C interface reports the
 // kind's status code and drops the text, so it may name internals freely but
 // must never be needed by a caller.
 #pragma once

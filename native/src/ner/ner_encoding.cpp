@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "ner/ner_vocabulary.h"
 #include "tokens/tokenizer.h"
-#include "tokens/tokenizer_slots.h"
 
 namespace pellorin {
 

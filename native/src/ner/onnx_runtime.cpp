@@ -1,9 +1,47 @@
 #include "ner/onnx_runtime.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace pellorin::onnx {
 namespace {
+
+using GetApiBase = const OrtApiBase* (*)();
+
+// The folder of the object file that holds this code: the engine library,
+// or the program when the engine is linked statically.
+std::filesystem::path own_folder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&api), &info) == 0 || info.dli_fname == nullptr ||
+      info.dli_fname[0] == '\0')
+    return {};
+  std::error_code ec;
+  const std::filesystem::path file = std::filesystem::canonical(info.dli_fname, ec);
+  return ec ? std::filesystem::path() : file.parent_path();
+}
+
+// The runtime is opened, not linked: a missing or broken libonnxruntime
+// must cost name recognition only, never the loading of the whole engine.
+// The copy beside the engine comes first (the one it was built and shipped
+// with), then the system's library search. The handle is never closed: the
+// name model's session lives until the process ends.
+const OrtApi* open_runtime() noexcept {
+  try {
+    void* handle = nullptr;
+    if (const std::filesystem::path folder = own_folder(); !folder.empty())
+      handle = ::dlopen((folder / kRuntimeLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) handle = ::dlopen(kRuntimeLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return nullptr;
+    const auto get_api_base = reinterpret_cast<GetApiBase>(::dlsym(handle, "OrtGetApiBase"));
+    const OrtApiBase* base = get_api_base != nullptr ? get_api_base() : nullptr;
+    return base != nullptr ? base->GetApi(ORT_API_VERSION) : nullptr;
+  } catch (...) {
+    return nullptr;  // a path that cannot be built is one more missing runtime
+  }
+}
 
 // ONNX Runtime would otherwise write warnings (unused initialisers, thread
 // affinity) to standard error; the engine's only output line is the one for
@@ -11,14 +49,15 @@ namespace {
 void drop_log_message(void*, OrtLoggingLevel, const char*, const char*, const char*, const char*) {}
 
 Expected<void> api_present() {
-  if (api() == nullptr) return engine_error(EngineErrorKind::Internal, "onnxruntime: API version unsupported");
+  if (api() == nullptr)
+    return engine_error(EngineErrorKind::Internal, "onnxruntime: not loadable, or older than this build's API");
   return {};
 }
 
 }  // namespace
 
 const OrtApi* api() noexcept {
-  static const OrtApi* const table = OrtGetApiBase()->GetApi(ORT_API_VERSION);
+  static const OrtApi* const table = open_runtime();
   return table;
 }
 

@@ -9,7 +9,8 @@
 //   auto out = session->run({"input_ids", "attention_mask"}, {ids->get(), mask->get()}, "logits");
 //   auto logits = onnx::read_float_tensor(out->get());     // a view into *out
 //
-// Every OrtXxx handle we own has a deleter and a unique_ptr alias here;
+// Every OrtXxx handle we own has a deleter and a unique_ptr alias here
+// (they are only ever made once api() answered, so they may call it);
 // nothing else in the engine calls Release* by hand. Errors are values
 // (EngineError of kind Internal carrying ONNX Runtime's message); nothing
 // throws.
@@ -33,8 +34,15 @@
 
 namespace pellorin::onnx {
 
-// The API table of the loaded library, or nullptr when the library is older
-// than the headers we were built with.
+// The file the runtime is opened from (the name the library gives itself).
+inline constexpr const char* kRuntimeLibraryName = "libonnxruntime.so.1";
+
+// The API table of ONNX Runtime, or nullptr when the runtime is missing,
+// does not load, or is older than the headers we were built with. The
+// first call opens the library (kRuntimeLibraryName beside the object that
+// holds the engine, then the system's library search) and the answer holds
+// for the rest of the process. The engine never links the runtime, so
+// nothing of it is loaded until a model needs it.
 [[nodiscard]] const OrtApi* api() noexcept;
 
 struct StatusDeleter {

@@ -18,7 +18,11 @@ foreach(needed ${_ort_headers}/onnxruntime_c_api.h ${_ort_library})
 endforeach()
 
 # The library names itself libonnxruntime.so.1; that is the name the engine
-# records and looks for.
+# looks for. The engine does not link it: it opens it at run time when a
+# model first needs it (onnx_runtime.cpp), so a missing or broken runtime
+# costs name recognition only. Programs that link the static core and run a
+# model themselves link pellorin_onnxruntime, so that the runtime is already
+# in the process when the engine asks for it by name.
 set(_ort_copy ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/libonnxruntime.so.1)
 add_custom_command(
   OUTPUT ${_ort_copy}
@@ -93,7 +97,10 @@ target_sources(pellorin_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ner_resources.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ner_vocabulary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ner_windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/onnx_runtime.cpp
 )
-target_link_libraries(pellorin_engine PUBLIC pellorin_onnxruntime pellorin_ner_builtin)
+target_include_directories(pellorin_engine PUBLIC ${_ort_headers})
+target_link_libraries(pellorin_engine PUBLIC pellorin_ner_builtin ${CMAKE_DL_LIBS})
+add_dependencies(pellorin_engine pellorin_onnxruntime_copy)

@@ -52,7 +52,10 @@ void read_chars(const pdfium::Functions& fn, pdfium::TextPage* text, float heigh
     if (!is_scalar(cp)) continue;
     // Line breaks PDFium generates between lines are structure, not text:
     // the reader builds its own lines, and a break inside a line's text
-    // would split it behind the back of everything that counts lines.
+    // would split it behind the back of everything that counts lines. The
+    // same holds for a glyph a producer mapped to CR or LF, so both go
+    // whether they carry a box or not; the gap such a glyph leaves still
+    // reads as a word gap.
     if (cp == '\r' || cp == '\n') continue;
     PdfChar c;
     c.code_point = cp;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -108,13 +109,28 @@ PdfiumState PdfiumState::failed(std::string why) {
 
 std::vector<std::string> pdfium_search_paths() {
   std::vector<std::string> paths;
-  if (const auto e = engine_folder()) paths.push_back((*e / kPdfiumLibraryName).string());
+  // Trying one path twice cannot change its answer; only the first stays.
+  const auto add = [&paths](std::string path) {
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+  };
+  // The run-path: the engine's is $ORIGIN, its own folder.
+  if (const auto e = engine_folder()) add((*e / kPdfiumLibraryName).string());
   if (const auto d = executable_folder()) {
-    if (d->has_parent_path() && d->parent_path() != *d)
-      paths.push_back((d->parent_path() / "lib" / kPdfiumLibraryName).string());
-    paths.push_back((*d / "lib" / kPdfiumLibraryName).string());
-    paths.push_back((*d / kPdfiumLibraryName).string());
+    // The program's library folder, then its parent's (an installed tree:
+    // bin/ and lib/ side by side), then the program's folder itself.
+    add((*d / "lib" / kPdfiumLibraryName).string());
+    add((*d / "lib" / kPdfiumBareName).string());
+    if (d->has_parent_path() && d->parent_path() != *d) {
+      add((d->parent_path() / "lib" / kPdfiumLibraryName).string());
+      add((d->parent_path() / "lib" / kPdfiumBareName).string());
+    }
+    add((*d / kPdfiumLibraryName).string());
+    add((*d / kPdfiumBareName).string());
   }
+  // Bare names: the loader searches the system's library folders for them,
+  // never the working directory.
+  add(kPdfiumLibraryName);
+  add(kPdfiumBareName);
   return paths;
 }
 

@@ -10,9 +10,13 @@
 //   pdfium.library().fn().load_mem_document64(...);
 //
 // Candidate locations, in order (E: the folder of the library holding the
-// engine, D: the folder of the running executable, P: D's parent):
-//   E/libpdfium.so, P/lib/libpdfium.so, D/lib/libpdfium.so, D/libpdfium.so,
-// then the system's own library search for "libpdfium.so". Locations
+// engine, which is its run-path; D: the folder of the running executable,
+// P: D's parent):
+//   E/libpdfium.so,
+//   D/lib/libpdfium.so, D/lib/pdfium, P/lib/libpdfium.so, P/lib/pdfium,
+//   D/libpdfium.so, D/pdfium              (when D is known),
+//   libpdfium.so, pdfium                  (bare: the system's library search),
+// each path once, then the system lookup of "libpdfium.so". Locations
 // relative to the working directory are never tried: a document folder
 // must not be able to supply code.
 //
@@ -33,6 +37,8 @@ namespace pellorin {
 
 // The file name the system lookup asks for.
 inline constexpr const char* kPdfiumLibraryName = "libpdfium.so";
+// The library's plain name, the last candidate.
+inline constexpr const char* kPdfiumBareName = "pdfium";
 
 // An opened, bound and initialised PDFium. Never moved (it owns the lock
 // that serialises calls into it).
@@ -71,7 +77,7 @@ class PdfiumState {
 };
 
 // The candidate paths above, for this process. Entries whose folder
-// cannot be determined are left out.
+// cannot be determined are left out; the bare names always end the list.
 [[nodiscard]] std::vector<std::string> pdfium_search_paths();
 
 // Tries each candidate in order, then the system lookup of `system_name`;

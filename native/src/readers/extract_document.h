@@ -11,13 +11,17 @@
 //
 // Unrecognised content is never refused: it is read as text.
 //
+// Every reader's text (and, for PDF, every page and line text) leaves here
+// as valid UTF-8: whatever a reader let through that is not (a character
+// reference naming a surrogate, a number beyond U+10FFFF, stray bytes) is
+// replaced by U+FFFD, one per maximal invalid sequence. The readers
+// themselves promise no such thing; call them through this function.
+//
 // Thread safety: stateless; may run on many threads at once.
 // Errors: ParseFailed (messages prefixed by the reader: "docx: ...",
 // "epub: ...", "html: ...", "XLSX open error: ...", ...), EncryptedPdf and
 // ScannedPdfNeedsOcr from the PDF reader.
 #pragma once
-
-#include <string_view>
 
 #include "core/document.h"
 #include "core/engine_error.h"
@@ -25,8 +29,5 @@
 namespace pellorin {
 
 [[nodiscard]] Expected<ExtractedDocument> extract_document(const DocumentInput& input);
-
-// The plain-text path: lossy UTF-8, format Text, one page.
-[[nodiscard]] ExtractedDocument plain_text_document(std::string_view bytes);
 
 }  // namespace pellorin

@@ -116,8 +116,8 @@ class Renderer {
  public:
   explicit Renderer(TextWriter& w) : w_(w) {}
 
-  // Recursion follows the element tree, which libxml2 keeps within 256
-  // levels.
+  // Recursion follows the element tree, which the depth guard below keeps
+  // within kMaxHtmlDepth levels.
   void children(const xmlNode* node) {
     for (const xmlNode* c = node->children; c != nullptr; c = c->next) this->node(c);
   }
@@ -386,6 +386,31 @@ void init_libxml() {
   std::call_once(once, [] { xmlInitParser(); });
 }
 
+// The deepest element nesting a document may have: as many ancestors as
+// libxml2 allows without XML_PARSE_HUGE. That option has to be on (without
+// it any text node over 10 MB stops the parser), and it lifts libxml2's own
+// depth limit with the text limit, so the parser is stopped here instead:
+// the Renderer recurses once per level, and a hostile page of 100,000
+// nested elements must fail at once, not build a tree that deep.
+constexpr int kMaxHtmlDepth = 256;
+
+struct DepthGuard {
+  startElementSAXFunc start_element = nullptr;  // libxml2's tree builder
+  bool too_deep = false;
+};
+
+void start_element_within_depth(void* context, const xmlChar* name, const xmlChar** attributes) {
+  auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
+  auto* guard = static_cast<DepthGuard*>(ctxt->_private);
+  // The element is already on the name stack: the rest are its ancestors.
+  if (ctxt->nameNr - 1 > kMaxHtmlDepth) {
+    guard->too_deep = true;
+    xmlStopParser(ctxt);
+    return;
+  }
+  guard->start_element(context, name, attributes);
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> render_html(std::string_view bytes) {
@@ -395,12 +420,21 @@ std::expected<std::string, std::string> render_html(std::string_view bytes) {
   init_libxml();
   HtmlCtxtPtr ctxt(htmlNewParserCtxt());
   if (!ctxt) return std::unexpected(std::string("cannot create a parser"));
+  // XML_PARSE_HUGE lifts the 10 MB limit on one text node (a long <pre>
+  // or a chapter written as one paragraph); the depth guard takes over the
+  // nesting limit that goes with it.
   constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                          HTML_PARSE_COMPACT;
+                          HTML_PARSE_COMPACT | XML_PARSE_HUGE;
+  DepthGuard guard{ctxt->sax->startElement};
+  ctxt->_private = &guard;
+  ctxt->sax->startElement = start_element_within_depth;
   XmlDocPtr doc(htmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                    options));
-  // The parser halts (and disables its callbacks) on fatal conditions such
-  // as excessive nesting; recoverable markup errors leave it running.
+  if (guard.too_deep) {
+    return std::unexpected("Excessive depth in document: " + std::to_string(kMaxHtmlDepth));
+  }
+  // The parser halts (and disables its callbacks) on fatal conditions;
+  // recoverable markup errors leave it running.
   if (ctxt->disableSAX != 0) {
     std::string message = ctxt->lastError.message ? ctxt->lastError.message : "parser stopped";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();

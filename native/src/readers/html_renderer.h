@@ -19,9 +19,13 @@
 // undeclared bytes that are not UTF-8 are read as Latin-1. The result is
 // always valid UTF-8.
 //
-// Errors: the parser stops on documents nested deeper than 256 elements
-// (libxml2's limit, which also bounds the renderer's own recursion) and on
-// input of 2 GiB or more; the error text is the parser's message.
+// Size: text nodes of any length are read (libxml2's 10 MB limit per text
+// node is lifted).
+//
+// Errors: "Excessive depth in document: 256" for elements with more than
+// 256 ancestors (the limit also bounds the renderer's own recursion; the
+// parse stops at the first such element); input of 2 GiB or more; any
+// other fatal parser condition, with the parser's message.
 // Thread safety: may run on many threads at once.
 #pragma once
 

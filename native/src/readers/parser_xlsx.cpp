@@ -267,10 +267,9 @@ Expected<ExtractedDocument> xlsx_extract(std::string_view bytes) {
     sheets.push_back(std::move(*sheet));
   }
 
-  auto doc = render_workbook(sheets);
-  // Character references can name code points UTF-8 cannot carry.
-  if (doc && !utf8::is_valid(doc->text)) doc->text = utf8::decode_lossy(doc->text);
-  return doc;
+  // Character references can name code points UTF-8 cannot carry;
+  // extract_document repairs them on the way out.
+  return render_workbook(sheets);
 }
 
 }  // namespace pellorin

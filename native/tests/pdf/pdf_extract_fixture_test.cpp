@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         // 1.3 points between 4-point glyphs: a word gap between Hebrew
         // letters, none between Latin ones.
         Case{"hebrew_gap.pdf", {}, "\u05d0 \u05d1\nxy", 1},
+        // Glyphs mapped to LF and CR inside a line are dropped like the
+        // breaks PDFium generates between lines, box or not: a break
+        // inside a line's text would split it behind the back of header
+        // stripping and layout repair. The gap each leaves reads as a word
+        // gap.
+        Case{"line_break_glyphs.pdf", {}, "ab cd ef", 1},
         // Opens with the empty password.
         Case{"encrypted_owner_only.pdf", {}, kRunningHeader, 2},
         Case{"encrypted_user.pdf", EngineErrorKind::EncryptedPdf},

@@ -116,21 +116,33 @@ TEST(PdfiumBind, FileThatIsNoLibraryIsRejected) {
   EXPECT_NE(b.failure().find(bogus + ": "), std::string::npos) << b.failure();
 }
 
-TEST(PdfiumSearchPaths, LookBesideTheEngineAndTheExecutableOnly) {
+TEST(PdfiumSearchPaths, EngineFolderProgramFoldersThenBareNames) {
   const std::vector<std::string> paths = pdfium_search_paths();
-  ASSERT_FALSE(paths.empty());
   const fs::path exe = fs::read_symlink("/proc/self/exe");
   const fs::path d = exe.parent_path();
-  // This program holds the engine itself, so the engine's folder is D.
-  const std::vector<std::string> expected = {(d / "libpdfium.so").string(),
-                                             (d.parent_path() / "lib" / "libpdfium.so").string(),
-                                             (d / "lib" / "libpdfium.so").string(), (d / "libpdfium.so").string()};
+  const fs::path p = d.parent_path();
+  // This program holds the engine itself, so the engine's folder is D, and
+  // D/libpdfium.so is not tried a second time after D/lib and P/lib.
+  const std::vector<std::string> expected = {
+      (d / "libpdfium.so").string(),
+      (d / "lib" / "libpdfium.so").string(),
+      (d / "lib" / "pdfium").string(),
+      (p / "lib" / "libpdfium.so").string(),
+      (p / "lib" / "pdfium").string(),
+      (d / "pdfium").string(),
+      "libpdfium.so",
+      "pdfium",
+  };
   EXPECT_EQ(paths, expected);
-  for (const std::string& p : paths) EXPECT_TRUE(fs::path(p).is_absolute()) << p;
+  // Nothing relative to the working directory: a path is absolute, or a
+  // bare name that only the system's library search resolves.
+  for (const std::string& path : paths)
+    EXPECT_TRUE(fs::path(path).is_absolute() || path.find('/') == std::string::npos) << path;
 }
 
-// Runs pdf_probe copied to `bin` with `args`; returns its standard output.
-std::string run_probe(const fs::path& bin, const std::vector<std::string>& args) {
+// Runs pdf_probe copied to `bin` with `args` (in the working directory
+// `cwd` when one is given); returns its standard output.
+std::string run_probe(const fs::path& bin, const std::vector<std::string>& args, const fs::path& cwd = {}) {
   fs::create_directories(bin);
   const fs::path probe = bin / "pdf_probe";
   fs::copy_file(PDF_PROBE_PATH, probe, fs::copy_options::overwrite_existing);
@@ -143,6 +155,7 @@ std::string run_probe(const fs::path& bin, const std::vector<std::string>& args)
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -163,11 +176,28 @@ TEST(PdfiumState, WithoutPdfiumEveryPdfFailsAlikeAndNothingIsRetried) {
                                           fixture_path("gaps.pdf")});
   if (out.rfind("ok ", 0) == 0)
     GTEST_SKIP() << "the system's library search finds a libpdfium.so here; the failure path cannot be seen";
-  const std::string line = "error 4 pdfium binary not loadable (" + late + ": ";
+  // The last candidate is the bare name.
+  const std::string line = "error 4 pdfium binary not loadable (pdfium: ";
   const auto second = out.find('\n') + 1;
   EXPECT_EQ(out.rfind(line, 0), 0u) << out;
   EXPECT_NE(out.find("; system lookup also failed: libpdfium.so: "), std::string::npos) << out;
   EXPECT_EQ(out.substr(0, second), out.substr(second)) << out;
+}
+
+TEST(PdfiumState, NeverFromTheWorkingDirectory) {
+  // A folder of documents is no place to load code from: a PDFium under
+  // any of the names the loader knows, in the working directory, is
+  // ignored.
+  ScratchDir dir;
+  const fs::path work = dir.path / "documents";
+  fs::create_directories(work / "lib");
+  fs::create_directories(work / "pdfium.framework");
+  for (const fs::path name : {"libpdfium.so", "pdfium", "lib/libpdfium.so", "pdfium.framework/pdfium"})
+    fs::copy_file(kStandin, work / name);
+  const std::string out = run_probe(dir.path / "bin", {"read", fixture_path("gaps.pdf")}, work);
+  if (out.rfind("ok ", 0) == 0 && run_probe(dir.path / "bin", {"read", fixture_path("gaps.pdf")}).rfind("ok ", 0) == 0)
+    GTEST_SKIP() << "the system's library search finds a libpdfium.so here; the failure path cannot be seen";
+  EXPECT_EQ(out.rfind("error 4 pdfium binary not loadable (pdfium: ", 0), 0u) << out;
 }
 
 TEST(PdfiumState, FindsPdfiumInLibBesideTheProgramFolder) {
@@ -179,13 +209,13 @@ TEST(PdfiumState, FindsPdfiumInLibBesideTheProgramFolder) {
 }
 
 TEST(PdfiumState, EarlierCandidateWinsOverLaterOne) {
-  // The scripted fake in <exe>/../lib comes before the stand-in in
-  // <exe>/lib, so a script reads as text and a real PDF does not.
+  // The scripted fake in <exe>/lib comes before the stand-in in
+  // <exe>/../lib, so a script reads as text and a real PDF does not.
   ScratchDir dir;
   fs::create_directories(dir.path / "lib");
   fs::create_directories(dir.path / "bin" / "lib");
-  fs::copy_file(kFake, dir.path / "lib" / "libpdfium.so");
-  fs::copy_file(kStandin, dir.path / "bin" / "lib" / "libpdfium.so");
+  fs::copy_file(kFake, dir.path / "bin" / "lib" / "libpdfium.so");
+  fs::copy_file(kStandin, dir.path / "lib" / "libpdfium.so");
   const std::string script = (dir.path / "doc.txt").string();
   std::ofstream(script) << "FAKE\npage 100\nc 61 0 40 5 50\n";
   const std::string out = run_probe(dir.path / "bin", {"read", script, "read", fixture_path("gaps.pdf")});

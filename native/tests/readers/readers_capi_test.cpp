@@ -313,10 +313,23 @@ TEST(Html, CharacterEncodings) {
 }
 
 TEST(Html, NestingLimit) {
-  const std::string deep = "<html><body>" + nested("<div>", "</div>", 300, "x") + "</body></html>";
-  check(extract(deep), kUnparseable);
-  const std::string fine = "<html><body>" + nested("<div>", "</div>", 200, "x") + "</body></html>";
-  check(extract(fine), ok("x\n"));
+  const auto page = [](int divs) { return "<html><body>" + nested("<div>", "</div>", divs, "x") + "</body></html>"; };
+  check(extract(page(300)), kUnparseable);
+  check(extract(page(200)), ok("x\n"));
+  // html, body and 255 divs: the innermost has 256 ancestors, one more is
+  // too many.
+  check(extract(page(255)), ok("x\n"));
+  check(extract(page(256)), kUnparseable);
+  check(extract(page(100000)), kUnparseable);
+}
+
+// A text node beyond libxml2's default limit of 10 MB, in a page and in a
+// book's chapter.
+TEST(Html, LongTextNodes) {
+  const std::string eleven_mb(11 << 20, 'x');
+  check(extract("<html><body><pre>" + eleven_mb + "</pre></body></html>"), ok("```\n" + eleven_mb + "\n```\n"));
+  check(extract(make_epub({{"a.xhtml", xhtml("<p>" + eleven_mb + "</p>")}, {"b.xhtml", xhtml("<p>after</p>")}})),
+        ok(eleven_mb + "\n\nafter\n\n"));
 }
 
 // ---------------------------------------------------------------------------
@@ -365,6 +378,10 @@ TEST(Docx, BodyParagraphsRunsAndTables) {
        "ab\t\n\n"},
       {"preserved spaces", p("<w:r><w:t xml:space=\"preserve\"> </w:t><w:t>x</w:t></w:r>"), " x\n"},
       {"character references", p(r("&lt;&amp;&#x263A;")), "<&\xE2\x98\xBA\n"},
+      // References to what UTF-8 cannot carry: one U+FFFD per byte of the
+      // sequence the XML parser made of them, the text around them kept.
+      {"surrogate reference", p(r("a&#xD800;b")), "a" + repeat("\xEF\xBF\xBD", 3) + "b\n"},
+      {"reference beyond U+10FFFF", p(r("a&#x110000;b")), "a" + repeat("\xEF\xBF\xBD", 4) + "b\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -498,10 +515,10 @@ TEST(Workbooks, MadeByOpenpyxlAndXlwt) {
            "| Line break |  |  |  |  |\n"));
   check(extract_fixture("ledger.xls"),
         ok("## Data\n\n"
-           "| Item | Amount | When |\n| --- | --- | --- |\n"
-           "| Pen \\| blue | 3 | 45306 |\n"
-           "| Ink | 2.5 | 45306.5 |\n"
-           "| Paper | 100000000000000000000 |  |\n"));
+           "| Item | Amount | When | Paid | Check |\n| --- | --- | --- | --- | --- |\n"
+           "| Pen \\| blue | 3 | 45306 | true | Div0 |\n"
+           "| Ink | 2.5 | 45306.5 | false |  |\n"
+           "| Paper | 100000000000000000000 |  |  | NA |\n"));
 }
 
 TEST(Workbooks, XlsxCellsAndSheets) {

@@ -110,17 +110,5 @@ TEST(TokenizerSlots, EachThreadParsesTheDefinitionOnce) {
   EXPECT_EQ(tokenizer_definition_parses() - before, 2u);
 }
 
-TEST(TokenizerSlots, AnAbsentSlotIsNotRetried) {
-  std::thread t([] {
-    const std::uint64_t before = tokenizer_definition_parses();
-    const Tokenizer* first = tokenizer_ner_tls_init();
-    const std::uint64_t after_first = tokenizer_definition_parses();
-    EXPECT_EQ(after_first - before, 1u);
-    EXPECT_EQ(tokenizer_ner_tls_init(), first);
-    EXPECT_EQ(tokenizer_definition_parses(), after_first);
-  });
-  t.join();
-}
-
 }  // namespace
 }  // namespace pellorin

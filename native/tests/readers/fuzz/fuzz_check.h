@@ -21,6 +21,8 @@ inline void require(bool ok) {
   if (!ok) std::abort();
 }
 
+// A reader called directly: its text need not be UTF-8 yet (extract_document
+// repairs it on the way out), the rest of the record must hold.
 inline void check(const pellorin::Expected<pellorin::ExtractedDocument>& doc) {
   if (!doc) {
     // Readers fail only with ParseFailed; the PDF reader is not built here.
@@ -28,9 +30,14 @@ inline void check(const pellorin::Expected<pellorin::ExtractedDocument>& doc) {
     require(!doc.error().message.empty());
     return;
   }
-  require(pellorin::utf8::is_valid(doc->text));
   require(doc->pages.empty());
   require(doc->page_count == 1);
+}
+
+// What leaves extract_document: all of the above, and valid UTF-8.
+inline void check_dispatch(const pellorin::Expected<pellorin::ExtractedDocument>& doc) {
+  check(doc);
+  if (doc) require(pellorin::utf8::is_valid(doc->text));
 }
 
 // Input starting with 'P': the rest, cut at every 0xFF byte, becomes the

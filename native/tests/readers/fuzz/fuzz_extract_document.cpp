@@ -4,6 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  pellorin_fuzz::check(pellorin::extract_document({pellorin::DocumentInput::Kind::Bytes, std::move(bytes)}));
+  pellorin_fuzz::check_dispatch(pellorin::extract_document({pellorin::DocumentInput::Kind::Bytes, std::move(bytes)}));
   return 0;
 }
