@@ -188,7 +188,13 @@ QWidget* BatchScreen::buildIdlePanel() {
   addRow->addStretch();
   col->addLayout(addRow);
   connect(add, &QPushButton::clicked, this, &BatchScreen::handleChooseFiles);
-  v->addWidget(panel, 0, Qt::AlignHCenter);
+  // Between stretches rather than aligned: an aligned card keeps its
+  // preferred width, and the wrapped text then gets the height of another.
+  auto* centring = new QHBoxLayout;
+  centring->addStretch(0);
+  centring->addWidget(panel, 1);
+  centring->addStretch(0);
+  v->addLayout(centring);
   v->addStretch();
   return outer;
 }
