@@ -229,13 +229,15 @@ class PdfBuilder {
   }
 
   void bulletList(const QStringList& items, qreal spaceBefore) {
-    QTextListFormat list;
-    list.setStyle(QTextListFormat::ListDisc);
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDisc);
+    QTextList* list = nullptr;
     for (qsizetype i = 0; i < items.size(); ++i) {
       QTextBlockFormat block;
       block.setTopMargin(i == 0 ? spaceBefore : 2);
       insertBlock(block, base_);
-      if (i == 0) cursor_.createList(list);
+      if (list) list->add(cursor_.block());
+      else list = cursor_.createList(format);
       cursor_.insertText(items.at(i), base_);
     }
   }
@@ -396,6 +398,12 @@ QByteArray AuditReportService::renderPdf(const AuditReportData& d) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(10);
   doc.setDefaultFont(font);
+  // Left-to-right paragraphs: a cell that starts with a Hebrew or Arabic
+  // value keeps the table's reading order; the value itself still runs
+  // right to left.
+  QTextOption option = doc.defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  doc.setDefaultTextOption(option);
   doc.setDocumentMargin(0);
 
   PdfBuilder b(doc);
