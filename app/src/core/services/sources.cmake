@@ -10,4 +10,11 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clipboard_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.h
   ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_languages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.h
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_temp_folder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_vision_channel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_service.cpp
 )
