@@ -25,6 +25,7 @@ SCENES=(
   "inspector-narrow inspector-narrow"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
+  "shared-views shared-views"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

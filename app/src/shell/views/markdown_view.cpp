@@ -67,18 +67,29 @@ void MarkdownView::render() {
     cf.setForeground(c.text);
     const int level = bf.headingLevel();
     if (level > 0) {
-      cf.setFontPointSize(0);
-      QFont f = AppTheme::font(TextStyle::bodyMedium, scale);
-      f.setPixelSize(static_cast<int>((level == 1 ? 22 : level == 2 ? 18 : 16) * scale));
-      f.setWeight(QFont::DemiBold);
-      cf.setFont(f, QTextCharFormat::FontPropertiesSpecifiedOnly);
+      bf.setTopMargin(level == 1 ? 14 : 10);
     }
+    bf.setBottomMargin(6);
     const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.hasProperty(QTextFormat::BlockCodeLanguage) ||
                            block.charFormat().fontFixedPitch();
     if (codeBlock || bf.hasProperty(QTextFormat::BlockQuoteLevel)) bf.setBackground(c.surface);
     if (bf.hasProperty(QTextFormat::BlockQuoteLevel)) bf.setLeftMargin(16);
     cursor.setBlockFormat(bf);
-    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.setPosition(block.position());
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    if (level > 0) {
+      // A fresh format: the importer's relative enlargement of headings
+      // would otherwise stay on top of the sizes (22, 18, 16).
+      QTextCharFormat heading;
+      QFont f = AppTheme::font(TextStyle::bodyMedium, scale);
+      f.setPixelSize(static_cast<int>((level == 1 ? 22 : level == 2 ? 18 : 16) * scale));
+      f.setWeight(QFont::DemiBold);
+      heading.setFont(f, QTextCharFormat::FontPropertiesAll);
+      heading.setForeground(c.text);
+      cursor.setCharFormat(heading);
+      cursor.setBlockCharFormat(heading);
+      continue;
+    }
     cursor.mergeCharFormat(cf);
     // Inline code keeps its monospace face, on the surface colour.
     for (auto it = block.begin(); !it.atEnd(); ++it) {
