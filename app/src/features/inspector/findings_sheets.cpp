@@ -13,6 +13,7 @@
 #include "features/inspector/findings_review.h"
 #include "features/inspector/inspector_widgets.h"
 #include "shell/theme/app_colors.h"
+#include "shell/views/adaptive_modal.h"
 
 namespace pellorin {
 namespace {
@@ -29,40 +30,30 @@ QHBoxLayout* sheetHeader(Glyph glyph, const QString& title, QWidget* parent) {
 
 }  // namespace
 
-AdaptiveSheet::AdaptiveSheet(QWidget* parent) : QDialog(parent) {
-  setWindowModality(Qt::WindowModal);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setProperty("pane", QStringLiteral("surface"));
-  const AppColors& c = appColors(parent);
-  setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(cssColor(c.surface)));
+AdaptiveSheet::AdaptiveSheet(AdaptiveModal* modal) : QWidget(modal), modal_(modal) {}
+
+void AdaptiveSheet::close() { modal_->dismiss(); }
+
+FindingsReviewSheet* FindingsReviewSheet::open(const QList<RedactionFinding>& findings, QWidget* context) {
+  FindingsReviewSheet* sheet = nullptr;
+  showAdaptiveModal(
+      context, [&](AdaptiveModal* m) { return sheet = new FindingsReviewSheet(findings, m); }, true);
+  return sheet;
 }
 
-void AdaptiveSheet::present() {
-  QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-  const QSize area = window ? window->size() : QSize(1280, 840);
-  if (area.width() >= 720) {
-    const int height = std::clamp(int(area.height() * 0.72), 320, 620);
-    resize(680, height);
-  } else {
-    resize(area.width(), std::clamp(int(area.height() * 0.8), 240, area.height()));
-  }
-  if (window) {
-    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
-    const int x = origin.x() + (area.width() - width()) / 2;
-    const int y = area.width() >= 720 ? origin.y() + (area.height() - height()) / 2
-                                      : origin.y() + area.height() - height();
-    move(x, y);
-  }
-  open();
+RestoreNamesSheet* RestoreNamesSheet::open(const QList<RedactionFinding>& findings, QWidget* context) {
+  RestoreNamesSheet* sheet = nullptr;
+  showAdaptiveModal(
+      context, [&](AdaptiveModal* m) { return sheet = new RestoreNamesSheet(findings, m); }, true);
+  return sheet;
 }
 
-FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings, QWidget* parent)
-    : AdaptiveSheet(parent) {
+FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings, AdaptiveModal* modal)
+    : AdaptiveSheet(modal) {
   setObjectName(QStringLiteral("findingsReviewSheet"));
-  setWindowTitle(findingsReviewTitle(findings.size()));
-  const AppColors& c = appColors(parent);
+  const AppColors& c = appColors(modal);
   auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(24, 20, 24, 20);
+  col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
   col->addLayout(sheetHeader(Glyph::checklist, findingsReviewTitle(findings.size()), this));
   auto* hint = styledLabel(QStringLiteral("Spotted a false positive? Keep the value to exclude it now and in every "
@@ -118,13 +109,12 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   col->addWidget(scroll, 1);
 }
 
-RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, QWidget* parent)
-    : AdaptiveSheet(parent), findings_(findings) {
+RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, AdaptiveModal* modal)
+    : AdaptiveSheet(modal), findings_(findings) {
   setObjectName(QStringLiteral("restoreNamesSheet"));
-  setWindowTitle(QStringLiteral("Restore Original Values"));
-  const AppColors& c = appColors(parent);
+  const AppColors& c = appColors(modal);
   auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(24, 20, 24, 20);
+  col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
   col->addLayout(sheetHeader(Glyph::search, QStringLiteral("Restore Original Values"), this));
   auto* line = styledLabel(QStringLiteral("Paste the AI's answer here. The real values are substituted back "

@@ -3,14 +3,14 @@
 //                        to exclude a false positive from now on;
 //   RestoreNamesSheet    takes an assistant's answer and puts the original
 //                        values back, on the device.
-// Both open window-modal with open() (no nested event loop): a dialog
-// 680 wide when the window is at least 720 wide, else a sheet across the
-// bottom of the window. They delete themselves when closed.
+// Both open as the window's adaptive modal (an overlay: a dialog card in a
+// wide window, a bottom sheet in a narrow one; no nested event loop) and
+// are deleted with it when it closes.
 //
 // GUI thread only.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 #include "shared/models/sanitize_response.h"
 
@@ -21,18 +21,24 @@ class QTextEdit;
 
 namespace pellorin {
 
-class AdaptiveSheet : public QDialog {
+class AdaptiveModal;
+
+class AdaptiveSheet : public QWidget {
   Q_OBJECT
  public:
-  explicit AdaptiveSheet(QWidget* parent);
-  // Sizes the sheet for its window and opens it.
-  void present();
+  explicit AdaptiveSheet(AdaptiveModal* modal);
+  void close();
+
+ private:
+  AdaptiveModal* modal_;
 };
 
 class FindingsReviewSheet final : public AdaptiveSheet {
   Q_OBJECT
  public:
-  FindingsReviewSheet(const QList<RedactionFinding>& findings, QWidget* parent);
+  FindingsReviewSheet(const QList<RedactionFinding>& findings, AdaptiveModal* modal);
+  // Opens the sheet over `context`'s window.
+  static FindingsReviewSheet* open(const QList<RedactionFinding>& findings, QWidget* context);
 
  Q_SIGNALS:
   // After the sheet closed: the original value to keep.
@@ -42,7 +48,8 @@ class FindingsReviewSheet final : public AdaptiveSheet {
 class RestoreNamesSheet final : public AdaptiveSheet {
   Q_OBJECT
  public:
-  RestoreNamesSheet(const QList<RedactionFinding>& findings, QWidget* parent);
+  RestoreNamesSheet(const QList<RedactionFinding>& findings, AdaptiveModal* modal);
+  static RestoreNamesSheet* open(const QList<RedactionFinding>& findings, QWidget* context);
 
  Q_SIGNALS:
   // The restored text; the receiver copies it and closes the sheet.

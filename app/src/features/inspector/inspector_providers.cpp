@@ -1,15 +1,34 @@
 #include "features/inspector/inspector_providers.h"
 
 #include "core/providers/app_providers.h"
+#include "core/services/ocr_language_controller.h"
+#include "core/services/ocr_service.h"
 
 namespace pellorin {
 
-const Provider<TextRecognizerHolder> textRecognizerProvider{
-    "textRecognizerProvider", [](ProviderScope&) { return std::make_shared<TextRecognizerHolder>(); }};
+namespace {
 
-const Provider<State<QStringList>> inspectorOcrLanguagesProvider{
-    "inspectorOcrLanguagesProvider", [](ProviderScope&) {
-      return std::make_shared<State<QStringList>>(QStringList{QStringLiteral("eng"), QStringLiteral("heb")});
+// The window's OCR client as the inspector's recognizer.
+class OcrServiceRecognizer final : public TextRecognizer {
+ public:
+  explicit OcrServiceRecognizer(const OcrService& service) : service_(service) {}
+  QFuture<QString> recognizeTextFromPath(const QString& path, const QStringList& languages) override {
+    return service_.recognizeTextFromPath(path, languages);
+  }
+  QFuture<QString> recognizeTextFromBytes(const QByteArray& bytes, bool isPdf, const QStringList& languages) override {
+    return service_.recognizeTextFromBytes(bytes, isPdf, languages);
+  }
+
+ private:
+  const OcrService& service_;
+};
+
+}  // namespace
+
+const Provider<TextRecognizerHolder> textRecognizerProvider{
+    "textRecognizerProvider", [](ProviderScope& scope) {
+      return std::make_shared<TextRecognizerHolder>(
+          TextRecognizerHolder{std::make_shared<OcrServiceRecognizer>(scope.read(ocrServiceProvider))});
     }};
 
 const Provider<InspectorEngineHolder> inspectorEngineProvider{
@@ -24,7 +43,7 @@ const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](Prov
   deps.recognizer = [&recognizer] { return recognizer.recognizer; };
   auto& effective = scope.read(effectiveSanitizeConfigProvider);
   deps.config = [&effective] { return effective.value(); };
-  auto& languages = scope.read(inspectorOcrLanguagesProvider);
+  auto& languages = scope.read(ocrLanguagesProvider);
   deps.ocrLanguages = [&languages] { return languages.value(); };
   return std::make_shared<InspectorNotifier>(std::move(deps));
 }};

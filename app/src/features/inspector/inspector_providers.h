@@ -2,8 +2,7 @@
 //   inspectorProvider        notifier InspectorNotifier (InspectorState)
 //   sanitizeProfileProvider  notifier SanitizeProfileController (profile or none)
 //   textRecognizerProvider   service: the text recognition images and scanned
-//                            PDFs go through (none until the OCR client exists)
-//   inspectorOcrLanguagesProvider  settable state: the recognition languages
+//                            PDFs go through (this window's OcrService)
 //   inspectorEngineProvider  service: how runs reach the sanitizer (the
 //                            bridge's workers)
 //
@@ -33,6 +32,5 @@ extern const Provider<InspectorEngineHolder> inspectorEngineProvider;
 extern const Provider<InspectorNotifier> inspectorProvider;
 extern const Provider<SanitizeProfileController> sanitizeProfileProvider;
 extern const Provider<TextRecognizerHolder> textRecognizerProvider;
-extern const Provider<State<QStringList>> inspectorOcrLanguagesProvider;
 
 }  // namespace pellorin

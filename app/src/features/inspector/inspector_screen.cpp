@@ -241,16 +241,15 @@ void InspectorScreen::copyRaw(const QString& raw) {
 
 void InspectorScreen::showFindingsReview() {
   withSuccess([this](const InspectorSuccess& s) {
-    auto* sheet = new FindingsReviewSheet(s.result.findings, this);
+    auto* sheet = FindingsReviewSheet::open(s.result.findings, this);
     connect(sheet, &FindingsReviewSheet::keep, this,
             [this](const QString& value) { keepValue(config_, inspector_, value); });
-    sheet->present();
   });
 }
 
 void InspectorScreen::showRestore() {
   withSuccess([this](const InspectorSuccess& s) {
-    auto* sheet = new RestoreNamesSheet(s.result.findings, this);
+    auto* sheet = RestoreNamesSheet::open(s.result.findings, this);
     QPointer<RestoreNamesSheet> open(sheet);
     connect(sheet, &RestoreNamesSheet::copyRestored, this, [this, open](const QString& restored) {
       host_->copyText(restored);
@@ -258,7 +257,6 @@ void InspectorScreen::showRestore() {
       // The restored text holds the real values again; say so.
       SnackBar::show(this, QStringLiteral("Copied restored text to clipboard"));
     });
-    sheet->present();
   });
 }
 

@@ -269,8 +269,11 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   connect(tokenizer_, &ModelSelectorDropdown::changed, this, &ErrorBody::tokenizerChanged);
   pickerRow->addWidget(tokenizer_);
   col->addLayout(pickerRow);
-  col->addStretch();
-  centre_ = new QWidget(content);
+  auto* middle = new QWidget(content);
+  middle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  auto* middleLayout = new QVBoxLayout(middle);
+  middleLayout->setContentsMargins(0, 0, 0, 48);
+  centre_ = new QWidget(middle);
   centre_->setObjectName(QStringLiteral("errorCentre"));
   auto* centre = new QVBoxLayout(centre_);
   centre->setSpacing(16);
@@ -282,14 +285,15 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignCenter);
   message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
+  message_->setMaximumWidth(560);
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   centre->addWidget(message_);
   auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
   retry->setMinimumWidth(180);
   connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
   centre->addWidget(retry, 0, Qt::AlignHCenter);
-  col->addWidget(centre_);
-  col->addStretch(2);
+  middleLayout->addWidget(centre_, 0, Qt::AlignCenter);
+  col->addWidget(middle, 1);
 
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

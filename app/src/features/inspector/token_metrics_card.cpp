@@ -12,6 +12,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/token_metrics.h"
 #include "shell/theme/app_colors.h"
+#include "shell/views/token_reduction_bar.h"
 
 namespace pellorin {
 
@@ -60,33 +61,6 @@ void ModelSelectorDropdown::openMenu() {
   menu->popup(mapToGlobal(QPoint(0, height())));
 }
 
-TokenReductionBar::TokenReductionBar(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("tokenReductionBar"));
-  setFixedHeight(14);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setAccessibleName(QStringLiteral("Token reduction"));
-}
-
-void TokenReductionBar::setFraction(double fraction) {
-  fraction_ = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
-  setAccessibleDescription(QStringLiteral("%1%").arg(std::lround(fraction_ * 100)));
-  update();
-}
-
-void TokenReductionBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const AppColors& c = appColors(this);
-  const QRectF r = rect();
-  p.setPen(Qt::NoPen);
-  p.setBrush(AppColors::withOpacity(c.muted, 0.20));
-  p.drawRoundedRect(r, 7, 7);
-  if (fraction_ > 0) {
-    p.setBrush(c.success);
-    p.drawRoundedRect(QRectF(r.left(), r.top(), std::max(14.0, r.width() * fraction_), r.height()), 7, 7);
-  }
-}
-
 TokenMetricsCard::TokenMetricsCard(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("tokenMetricsCard"));
   auto* outer = new QVBoxLayout(this);
@@ -115,7 +89,8 @@ TokenMetricsCard::TokenMetricsCard(QWidget* parent) : QWidget(parent) {
   tokenLine_->setObjectName(QStringLiteral("tokenLine"));
   tokenLine_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
   col->addWidget(tokenLine_);
-  bar_ = new TokenReductionBar(frame);
+  bar_ = new TokenReductionBar(0, frame);
+  bar_->setObjectName(QStringLiteral("tokenReductionBar"));
   col->addWidget(bar_);
   chips_ = new QWidget(frame);
   chips_->setObjectName(QStringLiteral("metricChips"));

@@ -15,6 +15,8 @@ class QLabel;
 
 namespace pellorin {
 
+class TokenReductionBar;
+
 class ModelSelectorDropdown final : public QToolButton {
   Q_OBJECT
  public:
@@ -29,22 +31,6 @@ class ModelSelectorDropdown final : public QToolButton {
  private:
   void openMenu();
   TokenizerType current_;
-};
-
-// The fraction (clamped to 0..1) as a bar 14 high; read as "Token reduction".
-class TokenReductionBar final : public QWidget {
-  Q_OBJECT
- public:
-  explicit TokenReductionBar(QWidget* parent = nullptr);
-  void setFraction(double fraction);
-  [[nodiscard]] double fraction() const { return fraction_; }
-  [[nodiscard]] QSize sizeHint() const override { return {120, 14}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  double fraction_ = 0;
 };
 
 class TokenMetricsCard final : public QWidget {
