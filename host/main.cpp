@@ -10,6 +10,9 @@
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
+#include "core/channels/method_channel_registry.h"
+#include "core/channels/window_channels.h"
+#include "desktop/desktop_integration_channel.h"
 #include "platform/display_check.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
@@ -64,9 +67,18 @@ int main(int argc, char** argv) {
   // them.
   // The engine is made first so it outlives the window's widgets, which
   // watch its providers.
+  // The main window's method channels, made first: the engine's scope only
+  // refers to the registry, which must outlive it.
+  pellorin::MethodChannelRegistry mainChannels;
   pellorin::AppEngine engine(arguments);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
+  pellorin::bindWindowChannels(engine.scope(), &mainChannels);
+  pellorin::host::DesktopIntegrationChannel::attach(mainChannels, [&window] {
+    window.show();
+    window.raise();
+    window.activateWindow();
+  });
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
   pellorin::quitAfterFirstFrameFromEnvironment(window);

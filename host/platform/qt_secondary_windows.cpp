@@ -28,8 +28,9 @@ int QtSecondaryWindows::createWindow(const QString& argument, bool hidden) {
   // Closing only hides: the engine keeps its state for the next show, as
   // the pop-up expects, and closing it must not end the application.
   w->window->setAttribute(Qt::WA_QuitOnClose, false);
-  runApp(*w->engine, *w->window);
   const int id = nextId_++;
+  w->engine->setWindowId(id);
+  runApp(*w->engine, *w->window);
   windows_.insert(id, w);
   if (!hidden) w->window->show();
   return id;
