@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QScreen>
 
+#include "features/instant_sanitize/instant_popup_window.h"
+
 namespace pellorin {
 namespace {
 
@@ -23,7 +25,7 @@ void defaultMainWindowSize(QMainWindow& window) {
 StartupHooks StartupHooks::defaults() {
   StartupHooks h;
   h.configureMainWindow = defaultMainWindowSize;
-  h.configurePopupWindow = [](QMainWindow& window) { window.resize(520, 560); };
+  h.configurePopupWindow = configureInstantPopupWindow;
   // The OCR client's sweep of its private temporary folder goes here.
   h.sweepStaleOcrFiles = [] {};
   return h;

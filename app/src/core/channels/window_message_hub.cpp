@@ -29,7 +29,9 @@ void WindowMessageHub::setNamedHandler(const QString& name, const void* owner, Q
 
 QFuture<MethodResult> WindowMessageHub::invokeNamed(const QString& name, const void* caller, MethodCall call) {
   const End* target = nullptr;
-  for (const End& e : named_.value(name)) {
+  const auto ends = named_.constFind(name);
+  if (ends == named_.constEnd()) return deliver(nullptr, std::move(call));
+  for (const End& e : *ends) {
     if (e.owner != caller && e.context) {
       target = &e;
       break;
