@@ -1,0 +1,109 @@
+// The whole road of the hot key under a real X server and window manager:
+// another application (a helper process) with selected text, Ctrl+Shift+S
+// typed through XTest, the pop-up showing the sanitized text, "Replace in
+// app", and the helper's text replaced by the sanitized one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "core/channels/method_channel_registry.h"
+#include "core/channels/window_channels.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/desktop_hotkey_service.h"
+#include "desktop/desktop_integration_channel.h"
+#include "features/instant_sanitize/instant_sanitize_arming.h"
+#include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "pellorin/app/platform_services.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_secondary_windows.h"
+#include "platform/simple_services.h"
+#include "support/fake_platform.h"
+#include "x11_test_support.h"
+
+#include "desktop/x11_input.h"
+
+namespace pellorin::host {
+namespace {
+
+InstantSanitizePopupPage* visiblePopup() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* page = w->findChild<InstantSanitizePopupPage*>(); page != nullptr && page->payload()) return page;
+  }
+  return nullptr;
+}
+
+TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
+  PELLORIN_REQUIRE_X11();
+  qunsetenv("WAYLAND_DISPLAY");
+  qputenv("XDG_SESSION_TYPE", "x11");
+  auto& services = PlatformServices::instance();
+  services.reset();
+  services.registerPreferences(std::make_shared<testing::FakePreferences>());
+  services.registerClipboard(std::make_shared<QtClipboard>());
+  services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
+  services.registerWindowManager(std::make_shared<QtWindowManager>());
+
+  // The main window's engine, as the program wires it.
+  MethodChannelRegistry registry;
+  ProviderScope scope;
+  bindWindowChannels(scope, &registry);
+  DesktopIntegrationChannel::attach(registry, {});
+  armInstantSanitize(scope);
+  DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
+  ASSERT_TRUE(testing::spinUntilX([&] { return service.isRegistered(); }, 5000)) << "hot key not registered";
+
+  // Another application, frontmost, with its text selected.
+  const QString original = u"Write to jane.roe@example.com or call +44 20 7946 0958."_qs;
+  QTemporaryDir dir;
+  const QString output = dir.filePath(u"helper.txt"_qs);
+  QProcess helper;
+  helper.start(QStringLiteral(PELLORIN_HELPER_WINDOW), {original, output});
+  ASSERT_TRUE(helper.waitForStarted(5000));
+  auto input = X11Input::open();
+  ASSERT_TRUE(input);
+  ASSERT_TRUE(testing::spinUntilX(
+      [&] { return input->windowClass(input->activeWindow()).contains(u"pellorin-test-helper"_qs); }, 10000))
+      << "the helper window did not become active";
+  const Window helperWindow = input->activeWindow();
+  testing::spinFor(200);  // the helper's selection is in place
+
+  testing::FakeKeyboard keyboard;
+  keyboard.hotkey();
+  InstantSanitizePopupPage* page = nullptr;
+  ASSERT_TRUE(testing::spinUntilX([&] { return (page = visiblePopup()) != nullptr; }, 10000))
+      << "no pop-up; last flow took " << service.lastTimings().presented << " ms";
+  EXPECT_EQ(page->payload()->original, original);
+  const QString sanitized = page->payload()->sanitized;
+  EXPECT_FALSE(sanitized.contains(u"jane.roe@example.com"_qs)) << sanitized.toStdString();
+  EXPECT_GE(page->payload()->redactions, 1);
+  // The pop-up stays above other windows without a task-bar entry.
+  EXPECT_TRUE(page->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(page->window()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+
+  page->findChild<QPushButton*>(u"replaceButton"_qs)->click();
+  QString pasted;
+  ASSERT_TRUE(testing::spinUntilX(
+      [&] {
+        QFile f(output);
+        if (f.open(QIODevice::ReadOnly)) pasted = QString::fromUtf8(f.readAll());
+        return pasted == sanitized;
+      },
+      10000))
+      << "helper holds: " << pasted.toStdString();
+  EXPECT_TRUE(testing::spinUntilX([&] { return !page->window()->isVisible(); }, 3000));
+  EXPECT_EQ(input->activeWindow(), helperWindow);
+
+  helper.kill();
+  helper.waitForFinished(3000);
+  services.reset();
+}
+
+}  // namespace
+}  // namespace pellorin::host
