@@ -13,6 +13,7 @@
 #include "core/channels/method_channel_registry.h"
 #include "core/channels/window_channels.h"
 #include "desktop/desktop_integration_channel.h"
+#include "desktop/x11_window_manager.h"
 #include "platform/display_check.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
@@ -35,7 +36,7 @@ void registerPlatformServices() {
   services.registerShare(std::make_shared<XdgShare>());
   services.registerPreferences(std::make_shared<QSettingsPreferences>());
   services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
-  services.registerWindowManager(std::make_shared<QtWindowManager>());
+  services.registerWindowManager(std::make_shared<X11WindowManager>());
   services.registerClipboard(std::make_shared<QtClipboard>());
 }
 

@@ -92,6 +92,22 @@ void X11Input::activate(Window window) const {
   (void)trap.failed();
 }
 
+void X11Input::skipTaskbar(Window window) const {
+  Display* d = display_.get();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // add
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False));
+  event.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  XErrorTrap trap(d);
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  (void)trap.failed();
+}
+
 QString X11Input::windowClass(Window window) const {
   if (window == 0) return {};
   XErrorTrap trap(display_.get());

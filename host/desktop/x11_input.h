@@ -36,6 +36,9 @@ class X11Input {
   // Asks the window manager to activate the window (a pager's request, so
   // focus-stealing prevention lets it through).
   void activate(Window window) const;
+  // Asks the window manager to leave the (mapped) window out of task bars
+  // and pagers; Qt says so for no window type.
+  void skipTaskbar(Window window) const;
   // The window's WM_CLASS class and instance names, lower-cased, "class/instance".
   [[nodiscard]] QString windowClass(Window window) const;
   // Terminal emulators take Ctrl+Shift+C / V; Ctrl+C would interrupt.

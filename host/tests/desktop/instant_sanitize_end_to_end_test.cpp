@@ -17,6 +17,7 @@
 #include "core/providers/provider_scope.h"
 #include "core/services/desktop_hotkey_service.h"
 #include "desktop/desktop_integration_channel.h"
+#include "desktop/x11_window_manager.h"
 #include "features/instant_sanitize/instant_sanitize_arming.h"
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
 #include "pellorin/app/platform_services.h"
@@ -28,8 +29,29 @@
 
 #include "desktop/x11_input.h"
 
+#include <X11/Xatom.h>
+
 namespace pellorin::host {
 namespace {
+
+// The names in a window's _NET_WM_STATE, as the window manager sees them.
+QStringList netWmState(Display* d, Window w) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* raw = nullptr;
+  QStringList names;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &after, &raw) != Success) {
+    return names;
+  }
+  XDataPtr data(raw);
+  for (unsigned long i = 0; i < count; ++i) {
+    XFreePtr<char> name(XGetAtomName(d, reinterpret_cast<Atom*>(data.get())[i]));
+    names << QString::fromLatin1(name.get());
+  }
+  return names;
+}
 
 InstantSanitizePopupPage* visiblePopup() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -48,7 +70,7 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
   services.registerPreferences(std::make_shared<testing::FakePreferences>());
   services.registerClipboard(std::make_shared<QtClipboard>());
   services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
-  services.registerWindowManager(std::make_shared<QtWindowManager>());
+  services.registerWindowManager(std::make_shared<X11WindowManager>());
 
   // The main window's engine, as the program wires it.
   MethodChannelRegistry registry;
@@ -86,6 +108,15 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
   // The pop-up stays above other windows without a task-bar entry.
   EXPECT_TRUE(page->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_EQ(page->window()->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  const auto popupWindow = static_cast<Window>(page->window()->winId());
+  QStringList state;
+  EXPECT_TRUE(testing::spinUntilX(
+      [&] {
+        state = netWmState(input->display(), popupWindow);
+        return state.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_qs) && state.contains(u"_NET_WM_STATE_ABOVE"_qs);
+      },
+      3000))
+      << state.join(u' ').toStdString();
 
   page->findChild<QPushButton*>(u"replaceButton"_qs)->click();
   QString pasted;
