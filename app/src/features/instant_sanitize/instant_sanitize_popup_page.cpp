@@ -1,5 +1,6 @@
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,27 +57,24 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int win
   setObjectName(QStringLiteral("instantSanitizePopupPage"));
   setProperty("pane", QStringLiteral("background"));
   setAttribute(Qt::WA_StyledBackground, true);
-  const AppColors& colors = appColors(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
 
   auto* header = new QHBoxLayout;
-  auto* shield = new QLabel(this);
-  shield->setPixmap(appIcon(IconKind::shield, colors.accent, 22).pixmap(22, 22));
-  header->addWidget(shield);
+  shield_ = new QLabel(this);
+  header->addWidget(shield_);
   auto* title = new QLabel(PopupTexts::title(), this);
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   header->addWidget(title, 1);
-  auto* close = new QToolButton(this);
-  close->setObjectName(QStringLiteral("closeButton"));
-  close->setIcon(appIcon(IconKind::close, colors.text, 18));
-  close->setToolTip(PopupTexts::close());
-  close->setAccessibleName(PopupTexts::close());
-  close->setAutoRaise(true);
-  connect(close, &QToolButton::clicked, this, &InstantSanitizePopupPage::closeWithoutActing);
-  header->addWidget(close);
+  close_ = new QToolButton(this);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  close_->setToolTip(PopupTexts::close());
+  close_->setAccessibleName(PopupTexts::close());
+  close_->setAutoRaise(true);
+  connect(close_, &QToolButton::clicked, this, &InstantSanitizePopupPage::closeWithoutActing);
+  header->addWidget(close_);
   layout->addLayout(header);
 
   body_ = new QWidget(this);
@@ -93,20 +91,18 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int win
   text_->setObjectName(QStringLiteral("sanitizedText"));
   text_->setReadOnly(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px; }")
-                           .arg(colors.cardBorder().name(QColor::HexArgb)));
   body->addWidget(text_, 1);
   notice_ = new QLabel(PopupTexts::pasteFailed(), body_);
   notice_->setObjectName(QStringLiteral("pasteFailedNotice"));
   notice_->setProperty("textStyle", QStringLiteral("bodySmall"));
   notice_->setWordWrap(true);
   body->addWidget(notice_);
-  replace_ = new QPushButton(appIcon(IconKind::swap, colors.background, 18), PopupTexts::replace(), body_);
+  replace_ = new QPushButton(PopupTexts::replace(), body_);
   replace_->setObjectName(QStringLiteral("replaceButton"));
   replace_->setProperty("variant", QStringLiteral("filled"));
   connect(replace_, &QPushButton::clicked, this, &InstantSanitizePopupPage::replace);
   body->addWidget(replace_);
-  copy_ = new QPushButton(appIcon(IconKind::copy, colors.accent, 18), PopupTexts::copy(), body_);
+  copy_ = new QPushButton(PopupTexts::copy(), body_);
   copy_->setObjectName(QStringLiteral("copyButton"));
   copy_->setProperty("variant", QStringLiteral("outlined"));
   connect(copy_, &QPushButton::clicked, this, &InstantSanitizePopupPage::copyResult);
@@ -117,7 +113,25 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int win
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &InstantSanitizePopupPage::closeWithoutActing);
 
+  restyle();
   wire();
+}
+
+void InstantSanitizePopupPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The window's theme arrives as a palette change; the icons are drawn in
+  // its colours.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+}
+
+void InstantSanitizePopupPage::restyle() {
+  const AppColors& colors = appColors(this);
+  shield_->setPixmap(appIcon(IconKind::shield, colors.accent, 22).pixmap(22, 22));
+  close_->setIcon(appIcon(IconKind::close, colors.text, 18));
+  replace_->setIcon(appIcon(IconKind::swap, colors.background, 18));
+  copy_->setIcon(appIcon(IconKind::copy, colors.accent, 18));
+  text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px; }")
+                           .arg(colors.cardBorder().name(QColor::HexArgb)));
 }
 
 InstantSanitizePopupPage::~InstantSanitizePopupPage() {

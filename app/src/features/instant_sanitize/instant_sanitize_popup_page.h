@@ -28,6 +28,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QFrame;
+class QToolButton;
 
 namespace pellorin {
 
@@ -50,7 +51,11 @@ class InstantSanitizePopupPage : public QWidget {
   // The window channel's handler (also reachable through the hub).
   [[nodiscard]] MethodResult onWindowCall(const MethodCall& call);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void restyle();
   void wire();
   void rebuild();
   void hideWindow();
@@ -65,6 +70,8 @@ class InstantSanitizePopupPage : public QWidget {
   std::optional<InstantSanitizePayload> payload_;
   bool pasteFailed_ = false;
 
+  QLabel* shield_;
+  QToolButton* close_;
   QWidget* body_;
   QLabel* redactions_;
   PrivacyChip* deepScan_;
