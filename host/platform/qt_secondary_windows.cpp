@@ -41,7 +41,13 @@ bool QtSecondaryWindows::showWindow(int id) {
   if (it == windows_.constEnd()) return false;
   QMainWindow* window = (*it)->window.get();
   window->show();
-  window->raise();
+  // The window service raises and focuses it and says again what Qt does
+  // not (a window shown anew has lost its window-manager states).
+  if (WindowManagerService* wm = PlatformServices::instance().windowManager(); wm != nullptr && window->windowHandle()) {
+    wm->show(window->windowHandle());
+  } else {
+    window->raise();
+  }
   window->activateWindow();
   return true;
 }

@@ -67,6 +67,11 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
   qputenv("XDG_SESSION_TYPE", "x11");
   auto& services = PlatformServices::instance();
   services.reset();
+  // The pop-up window must go before the application object, also when an
+  // assertion ends the test early.
+  const std::unique_ptr<void, void (*)(void*)> resetServices(&services, [](void* s) {
+    static_cast<PlatformServices*>(s)->reset();
+  });
   services.registerPreferences(std::make_shared<testing::FakePreferences>());
   services.registerClipboard(std::make_shared<QtClipboard>());
   services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
@@ -118,6 +123,25 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
       3000))
       << state.join(u' ').toStdString();
 
+  // Closed, then a second press: the same window comes back, mapped and
+  // again without a task-bar entry.
+  const auto viewable = [&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(input->display(), popupWindow, &a) != 0 && a.map_state == IsViewable;
+  };
+  page->findChild<QWidget*>(u"closeButton"_qs)->setFocus();
+  QMetaObject::invokeMethod(page->findChild<QWidget*>(u"closeButton"_qs), "click");
+  ASSERT_TRUE(testing::spinUntilX([&] { return !viewable(); }, 3000));
+  input->activate(helperWindow);
+  ASSERT_TRUE(testing::spinUntilX([&] { return input->activeWindow() == helperWindow; }, 3000));
+  // The clipboard still holds the first copy; an identical copy would not
+  // count as a capture.
+  services.clipboard()->setText(u"something else"_qs);
+  keyboard.hotkey();
+  ASSERT_TRUE(testing::spinUntilX([&] { return viewable() && visiblePopup() == page; }, 10000));
+  EXPECT_TRUE(testing::spinUntilX(
+      [&] { return netWmState(input->display(), popupWindow).contains(u"_NET_WM_STATE_SKIP_TASKBAR"_qs); }, 3000));
+
   page->findChild<QPushButton*>(u"replaceButton"_qs)->click();
   QString pasted;
   ASSERT_TRUE(testing::spinUntilX(
@@ -128,7 +152,7 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
       },
       10000))
       << "helper holds: " << pasted.toStdString();
-  EXPECT_TRUE(testing::spinUntilX([&] { return !page->window()->isVisible(); }, 3000));
+  EXPECT_TRUE(testing::spinUntilX([&] { return !page->window()->isVisible() && !viewable(); }, 3000));
   EXPECT_EQ(input->activeWindow(), helperWindow);
 
   helper.kill();

@@ -23,9 +23,13 @@ void applyInstantPopupWindow(QMainWindow& window) {
   if (wm != nullptr && handle != nullptr) {
     wm->setAlwaysOnTop(handle, true);
     wm->center(handle);
+  }
+  // Shown as a widget (so the widget knows it is visible), then raised and
+  // focused by the window service, which also keeps it off the task bar.
+  window.show();
+  if (wm != nullptr && handle != nullptr) {
     wm->show(handle);
   } else {
-    window.show();
     window.raise();
   }
   window.activateWindow();

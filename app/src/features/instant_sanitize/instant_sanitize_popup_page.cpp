@@ -185,12 +185,10 @@ void InstantSanitizePopupPage::rebuild() {
 }
 
 void InstantSanitizePopupPage::hideWindow() {
-  QWidget* top = window();
-  if (WindowManagerService* wm = PlatformServices::instance().windowManager(); wm != nullptr && top->windowHandle()) {
-    wm->hide(top->windowHandle());
-  } else {
-    top->hide();
-  }
+  // Through the widget, not its native window: a widget whose native window
+  // was hidden behind its back still counts itself visible, and the next
+  // show() would do nothing.
+  window()->hide();
 }
 
 void InstantSanitizePopupPage::replace() {
