@@ -7,13 +7,14 @@
 #include <memory>
 
 #include "pellorin/app/app_engine.h"
+#include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
-#include "core/channels/method_channel_registry.h"
-#include "core/channels/window_channels.h"
 #include "desktop/desktop_integration_channel.h"
 #include "desktop/x11_window_manager.h"
+#include "ocr/ocr_engine_loader.h"
+#include "ocr/ocr_vision_channel.h"
 #include "platform/display_check.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
@@ -65,21 +66,24 @@ int main(int argc, char** argv) {
 
   // The main window and its engine; host channels are attached to the main
   // engine only, before the application code runs, so its first call finds
-  // them.
-  // The engine is made first so it outlives the window's widgets, which
+  // them. The engine is made first so it outlives the window's widgets, which
   // watch its providers.
-  // The main window's method channels, made first: the engine's scope only
-  // refers to the registry, which must outlive it.
-  pellorin::MethodChannelRegistry mainChannels;
   pellorin::AppEngine engine(arguments);
+  // Text recognition serves the main window; the pop-up's calls find no
+  // handler. The engine itself is loaded at the first recognition.
+  auto hostChannels = std::make_shared<pellorin::MethodChannelRegistry>();
+  pellorin::host::OcrVisionChannel::attach(*hostChannels, pellorin::host::moduleOcrEngine());
+  engine.attachChannel(QLatin1StringView(pellorin::host::OcrVisionChannel::kChannelName), hostChannels);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
-  pellorin::bindWindowChannels(engine.scope(), &mainChannels);
-  pellorin::host::DesktopIntegrationChannel::attach(mainChannels, [&window] {
+  // The global hot key and the keystrokes into other applications, for the
+  // main window only.
+  pellorin::host::DesktopIntegrationChannel::attach(*hostChannels, [&window] {
     window.show();
     window.raise();
     window.activateWindow();
   });
+  engine.attachChannel(QLatin1StringView(pellorin::host::DesktopIntegrationChannel::kChannelName), hostChannels);
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
   pellorin::quitAfterFirstFrameFromEnvironment(window);

@@ -26,16 +26,15 @@ echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON \
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app"
+  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app|ui"
 
 echo "== PDF reader fuzzing (libFuzzer, clang, 30 s)"
 # One clang tree serves every fuzz target (the readers' step below too).
 fuzz="$root/build/fuzz"
-cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
+"$root/scripts/build.sh" "$fuzz" -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLORIN_SANITIZE=ON -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF \
   -DPELLORIN_PDF_FUZZ=ON -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  >/dev/null
-cmake --build "$fuzz" --target pdf_fuzz
+  -- pdf_fuzz
 mkdir -p "$fuzz/corpus/pdf" "$fuzz/artifacts"
 # New inputs go to the scratch corpus; the fixtures are read-only seeds.
 # clang-19 ships no symbolizer of its own; any llvm-symbolizer reads its

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "core/bridge/ffi_bridge.h"
-#include "core/channels/method_channel_registry.h"
-#include "core/channels/window_channels.h"
+#include "pellorin/app/method_channel_registry.h"
+#include "pellorin/app/app_engine.h"
 #include "core/providers/app_providers.h"
 #include "core/services/desktop_hotkey_service.h"
 #include "desktop/desktop_integration_channel.h"
@@ -99,10 +99,11 @@ int main(int argc, char** argv) {
   services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
   services.registerWindowManager(std::make_shared<X11WindowManager>());
 
-  MethodChannelRegistry registry;
-  ProviderScope scope;
-  bindWindowChannels(scope, &registry);
-  DesktopIntegrationChannel::attach(registry, {});
+  auto registry = std::make_shared<MethodChannelRegistry>();
+  AppEngine engine{QStringList{}};
+  ProviderScope& scope = engine.scope();
+  DesktopIntegrationChannel::attach(*registry, {});
+  engine.attachChannel(QString::fromLatin1(DesktopIntegrationChannel::kChannelName), registry);
   armInstantSanitize(scope);
   DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
   if (!spinUntil([&] { return service.isRegistered(); }, 5000)) {

@@ -5,6 +5,8 @@
 //
 //   build/release/bin/ocr_bench [rounds=5] [languages=eng]
 //
+// A `tesseract` run is stopped after two minutes (shown as "> 120").
+//
 // Prints the median seconds per page and pages per second of each, the
 // load average, and how many of the page's words each one read back.
 #include <QCoreApplication>
@@ -25,7 +27,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/channels/window_channels.h"
+#include "pellorin/app/app_engine.h"
 #include "core/services/ocr_service.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
@@ -33,6 +35,8 @@
 using namespace pellorin;
 
 namespace {
+
+constexpr int kPeerTimeoutMs = 120'000;
 
 const QStringList kBody{
     "Pellorin Insurance Services Ltd.                    Claim reference 2024-118-4471",
@@ -140,11 +144,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  MethodChannelRegistry mainWindow;
-  host::OcrVisionChannel::attach(mainWindow, host::moduleOcrEngine());
-  ProviderScope scope;
-  bindWindowChannels(scope, &mainWindow);
-  const OcrService& ocr = scope.read(ocrServiceProvider);
+  auto channels = std::make_shared<MethodChannelRegistry>();
+  host::OcrVisionChannel::attach(*channels, host::moduleOcrEngine());
+  AppEngine mainWindow({});
+  mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
+  const OcrService& ocr = mainWindow.scope().read(ocrServiceProvider);
 
   auto tesseract = [&](bool oneThread) {
     return [&, oneThread] {
@@ -153,7 +157,13 @@ int main(int argc, char** argv) {
       if (oneThread) env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
       proc.setProcessEnvironment(env);
       proc.start(QStringLiteral("tesseract"), {png, QStringLiteral("stdout"), QStringLiteral("-l"), languages.join(u'+')});
-      proc.waitForFinished(-1);
+      // With its default OpenMP threads on a busy machine the command can
+      // spin for many minutes on one page; such a run counts as the limit.
+      if (!proc.waitForFinished(kPeerTimeoutMs)) {
+        proc.kill();
+        proc.waitForFinished(-1);
+        return QString();
+      }
       return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
     };
   };
@@ -180,8 +190,9 @@ int main(int argc, char** argv) {
   for (Peer& peer : peers) {
     std::sort(peer.seconds.begin(), peer.seconds.end());
     const double median = peer.seconds[peer.seconds.size() / 2];
-    std::printf("%-42s %12.3f %12.2f %8d/%d\n", qPrintable(peer.name), median, 1.0 / median, wordsFound(peer.lastText),
-                totalWords());
+    const bool timedOut = median * 1000 >= kPeerTimeoutMs;
+    std::printf("%-42s %11s%.3f %12.2f %8d/%d\n", qPrintable(peer.name), timedOut ? ">" : " ", median, 1.0 / median,
+                wordsFound(peer.lastText), totalWords());
   }
   return 0;
 }

@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/channels/method_channel_registry.h"
+#include "pellorin/app/method_channel_registry.h"
 
 namespace pellorin::host {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/services/ocr_log.h"
+#include "host_ocr_log.h"
 #include "engine/ocr_engine_module.h"
 
 namespace pellorin::host {
@@ -34,12 +34,12 @@ const EngineModule& loadModule() {
       if (candidate.contains(u'/') && !QFile::exists(candidate)) continue;
       handle = ::dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
       if (handle) break;
-      qCWarning(lcOcr) << "OCR engine not loaded from" << candidate << ::dlerror();
+      qCWarning(lcHostOcr) << "OCR engine not loaded from" << candidate << ::dlerror();
     }
     if (!handle) return;
     auto abi = reinterpret_cast<decltype(&pellorin_ocr_engine_abi)>(::dlsym(handle, "pellorin_ocr_engine_abi"));
     if (!abi || abi() != PELLORIN_OCR_ENGINE_ABI) {
-      qCWarning(lcOcr) << "OCR engine of another version; text recognition is off";
+      qCWarning(lcHostOcr) << "OCR engine of another version; text recognition is off";
       return;
     }
     module.recognize = reinterpret_cast<decltype(module.recognize)>(::dlsym(handle, "pellorin_ocr_recognize"));

@@ -6,10 +6,13 @@
 
 #include <atomic>
 
-#include "core/services/ocr_languages.h"
-#include "core/services/ocr_log.h"
+#include "pellorin/app/ocr_languages.h"
+#include "host_ocr_log.h"
 
 namespace pellorin::host {
+
+Q_LOGGING_CATEGORY(lcHostOcr, "pellorin.ocr")
+
 namespace {
 
 QPointer<OcrVisionChannel> gLiveInstance;
@@ -92,9 +95,9 @@ void OcrVisionChannel::handle(const MethodCall& call, const MethodReply& reply) 
     try {
       text = engine(job, cancel);
     } catch (const std::exception& e) {
-      qCWarning(lcOcr) << "text recognition failed:" << e.what();
+      qCWarning(lcHostOcr) << "text recognition failed:" << e.what();
     } catch (...) {
-      qCWarning(lcOcr) << "text recognition failed";
+      qCWarning(lcHostOcr) << "text recognition failed";
     }
     reply.success(text);
   });

@@ -32,7 +32,7 @@
 #include <expected>
 #include <functional>
 
-#include "core/channels/method_channel_registry.h"
+#include "pellorin/app/method_channel_registry.h"
 
 namespace pellorin::host {
 

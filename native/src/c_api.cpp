@@ -131,13 +131,17 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   options.pseudonymize = req->pseudonymize == 1;
   options.deep_scan = on(req->deepScan);
 
-  auto out = run_pipeline(input, options, req->tokenizer);
+  auto out = run_pipeline(std::move(input), options, req->tokenizer);
   if (!out) return failure(status_for(out.error().kind));
 
   SanitizeResponseFfi r{};
   r.abiVersion = PELLORIN_ABI_VERSION;
+  // Each text is let go once copied, so a large document is not held
+  // twice over at the end of the call.
   r.markdown = to_c_string(out->markdown);
+  std::string().swap(out->markdown);
   r.sourceText = to_c_string(out->source_text);
+  std::string().swap(out->source_text);
   r.findingsJson = to_c_string(findings_json(out->findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
   if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <limits>
 
+#include "core/huge_pages.h"
+#include "engine_warm_up.h"
 #include "pii/pii_scan.h"
 #include "prepare/text_preparation.h"
 #include "readers/extract_document.h"
@@ -10,14 +12,31 @@
 #include "tokens/count_tokens.h"
 
 namespace pellorin {
+
+// Whether the engine's set-up thread started when it was loaded
+// (engine_warm_up.cpp); reading it links that starter into every program
+// that runs the pipeline.
+extern const bool kEngineWarmUpStarted;
+
 namespace {
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
 Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions& options, std::uint8_t tokenizer,
                                     std::chrono::steady_clock::time_point started) {
+  if (!kEngineWarmUpStarted) warm_up_engine();  // no thread: the set-up happens here, as it would lazily
   PipelineOutput out;
-  std::string text = options.strip_headers_footers ? strip_headers_footers(doc) : doc.text;
+  std::string text;
+  if (options.strip_headers_footers) {
+    text = strip_headers_footers(doc);
+  } else {
+    // The working copy; the extracted text stays for sourceText. Spare
+    // room as in strip_headers_footers: the later stages rewrite it in
+    // place and replacements may make it longer.
+    text.reserve(doc.text.size() + doc.text.size() / 16 + 4096);
+    advise_huge_pages(text.data(), text.capacity());
+    text = doc.text;
+  }
   if (options.scrub_pii) text = normalize_text(std::move(text));
   text = sanitizer_output(std::move(text), options);
 
@@ -74,6 +93,22 @@ Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const Pipeline
                                       std::uint8_t tokenizer) {
   const auto started = std::chrono::steady_clock::now();
   auto doc = extract_document(input);
+  if (!doc) return std::unexpected(std::move(doc.error()));
+  return run_stages(std::move(*doc), options, tokenizer, started);
+}
+
+Expected<PipelineOutput> run_pipeline(DocumentInput&& input, const PipelineOptions& options,
+                                      std::uint8_t tokenizer) {
+  const auto started = std::chrono::steady_clock::now();
+  if (input.kind == DocumentInput::Kind::Text) {
+    // Text is taken as it is (extract_document does no more with it), and
+    // handing it on saves a copy of the whole text.
+    ExtractedDocument doc;
+    doc.text = std::move(input.data);
+    return run_stages(std::move(doc), options, tokenizer, started);
+  }
+  auto doc = extract_document(input);
+  input.data = {};  // the file's bytes are not needed once read
   if (!doc) return std::unexpected(std::move(doc.error()));
   return run_stages(std::move(*doc), options, tokenizer, started);
 }

@@ -33,6 +33,11 @@ struct PipelineOutput {
 
 [[nodiscard]] Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const PipelineOptions& options,
                                                     std::uint8_t tokenizer);
+// The same, taking the input over: text input becomes the extracted text
+// without a copy, and a document's bytes are freed once read. The results
+// are those of the overload above.
+[[nodiscard]] Expected<PipelineOutput> run_pipeline(DocumentInput&& input, const PipelineOptions& options,
+                                                    std::uint8_t tokenizer);
 
 // The pipeline after extraction; lets tests hand in a built document (PDF
 // page lines, for instance) without a reader.

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "pellorin/pellorin_native.h"
+#include "pellorin/pellorin_native.hpp"
 
 namespace pellorin_test {
 
@@ -70,27 +70,24 @@ struct Result {
 
 inline Result run(const SanitizeRequestFfi* req) {
   Engine& e = Engine::get();
-  SanitizeResponseFfi r = e.sanitize(req);
+  const pellorin::UniqueResponse response(e.sanitize(req), e.free_string);
+  const SanitizeResponseFfi& r = response.record();
   Result out;
   out.status = r.status;
   out.abi = r.abiVersion;
   out.all_null = !r.markdown && !r.sourceText && !r.findingsJson && !r.countsJson;
   out.all_zero = !r.originalTokens && !r.sanitizedTokens && !r.redactions && !r.chunkCount && !r.executionMs &&
                  !r.pageCount;
-  if (r.markdown) out.markdown = r.markdown;
-  if (r.sourceText) out.source = r.sourceText;
-  if (r.findingsJson) out.findings = r.findingsJson;
-  if (r.countsJson) out.counts = r.countsJson;
+  out.markdown = response.markdown();
+  out.source = response.source_text();
+  out.findings = response.findings_json();
+  out.counts = response.counts_json();
   out.original_tokens = r.originalTokens;
   out.sanitized_tokens = r.sanitizedTokens;
   out.redactions = r.redactions;
   out.chunk_count = r.chunkCount;
   out.execution_ms = r.executionMs;
   out.page_count = r.pageCount;
-  e.free_string(r.markdown);
-  e.free_string(r.sourceText);
-  e.free_string(r.findingsJson);
-  e.free_string(r.countsJson);
   return out;
 }
 

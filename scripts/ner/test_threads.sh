@@ -7,11 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dir=${1:-$root/build/tsan}
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+"$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF -DPELLORIN_NER_MODEL_DIR= \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
-  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)" --target ner_model_test ner_capi_test
+  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread" \
+  -- ner_model_test ner_capi_test
 # ONNX Runtime is not instrumented: what its own threads do is its affair.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/ner/tsan.supp" \
   ctest --test-dir "$dir" --output-on-failure -R '^(NerDetect\.ConcurrentCallers|DeepScan\.EightThreadsAtOnce)'

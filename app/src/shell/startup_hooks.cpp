@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QScreen>
 
+#include "core/services/ocr_service.h"
 #include "features/instant_sanitize/instant_popup_window.h"
 
 namespace pellorin {
@@ -26,8 +27,8 @@ StartupHooks StartupHooks::defaults() {
   StartupHooks h;
   h.configureMainWindow = defaultMainWindowSize;
   h.configurePopupWindow = configureInstantPopupWindow;
-  // The OCR client's sweep of its private temporary folder goes here.
-  h.sweepStaleOcrFiles = [] {};
+  // Started, not awaited: the sweep runs on a worker and handles its own errors.
+  h.sweepStaleOcrFiles = [] { (void)OcrService::sweepStaleOcrTempFiles(); };
   return h;
 }
 

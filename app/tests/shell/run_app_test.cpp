@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/channels/window_channels.h"
+#include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/app_engine.h"
 #include "shell/pellorin_app.h"
 #include "shell/startup_hooks.h"
@@ -29,6 +31,20 @@ TEST(PopupMode, FollowsTheFirstLaunchArgument) {
     AppEngine engine(row.arguments);
     EXPECT_EQ(engine.isPopup(), row.popup) << row.arguments.join(' ').toStdString();
   }
+}
+
+TEST(AppEngine, OnlyTheEngineTheHostAttachedChannelsToSeesTheirHandlers) {
+  AppEngine mainEngine(QStringList{});
+  AppEngine popupEngine(QStringList{"multi_window", "x"});
+  auto host = std::make_shared<MethodChannelRegistry>();
+  host->setMethodCallHandler(QStringLiteral("com.pellorin/ocr"), ChannelSide::host,
+                             [](const MethodCall&, MethodReply reply) { reply.success(); });
+  mainEngine.attachChannel(QStringLiteral("com.pellorin/ocr"), host);
+  EXPECT_EQ(hostChannels(mainEngine.scope(), QStringLiteral("com.pellorin/ocr")), host.get());
+  MethodChannelRegistry* popup = hostChannels(popupEngine.scope(), QStringLiteral("com.pellorin/ocr"));
+  EXPECT_NE(popup, host.get());
+  EXPECT_FALSE(popup->hasMethodCallHandler(QStringLiteral("com.pellorin/ocr"), ChannelSide::host));
+  EXPECT_EQ(AppEngine::of(mainEngine.scope()), &mainEngine);
 }
 
 TEST(RunApp, BuildsTheRootForTheEngineKindAndSweepsOncePerProcess) {

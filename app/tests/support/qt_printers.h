@@ -7,7 +7,7 @@
 
 #include <ostream>
 
-#include "core/channels/method_result.h"
+#include "pellorin/app/method_result.h"
 #include "shared/models/sanitize_response.h"
 
 QT_BEGIN_NAMESPACE

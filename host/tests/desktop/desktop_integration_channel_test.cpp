@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-#include "core/channels/method_channel_registry.h"
+#include "pellorin/app/method_channel_registry.h"
 #include "desktop/desktop_integration_channel.h"
 #include "support/await_future.h"
 #include "x11_test_support.h"

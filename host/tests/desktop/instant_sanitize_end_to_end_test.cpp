@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include "core/channels/method_channel_registry.h"
-#include "core/channels/window_channels.h"
+#include "pellorin/app/method_channel_registry.h"
+#include "pellorin/app/app_engine.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/desktop_hotkey_service.h"
 #include "desktop/desktop_integration_channel.h"
@@ -78,10 +78,11 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
   services.registerWindowManager(std::make_shared<X11WindowManager>());
 
   // The main window's engine, as the program wires it.
-  MethodChannelRegistry registry;
-  ProviderScope scope;
-  bindWindowChannels(scope, &registry);
-  DesktopIntegrationChannel::attach(registry, {});
+  auto registry = std::make_shared<MethodChannelRegistry>();
+  AppEngine engine{QStringList{}};
+  ProviderScope& scope = engine.scope();
+  DesktopIntegrationChannel::attach(*registry, {});
+  engine.attachChannel(QString::fromLatin1(DesktopIntegrationChannel::kChannelName), registry);
   armInstantSanitize(scope);
   DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
   ASSERT_TRUE(testing::spinUntilX([&] { return service.isRegistered(); }, 5000)) << "hot key not registered";

@@ -11,7 +11,7 @@
 #include <atomic>
 
 #include "core/channels/method_channel.h"
-#include "core/channels/window_channels.h"
+#include "pellorin/app/app_engine.h"
 #include "core/services/ocr_service.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
@@ -141,10 +141,11 @@ TEST(OcrChannel, ClosingTheWindowCancelsRunningRecognitions) {
 // channel and the engine module, loaded on first use.
 TEST(OcrChannelEndToEnd, TheAppsOcrServiceReadsAScanThroughTheModule) {
   OcrService::sweepStaleOcrTempFiles().waitForFinished();  // what a crashed run left
-  MethodChannelRegistry mainWindow;
-  OcrVisionChannel::attach(mainWindow, moduleOcrEngine());
-  ProviderScope scope;
-  bindWindowChannels(scope, &mainWindow);
+  auto channels = std::make_shared<MethodChannelRegistry>();
+  OcrVisionChannel::attach(*channels, moduleOcrEngine());
+  AppEngine mainWindow({});
+  mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
+  ProviderScope& scope = mainWindow.scope();
 
   QTemporaryDir docs;
   const QString png = docs.filePath(QStringLiteral("scan.png"));

@@ -61,7 +61,7 @@ void BM_FullTextPath(benchmark::State& state) {
   std::uint32_t redactions = 0;
   for (auto _ : state) {
     pellorin::DocumentInput input{pellorin::DocumentInput::Kind::Text, text};
-    auto out = pellorin::run_pipeline(input, options, 255);
+    auto out = pellorin::run_pipeline(std::move(input), options, 255);
     if (!out) {
       state.SkipWithError(out.error().message.c_str());
       return;

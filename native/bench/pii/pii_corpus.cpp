@@ -205,7 +205,68 @@ std::string filler_sentence(Rng& rng) {
   return s;
 }
 
+// One value of the categories people meet most in prose, in turn by `k`;
+// check-digit values always valid.
+std::string pii_value(Rng& rng, std::size_t k) {
+  const std::string person(kPeople[rng.below(kPeople.size())]);
+  switch (k % 9) {
+    case 0: return person + "@" + std::string(kDomains[rng.below(kDomains.size())]);
+    case 1: return rng.below(2) ? "+44 20 7946 " + rng.digits(4) : "(555) " + rng.digits(3) + "-" + rng.digits(4);
+    case 2: return grouped(sample(rng, true, [&] { return "4" + rng.digits(15); }, pellorin::validate_luhn), {4, 4, 4, 4}, ' ');
+    case 3: return iban(rng, true);
+    case 4: return std::to_string(10 + rng.below(200)) + "." + std::to_string(rng.below(256)) + "." +
+                   std::to_string(rng.below(256)) + "." + std::to_string(1 + rng.below(254));
+    case 5: return grouped(sample(rng, true, [&] { return rng.digits(10); }, pellorin::validate_nhs_number), {3, 3, 4}, ' ');
+    case 6: return rng.digits(3) + "-" + rng.digits(2) + "-" + rng.digits(4);
+    case 7: {
+      std::string key = rng.below(2) ? "ghp_" : "sk_live_";
+      for (int i = 0; i < 30; ++i) key.push_back(rng.alnum());
+      return key;
+    }
+    default: return "account no. " + rng.digits(10);
+  }
+}
+
 }  // namespace
+
+std::string mix_pii(std::string_view prose, std::size_t bytes, std::size_t every, std::uint64_t seed) {
+  if (prose.empty()) prose = " ";
+  if (every < 2) every = 2;
+  Rng rng(seed);
+  std::string out;
+  out.reserve(bytes + 256);
+  std::size_t pos = 0;  // next byte of prose to copy
+  std::size_t k = 0;
+  while (out.size() < bytes) {
+    // Copy a stretch of about `every` bytes, up to and including the next
+    // space, then put one value there.
+    const std::size_t gap = every / 2 + rng.below(every);
+    const std::size_t space = prose.find(' ', std::min(prose.size(), pos + gap));
+    if (space == std::string_view::npos) {
+      out.append(prose.substr(pos));
+      out += "\n\n";
+      pos = 0;
+      continue;
+    }
+    out.append(prose.substr(pos, space + 1 - pos));
+    out += pii_value(rng, k++);
+    out.push_back(' ');
+    pos = space + 1;
+  }
+  out.resize(bytes);
+  // Cut back to a whole character: the prose may be any UTF-8.
+  std::size_t end = out.size();
+  while (end > 0 && (static_cast<unsigned char>(out[end - 1]) & 0xC0) == 0x80) --end;
+  if (end > 0 && static_cast<unsigned char>(out[end - 1]) >= 0xC0) --end;
+  if (end < out.size()) {
+    // The last character may be whole after all: keep it when it is.
+    const auto lead = static_cast<unsigned char>(out[end]);
+    const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (end + len <= out.size()) end += len;
+  }
+  out.resize(end);
+  return out;
+}
 
 std::string make_pii_corpus(std::size_t bytes, std::uint64_t seed) {
   Rng rng(seed);

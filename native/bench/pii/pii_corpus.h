@@ -10,9 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pellorin_bench {
 
 [[nodiscard]] std::string make_pii_corpus(std::size_t bytes, std::uint64_t seed = 42);
+
+// `bytes` of `prose` (repeated as often as needed) with one personal value
+// put in at a word break about every `every` bytes: e-mail addresses,
+// phone numbers, cards, IBANs, IPv4 addresses, NHS numbers, SSNs, access
+// tokens and account numbers, in turn. Check-digit values are valid, so
+// each one is a real replacement. Deterministic for a given prose and seed.
+[[nodiscard]] std::string mix_pii(std::string_view prose, std::size_t bytes, std::size_t every = 250,
+                                  std::uint64_t seed = 42);
 
 }  // namespace pellorin_bench

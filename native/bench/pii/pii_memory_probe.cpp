@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   options.pii_mask = 0x1FFEFFFFu;  // every detector, tokens mode
   options.chunk_budget = 32000;
   const auto start = std::chrono::steady_clock::now();
-  auto out = pellorin::run_pipeline(input, options, 255);
+  auto out = pellorin::run_pipeline(std::move(input), options, 255);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!out) {
     std::fprintf(stderr, "sanitize failed: %s\n", out.error().message.c_str());

@@ -55,6 +55,44 @@ enum {
 };
 
 /*
+ * Bits of SanitizeRequestFfi.piiMask. Each enables one pattern category;
+ * PELLORIN_PII_UK_AND_IL enables UK_NINO and IL_NATIONAL_ID together (each
+ * also has a bit of its own). PELLORIN_PII_PARTIAL_MASK enables no category:
+ * it masks all but the last four digits of cards, account numbers and SSNs.
+ * Bits 29 to 31 are ignored. NAME follows deepScan, CUSTOM the presence of
+ * customPiiRegex; neither has a bit.
+ */
+#define PELLORIN_PII_EMAIL (1u << 0)
+#define PELLORIN_PII_PHONE (1u << 1)
+#define PELLORIN_PII_CARD (1u << 2)
+#define PELLORIN_PII_IP (1u << 3)
+#define PELLORIN_PII_IPV6 (1u << 4)
+#define PELLORIN_PII_SSN (1u << 5)
+#define PELLORIN_PII_IBAN (1u << 6)
+#define PELLORIN_PII_SECRET (1u << 7)
+#define PELLORIN_PII_UK_AND_IL (1u << 8)
+#define PELLORIN_PII_NPI (1u << 9)
+#define PELLORIN_PII_DEA (1u << 10)
+#define PELLORIN_PII_NDC (1u << 11)
+#define PELLORIN_PII_ICD10 (1u << 12)
+#define PELLORIN_PII_MRN (1u << 13)
+#define PELLORIN_PII_DOCKET (1u << 14)
+#define PELLORIN_PII_FIN_ACCOUNT (1u << 15)
+#define PELLORIN_PII_PARTIAL_MASK (1u << 16)
+#define PELLORIN_PII_UK_NINO (1u << 17)
+#define PELLORIN_PII_IL_NATIONAL_ID (1u << 18)
+#define PELLORIN_PII_NHS_NUMBER (1u << 19)
+#define PELLORIN_PII_CA_SIN (1u << 20)
+#define PELLORIN_PII_DE_STEUER_ID (1u << 21)
+#define PELLORIN_PII_FR_NIR (1u << 22)
+#define PELLORIN_PII_IT_CODICE_FISCALE (1u << 23)
+#define PELLORIN_PII_ES_DNI (1u << 24)
+#define PELLORIN_PII_JP_MY_NUMBER (1u << 25)
+#define PELLORIN_PII_AU_TFN (1u << 26)
+#define PELLORIN_PII_NL_BSN (1u << 27)
+#define PELLORIN_PII_KR_RRN (1u << 28)
+
+/*
  * One sanitize call's request: 104 bytes, natural C alignment.
  * Lengths are byte lengths; a length of 0 means "up to the first NUL" for
  * text, customPiiRegex and allowlist (but an empty document for bytes).
@@ -82,7 +120,7 @@ typedef struct SanitizeRequestFfi {
   uint32_t allowlistLength;       /* 0x58 */
   uint32_t pseudonymize;          /* 0x5c: on only when == 1 */
   uint8_t deepScan;               /* 0x60: personal-name recognition */
-  uint32_t piiMask;               /* 0x64: category mask */
+  uint32_t piiMask;               /* 0x64: category mask, PELLORIN_PII_* bits */
 } SanitizeRequestFfi;
 
 /* One sanitize call's result: 64 bytes, returned by value. */

@@ -1,5 +1,8 @@
 #include "core/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pellorin::utf8 {
 namespace {
 
@@ -131,9 +134,22 @@ void append(std::string& out, char32_t cp) {
 }
 
 std::size_t count_chars(std::string_view s) noexcept {
-  std::size_t n = 0;
-  for (const char c : s) n += !is_continuation(static_cast<unsigned char>(c));
-  return n;
+  // Eight bytes at a time: a continuation byte is 10xxxxxx, so it has the
+  // top bit set and the next one clear. Token estimates count every
+  // character of texts of hundreds of megabytes.
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t continuations = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    // One bit per continuation byte, summed by a multiply (no popcount
+    // instruction is assumed).
+    const std::uint64_t marks = (w & ~(w << 1) & kHigh) >> 7;
+    continuations += static_cast<std::size_t>((marks * 0x0101010101010101ull) >> 56);
+  }
+  for (; i < s.size(); ++i) continuations += is_continuation(static_cast<unsigned char>(s[i]));
+  return s.size() - continuations;
 }
 
 std::string_view trim(std::string_view s) noexcept {

@@ -52,7 +52,11 @@ function(pellorin_ner_resource name dir)
     set(PELLORIN_NER_EMBED_MODEL ${dir}/model.onnx)
     set(PELLORIN_NER_EMBED_VOCABULARY ${dir}/tokenizer.json)
   else()
-    file(WRITE ${gen}/empty "")
+    # Written only when missing: a fresh time stamp on every configure would
+    # recompile the resource and relink everything that carries the engine.
+    if(NOT EXISTS ${gen}/empty)
+      file(WRITE ${gen}/empty "")
+    endif()
     set(PELLORIN_NER_EMBED_MODEL ${gen}/empty)
     set(PELLORIN_NER_EMBED_VOCABULARY ${gen}/empty)
   endif()

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/huge_pages.h"
+#include "core/in_place_rewrite.h"
 #include "pii/placeholder_protection.h"
 #include "pii/redaction_scans.h"
 
@@ -62,20 +64,35 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
     text = std::move(w.text);
     return status;
   }
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = std::min(text.size(), begin + tuning.block_bytes);
-    while (end < text.size() && !kBarrier[static_cast<unsigned char>(text[end - 1])]) ++end;
-    w.text.assign(text, begin, end - begin);
+  // Each block is copied out (the scans rebuild it in cache-sized buffers)
+  // and its result written back into the text's own buffer, so a large
+  // text needs no second buffer of its size.
+  auto replaced = [&] {
+    std::uint64_t n = 0;
+    for (const std::size_t i : entries) n += redactors[i].occurrences();
+    return n;
+  };
+  // The two block buffers are sized once, so no scan of any block has to
+  // grow them (a grown buffer is fresh memory, paid for page by page).
+  w.text.reserve(tuning.block_bytes + tuning.block_bytes / 4);
+  w.spare.reserve(tuning.block_bytes + tuning.block_bytes / 4);
+  InPlaceRewriter rewriter(text);
+  while (!rewriter.rest().empty()) {
+    const std::string_view rest = rewriter.rest();
+    std::size_t end = std::min(rest.size(), tuning.block_bytes);
+    while (end < rest.size() && !kBarrier[static_cast<unsigned char>(rest[end - 1])]) ++end;
+    w.text.assign(rest.substr(0, end));
     w.digits.reset();
+    const std::uint64_t before = replaced();
     auto status = run_scans(w, entries, enabled, redactors, tuning.prefilter);
-    if (!status) return status;
-    out += w.text;
-    begin = end;
+    if (!status) return status;  // the text is dropped with the error
+    if (replaced() == before) {
+      rewriter.keep(end);  // nothing replaced: the block is as it was
+    } else {
+      rewriter.replace(end, w.text);
+    }
   }
-  text = std::move(out);
+  rewriter.finish();
   return {};
 }
 
@@ -121,6 +138,12 @@ Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFla
 
   DetectionResult result;
   result.text = std::move(text);
+  // One allocation for all findings: a large text has hundreds of thousands,
+  // and growing the list category by category moved them again and again.
+  std::size_t total = 0;
+  for (const Redactor& r : redactors) total += r.distinct_values();
+  result.findings.reserve(total);
+  advise_huge_pages(result.findings.data(), total * sizeof(PiiFinding));
   for (std::size_t i = 0; i < enabled.size(); ++i) {
     result.counters[counter_index(enabled[i]->kind)] = redactors[i].occurrences();
     append(result.findings, collect_findings(std::move(redactors[i])));

@@ -1,5 +1,8 @@
 // The PII catalogue: run order, mask bits, scan kind, validator and the
-// compiled pattern of every category.
+// compiled pattern of every category. Codes, order, bits and stored pattern
+// texts come from the category table shared with the app's fallback
+// (pellorin_common/pii_categories.h); how each category is scanned and
+// compiled is the engine's own.
 //
 //   const CategoryFlags flags = category_flags(options.pii_mask, options.deep_scan);
 //   for (const CatalogEntry& e : kRunOrder) if (flags.on(e.kind)) ... force_regex(e.kind) ...
@@ -17,6 +20,7 @@
 #include <string_view>
 
 #include "core/regex.h"
+#include "pellorin_common/pii_categories.h"
 #include "pii/pii_kind.h"
 #include "pii/validators.h"
 
@@ -36,42 +40,59 @@ struct CatalogEntry {
   std::uint32_t mask_bits;   // any of these bits enables the category (0: not by the mask)
 };
 
-inline constexpr std::uint32_t kPartialMaskBit = 1u << 16;
+inline constexpr std::uint32_t kPartialMaskBit = PELLORIN_PII_PARTIAL_MASK;
 
-// The 29 categories in the order the detectors run. NAME follows the
-// deep-scan switch; CUSTOM runs last, in detect_pii, when a custom pattern
-// is given.
-inline constexpr std::array<CatalogEntry, kPiiKindCount> kRunOrder{{
-    {PiiKind::Secret, ScanKind::Plain, nullptr, 1u << 7},
-    {PiiKind::Email, ScanKind::Plain, nullptr, 1u << 0},
-    {PiiKind::Iban, ScanKind::Validated, validate_iban, 1u << 6},
-    {PiiKind::Name, ScanKind::Names, nullptr, 0},
-    {PiiKind::Ipv6, ScanKind::Validated, validate_ipv6, 1u << 4},
-    {PiiKind::Ip, ScanKind::Plain, nullptr, 1u << 3},
-    {PiiKind::Card, ScanKind::Validated, validate_luhn, 1u << 2},
-    {PiiKind::IlNationalId, ScanKind::Validated, validate_il_national_id, (1u << 8) | (1u << 18)},
-    {PiiKind::UkNino, ScanKind::Validated, validate_always, (1u << 8) | (1u << 17)},
-    {PiiKind::NhsNumber, ScanKind::Validated, validate_nhs_number, 1u << 19},
-    {PiiKind::CaSin, ScanKind::Validated, validate_ca_sin, 1u << 20},
-    {PiiKind::JpMyNumber, ScanKind::Validated, validate_jp_my_number, 1u << 25},
-    {PiiKind::DeSteuerId, ScanKind::Validated, validate_de_steuer_id, 1u << 21},
-    {PiiKind::FrNir, ScanKind::Validated, validate_fr_nir, 1u << 22},
-    {PiiKind::ItCodiceFiscale, ScanKind::Validated, validate_it_codice_fiscale, 1u << 23},
-    {PiiKind::EsDni, ScanKind::Validated, validate_es_dni, 1u << 24},
-    {PiiKind::AuTfn, ScanKind::Validated, validate_au_tfn, 1u << 26},
-    {PiiKind::NlBsn, ScanKind::Validated, validate_nl_bsn, 1u << 27},
-    {PiiKind::KrRrn, ScanKind::Validated, validate_kr_rrn, 1u << 28},
-    {PiiKind::Mrn, ScanKind::Labelled, has_digit, 1u << 13},
-    {PiiKind::Docket, ScanKind::Labelled, nullptr, 1u << 14},
-    {PiiKind::FinAccount, ScanKind::Labelled, nullptr, 1u << 15},
-    {PiiKind::Npi, ScanKind::Validated, validate_npi, 1u << 9},
-    {PiiKind::Dea, ScanKind::Validated, validate_dea, 1u << 10},
-    {PiiKind::Ndc, ScanKind::Plain, nullptr, 1u << 11},
-    {PiiKind::Icd10, ScanKind::Plain, nullptr, 1u << 12},
-    {PiiKind::Phone, ScanKind::Plain, nullptr, 1u << 1},
-    {PiiKind::Ssn, ScanKind::Plain, nullptr, 1u << 5},
-    {PiiKind::Custom, ScanKind::Plain, nullptr, 0},
-}};
+// How the engine scans each category; its mask bits are filled in from the
+// shared category table.
+[[nodiscard]] constexpr CatalogEntry scan_rule_of(PiiKind kind) noexcept {
+  using K = PiiKind;
+  using S = ScanKind;
+  switch (kind) {
+    case K::Secret: return {kind, S::Plain, nullptr, 0};
+    case K::Email: return {kind, S::Plain, nullptr, 0};
+    case K::Iban: return {kind, S::Validated, validate_iban, 0};
+    case K::Name: return {kind, S::Names, nullptr, 0};
+    case K::Ipv6: return {kind, S::Validated, validate_ipv6, 0};
+    case K::Ip: return {kind, S::Plain, nullptr, 0};
+    case K::Card: return {kind, S::Validated, validate_luhn, 0};
+    case K::IlNationalId: return {kind, S::Validated, validate_il_national_id, 0};
+    case K::UkNino: return {kind, S::Validated, validate_always, 0};
+    case K::NhsNumber: return {kind, S::Validated, validate_nhs_number, 0};
+    case K::CaSin: return {kind, S::Validated, validate_ca_sin, 0};
+    case K::JpMyNumber: return {kind, S::Validated, validate_jp_my_number, 0};
+    case K::DeSteuerId: return {kind, S::Validated, validate_de_steuer_id, 0};
+    case K::FrNir: return {kind, S::Validated, validate_fr_nir, 0};
+    case K::ItCodiceFiscale: return {kind, S::Validated, validate_it_codice_fiscale, 0};
+    case K::EsDni: return {kind, S::Validated, validate_es_dni, 0};
+    case K::AuTfn: return {kind, S::Validated, validate_au_tfn, 0};
+    case K::NlBsn: return {kind, S::Validated, validate_nl_bsn, 0};
+    case K::KrRrn: return {kind, S::Validated, validate_kr_rrn, 0};
+    case K::Mrn: return {kind, S::Labelled, has_digit, 0};
+    case K::Docket: return {kind, S::Labelled, nullptr, 0};
+    case K::FinAccount: return {kind, S::Labelled, nullptr, 0};
+    case K::Npi: return {kind, S::Validated, validate_npi, 0};
+    case K::Dea: return {kind, S::Validated, validate_dea, 0};
+    case K::Ndc: return {kind, S::Plain, nullptr, 0};
+    case K::Icd10: return {kind, S::Plain, nullptr, 0};
+    case K::Phone: return {kind, S::Plain, nullptr, 0};
+    case K::Ssn: return {kind, S::Plain, nullptr, 0};
+    case K::Custom: return {kind, S::Plain, nullptr, 0};
+  }
+  return {kind, S::Plain, nullptr, 0};
+}
+
+// The 29 categories in the order the detectors run (the shared table's
+// order). NAME follows the deep-scan switch; CUSTOM runs last, in
+// detect_pii, when a custom pattern is given.
+inline constexpr std::array<CatalogEntry, kPiiKindCount> kRunOrder = [] {
+  std::array<CatalogEntry, kPiiKindCount> order{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const common::PiiCategory& c = common::kPiiCategories[i];
+    order[i] = scan_rule_of(static_cast<PiiKind>(c.counter));
+    order[i].mask_bits = c.mask_bits;
+  }
+  return order;
+}();
 
 // Which detectors run in one call, derived from the request's category mask
 // and deep-scan switch. CUSTOM is never set here: the custom pattern's

@@ -2,13 +2,16 @@
 //
 // The enumerator's value is the category's place in the counter array
 // (CategoryCounters), which is the order the app's records were laid out
-// in; it is not the order the detectors run in (see pii_catalog.h).
+// in; it is not the order the detectors run in (see pii_catalog.h). The
+// codes and that place come from the shared category table.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "pellorin_common/pii_categories.h"
 
 namespace pellorin {
 
@@ -50,15 +53,16 @@ inline constexpr std::size_t kPiiKindCount = 29;
 
 // The code text that findings, counts and tokens carry ("EMAIL", "IL_NATIONAL_ID", ...).
 [[nodiscard]] constexpr std::string_view code_of(PiiKind kind) noexcept {
-  constexpr std::array<std::string_view, kPiiKindCount> kCodes{
-      "EMAIL",  "PHONE",        "CARD",         "IP",     "IPV6",   "SSN",
-      "IBAN",   "SECRET",       "UK_NINO",      "IL_NATIONAL_ID",   "NHS_NUMBER",
-      "CA_SIN", "JP_MY_NUMBER", "DE_STEUER_ID", "FR_NIR", "IT_CODICE_FISCALE",
-      "ES_DNI", "AU_TFN",       "NL_BSN",       "KR_RRN", "NAME",   "CUSTOM",
-      "NPI",    "DEA",          "NDC",          "ICD10",  "MRN",    "DOCKET",
-      "FIN_ACCOUNT",
-  };
+  constexpr auto kCodes = [] {
+    std::array<std::string_view, kPiiKindCount> codes{};
+    for (const common::PiiCategory& c : common::kPiiCategories) codes[c.counter] = c.code;
+    return codes;
+  }();
   return kCodes[counter_index(kind)];
 }
+
+static_assert(common::kPiiCategories.size() == kPiiKindCount);
+static_assert(code_of(PiiKind::Email) == "EMAIL" && code_of(PiiKind::Name) == "NAME" &&
+              code_of(PiiKind::Custom) == "CUSTOM" && code_of(PiiKind::FinAccount) == "FIN_ACCOUNT");
 
 }  // namespace pellorin

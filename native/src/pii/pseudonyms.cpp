@@ -8,35 +8,18 @@
 #include <cstdio>
 
 #include "core/utf8.h"
+#include "pellorin_common/pseudonym_data.h"
 
 namespace pellorin {
-namespace {
 
-constexpr std::array<std::string_view, 40> kGivenNames{
-    "alex",   "blake", "casey", "dana",   "eli",   "flynn",  "gray",   "harper", "indigo",  "jordan",
-    "kai",    "logan", "morgan", "noel",  "quinn", "riley",  "sage",   "tatum",  "reese",   "val",
-    "wren",   "yael",  "ari",   "ben",    "chloe", "devon",  "emery",  "frankie", "gabe",   "hayden",
-    "ira",    "jamie", "kendall", "lane", "marlow", "nico",  "orion",  "parker", "rowan",   "shannon",
-};
-
-constexpr std::array<std::string_view, 40> kFamilyNames{
-    "abbott", "bennett", "carver", "dalton", "everly",  "fisher",  "grant", "holmes", "irving", "jensen",
-    "keller", "lawson",  "mercer", "novak",  "oakley",  "pierce",  "quill", "rhodes", "sawyer", "turner",
-    "underhill", "vargas", "whitman", "xiong", "yates", "zhang",  "ashford", "brooks", "cortez", "delgado",
-    "ellis",  "foster",  "gibbs",  "holt",   "ingram",  "jackson", "klein", "lyons",  "monroe", "norton",
-};
-
-// Names repeat after 1600 pairs; from then on the number keeps them apart.
-constexpr std::uint32_t kNamePairs = 1600;
-
-constexpr std::string_view kExampleDomain = "example.com";
-
-}  // namespace
+// The name tables and ranges are shared with the app's fallback.
+using common::kFamilyNames;
+using common::kGivenNames;
+using common::kNamePairs;
 
 std::optional<std::string> fake_ipv4(std::uint32_t i) {
-  static constexpr std::array<std::string_view, 3> kNetworks{"192.0.2", "198.51.100", "203.0.113"};
-  if (i >= 768) return std::nullopt;
-  std::string out(kNetworks[i / 256]);
+  if (i >= common::kIpv4Values) return std::nullopt;
+  std::string out(common::kIpv4Networks[i / 256]);
   out += '.';
   out += std::to_string(i % 256);
   return out;
@@ -45,7 +28,7 @@ std::optional<std::string> fake_ipv4(std::uint32_t i) {
 std::string fake_ipv6(std::uint32_t i) {
   char hex[16];
   const int n = std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(i));
-  return "2001:db8::" + std::string(hex, static_cast<std::size_t>(n));
+  return std::string(common::kIpv6Prefix) + std::string(hex, static_cast<std::size_t>(n));
 }
 
 std::string fake_name(std::uint32_t i) {
@@ -62,15 +45,15 @@ std::string fake_email(std::uint32_t i) {
   out += kFamilyNames[i % 40];
   if (i >= kNamePairs) out += std::to_string(i);
   out += '@';
-  out += kExampleDomain;
+  out += common::kEmailDomain;
   return out;
 }
 
 std::optional<std::string> fake_phone(std::uint32_t i) {
-  if (i >= 100) return std::nullopt;
-  char buf[24];
-  const int n = std::snprintf(buf, sizeof buf, "+1-555-01%02u", static_cast<unsigned>(i));
-  return std::string(buf, static_cast<std::size_t>(n));
+  if (i >= common::kPhoneValues) return std::nullopt;
+  char digits[12];
+  const int n = std::snprintf(digits, sizeof digits, "%02u", static_cast<unsigned>(i));
+  return std::string(common::kPhonePrefix) + std::string(digits, static_cast<std::size_t>(n));
 }
 
 std::string capitalize(std::string_view text) {

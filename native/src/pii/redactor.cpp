@@ -1,9 +1,12 @@
 #include "pii/redactor.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 
+#include "core/huge_pages.h"
 #include "pii/pseudonyms.h"
 
 namespace pellorin {
@@ -103,6 +106,16 @@ const std::string& replacement_for(Redactor& r, std::string_view original) {
   if (!replacement && r.context_->pseudonymize) replacement = pseudonym(r.kind_, n - 1);
   if (!replacement) replacement = token(r.kind_, n);
 
+  if (r.values_.size() == r.values_.capacity()) {
+    // Grown by hand, so a large list of values lands on huge pages (a text
+    // of 100 MB holds hundreds of thousands; the first touch of their pages
+    // cost more than filling them).
+    std::vector<PiiFinding> grown;
+    grown.reserve(r.values_.empty() ? 16 : 2 * r.values_.size());
+    advise_huge_pages(grown.data(), grown.capacity() * sizeof(PiiFinding));
+    std::move(r.values_.begin(), r.values_.end(), std::back_inserter(grown));
+    r.values_.swap(grown);
+  }
   r.values_.push_back(PiiFinding{std::string(code_of(r.kind_)), n, std::string(original), std::move(*replacement)});
   r.insert(hash, r.values_.size() - 1);
   return r.values_.back().replacement;

@@ -41,6 +41,8 @@ class Redactor {
   [[nodiscard]] const DetectionContext& context() const noexcept { return *context_; }
   // Replaced occurrences, repeats included.
   [[nodiscard]] std::uint32_t occurrences() const noexcept { return occurrences_; }
+  // Distinct values replaced so far: the findings collect_findings gives.
+  [[nodiscard]] std::size_t distinct_values() const noexcept { return values_.size(); }
   // True when the call's allowlist keeps `value` (never with an empty list).
   [[nodiscard]] bool allowlisted(std::string_view value) const;
 

@@ -5,6 +5,10 @@
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
 
+#include <cstdint>
+#include <cstring>
+
+#include "core/in_place_rewrite.h"
 #include "core/utf8.h"
 #include "prepare/text_preparation.h"
 
@@ -28,26 +32,12 @@ constexpr bool is_removed(char32_t c) {
   }
 }
 
-// Whether any character of `text` is one normalize_text removes. Real
-// documents rarely hold one, and checking is cheaper than copying.
-bool has_removable(std::string_view text) {
+// Removes them in place: the text only shrinks, and real documents rarely
+// hold one, so usually nothing moves at all.
+void remove_invisible(std::string& text) {
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    const auto b = static_cast<unsigned char>(text[pos]);
-    if (b >= 0x20 && b < 0x7F) {
-      ++pos;
-      continue;
-    }
-    if (is_removed(utf8::next(text, pos))) return true;
-  }
-  return false;
-}
-
-std::string remove_invisible(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  std::size_t copied_to = 0;  // copy untouched runs in one go
+  std::size_t copied_to = 0;  // bytes before this are settled
+  std::size_t write = 0;      // where the bytes from copied_to go
   while (pos < text.size()) {
     const auto b = static_cast<unsigned char>(text[pos]);
     if (b >= 0x20 && b < 0x7F) {
@@ -57,55 +47,114 @@ std::string remove_invisible(std::string_view text) {
     const std::size_t start = pos;
     const char32_t c = utf8::next(text, pos);
     if (is_removed(c)) {
-      out.append(text.data() + copied_to, start - copied_to);
+      if (write != copied_to) std::memmove(text.data() + write, text.data() + copied_to, start - copied_to);
+      write += start - copied_to;
       copied_to = pos;
     }
   }
-  out.append(text.data() + copied_to, text.size() - copied_to);
-  return out;
+  if (write == copied_to) return;
+  std::memmove(text.data() + write, text.data() + copied_to, text.size() - copied_to);
+  text.resize(write + text.size() - copied_to);
+}
+
+// The text is normalised in pieces cut only before a character that
+// nothing before it can combine with, so normalising piece by piece gives
+// exactly what normalising the whole text gives. Long non-ASCII stretches
+// are cut into pieces of about this size, to stay in the cache.
+constexpr std::size_t kPiece = 64 * 1024;
+
+std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
+  if (rest.size() <= kPiece) return rest.size();
+  std::size_t cut = kPiece;
+  while (cut > 0 && !utf8::is_boundary(rest, cut)) --cut;
+  while (cut > 0) {
+    std::size_t p = cut;
+    if (nfkc.hasBoundaryBefore(static_cast<UChar32>(utf8::next(rest, p)))) return cut;
+    do --cut;
+    while (cut > 0 && !utf8::is_boundary(rest, cut));
+  }
+  // 64 KiB without a boundary (combining marks only): no cut there keeps
+  // the result exact, so take the whole rest.
+  return rest.size();
+}
+
+// Bytes at the start of `s` below 0x80, eight at a time.
+std::size_t ascii_prefix(std::string_view s) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if ((w & kHigh) != 0) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// Length of the next stretch of `rest` to hand to ICU, which starts at a
+// normalisation boundary: every ASCII character is its own NFKC form and
+// nothing before it combines with it, so a stretch of ASCII needs no look,
+// except its last character, which a following combining mark may join.
+// The mixed stretch after it ends before the next ASCII character.
+struct Stretch {
+  std::size_t length;
+  bool plain_ascii;
+};
+
+Stretch next_stretch(std::string_view rest, const icu::Normalizer2& nfkc) {
+  const std::size_t ascii = ascii_prefix(rest);
+  if (ascii == rest.size()) return {ascii, true};
+  if (ascii > 1) return {ascii - 1, true};
+  std::size_t end = 1;
+  while (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) ++end;
+  if (end > kPiece) return {piece_length(rest, nfkc), false};
+  return {end, false};
 }
 
 }  // namespace
 
 std::string normalize_text(std::string text) {
-  std::string cleaned = has_removable(text) ? remove_invisible(text) : std::move(text);
+  remove_invisible(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
-  if (U_FAILURE(status) || nfkc == nullptr) return cleaned;  // ICU data missing: keep the text readable
-  if (cleaned.size() <= static_cast<std::size_t>(INT32_MAX)) {
-    const bool normalized =
-        nfkc->isNormalizedUTF8(icu::StringPiece(cleaned.data(), static_cast<int32_t>(cleaned.size())), status);
-    if (U_SUCCESS(status) && normalized) return cleaned;
-    status = U_ZERO_ERROR;
-  }
-  std::string out;
-  out.reserve(cleaned.size());
-  icu::StringByteSink<std::string> sink(&out);
-  // StringPiece holds an int32 length; normalise texts beyond 2 GiB in
-  // pieces cut where no character can combine across the cut.
-  std::size_t pos = 0;
-  constexpr std::size_t kPiece = 1u << 30;
-  while (pos < cleaned.size()) {
-    std::size_t end = cleaned.size();
-    if (end - pos > kPiece) {
-      end = pos + kPiece;
-      while (end > pos && !utf8::is_boundary(cleaned, end)) --end;
-      // Step back to a normalisation boundary so composition is unaffected.
-      while (end > pos) {
-        std::size_t p = end;
-        const char32_t c = utf8::next(cleaned, p);
-        if (nfkc->hasBoundaryBefore(static_cast<UChar32>(c))) break;
-        do --end;
-        while (end > pos && !utf8::is_boundary(cleaned, end));
-      }
-      if (end == pos) end = pos + kPiece;  // no boundary at all: cut anyway
+  if (U_FAILURE(status) || nfkc == nullptr) return text;  // ICU data missing: keep the text readable
+  // Most pieces are normalised already and stay where they are; the others
+  // are normalised into a scratch string and written back in place.
+  InPlaceRewriter rewriter(text);
+  std::string scratch;
+  while (!rewriter.rest().empty()) {
+    const std::string_view rest = rewriter.rest();
+    const Stretch stretch = next_stretch(rest, *nfkc);
+    const std::size_t n = stretch.length;
+    if (stretch.plain_ascii) {
+      rewriter.keep(n);
+      continue;
     }
-    nfkc->normalizeUTF8(0, icu::StringPiece(cleaned.data() + pos, static_cast<int32_t>(end - pos)), sink, nullptr,
-                        status);
-    if (U_FAILURE(status)) return cleaned;
-    pos = end;
+    const std::string_view piece = rest.substr(0, n);
+    // StringPiece holds an int32 length: a piece longer than that (a run
+    // of 2 GiB without a boundary) is left as it is.
+    if (n > static_cast<std::size_t>(INT32_MAX)) {
+      rewriter.keep(n);
+      continue;
+    }
+    const icu::StringPiece source(piece.data(), static_cast<int32_t>(n));
+    status = U_ZERO_ERROR;
+    if (nfkc->isNormalizedUTF8(source, status) && U_SUCCESS(status)) {
+      rewriter.keep(n);
+      continue;
+    }
+    scratch.clear();
+    icu::StringByteSink<std::string> sink(&scratch);
+    status = U_ZERO_ERROR;
+    nfkc->normalizeUTF8(0, source, sink, nullptr, status);
+    if (U_FAILURE(status)) {
+      rewriter.keep(n);  // out of memory in ICU: keep the text readable
+      continue;
+    }
+    rewriter.replace(n, scratch);
   }
-  return out;
+  rewriter.finish();
+  return text;
 }
 
 }  // namespace pellorin

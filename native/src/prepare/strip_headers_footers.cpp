@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/huge_pages.h"
 #include "core/utf8.h"
 #include "prepare/text_preparation.h"
 
@@ -26,6 +27,34 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sep)
 }
 
 bool is_non_blank(std::string_view block) { return !utf8::trim(block).empty(); }
+
+// Whether collapse_whitespace(line) == key, without building it. Cheap for
+// the usual case of lines that differ early.
+bool key_equals(std::string_view line, std::string_view key) {
+  std::size_t k = 0;
+  bool pending_space = false;
+  bool started = false;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t start = pos;
+    const auto b = static_cast<unsigned char>(line[pos]);
+    const char32_t c = b < 0x80 ? (++pos, b) : utf8::next(line, pos);
+    if (utf8::is_white_space(c)) {
+      pending_space = started;
+      continue;
+    }
+    if (pending_space) {
+      if (k >= key.size() || key[k] != ' ') return false;
+      ++k;
+    }
+    pending_space = false;
+    started = true;
+    const std::size_t len = pos - start;
+    if (key.size() - k < len || key.compare(k, len, line.substr(start, len)) != 0) return false;
+    k += len;
+  }
+  return k == key.size();
+}
 
 bool in_edge_zone(const PdfLine& line) {
   if (!(line.page_height > 0)) return false;
@@ -81,18 +110,23 @@ std::string strip_blocks(const std::string& text) {
   const std::optional<std::string> header = find_repeated_line(firsts, blocks.size());
   const std::optional<std::string> footer = find_repeated_line(lasts, blocks.size());
 
+  // Each block keeps the lines between its header and footer: one slice of
+  // it, appended as it stands.
+  // The output becomes the pipeline's working text, which the later stages
+  // rewrite in place: spare room (address space only, until used) lets
+  // replacements longer than their values grow it without moving it.
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + text.size() / 16 + 4096);
+  advise_huge_pages(out.data(), out.capacity());
   for (const std::string_view block : blocks) {
-    std::vector<std::string_view> lines = split(block, "\n");
-    std::size_t begin = 0, end = lines.size();
-    if (end - begin >= 2 && header && collapse_whitespace(lines[begin]) == *header) ++begin;
-    if (end - begin >= 2 && footer && collapse_whitespace(lines[end - 1]) == *footer) --end;
+    std::string_view body = block;
+    // "At least two lines" is "holds a line break".
+    if (header && body.find('\n') != std::string_view::npos && collapse_whitespace(first_line(body)) == *header)
+      body.remove_prefix(first_line(body).size() + 1);
+    if (footer && body.find('\n') != std::string_view::npos && collapse_whitespace(last_line(body)) == *footer)
+      body.remove_suffix(last_line(body).size() + 1);
     if (!out.empty()) out += "\n\n";
-    for (std::size_t i = begin; i < end; ++i) {
-      if (i > begin) out.push_back('\n');
-      out += lines[i];
-    }
+    out += body;
   }
   return out;
 }
@@ -132,6 +166,28 @@ std::optional<std::string> find_repeated_line(const std::vector<std::string_view
                                               std::size_t block_count) {
   if (block_count <= 1) return std::nullopt;
   const std::size_t threshold = std::max<std::size_t>(2, block_count - 1);
+  if (candidates.size() < threshold) return std::nullopt;
+  // When at most one candidate may lack the key, one of the first two has
+  // it: trying their keys, compared without building the others, finds the
+  // same key as counting them all (at most one key can reach a threshold
+  // above half the candidates), with no allocation per block.
+  if (candidates.size() - threshold <= 1) {
+    for (std::size_t first = 0; first < 2 && first < candidates.size(); ++first) {
+      std::string key = collapse_whitespace(candidates[first]);
+      if (key.empty()) continue;
+      std::size_t count = 0;
+      std::size_t misses = 0;
+      for (const std::string_view c : candidates) {
+        if (key_equals(c, key)) {
+          ++count;
+        } else if (++misses > candidates.size() - threshold) {
+          break;
+        }
+      }
+      if (count >= threshold) return key;
+    }
+    return std::nullopt;
+  }
   std::unordered_map<std::string, std::size_t> counts;
   for (const std::string_view c : candidates) {
     std::string key = collapse_whitespace(c);

@@ -1,38 +1,48 @@
 // xls_extract: a legacy binary Excel workbook (BIFF in an OLE compound
 // file) as Markdown, one "## <sheet>" section with a pipe table per
-// non-empty worksheet (see workbook.h for the table rules). Read through
-// FreeXL.
+// non-empty worksheet (see workbook.h for the table rules; the cell values
+// are those of xls_sheets.h).
 //
-// Cell values: numbers and texts as stored; dates and times, which FreeXL
-// reports as calendar texts, are turned back into the workbook's serial
-// numbers (to the second: FreeXL keeps no finer time). FreeXL reports
-// booleans as the integers 1 and 0, error cells not at all, and formula
-// cells only by their cached results.
+// FreeXL reads out of bounds on some malformed files, so the workbook is
+// read by our helper program pellorin_xls_reader (xls_reader_main.cpp), one
+// process per workbook started with posix_spawn (helper_process.h): what
+// FreeXL over-reads there can only be this workbook, and a crash or a hang
+// (killed after kXlsReaderDeadline) fails this workbook and nothing else.
 //
-// FreeXL reads out of bounds on some malformed files, so it runs in a
-// child process (run_in_child) that hands back the sheets' cut ranges; a
-// crash or a hang there fails this workbook and nothing else. The bytes
-// reach FreeXL through an anonymous in-memory file, never the disk.
+// The program is looked for beside the engine library (the folder of the
+// shared object that holds this code), then at <folder of the
+// executable>/../lib (programs that link the engine statically, such as
+// the tests). Without it every workbook fails with "XLS open error: cannot
+// start a reader process: ...".
 //
-// Errors (ParseFailed): "XLS open error: ..." when FreeXL cannot read the
-// file (any OLE file that is no workbook, such as a legacy word-processor
-// file, fails here) or its process fails, then those of render_workbook.
-// Thread safety: one child process and FreeXL handle per call.
+// Errors (ParseFailed): "XLS open error: ..." when the file cannot be read
+// or the reader process fails ("... reported a memory error" is a
+// sanitizer's report in sanitizer builds), then those of render_workbook.
+// Thread safety: one process per call.
 #pragma once
 
-#include <optional>
+#include <chrono>
+#include <string>
 #include <string_view>
 
 #include "core/document.h"
 #include "core/engine_error.h"
+#include "readers/xls_sheets.h"
 
 namespace pellorin {
 
+// How long the reader may take before its process is killed. A full BIFF8
+// sheet (65,536 x 256 cells) reads in about a second.
+inline constexpr std::chrono::milliseconds kXlsReaderDeadline{30'000};
+
 [[nodiscard]] Expected<ExtractedDocument> xls_extract(std::string_view bytes);
 
-// The serial number of FreeXL's date ("YYYY-MM-DD"), date-time
-// ("YYYY-MM-DD HH:MM:SS") or time ("HH:MM:SS") text, for the 1900 or 1904
-// date system. nullopt when the text has none of these shapes.
-[[nodiscard]] std::optional<double> xls_date_serial(std::string_view text, bool system_1904);
+// xls_extract with the given reader program and deadline (for tests).
+[[nodiscard]] Expected<ExtractedDocument> xls_extract_with(std::string_view bytes, const std::string& reader,
+                                                          std::chrono::milliseconds deadline);
+
+// Where xls_extract looks for pellorin_xls_reader first; empty when no
+// candidate exists.
+[[nodiscard]] std::string xls_reader_path();
 
 }  // namespace pellorin

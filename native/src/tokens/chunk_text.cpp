@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/utf8.h"
+#include "pellorin_common/part_tag.h"
 #include "tokens/count_tokens.h"
 
 namespace pellorin {
@@ -77,11 +78,8 @@ std::vector<std::string_view> split_units(std::string_view text) {
 std::vector<std::string> tag_chunk_parts(const std::vector<std::string>& chunks) {
   std::vector<std::string> out;
   out.reserve(chunks.size());
-  const std::string n = std::to_string(chunks.size());
-  for (std::size_t i = 0; i < chunks.size(); ++i) {
-    const std::string tag = "part_" + std::to_string(i + 1) + "_of_" + n + ">";
-    out.push_back("<" + tag + "\n" + chunks[i] + "\n</" + tag);
-  }
+  for (std::size_t i = 0; i < chunks.size(); ++i)
+    out.push_back(common::part_opening(i + 1, chunks.size()) + chunks[i] + common::part_closing(i + 1, chunks.size()));
   return out;
 }
 

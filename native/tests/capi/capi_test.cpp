@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "capi_fixture.h"
 
@@ -184,6 +188,51 @@ TEST(CInterface, ChunkedOutputIsWrapped) {
 }
 
 TEST(CInterface, FreeStringAcceptsNull) { Engine::get().free_string(nullptr); }
+
+// The C++ owner of a result record: every string released once, whichever
+// way the owner goes (destroyed, reset, moved from, assigned over).
+std::vector<std::string> g_released;
+void record_release(char* s) {
+  g_released.emplace_back(s);
+  std::free(s);
+}
+
+SanitizeResponseFfi owned_record(const char* tag) {
+  SanitizeResponseFfi r{};
+  r.abiVersion = PELLORIN_ABI_VERSION;
+  r.markdown = strdup((std::string(tag) + ".md").c_str());
+  r.sourceText = strdup((std::string(tag) + ".src").c_str());
+  r.findingsJson = strdup("[]");
+  r.countsJson = nullptr;  // a null string is skipped, not passed on
+  return r;
+}
+
+TEST(UniqueResponse, ReleasesEachStringOnceWhicheverWayItGoes) {
+  g_released.clear();
+  {
+    pellorin::UniqueResponse a(owned_record("a"), record_release);
+    EXPECT_EQ(a.markdown(), "a.md");
+    EXPECT_EQ(a.counts_json(), "");
+    pellorin::UniqueResponse b(std::move(a));
+    EXPECT_EQ(a.record().markdown, nullptr) << "a moved-from owner holds nothing";
+    EXPECT_TRUE(g_released.empty());
+    pellorin::UniqueResponse c(owned_record("c"), record_release);
+    c = std::move(b);  // c's own strings go now, b's move over
+    EXPECT_EQ(g_released, (std::vector<std::string>{"c.md", "c.src", "[]"}));
+    EXPECT_EQ(c.source_text(), "a.src");
+    c.reset();
+    c.reset();
+    EXPECT_EQ(g_released.size(), 6u);
+  }
+  EXPECT_EQ(g_released.size(), 6u) << "nothing is released twice";
+
+  // A failed call's record holds no strings and needs no free function.
+  SanitizeResponseFfi failed{};
+  failed.status = PELLORIN_STATUS_PARSE_FAILED;
+  const pellorin::UniqueResponse f(failed, nullptr);
+  EXPECT_FALSE(f.ok());
+  EXPECT_EQ(f.markdown(), "");
+}
 
 TEST(CInterface, LargeTextDoesNotCrash) {
   std::string big(50u << 20, 'a');

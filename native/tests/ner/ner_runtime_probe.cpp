@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "pellorin/pellorin_native.h"
+#include "pellorin/pellorin_native.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -33,12 +33,8 @@ int main(int argc, char** argv) {
   r.chunkBudget = 32000;
   r.piiMask = 0x1FFEFEFFu;
   r.deepScan = 1;
-  const SanitizeResponseFfi out = sanitize(&r);
-  std::printf("available %u status %d markdown %s\n", static_cast<unsigned>(available()), out.status,
-              out.markdown != nullptr ? out.markdown : "(none)");
-  free_string(out.markdown);
-  free_string(out.sourceText);
-  free_string(out.findingsJson);
-  free_string(out.countsJson);
+  const pellorin::UniqueResponse out(sanitize(&r), free_string);
+  std::printf("available %u status %d markdown %s\n", static_cast<unsigned>(available()), out.status(),
+              out.record().markdown != nullptr ? out.record().markdown : "(none)");
   return 0;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,87 @@ TEST(Detectors, FastRunEqualsTheReferenceRun) {
         EXPECT_EQ(fast->findings[i].replacement, slow->findings[i].replacement);
       }
     }
+  }
+}
+
+// Our own prose (fixtures/prose.txt) repeated to `bytes`, with one value
+// put in at a word break about every 250 bytes: values of every category,
+// valid and not, written as people write them.
+std::string prose_with_values(std::size_t bytes, std::uint64_t seed) {
+  std::ifstream in(std::string(PELLORIN_PII_FIXTURES) + "/prose.txt", std::ios::binary);
+  const std::string prose((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(prose.empty());
+  static const char* const kValues[] = {
+      "maria.garcia@northwind.example", "j.smith+news@fabrikam.co.uk", "(555) 123-4567", "+44 20 7946 0958",
+      "020 7946 0958", "+972-52-123-4567", "4111 1111 1111 1111", "4111-1111-1111-1112", "DE89 3704 0044 0532 0130 00",
+      "GB82 WEST 1234 5698 7654 32", "192.168.1.25", "10.0.0.256", "2001:db8::ff00:42:8329", "fe80::1", "943 476 5919",
+      "943-476-5918", "078-05-1120", "123-45-678", "ghp_abcdefghijklmnopqrstuvwxyz0123456789",
+      "sk_live_abcdefghij0123456789ABCD", "AKIAIOSFODNN7EXAMPLE", "account no. 1234567890", "Acct #: 9876 5432 10",
+      "MRN: 12345678", "Case No. 1:21-cv-01234", "AB 12 34 56 C", "123456782", "130 692 544", "86095742719",
+      "RSSMRA85T10A562S", "12345678Z", "1234567893", "AB1234563", "12345-678-90", "E11.9", "900101-1234567",
+      "1 84 12 76 451 089 46", "1234 5678 9018", "37118629", "on 2023-04-05 at 10:45", "version 2.10.3", "Ann Lee",
+  };
+  std::uint64_t r = seed;
+  auto rnd = [&r](std::uint64_t n) {
+    r = r * 6364136223846793005ull + 1442695040888963407ull;
+    return (r >> 33) % n;
+  };
+  std::string out;
+  std::size_t pos = 0;
+  while (out.size() < bytes) {
+    const std::size_t space = prose.find(' ', std::min(prose.size(), pos + 125 + rnd(250)));
+    if (space == std::string::npos) {
+      out.append(prose, pos);
+      out += "\n\n";
+      pos = 0;
+      continue;
+    }
+    out.append(prose, pos, space + 1 - pos);
+    out += kValues[rnd(std::size(kValues))];
+    out += rnd(4) == 0 ? ", " : " ";
+    pos = space + 1;
+  }
+  return out;
+}
+
+TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
+  // Ordinary prose with dense values, as documents are: in blocks of
+  // several sizes (the default included), with and without pseudonyms
+  // (which make the text grow), and with an allowlist.
+  const Allowlist none;
+  const Allowlist some = parse_allowlist({"maria.garcia@northwind.example", "@fabrikam.co.uk", "4111 1111 1111 1111"});
+  const std::string small = prose_with_values(40 * 1024, 5);
+  const std::string large = prose_with_values(600 * 1024, 9);  // above twice the default block
+  struct Case {
+    const std::string* text;
+    const Allowlist* allowlist;
+    bool pseudonymize;
+    std::size_t block_bytes;
+  };
+  const DetectorTuning defaults;
+  const Case cases[] = {
+      {&small, &none, false, 512},   {&small, &none, true, 1024},   {&small, &some, false, 4096},
+      {&small, &some, true, 0},      {&large, &none, false, defaults.block_bytes},
+      {&large, &none, true, defaults.block_bytes}, {&large, &some, false, 16 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bytes " + std::to_string(c.text->size()) + " block " + std::to_string(c.block_bytes) +
+                 (c.pseudonymize ? " pseudonyms" : " tokens") + (c.allowlist == &some ? " allowlist" : ""));
+    const DetectionContext ctx{*c.allowlist, c.pseudonymize, false};
+    const CategoryFlags flags = category_flags(0x1FFEFFFFu, true);
+    auto fast = run_detectors_with(*c.text, flags, ctx, find_ann, {true, c.block_bytes});
+    auto slow = run_detectors_with(*c.text, flags, ctx, find_ann, {false, 0});
+    ASSERT_TRUE(fast.has_value());
+    ASSERT_TRUE(slow.has_value());
+    EXPECT_TRUE(fast->text == slow->text);
+    EXPECT_EQ(fast->counters, slow->counters);
+    ASSERT_EQ(fast->findings.size(), slow->findings.size());
+    for (std::size_t i = 0; i < fast->findings.size(); ++i) {
+      EXPECT_EQ(fast->findings[i].kind, slow->findings[i].kind);
+      EXPECT_EQ(fast->findings[i].original, slow->findings[i].original);
+      EXPECT_EQ(fast->findings[i].replacement, slow->findings[i].replacement);
+    }
+    EXPECT_GT(slow->findings.size(), 20u);  // not vacuous
   }
 }
 

@@ -515,10 +515,10 @@ TEST(Workbooks, MadeByOpenpyxlAndXlwt) {
            "| Line break |  |  |  |  |\n"));
   check(extract_fixture("ledger.xls"),
         ok("## Data\n\n"
-           "| Item | Amount | When |\n| --- | --- | --- |\n"
-           "| Pen \\| blue | 3 | 45306 |\n"
-           "| Ink | 2.5 | 45306.5 |\n"
-           "| Paper | 100000000000000000000 |  |\n"));
+           "| Item | Amount | When | Paid | Check |\n| --- | --- | --- | --- | --- |\n"
+           "| Pen \\| blue | 3 | 45306 | true | Div0 |\n"
+           "| Ink | 2.5 | 45306.5 | false |  |\n"
+           "| Paper | 100000000000000000000 |  |  | NA |\n"));
 }
 
 TEST(Workbooks, XlsxCellsAndSheets) {

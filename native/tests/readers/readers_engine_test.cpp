@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <csignal>
 #include <functional>
 #include <limits>
@@ -15,14 +18,15 @@
 #include <vector>
 
 #include "core/utf8.h"
-#include "readers/child_process.h"
 #include "readers/extract_document.h"
+#include "readers/helper_process.h"
 #include "readers/package_path.h"
 #include "readers/parser_csv.h"
 #include "readers/parser_docx.h"
 #include "readers/parser_epub.h"
 #include "readers/parser_xls.h"
 #include "readers/workbook.h"
+#include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
 #include "zip_builder.h"
 
@@ -35,6 +39,13 @@ using pellorin_test::make_epub;
 using pellorin_test::make_xlsx;
 using pellorin_test::make_zip;
 using pellorin_test::xhtml;
+
+std::string read_fixture(const char* name) {
+  std::ifstream in(std::string(PELLORIN_READERS_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 Expected<ExtractedDocument> extract_bytes(std::string bytes) {
   return extract_document(DocumentInput{DocumentInput::Kind::Bytes, std::move(bytes)});
@@ -235,27 +246,157 @@ TEST(ReaderLimits, WorkbookTextFromSharedStrings) {
   EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of 268435456 bytes");
 }
 
-TEST(ChildProcess, WhateverTheChildDoesTheCallerGoesOn) {
+TEST(HelperProcess, WhateverTheHelperDoesTheCallerGoesOn) {
   using namespace std::chrono_literals;
   struct Case {
     const char* name;
-    std::function<std::string()> work;
+    std::string program;
+    std::vector<std::string> args;
+    std::string input;
     std::expected<std::string, std::string> result;
   };
   const std::string big(1 << 20, 'b');  // far more than a pipe holds at once
   const Case cases[] = {
-      {"bytes come back", [] { return std::string("sheet\0data", 10); }, std::string("sheet\0data", 10)},
-      {"all of a large result", [&] { return big; }, big},
-      {"a crash", [] { std::raise(SIGSEGV); return std::string(); },
-       std::unexpected(std::string("reader process stopped by signal 11"))},
-      {"an abort", []() -> std::string { std::abort(); }, std::unexpected(std::string("reader process stopped by signal 6"))},
-      {"an exit", []() -> std::string { _exit(3); }, std::unexpected(std::string("reader process exited with status 3"))},
-      {"a hang", [] { std::this_thread::sleep_for(10s); return std::string(); },
-       std::unexpected(std::string("reader process timed out after 300 ms"))},
+      {"the input arrives, the output comes back", "/bin/cat", {}, std::string("sheet\0data", 10),
+       std::string("sheet\0data", 10)},
+      {"all of a large result", "/bin/cat", {}, big, big},
+      {"a crash", "/bin/sh", {"-c", "kill -SEGV $$"}, "", std::unexpected("reader process stopped by signal 11")},
+      {"an abort", "/bin/sh", {"-c", "kill -ABRT $$"}, "", std::unexpected("reader process stopped by signal 6")},
+      {"an exit", "/bin/sh", {"-c", "exit 3"}, "", std::unexpected("reader process exited with status 3")},
+      {"a hang", "/bin/sleep", {"10"}, "", std::unexpected("reader process timed out after 300 ms")},
+      {"a missing program", "/nonexistent/helper", {}, "",
+       std::unexpected("cannot start a reader process: /nonexistent/helper: No such file or directory")},
+      {"an empty environment", "/usr/bin/env", {}, "", std::string()},
+      // Only standard input, output and error, and the descriptor ls opens
+      // to list them; not the one opened below without close-on-exec.
+      {"no descriptor of the caller", "/bin/ls", {"/proc/self/fd"}, "", std::string("0\n1\n2\n3\n")},
+  };
+  const int stray = ::dup(0);
+  ASSERT_GE(stray, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run_helper(c.program, c.args, c.input, {.deadline = 300ms, .max_output = 4096 + 2 * big.size()}),
+              c.result);
+  }
+  ::close(stray);
+  // Output beyond the bound ends the helper.
+  EXPECT_EQ(run_helper("/bin/cat", {}, std::string(5000, 'x'), {.deadline = 300ms, .max_output = 4096}).error(),
+            "reader process output exceeds 4096 bytes");
+}
+
+// A workbook whose reader program is missing, crashes, hangs or answers
+// nonsense fails alone, with the reader's error.
+TEST(XlsReaderProgram, FailuresOfTheProgramFailOneWorkbook) {
+  using namespace std::chrono_literals;
+  const auto dir = std::filesystem::temp_directory_path() / ("pellorin-xls-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto script = [&](const char* name, const std::string& body) {
+    const auto path = dir / name;
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path.string();
+  };
+  struct Case {
+    const char* name;
+    std::string reader;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing", (dir / "absent").string(), "XLS open error: cannot start a reader process: "},
+      {"not found at all", "", "XLS open error: cannot start a reader process: pellorin_xls_reader not found"},
+      {"crashing", script("crash", "kill -SEGV $$"), "XLS open error: reader process stopped by signal 11"},
+      {"hanging", script("hang", "exec sleep 10"), "XLS open error: reader process timed out after 300 ms"},
+      {"a sanitizer report", script("asan", "exit 86"), "XLS open error: reader process reported a memory error"},
+      {"nonsense", script("nonsense", "echo nonsense"), "XLS open error: reader process returned damaged data"},
+  };
+  const std::string workbook = read_fixture("ledger.xls");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto doc = xls_extract_with(workbook, c.reader, 300ms);
+    ASSERT_FALSE(doc);
+    EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
+    EXPECT_TRUE(doc.error().message.starts_with(c.message)) << doc.error().message;
+  }
+  std::filesystem::remove_all(dir);
+  // The real one, found beside the engine.
+  ASSERT_FALSE(xls_reader_path().empty());
+  EXPECT_TRUE(xls_extract(workbook));
+}
+
+// Our pass over the records before FreeXL: boolean and error cells, and
+// the files it refuses because FreeXL would read past its buffers there.
+TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
+  const std::string ledger = read_fixture("ledger.xls");
+  // The offset of the `nth` occurrence of `pattern` in the fixture.
+  const auto at = [&](std::string_view pattern, int nth) {
+    std::size_t i = ledger.find(pattern);
+    for (int k = 0; k < nth && i != std::string::npos; ++k) i = ledger.find(pattern, i + 1);
+    EXPECT_NE(i, std::string::npos) << "fixture changed";
+    return i == std::string::npos ? 0 : i;
+  };
+  const auto patched = [&](std::size_t offset, std::string_view bytes) {
+    std::string b = ledger;
+    b.replace(offset, bytes.size(), bytes);
+    return b;
+  };
+  const std::size_t boolerr_div0 = at(std::string_view("\x05\x02\x08\x00\x02\x00\x05\x00", 8), 0);
+  const std::size_t format = at("\x1e\x04", 0);
+  const std::size_t sst = at("\xfc\x00", 0);
+  const std::size_t data_dimension = at(std::string_view("\x00\x02\x0e\x00", 4), 1);
+  const std::size_t boundsheet = at(std::string_view("\x85\x00", 2), 0);
+  const std::size_t first_directory_entry = (static_cast<unsigned char>(ledger[48]) + 1) * 512;
+  // The formulas of row 6 ("2+3" in C6, "2*3" in D6), records of 29 bytes.
+  const std::size_t formula = at(std::string_view("\x06\x00\x1d\x00\x05\x00\x02\x00", 8), 0);
+  const std::size_t next_formula = at(std::string_view("\x06\x00\x1d\x00\x05\x00\x03\x00", 8), 0);
+  const auto cached = [&](std::string_view result) { return patched(formula + 10, result); };
+  std::string with_text = patched(formula + 10, std::string_view("\0\0\0\0\0\0\xff\xff", 8));
+  with_text.replace(next_formula, 33, std::string("\x07\x02\x1d\x00\x1a\x00\x00", 7) + std::string(26, 'x'));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string result;  // the data sheet's second (formulas: fifth) row, or the error's start
+    std::size_t row = 1;
+  };
+  const Case cases[] = {
+      {"as written", ledger, "Pen | blue,3,45306,true,Div0"},
+      {"a formula's number", cached(std::string_view("\0\0\0\0\0\0\x04\x40", 8)), ",2.5,,,", 4},
+      {"a formula's boolean", cached(std::string_view("\x01\0\x01\0\0\0\xff\xff", 8)), ",true,,,", 4},
+      {"a formula's error", cached(std::string_view("\x02\0\x07\0\0\0\xff\xff", 8)), ",Div0,,,", 4},
+      {"a formula's text, in the record after it", with_text, "," + std::string(26, 'x') + ",,,", 4},
+      {"an unknown error code leaves the cell empty", patched(boolerr_div0 + 10, "\x55"), "Pen | blue,3,45306,true,"},
+      {"a boolean stored with an error flag of 0", patched(boolerr_div0 + 10, std::string_view("\x01\x00", 2)),
+       "Pen | blue,3,45306,true,true"},
+      {"a format text longer than its record", patched(format + 6, "\xff\xff"),
+       "XLS open error: damaged record 0x041E at offset"},
+      {"phonetic shared strings", patched(sst + 14, "\x04"),
+       "XLS open error: shared strings with phonetic data are not supported"},
+      {"dimensions beyond the format", patched(data_dimension + 14, std::string_view("\x2c\x01", 2)),
+       "XLS open error: sheet dimensions beyond 65536 rows or 256 columns"},
+      {"a cell beyond the last column", patched(boolerr_div0 + 6, std::string_view("\x2c\x01", 2)),
+       "XLS open error: cell beyond column 256"},
+      {"an encrypted workbook", patched(boundsheet, std::string_view("\x2f\x00", 2)),
+       "XLS open error: the workbook is encrypted"},
+      {"a directory name of 65535 bytes", patched(first_directory_entry + 64, "\xff\xff"),
+       "XLS open error: directory entry with an invalid name length"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(run_in_child(c.work, 300ms), c.result);
+    const auto sheets = read_xls_sheets(c.bytes);
+    if (c.result.starts_with("XLS open error: ")) {
+      ASSERT_FALSE(sheets);
+      EXPECT_TRUE(sheets.error().message.starts_with(c.result)) << sheets.error().message;
+      continue;
+    }
+    ASSERT_TRUE(sheets) << sheets.error().message;
+    ASSERT_EQ(sheets->size(), 2u);
+    ASSERT_GT((*sheets)[1].rows.size(), c.row);
+    std::string row;
+    bool first = true;
+    for (const std::string& cell : (*sheets)[1].rows[c.row]) {
+      row += (first ? "" : ",") + cell;
+      first = false;
+    }
+    EXPECT_EQ(row, c.result);
   }
 }
 

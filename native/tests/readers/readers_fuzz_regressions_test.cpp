@@ -50,6 +50,9 @@ void expect_sound(const Expected<ExtractedDocument>& doc, bool must_be_utf8 = fa
     }
   } else {
     EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
+    // In sanitizer builds the workbook reader program exits with a status
+    // of its own on a report, which must fail this test like one of ours.
+    EXPECT_EQ(doc.error().message.find("reported a memory error"), std::string::npos) << doc.error().message;
   }
 }
 
@@ -71,6 +74,32 @@ TEST(FuzzRegressions, EveryReaderSurvivesEveryInput) {
     if (utf8::is_valid(bytes)) (void)looks_delimited(bytes);
     (void)docx_max_nesting_depth(bytes);
   }
+}
+
+// FreeXL reads up to 128 KiB past its buffers on some workbooks (one of
+// them is regressions/freexl-format-overread.xls). What it reads there must
+// never be the caller's: a text placed all over the caller's memory before
+// the call may not come back in any cell, in any piece of 8 bytes.
+TEST(FuzzRegressions, WorkbookReaderShowsNothingOfTheCaller) {
+  const std::string marker = "caller-secret:4242-ALLOWLIST-Q7v;";
+  std::vector<std::string> memory;
+  for (int i = 0; i < 20000; ++i) memory.push_back(marker + std::to_string(i) + marker);
+  std::vector<std::string> windows;
+  for (std::size_t i = 0; i + 8 <= marker.size(); ++i) windows.push_back(marker.substr(i, 8));
+
+  int workbooks = 0;
+  for (const auto& path : inputs()) {
+    const std::string bytes = read(path);
+    if (!bytes.starts_with("\xD0\xCF\x11\xE0")) continue;
+    SCOPED_TRACE(path.string());
+    ++workbooks;
+    const auto doc = xls_extract(bytes);
+    expect_sound(doc);
+    if (!doc) continue;
+    for (const std::string& w : windows) EXPECT_EQ(doc->text.find(w), std::string::npos) << w;
+  }
+  EXPECT_GE(workbooks, 5);
+  EXPECT_EQ(memory.back().size(), 2 * marker.size() + 5);
 }
 
 }  // namespace

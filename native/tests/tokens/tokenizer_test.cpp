@@ -42,7 +42,7 @@ struct EncodeCase {
 
 class WordPieceTest : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(WordPieceTest, EncodesWithOffsetsIntoTheOriginalText) {
+TEST_P(WordPieceTest, EncodesWithOffsets) {
   static const auto tok = Tokenizer::from_definition(kWordPiece);
   ASSERT_TRUE(tok.has_value()) << tok.error();
   const EncodeCase& c = GetParam();
@@ -96,7 +96,7 @@ constexpr std::string_view kByteLevel = R"({
 
 class ByteLevelTest : public ::testing::TestWithParam<EncodeCase> {};
 
-TEST_P(ByteLevelTest, EncodesWithOffsetsIntoTheOriginalText) {
+TEST_P(ByteLevelTest, EncodesWithOffsets) {
   static const auto tok = Tokenizer::from_definition(kByteLevel);
   ASSERT_TRUE(tok.has_value()) << tok.error();
   const EncodeCase& c = GetParam();

@@ -4,7 +4,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/bridge/ffi_log.h"
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
 
@@ -38,8 +38,8 @@ bool FfiBridge::supportsDeepScan() const {
 }
 
 SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
-  const SanitizeResponseFfi response = bindings_->sanitizeDocument(&record);
-  return readResponse(response, bindings_->freeString);
+  const UniqueResponse response(bindings_->sanitizeDocument(&record), bindings_->freeString);
+  return readResponse(response);
 }
 
 SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {

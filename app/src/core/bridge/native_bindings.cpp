@@ -17,41 +17,56 @@ struct DlCloser {
   }
 };
 
-template <typename Fn>
-Fn symbol(void* handle, const char* name) {
-  return reinterpret_cast<Fn>(::dlsym(handle, name));
+// The base address of the loaded object that holds `address`, or null.
+const void* imageOf(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || ::dladdr(address, &info) == 0) return nullptr;
+  return info.dli_fbase;
 }
 
-std::optional<NativeBindings> fromHandle(void* handle, std::shared_ptr<void> owner, QString origin) {
+// `name` as `lookup` resolves it, but only when it lies in `image`. A handle
+// resolves names through its object's dependencies as well, and the global
+// scope through every object loaded globally, so a name may be found in
+// another library than the engine; free_string is a common name, and the
+// engine's memory released by another library's free_string is heap
+// corruption.
+template <typename Fn>
+Fn symbolIn(void* lookup, const char* name, const void* image) {
+  void* address = ::dlsym(lookup, name);
+  return imageOf(address) == image ? reinterpret_cast<Fn>(address) : nullptr;
+}
+
+// All exports from the one image that holds sanitize_document as `lookup`
+// finds it; none when a required export is missing there.
+std::optional<NativeBindings> fromHandle(void* lookup, std::shared_ptr<void> owner, QString origin) {
+  void* entry = ::dlsym(lookup, "sanitize_document");
+  const void* image = imageOf(entry);
+  if (image == nullptr) return std::nullopt;
   NativeBindings b;
-  b.sanitizeDocument = symbol<NativeBindings::SanitizeDocumentFn>(handle, "sanitize_document");
-  b.abiVersion = symbol<NativeBindings::AbiVersionFn>(handle, "pellorin_abi_version");
-  b.freeString = symbol<NativeBindings::FreeStringFn>(handle, "free_string");
-  if (b.sanitizeDocument == nullptr || b.abiVersion == nullptr || b.freeString == nullptr) return std::nullopt;
-  b.nerAvailable = symbol<NativeBindings::NerAvailableFn>(handle, "pellorin_ml_ner_available");
+  b.sanitizeDocument = reinterpret_cast<NativeBindings::SanitizeDocumentFn>(entry);
+  b.abiVersion = symbolIn<NativeBindings::AbiVersionFn>(lookup, "pellorin_abi_version", image);
+  b.freeString = symbolIn<NativeBindings::FreeStringFn>(lookup, "free_string", image);
+  if (b.abiVersion == nullptr || b.freeString == nullptr) return std::nullopt;
+  b.nerAvailable = symbolIn<NativeBindings::NerAvailableFn>(lookup, "pellorin_ml_ner_available", image);
   b.library = std::move(owner);
   b.origin = std::move(origin);
   return b;
 }
 
-// All exports must come from the one image that holds sanitize_document: a
-// global lookup of each name on its own could pair the engine with another
-// library's free_string (a common name) and free engine memory with it.
-std::optional<NativeBindings> fromProcess() {
-  void* entry = ::dlsym(RTLD_DEFAULT, "sanitize_document");
+// Steps 1 and 2: `scope` (RTLD_DEFAULT, or the main program's handle, which
+// stands for the global scope) names the image that holds
+// sanitize_document; the exports are then bound from that image's own
+// handle, where its own definitions come first.
+std::optional<NativeBindings> fromImageIn(void* scope, std::shared_ptr<void> scopeOwner, QString origin) {
+  void* entry = ::dlsym(scope, "sanitize_document");
   if (entry == nullptr) return std::nullopt;
   Dl_info info{};
   if (::dladdr(entry, &info) == 0 || info.dli_fname == nullptr) return std::nullopt;
   std::shared_ptr<void> image(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD), DlCloser{});
-  if (!image) {
-    // The main program is not known by its file name; its handle is the
-    // global scope, where its own symbols come first.
-    image.reset(::dlopen(nullptr, RTLD_NOW), DlCloser{});
-  }
-  if (!image) return std::nullopt;
-  auto b = fromHandle(image.get(), image, QStringLiteral("process symbols"));
-  if (b && reinterpret_cast<void*>(b->sanitizeDocument) != entry) return std::nullopt;
-  return b;
+  // The main program is not known by its file name; there the scope itself
+  // is the lookup, and fromHandle still keeps to the one image.
+  if (!image) return fromHandle(scope, std::move(scopeOwner), std::move(origin));
+  return fromHandle(image.get(), image, std::move(origin));
 }
 
 std::optional<QString> executableFolder() {
@@ -75,12 +90,12 @@ NativeBindings::LookupPlan NativeBindings::libraryOnly(const QString& absolutePa
 
 std::optional<NativeBindings> NativeBindings::load(const LookupPlan& plan) {
   if (plan.searchProcess) {
-    if (auto b = fromProcess()) return b;
+    if (auto b = fromImageIn(RTLD_DEFAULT, nullptr, QStringLiteral("process symbols"))) return b;
   }
   if (plan.searchExecutable) {
     std::shared_ptr<void> self(::dlopen(nullptr, RTLD_NOW), DlCloser{});
     if (self) {
-      if (auto b = fromHandle(self.get(), self, QStringLiteral("main executable"))) return b;
+      if (auto b = fromImageIn(self.get(), self, QStringLiteral("main executable"))) return b;
     }
   }
   if (plan.libraryPath && QDir::isAbsolutePath(*plan.libraryPath)) {

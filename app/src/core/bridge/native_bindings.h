@@ -1,12 +1,16 @@
 // NativeBindings: the engine's four exports, bound at run time.
 //
 // Where the engine is looked for, first success wins:
-//   1. the symbols already in the process (a host that links the engine),
-//      all taken from the one image that holds sanitize_document;
-//   2. the main executable;
+//   1. the symbols already in the process (a host that links the engine);
+//   2. the main executable (on Linux its handle resolves through the global
+//      scope, so this finds what step 1 finds);
 //   3. libpellorin_native.so in <folder of the executable>/../lib/, the
 //      folder named by /proc/self/exe. The working directory is never
 //      searched: a library planted there must not be loaded.
+// In every step all exports are taken from the one image that holds
+// sanitize_document: a name looked up on its own may resolve in another
+// library (a dependency, or anything loaded globally), and the engine's
+// strings released by another library's free_string corrupt the heap.
 // A library counts only when sanitize_document, pellorin_abi_version and
 // free_string are all there; pellorin_ml_ner_available is optional.
 //

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/bridge/ffi_log.h"
+#include "shared/text/valid_utf16.h"
 
 namespace pellorin {
 
@@ -46,13 +47,13 @@ std::optional<SanitizeFailure> encodeOptions(EncodedRequest& req, const Sanitize
   r.piiMask = config.piiMask;
 
   if (const std::optional<QString> pattern = config.customPiiRegex()) {
-    req.customPattern = pattern->toUtf8();
+    req.customPattern = withValidSurrogates(*pattern).toUtf8();
     if (req.customPattern.size() > kMaxRequestLength) return tooLargeFailure();
     r.customPiiRegex = req.customPattern.constData();
     r.customPiiRegexLength = static_cast<std::uint32_t>(req.customPattern.size());
   }
   if (const std::optional<QString> allow = allowlistText(config.allowlist)) {
-    req.allowlist = allow->toUtf8();
+    req.allowlist = withValidSurrogates(*allow).toUtf8();
     if (req.allowlist.size() > kMaxRequestLength) return tooLargeFailure();
     r.allowlist = req.allowlist.constData();
     r.allowlistLength = static_cast<std::uint32_t>(req.allowlist.size());
@@ -87,7 +88,7 @@ std::optional<QString> allowlistText(const QStringList& allowlist) {
 std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& text, const SanitizeConfig& config) {
   EncodedRequest req;
   std::memset(&req.record, 0, sizeof req.record);
-  req.text = text.toUtf8();
+  req.text = withValidSurrogates(text).toUtf8();
   if (req.text.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   req.record.text = req.text.isEmpty() ? kEmpty : req.text.constData();
   req.record.textLength = static_cast<std::uint32_t>(req.text.size());

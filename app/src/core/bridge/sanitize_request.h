@@ -3,8 +3,9 @@
 //
 // EncodedRequest owns every buffer its record points to; keep it alive for
 // the whole sanitize_document call. The record's strings are NUL-terminated
-// UTF-8 with explicit byte lengths; an empty text is a pointer to a lone NUL
-// with length 0 (a null text would be "no input").
+// UTF-8 with explicit byte lengths, unpaired surrogates sent as U+FFFD; an
+// empty text is a pointer to a lone NUL with length 0 (a null text would be
+// "no input").
 //
 // Pure functions; safe on any thread.
 #pragma once

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "core/bridge/ffi_log.h"
 
@@ -11,9 +12,9 @@ namespace pellorin {
 namespace {
 
 // Strict decoding: malformed engine output is reported, not patched over.
-std::optional<QString> decodeUtf8(const QByteArray& bytes) {
+std::optional<QString> decodeUtf8(std::string_view bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  QString text = decoder.decode(bytes);
+  QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (decoder.hasError()) return std::nullopt;
   return text;
 }
@@ -24,27 +25,21 @@ SanitizeFailure malformed() {
 
 }  // namespace
 
-SanitizeResult readResponse(const SanitizeResponseFfi& r, NativeBindings::FreeStringFn freeString) {
-  // Copy, then release all four, whatever the status: the engine promises
-  // nulls on failure, and a stray pointer would otherwise leak.
-  const std::array<char*, 4> strings = {r.markdown, r.sourceText, r.findingsJson, r.countsJson};
-  std::array<std::optional<QByteArray>, 4> copies;
-  for (std::size_t i = 0; i < strings.size(); ++i)
-    if (strings[i] != nullptr) copies[i] = QByteArray(strings[i]);
-  for (char* s : strings)
-    if (s != nullptr) freeString(s);
-
+SanitizeResult readResponse(const UniqueResponse& response) {
+  const SanitizeResponseFfi& r = response.record();
   const SanitizeErrorCode code = sanitizeErrorCodeFromCode(r.status);
   if (code != SanitizeErrorCode::ok) return SanitizeFailure::of(code);
 
-  if (!copies[0]) {
+  if (r.markdown == nullptr) {
     qCWarning(lcFfi) << "engine reported success without sanitized text";
     return SanitizeFailure{SanitizeErrorCode::unknown, QStringLiteral("The native engine returned no text.")};
   }
+  // "" for an absent source text or JSON.
+  const std::array<std::string_view, 4> strings = {response.markdown(), response.source_text(),
+                                                   response.findings_json(), response.counts_json()};
   std::array<QString, 4> texts;
-  for (std::size_t i = 0; i < copies.size(); ++i) {
-    if (!copies[i]) continue;  // "" for an absent source text or JSON
-    std::optional<QString> t = decodeUtf8(*copies[i]);
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    std::optional<QString> t = decodeUtf8(strings[i]);
     if (!t) {
       qCWarning(lcFfi) << "engine returned malformed UTF-8 in result string" << i;
       return malformed();

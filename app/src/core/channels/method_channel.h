@@ -19,7 +19,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/channels/method_channel_registry.h"
+#include "pellorin/app/method_channel_registry.h"
 
 namespace pellorin {
 

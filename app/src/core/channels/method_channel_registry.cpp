@@ -1,4 +1,4 @@
-#include "core/channels/method_channel_registry.h"
+#include "pellorin/app/method_channel_registry.h"
 
 #include <QLoggingCategory>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "core/channels/method_result.h"
+#include "pellorin/app/method_result.h"
 
 #include <QDebug>
 

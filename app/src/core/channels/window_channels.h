@@ -1,25 +1,22 @@
-// The window's method channels as a provider, so that channel clients made
-// by providers (the OCR service, the desktop-integration client) reach the
-// host through the registry of their own window.
+// The host's channels as this window's application code finds them. The
+// host attaches a MethodChannelRegistry to the main window's engine under
+// each channel name it serves (AppEngine::attachChannel); a window without
+// one (the pop-up, a bare test scope) gets an empty registry of its own, on
+// which every call answers "not implemented".
 //
-// The window's entry binds the registry the host made for it before
-// anything reads the provider:
-//   ProviderScope scope;
-//   bindWindowChannels(scope, &registryOfThisWindow);
-// The registry must outlive the scope. A scope that was never bound gets a
-// registry of its own with no handlers: every host call on it answers "not
-// implemented", as for a window the host attached nothing to.
+// Usage (a provider's build step):
+//   MethodChannelRegistry* channels = hostChannels(scope, u"com.pellorin/ocr"_s);
+//   return std::make_shared<OcrService>(OcrVisionChannel(channels));
+//
+// The registry lives as long as the window's engine (or, for the empty one,
+// the scope). Use on the scope's thread.
 #pragma once
 
-#include "core/channels/method_channel_registry.h"
 #include "core/providers/provider_scope.h"
+#include "pellorin/app/method_channel_registry.h"
 
 namespace pellorin {
 
-extern const Provider<MethodChannelRegistry> windowChannelsProvider;
-
-// Binding after the provider has been read is a programming error (the
-// clients already made would keep the old registry) and asserts.
-void bindWindowChannels(ProviderScope& scope, MethodChannelRegistry* registry);
+[[nodiscard]] MethodChannelRegistry* hostChannels(ProviderScope& scope, const QString& channelName);
 
 }  // namespace pellorin

@@ -31,7 +31,7 @@
 
 #include <functional>
 
-#include "core/channels/method_result.h"
+#include "pellorin/app/method_result.h"
 
 namespace pellorin {
 

@@ -22,7 +22,7 @@ QString failureText(const MethodResult& r) {
 
 const Provider<DesktopIntegration> desktopIntegrationProvider{
     "desktopIntegrationProvider", [](ProviderScope& scope) {
-      return std::make_shared<DesktopIntegration>(&scope.read(windowChannelsProvider));
+      return std::make_shared<DesktopIntegration>(hostChannels(scope, QString::fromLatin1(DesktopIntegration::kChannelName)));
     }};
 
 QString toString(const DesktopIntegrationCaps& c) {

@@ -4,26 +4,23 @@
 #include <QMetaObject>
 #include <QPromise>
 
-#include "core/services/ocr_languages.h"
+#include "pellorin/app/ocr_languages.h"
 #include "core/services/ocr_log.h"
 
 namespace pellorin {
 
-OcrLanguageController::OcrLanguageController(SettingsFactory openSettings)
+OcrLanguageController::OcrLanguageController(PreferencesSource preferences)
     : StateNotifier<QStringList>(defaultOcrLanguages()),
-      openSettings_(openSettings ? std::move(openSettings) : [] { return std::make_unique<QSettings>(); }) {
+      preferences_(preferences ? std::move(preferences)
+                               : [] { return PlatformServices::instance().preferences(); }) {
   QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
 
 void OcrLanguageController::load() {
   if (chosen_) return;
-  const std::unique_ptr<QSettings> settings = openSettings_();
-  const QVariant stored = settings->value(QLatin1StringView(kPreferenceKey));
-  if (settings->status() != QSettings::NoError) {
-    qCWarning(lcOcr) << "OCR languages not readable; keeping the default";
-    return;
-  }
-  // A one-element list comes back from an INI file as a plain string.
+  PreferencesService* preferences = preferences_();
+  if (!preferences) return;
+  const QVariant stored = preferences->value(QLatin1StringView(kPreferenceKey));
   const QStringList codes = stored.toStringList();
   if (!stored.isValid() || codes.isEmpty()) return;
   setState(supportedOcrLanguages(codes));
@@ -34,10 +31,8 @@ QFuture<void> OcrLanguageController::setLanguages(const QStringList& codes) {
   QStringList kept = supportedOcrLanguages(codes);
   if (kept.isEmpty()) kept = defaultOcrLanguages();
   setState(kept);
-  const std::unique_ptr<QSettings> settings = openSettings_();
-  settings->setValue(QLatin1StringView(kPreferenceKey), kept);
-  settings->sync();
-  if (settings->status() != QSettings::NoError) qCWarning(lcOcr) << "OCR languages not saved:" << settings->status();
+  if (PreferencesService* preferences = preferences_())
+    preferences->setValue(QLatin1StringView(kPreferenceKey), kept);
   QPromise<void> done;
   done.start();
   done.finish();

@@ -1,5 +1,6 @@
 // OcrLanguageController: the recognition languages the user chose, kept in
-// the preferences under "com.pellorin.ocr_languages" (a list of codes).
+// the platform's preferences under "com.pellorin.ocr_languages" (a list of
+// codes). Without a preferences service the choice lives in memory only.
 // ocrLanguagesProvider holds one per window.
 //
 // It starts with the default ["eng", "heb"] and loads the saved list on the
@@ -8,15 +9,13 @@
 // the table (so a list of unknown codes loads as an empty list, which the
 // host reads as "its own default"). setLanguages() keeps the supported
 // codes of its argument, falls back to the default when none are left,
-// changes the state at once and then saves it; a failed save is logged and
-// otherwise ignored. A choice made before the saved list was loaded wins
-// over it.
+// changes the state at once and then saves it. A choice made before the
+// saved list was loaded wins over it.
 //
 // Thread safety: a notifier of its window's GUI thread.
 #pragma once
 
 #include <QFuture>
-#include <QSettings>
 #include <QStringList>
 
 #include <functional>
@@ -24,17 +23,18 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/providers/state.h"
+#include "pellorin/app/platform_services.h"
 
 namespace pellorin {
 
 class OcrLanguageController final : public StateNotifier<QStringList> {
  public:
   static constexpr char kPreferenceKey[] = "com.pellorin.ocr_languages";
-  using SettingsFactory = std::function<std::unique_ptr<QSettings>()>;
+  // The preference store at the moment of use; null when there is none.
+  using PreferencesSource = std::function<PreferencesService*()>;
 
-  // `openSettings` gives the preference store; the default is the
-  // application's QSettings.
-  explicit OcrLanguageController(SettingsFactory openSettings = {});
+  // The default source is the registered platform preferences.
+  explicit OcrLanguageController(PreferencesSource preferences = {});
 
   // Finishes once the choice is stored (or storing failed).
   QFuture<void> setLanguages(const QStringList& codes);
@@ -42,7 +42,7 @@ class OcrLanguageController final : public StateNotifier<QStringList> {
  private:
   void load();
 
-  SettingsFactory openSettings_;
+  PreferencesSource preferences_;
   bool chosen_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "core/services/ocr_languages.h"
+#include "pellorin/app/ocr_languages.h"
 
 #include <algorithm>
 

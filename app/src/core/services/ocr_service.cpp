@@ -93,8 +93,8 @@ QFuture<void> OcrService::sweepStaleOcrTempFiles() {
 }
 
 const Provider<OcrService> ocrServiceProvider{"ocrServiceProvider", [](ProviderScope& scope) {
-                                                return std::make_shared<OcrService>(
-                                                    OcrVisionChannel(&scope.read(windowChannelsProvider)));
-                                              }};
+  return std::make_shared<OcrService>(
+      OcrVisionChannel(hostChannels(scope, QLatin1StringView(OcrVisionChannel::kChannelName))));
+}};
 
 }  // namespace pellorin

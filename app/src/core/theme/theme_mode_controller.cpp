@@ -33,6 +33,7 @@ ThemeModeController::ThemeModeController() : StateNotifier<ThemeMode>(ThemeMode:
 }
 
 void ThemeModeController::loadSaved() {
+  if (chosen_) return;
   PreferencesService* prefs = PlatformServices::instance().preferences();
   if (prefs == nullptr) {
     qCWarning(lcTheme) << "Failed to load theme mode preference: no preference store";
@@ -44,6 +45,7 @@ void ThemeModeController::loadSaved() {
 }
 
 void ThemeModeController::setThemeMode(ThemeMode mode) {
+  chosen_ = true;
   if (mode == value()) return;
   setState(mode);
   PreferencesService* prefs = PlatformServices::instance().preferences();

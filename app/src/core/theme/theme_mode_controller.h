@@ -36,6 +36,7 @@ class ThemeModeController final : public StateNotifier<ThemeMode> {
 
  private:
   void loadSaved();
+  bool chosen_ = false;  // setThemeMode ran: a late read of the saved mode must not undo it
 };
 
 extern const Provider<ThemeModeController> themeModeProvider;

@@ -21,7 +21,7 @@
 
 #include <optional>
 
-#include "core/channels/method_result.h"
+#include "pellorin/app/method_result.h"
 #include "shared/models/instant_sanitize_payload.h"
 
 class QLabel;

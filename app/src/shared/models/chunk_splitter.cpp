@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "pellorin_common/part_tag.h"
+
 namespace pellorin {
 
 QString ParsedChunk::toString() const {
@@ -14,7 +16,7 @@ QString ParsedChunk::toString() const {
 }
 
 QList<ParsedChunk> splitChunks(const QString& text) {
-  static const QRegularExpression kPart(QStringLiteral(R"(<part_(\d+)_of_(\d+)>\n?([\s\S]*?)</part_\1_of_\2>)"));
+  static const QRegularExpression kPart(QString::fromLatin1(common::kWrappedPartPattern));
   QList<QRegularExpressionMatch> matches;
   for (auto it = kPart.globalMatch(text); it.hasNext();) matches.append(it.next());
 

@@ -31,20 +31,47 @@ struct Candidate {
 }  // namespace
 
 QString restoreIn(const QList<RedactionFinding>& findings, const QString& text) {
-  // replacement -> its original, or nullopt when it stands for several.
-  QHash<QString, std::optional<QString>> byReplacement;
+  // The order in which the categories ran: the findings come category by
+  // category, in run order.
+  QHash<QString, qsizetype> runRank;
+  for (const RedactionFinding& f : findings)
+    if (!runRank.contains(f.kind)) runRank.insert(f.kind, runRank.size());
+
+  // replacement -> its original and the rank of its category, or nullopt
+  // when it stands for several originals.
+  struct Source {
+    QString original;
+    qsizetype rank;
+  };
+  QHash<QString, std::optional<Source>> byReplacement;
   for (const RedactionFinding& f : findings) {
     if (f.replacement.isEmpty()) continue;
+    const qsizetype rank = runRank.value(f.kind);
     auto it = byReplacement.find(f.replacement);
     if (it == byReplacement.end())
-      byReplacement.insert(f.replacement, f.original);
-    else if (it->has_value() && **it != f.original)
+      byReplacement.insert(f.replacement, Source{f.original, rank});
+    else if (it->has_value() && (*it)->original != f.original)
       *it = std::nullopt;
+    else if (it->has_value())
+      (*it)->rank = std::min((*it)->rank, rank);
   }
+  // A category that ran later saw the earlier ones' replacements in the
+  // text, and may have replaced one again (a custom rule over "[EMAIL_1]");
+  // such an original goes back through the chain to the first one. Only an
+  // earlier category can have produced it: within one scan, an original
+  // equal to another value's replacement was in the document itself.
+  const auto resolve = [&](QString original, qsizetype rank) {
+    for (;;) {
+      const auto it = byReplacement.constFind(original);
+      if (it == byReplacement.cend() || !it->has_value() || (*it)->rank >= rank) return original;
+      rank = (*it)->rank;
+      original = (*it)->original;
+    }
+  };
   // Candidates grouped by their first UTF-16 unit, longest first.
   QHash<char16_t, QList<Candidate>> byFirst;
   for (auto it = byReplacement.cbegin(); it != byReplacement.cend(); ++it)
-    if (it->has_value()) byFirst[it.key().front().unicode()].append({it.key(), **it});
+    if (it->has_value()) byFirst[it.key().front().unicode()].append({it.key(), resolve((*it)->original, (*it)->rank)});
   for (QList<Candidate>& list : byFirst)
     std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
       return a.replacement.size() > b.replacement.size();

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "pellorin_common/pii_categories.h"
 #include "shared/models/custom_pii_rule.h"
 #include "shared/models/tokenizer_type.h"
 
@@ -25,8 +26,8 @@ namespace pellorin {
 
 // Every pattern category on (bits 0-28), except bit 8 (the combined UK/IL
 // switch, which each has a bit of its own) and bit 16 (partial masking).
-inline constexpr std::uint32_t kDefaultPiiMask = 536805119u;  // 0x1FFEFEFF
-inline constexpr std::uint32_t kPartialMaskBit = 65536u;      // bit 16
+inline constexpr std::uint32_t kDefaultPiiMask = common::kDefaultPiiMask;  // 536805119 (0x1FFEFEFF)
+inline constexpr std::uint32_t kPartialMaskBit = PELLORIN_PII_PARTIAL_MASK;  // bit 16
 inline constexpr int kDefaultChunkBudget = 32000;
 
 struct SanitizeConfig {

@@ -3,8 +3,9 @@
 namespace pellorin {
 namespace {
 
-// EMAIL, PHONE, IP, IPV6 and SECRET.
-constexpr std::uint32_t kDeveloperMask = 155u;
+constexpr std::uint32_t kDeveloperMask =
+    PELLORIN_PII_EMAIL | PELLORIN_PII_PHONE | PELLORIN_PII_IP | PELLORIN_PII_IPV6 | PELLORIN_PII_SECRET;
+static_assert(kDeveloperMask == 155u);
 
 constexpr ProfilePreset kStandard{kDefaultPiiMask, false, false, false, false};
 constexpr ProfilePreset kLegal{kDefaultPiiMask, true, true, false, false};

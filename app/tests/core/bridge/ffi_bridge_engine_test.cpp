@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/bridge/ffi_bridge.h"
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -42,11 +42,15 @@ TEST(RealEngineTest, MissingLibraryMeansStubMode) {
   EXPECT_TRUE(FfiBridge::create(nothing).isStub()) << "the test program itself exports no engine";
 }
 
-// The engine's detectors are still being written; until they find an
-// obvious address there is nothing to compare with.
-bool engineDetects() {
+// Agreement with an engine that finds nothing would only show that the
+// fallback finds nothing either where the inputs hold nothing; a detection
+// regression in the engine must fail these tests, not pass them vacuously.
+::testing::AssertionResult engineDetects() {
   const SanitizeResult r = FfiBridge::create().sanitize(QStringLiteral("mail ann@example.com"), bare());
-  return r.isSuccess() && !r.success().findings.isEmpty() && r.success().findings[0].kind == u"EMAIL";
+  if (!r.isSuccess()) return ::testing::AssertionFailure() << "the engine failed: " << r.failure().message.toStdString();
+  if (r.success().findings.isEmpty() || r.success().findings[0].kind != u"EMAIL")
+    return ::testing::AssertionFailure() << "the engine found no e-mail address in \"mail ann@example.com\"";
+  return ::testing::AssertionSuccess();
 }
 
 struct AgreementCase {
@@ -56,7 +60,7 @@ struct AgreementCase {
 };
 
 TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const SanitizeConfig partial = bare().copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit});
   const SanitizeConfig pseudo = bare().copyWith({.pseudonymize = true});
   const AgreementCase cases[] = {
@@ -85,6 +89,11 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
       {"custom rule", "Ticket PROJECT-42 for x@y.example",
        bare().copyWith({.customRules = QList<CustomPiiRule>{
                             {QStringLiteral("1"), QStringLiteral("p"), QStringLiteral("PROJECT-\\d+"), true}}})},
+      {"allowlisted domain with EMAIL off", "bob@partner.example eve@corp.example",
+       bare().copyWith({.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("m"),
+                                                             QStringLiteral("\\S+@\\S+"), true}},
+                        .allowlist = QStringList{QStringLiteral("@Partner.Example")},
+                        .piiMask = 0})},
       {"custom rule sees tokens", "x@y.example",
        bare().copyWith({.customRules = QList<CustomPiiRule>{
                             {QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("\\[EMAIL_1\\]"), true}}})},
@@ -114,7 +123,12 @@ QString randomDocument(QRandomGenerator& rng) {
       "943 476 5919", "130 692 544", "1234 5678 9018", "86095742719", "1 85 05 78 006 084 91", "RSSMRA85T10A562S",
       "12345678Z", "X1234567L", "123456782", "111222333", "900101-1234567", "MRN: 4827163", "Case No. 1:24-cv-00123",
       "23-CR-456", "Account No. 4820-1937-5561", "NPI 1234567893", "DEA AB1234563", "NDC 12345-6789-01", "J45.909",
-      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7"};
+      "AKIAIOSFODNN7EXAMPLE", "order 12345678", "version 1.2.3.4", "PROJECT-7",
+      // Values where an early branch of the IPV6 or PHONE alternation stops
+      // short of the whole address or number.
+      "2001:db8:85a3::8a2e:370:7334", "fe80::1ff:fe23:4567:890a", "2001:db8::ff00:42:8329", "::ffff:c000:280",
+      "+91 98765 43210", "+91-98765-43210", "+972 52 123 4567", "+33 1 23 45 67 89", "+1 (212) 555-0147",
+      "+49 30 1234 5678", "+81 3-1234-5678"};
   static const char* kGlue[] = {" ", ", ", ". ", "; see ", " and ", "\n", " (", ") "};
   QString doc;
   for (int i = 0; i < 40; ++i)
@@ -124,7 +138,7 @@ QString randomDocument(QRandomGenerator& rng) {
 }
 
 TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const FfiBridge engine = FfiBridge::create();
   const SanitizeConfig modes[] = {
       bare(), bare().copyWith({.pseudonymize = true}),
@@ -146,8 +160,30 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineOnRandomDocuments) {
   }
 }
 
+// More distinct allowlisted values than there are placeholders: both sides
+// keep them all, because each match is also checked against the list.
+TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
+  ASSERT_TRUE(engineDetects());
+  QStringList allow;
+  QString text;
+  for (int i = 0; i < 6500; ++i) {
+    const QString ssn = QStringLiteral("%1-%2-%3").arg(100 + i / 100).arg(i % 100, 2, 10, QChar(u'0')).arg(1000 + i);
+    allow.append(ssn);
+    text += ssn + u' ';
+  }
+  text += QStringLiteral("and 999-99-9999");
+  const SanitizeConfig config = bare().copyWith({.allowlist = allow, .piiMask = 1u << 5});
+  const SanitizeResult native = FfiBridge::create().sanitize(text, config);
+  const SanitizeResult fallback = stubSanitize(text, config);
+  ASSERT_TRUE(native.isSuccess());
+  ASSERT_TRUE(fallback.isSuccess());
+  EXPECT_EQ(native.success().redactions, 1);
+  EXPECT_TRUE(fallback.success().markdown == native.success().markdown);
+  EXPECT_EQ(fallback.success().findings, native.success().findings);
+}
+
 TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {
-  if (!engineDetects()) GTEST_SKIP() << "the engine's PII detection finds nothing yet (stub)";
+  ASSERT_TRUE(engineDetects());
   const SanitizeConfig bad = bare().copyWith(
       {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("("), true}}});
   const SanitizeResult native = FfiBridge::create().sanitize(QStringLiteral("x"), bad);

@@ -174,6 +174,23 @@ TEST_F(FakeEngineTest, EmptyInputsAreLoneNulsNotNulls) {
   EXPECT_EQ(field<std::uint32_t>(r, 0x28), 0u);
 }
 
+// A QString may hold a lone surrogate (pasted text, a broken file name);
+// it goes to the engine as U+FFFD, as the fallback reads it, and a valid
+// pair stays one character.
+TEST_F(FakeEngineTest, LoneSurrogatesAreSentAsReplacementCharacters) {
+  const QString lone = QString(QChar(0xD83D)) + u'x' + QChar(0xDE00);
+  const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const SanitizeConfig config = SanitizeConfig{}.copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("r"), QStringLiteral("A") + lone, true}},
+       .allowlist = QStringList{QStringLiteral("B") + lone}});
+  ASSERT_TRUE(bridge().sanitize(QStringLiteral("T") + lone + pair, config).isSuccess());
+  const FakeEngineRequest r = fake().fake_engine_last_request();
+  EXPECT_STREQ(r.text, "T\xEF\xBF\xBDx\xEF\xBF\xBD\xF0\x9F\x98\x80");
+  EXPECT_EQ(field<std::uint32_t>(r, 0x18), std::strlen(r.text));
+  EXPECT_STREQ(r.pattern, "A\xEF\xBF\xBDx\xEF\xBF\xBD");
+  EXPECT_STREQ(r.allowlist, "B\xEF\xBF\xBDx\xEF\xBF\xBD");
+}
+
 struct AllowlistCase {
   const char* name;
   QStringList entries;

@@ -9,6 +9,7 @@
 
 #include "core/channels/method_channel.h"
 #include "core/channels/window_channels.h"
+#include "pellorin/app/app_engine.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"
 
@@ -126,20 +127,22 @@ TEST(MethodChannelLifetime, CallersHearBackWhenTheRegistryGoes) {
 }
 
 TEST(WindowChannels, OnlyTheWindowTheHostAttachedToHasTheHandler) {
-  MethodChannelRegistry mainWindow;
-  MethodChannel(kChannel, &mainWindow, ChannelSide::host)
+  auto hostChannelsOfMain = std::make_shared<MethodChannelRegistry>();
+  MethodChannel(kChannel, hostChannelsOfMain.get(), ChannelSide::host)
       .setMethodCallHandler([](const MethodCall&, MethodReply r) { r.success(QStringLiteral("main")); });
-  ProviderScope mainScope;
-  bindWindowChannels(mainScope, &mainWindow);
-  ProviderScope popupScope;  // the host attached nothing to this window
+  AppEngine mainWindow({});
+  mainWindow.attachChannel(kChannel, hostChannelsOfMain);
+  AppEngine popup({QStringLiteral("multi_window")});  // the host attached nothing here
+  ProviderScope bareScope;
 
-  EXPECT_EQ(&mainScope.read(windowChannelsProvider), &mainWindow);
-  const auto call = [](ProviderScope& scope) {
-    return await(MethodChannel(kChannel, &scope.read(windowChannelsProvider), ChannelSide::app)
-                     .invokeMethod(QStringLiteral("m")));
+  EXPECT_EQ(hostChannels(mainWindow.scope(), kChannel), hostChannelsOfMain.get());
+  const auto call = [](ProviderScope& scope, const QString& channel) {
+    return await(MethodChannel(channel, hostChannels(scope, channel), ChannelSide::app).invokeMethod(QStringLiteral("m")));
   };
-  EXPECT_EQ(call(mainScope), MethodResult::success(QStringLiteral("main")));
-  EXPECT_EQ(call(popupScope), MethodResult::notImplemented());
+  EXPECT_EQ(call(mainWindow.scope(), kChannel), MethodResult::success(QStringLiteral("main")));
+  EXPECT_EQ(call(mainWindow.scope(), QStringLiteral("com.pellorin/other")), MethodResult::notImplemented());
+  EXPECT_EQ(call(popup.scope(), kChannel), MethodResult::notImplemented());
+  EXPECT_EQ(call(bareScope, kChannel), MethodResult::notImplemented());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/channels/window_channels.h"
+#include "pellorin/app/app_engine.h"
 #include "core/providers/app_providers.h"
 #include "core/channels/window_message_hub.h"
 #include "core/services/desktop_hotkey_service.h"
@@ -70,7 +70,7 @@ SanitizeSuccess successFor(const QString& text) {
 class HotkeyFlowTest : public ::testing::Test {
  protected:
   HotkeyFlowTest() {
-    bindWindowChannels(scope, &registry);
+    engine.attachChannel(QString::fromLatin1(kChannel), channels);
     service().setSanitizer([this](QString text, SanitizeConfig) {
       sanitized.append(text);
       QPromise<SanitizeResult> p;
@@ -96,8 +96,11 @@ class HotkeyFlowTest : public ::testing::Test {
   DesktopIntegration& desktop() { return scope.read(desktopIntegrationProvider); }
 
   FakePlatform platform;
-  MethodChannelRegistry registry;
-  ProviderScope scope;
+  // The main window's engine with the host's channel attached.
+  std::shared_ptr<MethodChannelRegistry> channels = std::make_shared<MethodChannelRegistry>();
+  MethodChannelRegistry& registry = *channels;
+  AppEngine engine{QStringList{}};
+  ProviderScope& scope = engine.scope();
   FakeHost host{registry, *platform.clipboard};
   QStringList sanitized;
   QList<InstantSanitizePayload> presented;

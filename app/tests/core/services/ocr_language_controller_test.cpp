@@ -1,10 +1,9 @@
-#include <QSettings>
-#include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
 #include "core/services/ocr_language_controller.h"
-#include "core/services/ocr_languages.h"
+#include "pellorin/app/ocr_languages.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"
 
@@ -13,18 +12,23 @@ namespace {
 
 using pellorin::testing::spinUntil;
 
+// Preferences kept in memory, with their types, as the platform's are.
+class MemoryPreferences : public PreferencesService {
+ public:
+  QVariant value(const QString& key) const override { return values.value(key); }
+  void setValue(const QString& key, const QVariant& value) override { values.insert(key, value); }
+  void remove(const QString& key) override { values.remove(key); }
+  QVariantMap values;
+};
+
 class OcrLanguagesTest : public ::testing::Test {
  protected:
-  QTemporaryDir dir;
-  QString iniPath() const { return dir.filePath(QStringLiteral("prefs.ini")); }
-  OcrLanguageController::SettingsFactory factory() const {
-    return [path = iniPath()] { return std::make_unique<QSettings>(path, QSettings::IniFormat); };
+  MemoryPreferences preferences;
+  OcrLanguageController::PreferencesSource factory() {
+    return [this] { return &preferences; };
   }
-  void store(const QVariant& value) const {
-    QSettings s(iniPath(), QSettings::IniFormat);
-    s.setValue(OcrLanguageController::kPreferenceKey, value);
-  }
-  QVariant stored() const { return QSettings(iniPath(), QSettings::IniFormat).value(OcrLanguageController::kPreferenceKey); }
+  void store(const QVariant& value) { preferences.setValue(OcrLanguageController::kPreferenceKey, value); }
+  QVariant stored() const { return preferences.value(OcrLanguageController::kPreferenceKey); }
   // Lets the controller's deferred load run.
   static void settle() { spinUntil([] { return false; }, 30); }
 };
@@ -44,14 +48,15 @@ TEST_F(OcrLanguagesTest, LoadingKeepsTheSupportedStoredCodes) {
   } cases[] = {
       {"nothing stored", QVariant(), {"eng", "heb"}},
       {"a list", QStringList{"tha", "eng"}, {"tha", "eng"}},
-      {"one code (read back as a plain string)", QStringList{"deu"}, {"deu"}},
+      {"one code", QStringList{"deu"}, {"deu"}},
+      {"not a list", QVariant(7), {"eng", "heb"}},
       {"unknown codes dropped, order kept", QStringList{"xyz", "chi_sim", "ENG", "ara"}, {"chi_sim", "ara"}},
       {"only unknown codes", QStringList{"xyz"}, {}},
       {"an empty list", QStringList{}, {"eng", "heb"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(iniPath());
+    preferences.values.clear();
     if (c.stored.isValid()) store(c.stored);
     OcrLanguageController controller(factory());
     EXPECT_EQ(controller.value(), (QStringList{"eng", "heb"})) << "the default stands until the load";
@@ -85,13 +90,8 @@ TEST_F(OcrLanguagesTest, SetLanguagesKeepsSupportedCodesAndStoresThem) {
   }
 }
 
-TEST_F(OcrLanguagesTest, AStoreThatCannotBeWrittenKeepsTheChoiceInMemory) {
-  const QString blocked = dir.filePath(QStringLiteral("not-a-folder"));
-  QFile f(blocked);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
-  OcrLanguageController controller(
-      [blocked] { return std::make_unique<QSettings>(blocked + QStringLiteral("/prefs.ini"), QSettings::IniFormat); });
+TEST_F(OcrLanguagesTest, WithoutAPreferenceStoreTheChoiceLivesInMemory) {
+  OcrLanguageController controller([] { return static_cast<PreferencesService*>(nullptr); });
   settle();
   EXPECT_EQ(controller.value(), (QStringList{"eng", "heb"}));
   controller.setLanguages({"kor"}).waitForFinished();

@@ -10,6 +10,7 @@
 
 #include "core/channels/window_channels.h"
 #include "core/services/ocr_service.h"
+#include "pellorin/app/app_engine.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"
 
@@ -165,10 +166,11 @@ TEST(OcrServiceProvider, AWindowWithoutTheHostsChannelGetsEmptyText) {
   ProviderScope popup;  // nothing attached
   EXPECT_EQ(await(popup.read(ocrServiceProvider).recognizeTextFromBytes("%PDF-1.4", true, {"eng"})), QString());
 
-  MethodChannelRegistry mainWindow;
-  FakeOcrHost host(mainWindow);
-  ProviderScope main;
-  bindWindowChannels(main, &mainWindow);
+  auto channels = std::make_shared<MethodChannelRegistry>();
+  FakeOcrHost host(*channels);
+  AppEngine mainWindow({});
+  mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
+  ProviderScope& main = mainWindow.scope();
   QTemporaryDir docs;
   QFile f(docs.filePath(QStringLiteral("a.png")));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -49,3 +49,20 @@ TEST(ThemeModeController, SetThemeModeWritesThePreferenceOnlyOnChange) {
 
 }  // namespace
 }  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+TEST(ThemeModeController, AChoiceMadeBeforeTheSavedModeIsReadWins) {
+  testing::FakePlatform platform;
+  platform.preferences->values.insert(ThemeModeController::kPreferenceKey, QStringLiteral("light"));
+  ProviderScope scope;
+  auto& theme = scope.read(themeModeProvider);
+  theme.setThemeMode(ThemeMode::dark);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(theme.value(), ThemeMode::dark);
+  EXPECT_EQ(platform.preferences->values.value(ThemeModeController::kPreferenceKey).toString(), "dark");
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/stub_chunker.h"
+#include "core/fallback/stub_chunker.h"
 #include "shared/models/chunk_splitter.h"
 #include "support/qt_printers.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "shared/models/pattern_catalog.h"
 #include "shared/models/sanitize_config.h"
 #include "support/qt_printers.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 #include "shared/models/redaction_findings_restore.h"
 #include "support/qt_printers.h"
 
@@ -43,6 +43,19 @@ TEST(RestoreInTest, OnePassLongestFirst) {
         f("EMAIL", 2, "zoe@corp.example", "alex.bennett@example.com")},
        "From alex.abbott@example.com to alex.bennett@example.com",
        "From alex.bennett@example.com to zoe@corp.example"},
+      // A later category (CUSTOM runs last) replaced an earlier one's token:
+      // the token goes back to the first original, not to the token.
+      {"a chain of findings goes back to the first original",
+       {f("EMAIL", 1, "ann@corp.example", "[EMAIL_1]"), f("CUSTOM", 1, "[EMAIL_1]", "[CUSTOM_1]")},
+       "Write [CUSTOM_1].", "Write ann@corp.example."},
+      {"a chain through a pseudonym",
+       {f("IP", 1, "10.0.0.1", "192.0.2.0"), f("PHONE", 1, "+44 20 7946 0958", "+1-555-0100"),
+        f("CUSTOM", 1, "192.0.2.0", "[CUSTOM_1]"), f("CUSTOM", 2, "+1-555-0100", "[CUSTOM_2]")},
+       "[CUSTOM_1] [CUSTOM_2] 192.0.2.0", "10.0.0.1 +44 20 7946 0958 10.0.0.1"},
+      {"a chain ends at an ambiguous mask",
+       {f("SSN", 1, "123-45-6789", "XXX-XX-6789"), f("SSN", 2, "987-65-6789", "XXX-XX-6789"),
+        f("CUSTOM", 1, "XXX-XX-6789", "[CUSTOM_1]")},
+       "[CUSTOM_1]", "XXX-XX-6789"},
       // One mask for two people: there is no telling whose number it was.
       {"a shared partial mask stays masked",
        {f("SSN", 1, "123-45-6789", "XXX-XX-6789"), f("SSN", 2, "987-65-6789", "XXX-XX-6789"),
@@ -102,6 +115,14 @@ TEST(RestoreInTest, RandomDocumentsComeBackAfterSanitizing) {
       {"tokens", SanitizeConfig{}},
       {"pseudonyms", SanitizeConfig{}.copyWith({.pseudonymize = true})},
       {"partial masks", SanitizeConfig{}.copyWith({.piiMask = kDefaultPiiMask | kPartialMaskBit})},
+      {"custom rule over tokens and pseudonyms",
+       SanitizeConfig{}.copyWith({.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("t"),
+                                                                       QStringLiteral("\\[EMAIL_\\d+\\]|192\\.0\\.2\\.\\d+"), true}},
+                                  .pseudonymize = false})},
+      {"custom rule over pseudonyms",
+       SanitizeConfig{}.copyWith({.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("t"),
+                                                                       QStringLiteral("\\+1-555-01\\d\\d"), true}},
+                                  .pseudonymize = true})},
   };
   for (const auto& m : modes) {
     for (quint32 seed = 1; seed <= 40; ++seed) {

@@ -12,11 +12,12 @@ seconds=${1:-15}
 dir="$root/build/fuzz"
 targets=(extract_document html csv docx epub xlsx xls)
 
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
+# The same options as the PDF fuzz step of scripts/test.sh, so the tree is
+# not configured again between the two.
+"$root/scripts/build.sh" "$dir" -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLORIN_SANITIZE=ON -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF \
   -DPELLORIN_PDF_FUZZ=ON -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
-  >/dev/null
-cmake --build "$dir" --target "${targets[@]/#/readers_fuzz_}"
+  -- "${targets[@]/#/readers_fuzz_}"
 
 # clang-19 ships no symbolizer of its own; any llvm-symbolizer will do.
 symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)

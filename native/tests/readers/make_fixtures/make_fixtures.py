@@ -7,7 +7,8 @@ so the tests see the markup those tools write rather than our idea of it:
   report.docx   python3-docx   paragraphs, tab, line and page breaks, table
   ledger.xlsx   python3-openpyxl  an empty sheet, then data off the A1 corner:
                 shared strings, numbers, dates, a boolean, an error value
-  ledger.xls    python3-xlwt   the same kinds of cells in the legacy format
+  ledger.xls    python3-xlwt   the same kinds of cells in the legacy format,
+                with booleans, two error cells and two formulas
   book.epub     pandoc         three chapters from Markdown
 
 Needs the Debian packages python3-docx, python3-openpyxl, python3-xlwt and
@@ -83,6 +84,8 @@ def ledger_xls(path):
     ws.write(1, 1, "Item")
     ws.write(1, 2, "Amount")
     ws.write(1, 3, "When")
+    ws.write(1, 4, "Paid")
+    ws.write(1, 5, "Check")
     ws.write(2, 1, "Pen | blue")
     ws.write(2, 2, 3)
     ws.write(2, 3, datetime.date(2024, 1, 15), date)
@@ -91,6 +94,15 @@ def ledger_xls(path):
     ws.write(3, 3, datetime.datetime(2024, 1, 15, 12, 0), stamp)
     ws.write(4, 1, "Paper")
     ws.write(4, 2, 1e20)
+    # Boolean and error cells (BOOLERR records).
+    ws.write(2, 4, True)
+    ws.write(3, 4, False)
+    ws.row(2).set_cell_error(5, "#DIV/0!")
+    ws.row(4).set_cell_error(5, 0x2A)  # #N/A (xlwt spells its name "#N/A!")
+    # Formulas: xlwt stores an empty text as their cached results, so they
+    # show nothing; the tests patch other results into these records.
+    ws.write(5, 2, xlwt.Formula("2+3"))
+    ws.write(5, 3, xlwt.Formula("2*3"))
     wb.save(path)
 
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/bridge/ffi_stub.h"
-#include "core/bridge/stub_chunker.h"
-#include "core/bridge/stub_pseudonyms.h"
+#include "core/fallback/ffi_stub.h"
+#include "core/fallback/stub_chunker.h"
+#include "core/fallback/stub_pseudonyms.h"
 #include "shared/models/chunk_splitter.h"
 #include "support/qt_printers.h"
 
@@ -53,6 +53,10 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
       {"ipv6 compressed", bit(4), "host fe80::1 up", "host [IPV6_1] up"},
       {"ipv6 full", bit(4), "2001:0db8:85a3:0000:0000:8a2e:0370:7334", "[IPV6_1]"},
       {"ipv6 clock time", bit(4), "at 12:30:45 sharp", "at 12:30:45 sharp"},
+      // An earlier branch of the alternation matches only the front of the
+      // address; the whole address is the value.
+      {"ipv6 compressed in the middle", bit(4), "via 2001:db8:85a3::8a2e:370:7334 ok", "via [IPV6_1] ok"},
+      {"ipv6 compressed, long tail", bit(4), "fe80::1ff:fe23:4567:890a", "[IPV6_1]"},
       {"ip", bit(3), "from 192.168.1.20 to 10.0.0.1", "from [IP_1] to [IP_2]"},
       {"ip: octet out of range", bit(3), "999.1.1.1", "999.1.1.1"},
       {"card with blanks", bit(2), "card 4111 1111 1111 1111 ok", "card [CARD_1] ok"},
@@ -93,6 +97,9 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
       {"icd10 never U", bit(12), "U07", "U07"},
       {"phone international", bit(1), "call +44 20 7946 0958", "call [PHONE_1]"},
       {"phone parenthesised", bit(1), "(212) 555-0147", "[PHONE_1]"},
+      // The first branch stops one digit short; the Indian branch takes all.
+      {"phone india with country code", bit(1), "call +91 98765 43210 now", "call [PHONE_1] now"},
+      {"phone israel with country code", bit(1), "+972 52 123 4567", "[PHONE_1]"},
       {"phone plain digits are no phone", bit(1), "order 12345678", "order 12345678"},
       {"ssn", bit(5), "SSN 123-45-6789.", "SSN [SSN_1]."},
       {"ssn wrong shape", bit(5), "123-456-789", "123-456-789"},
@@ -229,9 +236,10 @@ TEST(FfiStubTest, AllowlistPlaceholdersSkipCharactersTheTextHolds) {
   EXPECT_EQ(r.text, QStringLiteral("keep Acme \uE000 and \uE001 then [SSN_1]"));
 }
 
-TEST(FfiStubTest, AllowlistProtectionStopsWhenThePrivateUseAreaIsUsedUp) {
+TEST(FfiStubTest, AllowlistStillHoldsWhenThePrivateUseAreaIsUsedUp) {
   // 6,401 distinct allowlisted SSNs; only 6,400 placeholders exist. The
-  // first 6,400 stay, the last is scanned like any other text.
+  // last one is scanned like any other text, and its match is then kept
+  // because every match is checked against the allowlist.
   QStringList allow;
   QString text;
   for (int i = 0; i <= kMaxPlaceholders; ++i) {
@@ -240,10 +248,20 @@ TEST(FfiStubTest, AllowlistProtectionStopsWhenThePrivateUseAreaIsUsedUp) {
     text += ssn + u' ';
   }
   const StubRedaction r = stubRedactPii(text, SanitizeConfig{}.copyWith({.allowlist = allow, .piiMask = bit(5)}));
-  EXPECT_EQ(r.count, 1);
-  EXPECT_TRUE(r.text.endsWith(QStringLiteral("[SSN_1] ")));
-  EXPECT_TRUE(r.text.startsWith(allow.front()));
-  EXPECT_FALSE(r.text.contains(QChar(0xE000)));
+  EXPECT_EQ(r.count, 0);
+  EXPECT_TRUE(r.text == text) << "an allowlisted number was replaced";
+}
+
+// Matches the placeholders do not cover are still checked, the way the
+// engine checks them: "@domain" entries keep any category's match that ends
+// with the domain, also when EMAIL is off and nothing hid the address.
+TEST(FfiStubTest, EveryMatchIsCheckedAgainstTheAllowlist) {
+  const SanitizeConfig config = SanitizeConfig{}.copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("r"), QStringLiteral("\\S+@\\S+"), true}},
+       .allowlist = QStringList{QStringLiteral("@Partner.Example")},
+       .piiMask = 0});
+  EXPECT_EQ(stubRedactPii(QStringLiteral("bob@partner.example eve@corp.example"), config).text,
+            QStringLiteral("bob@partner.example [CUSTOM_1]"));
 }
 
 TEST(FfiStubTest, CustomRules) {
@@ -335,6 +353,16 @@ TEST(FfiStubTest, LoneSurrogatesDoNotHideTheRestOfTheText) {
   text += QStringLiteral(" 123-45-6789");
   const StubRedaction r = stubRedactPii(text, SanitizeConfig{});
   EXPECT_EQ(r.count, 2);
+
+  // A rule or an allowlist entry holding one reads it as U+FFFD too, as
+  // the engine receives them.
+  const QString lone(QChar(0xDC00));
+  const SanitizeConfig config = SanitizeConfig{}.copyWith(
+      {.customRules = QList<CustomPiiRule>{{QStringLiteral("1"), QStringLiteral("r"), QStringLiteral("ID") + lone, true}},
+       .allowlist = QStringList{QStringLiteral("K") + lone}});
+  const SanitizeResult s = stubSanitize(QStringLiteral("ID") + lone + QStringLiteral(" K") + lone, config);
+  ASSERT_TRUE(s.isSuccess());
+  EXPECT_EQ(s.success().markdown, QStringLiteral("[CUSTOM_1] K\uFFFD"));
 }
 
 }  // namespace

@@ -21,10 +21,4 @@ namespace pellorin {
 // Compiles `pattern` with ECMAScript meanings; check isValid() on the result.
 [[nodiscard]] QRegularExpression compileEcma(const QString& pattern, bool caseInsensitive = false);
 
-// A copy of `text` whose unpaired surrogates are U+FFFD. Matching assumes
-// valid UTF-16 (a lone surrogate would otherwise make every match fail,
-// which for a sanitizer means "found nothing"), and text that cannot be
-// encoded as UTF-8 cannot reach an AI assistant intact anyway.
-[[nodiscard]] QString withValidSurrogates(const QString& text);
-
 }  // namespace pellorin

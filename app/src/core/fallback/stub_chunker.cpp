@@ -1,4 +1,6 @@
-#include "core/bridge/stub_chunker.h"
+#include "core/fallback/stub_chunker.h"
+
+#include "pellorin_common/part_tag.h"
 
 namespace pellorin::stub {
 namespace {
@@ -79,8 +81,9 @@ QStringList autoChunk(const QString& text, int budget) {
 
   const qsizetype n = parts.size();
   for (qsizetype j = 0; j < n; ++j) {
-    const QString tag = QStringLiteral("part_%1_of_%2>").arg(j + 1).arg(n);
-    parts[j] = u'<' + tag + u'\n' + parts[j] + QStringLiteral("\n</") + tag;
+    const auto index = static_cast<std::size_t>(j + 1), total = static_cast<std::size_t>(n);
+    parts[j] = QString::fromStdString(common::part_opening(index, total)) + parts[j] +
+               QString::fromStdString(common::part_closing(index, total));
   }
   return parts;
 }

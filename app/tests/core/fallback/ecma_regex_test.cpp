@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/bridge/ecma_regex.h"
+#include "core/fallback/ecma_regex.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {

@@ -1,4 +1,4 @@
-#include "core/bridge/ecma_regex.h"
+#include "core/fallback/ecma_regex.h"
 
 namespace pellorin {
 namespace {
@@ -52,20 +52,6 @@ QRegularExpression compileEcma(const QString& pattern, bool caseInsensitive) {
   QRegularExpression re(ecmaToPcre(pattern), options);
   if (re.isValid()) re.optimize();
   return re;
-}
-
-QString withValidSurrogates(const QString& text) {
-  QString out = text;
-  const qsizetype n = out.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = out.at(i);
-    if (c.isHighSurrogate() && i + 1 < n && out.at(i + 1).isLowSurrogate()) {
-      ++i;
-    } else if (c.isSurrogate()) {
-      out[i] = QChar(0xFFFD);
-    }
-  }
-  return out;
 }
 
 }  // namespace pellorin

@@ -1,4 +1,4 @@
-#include "core/bridge/stub_validators.h"
+#include "core/fallback/stub_validators.h"
 
 #include <QList>
 #include <QString>

@@ -38,7 +38,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/channels/method_result.h"
+#include "pellorin/app/method_result.h"
 
 namespace pellorin {
 

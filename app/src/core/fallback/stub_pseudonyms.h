@@ -14,9 +14,6 @@
 
 namespace pellorin::stub {
 
-// The reserved documentation domain of the e-mail pseudonyms.
-inline constexpr char16_t kPseudonymEmailDomain[] = u"example.com";
-
 // given.family@example.com; from i = 1600 on the pairs repeat, so i is
 // appended to the family name to keep every pseudonym distinct.
 [[nodiscard]] QString fakeEmail(std::uint32_t i);

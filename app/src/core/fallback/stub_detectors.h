@@ -1,6 +1,9 @@
 // The fallback sanitizer's detector table: one entry per pattern category,
 // in run order, with its pattern, mask bits, redaction mode, check-digit
-// test and partial-mask character.
+// test and partial-mask character. Codes, order, bits and pattern texts are
+// the shared category table's (pellorin_common/pii_categories.h); the
+// patterns' inline flags ((?i), (?x)) carry over, and they are compiled with
+// the fallback's ASCII \d, \w and \b (ecma_regex.h).
 //
 // The patterns are compiled once, on first use, and shared read-only by all
 // threads afterwards.
@@ -33,6 +36,11 @@ struct Detector {
   bool retryShorterPrefixes;
   const QRegularExpression* regex;          // the compiled pattern
   const QRegularExpression* anchoredRegex;  // the same, matching a whole text
+  // For the alternations (IPV6, PHONE): each branch alone. Leftmost-first
+  // alternation takes the first branch that matches, and an early branch
+  // can match only the front of an address or number ("+91 98765 4321" of
+  // "+91 98765 43210"); the value runs to the longest branch match instead.
+  std::span<const QRegularExpression> branches;
 };
 
 // All 27 detectors in run order (CUSTOM is not among them).

@@ -1,22 +1,26 @@
-#include "core/bridge/ffi_stub.h"
+#include "core/fallback/ffi_stub.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <span>
 
-#include "core/bridge/ecma_regex.h"
-#include "core/bridge/stub_chunker.h"
-#include "core/bridge/stub_detectors.h"
-#include "core/bridge/stub_pseudonyms.h"
+#include "core/fallback/ecma_regex.h"
+#include "core/fallback/stub_chunker.h"
+#include "core/fallback/stub_detectors.h"
+#include "core/fallback/stub_pseudonyms.h"
+#include "pellorin_common/part_tag.h"
+#include "pellorin_common/pii_categories.h"
+#include "shared/text/valid_utf16.h"
 
 namespace pellorin {
 namespace {
 
-constexpr std::uint32_t kEmailBit = 1u << 0;
 constexpr char16_t kFirstPlaceholder = 0xE000;
 
 // Stand-ins for allowlisted text while the detectors run: one private-use
@@ -97,6 +101,43 @@ QString replaceAllInsensitive(const QString& text, const QString& literal, Guard
   return out;
 }
 
+QString asciiLower(QString s) {
+  for (QChar& c : s)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return s;
+}
+
+// The allowlist as the engine applies it to every match: the value trimmed
+// and with ASCII letters lower-cased equals an exact entry, or ends with an
+// "@domain" entry. The placeholders hide most allowlisted text before the
+// detectors run, but not all of it (the private-use area runs out; domains
+// are hidden only while EMAIL runs), so each match is asked as well.
+class AllowlistCheck {
+ public:
+  explicit AllowlistCheck(const QStringList& entries) {
+    for (const QString& entry : entries) {
+      QString key = asciiLower(withValidSurrogates(entry).trimmed());
+      if (key.isEmpty()) continue;
+      if (key.front() == u'@') {
+        if (key.size() > 1) domains_.append(std::move(key));
+      } else {
+        exact_.insert(std::move(key));
+      }
+    }
+  }
+
+  bool keeps(const QString& value) const {
+    if (exact_.isEmpty() && domains_.isEmpty()) return false;
+    const QString key = asciiLower(value.trimmed());
+    if (exact_.contains(key)) return true;
+    return std::any_of(domains_.cbegin(), domains_.cend(), [&](const QString& d) { return key.endsWith(d); });
+  }
+
+ private:
+  QSet<QString> exact_;
+  QStringList domains_;
+};
+
 // The distinct values of one category and their replacements.
 class CategoryTable {
  public:
@@ -154,8 +195,23 @@ class CategoryTable {
   QList<RedactionFinding> findings_;
 };
 
+// The end of the longest match any single branch gives at `start`, at
+// least `end` and at most `limit` (where the next match of the whole
+// pattern begins, so a lengthened value never reaches into it).
+qsizetype longestBranchEnd(const QString& text, qsizetype start, qsizetype end, qsizetype limit,
+                           std::span<const QRegularExpression> branches) {
+  qsizetype best = end;
+  for (const QRegularExpression& branch : branches) {
+    const QRegularExpressionMatch m = branch.match(text, start, QRegularExpression::NormalMatch,
+                                                   kMatchOptions | QRegularExpression::AnchorAtOffsetMatchOption);
+    if (m.hasMatch() && m.capturedEnd() > best && m.capturedEnd() <= limit) best = m.capturedEnd();
+  }
+  return best;
+}
+
 // One scan of one category over the working text.
-QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, CategoryTable& table) {
+QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, const AllowlistCheck& allow,
+               CategoryTable& table) {
   const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
   QString out;
   qsizetype copied = 0;
@@ -164,17 +220,38 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
     out += replacement;
     copied = to;
   };
+  if (d != nullptr && !d->branches.empty()) {
+    // The search goes on from each match's own end; only then is every
+    // match lengthened, up to the start of the next one.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    forEachMatch(re, text, [&](const QRegularExpressionMatch& m) {
+      spans.append({m.capturedStart(), m.capturedEnd()});
+      return m.capturedEnd();
+    });
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+      const auto [s, matchEnd] = spans[i];
+      const qsizetype limit = i + 1 < spans.size() ? spans[i + 1].first : text.size();
+      const qsizetype e = longestBranchEnd(text, s, matchEnd, limit, d->branches);
+      const QString value = text.sliced(s, e - s);
+      if (allow.keeps(value) || (mode == stub::RedactMode::checked && !d->test(value))) continue;
+      put(s, e, table.replacementFor(value));
+    }
+    if (copied == 0 && out.isEmpty()) return text;
+    out += QStringView(text).sliced(copied);
+    return out;
+  }
   forEachMatch(re, text, [&](const QRegularExpressionMatch& m) -> qsizetype {
     const qsizetype s = m.capturedStart(), e = m.capturedEnd();
     if (mode == stub::RedactMode::labelled) {
       const qsizetype vs = m.capturedStart(1), ve = m.capturedEnd(1);
       if (vs < 0 || ve <= vs) return e;
       const QString value = m.captured(1);
-      if (d->test && !d->test(value)) return e;
+      if (allow.keeps(value) || (d->test && !d->test(value))) return e;
       put(vs, ve, table.replacementFor(value));
       return e;
     }
     const QString value = m.captured();
+    if (allow.keeps(value)) return e;
     if (mode == stub::RedactMode::checked && !d->test(value)) {
       if (!d->retryShorterPrefixes) return e;
       // Longest prefix first that ends before a blank inside the match and
@@ -184,6 +261,7 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
         const QString prefix = text.sliced(s, k - s);
         if (!d->anchoredRegex->match(prefix, 0, QRegularExpression::NormalMatch, kMatchOptions).hasMatch()) continue;
         if (!d->test(prefix)) continue;
+        if (allow.keeps(prefix)) return e;
         put(s, k, table.replacementFor(prefix));
         return k;
       }
@@ -212,7 +290,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   // it first spares the detectors' work.
   std::optional<QRegularExpression> custom;
   if (const std::optional<QString> pattern = config.customPiiRegex()) {
-    custom = compileEcma(*pattern);
+    custom = compileEcma(withValidSurrogates(*pattern));
     if (!custom->isValid()) {
       result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
       return result;
@@ -221,11 +299,12 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
 
   QString text = withValidSurrogates(input);
   GuardTable guards(text);
+  const AllowlistCheck allow(config.allowlist);
 
   QStringList exact;
   QStringList domains;
   for (const QString& entry : config.allowlist) {
-    const QString t = entry.trimmed();
+    const QString t = withValidSurrogates(entry).trimmed();
     if (t.isEmpty()) continue;
     if (t.startsWith(u'@')) domains.append(t.toLower());
     else exact.append(t);
@@ -233,7 +312,7 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   std::stable_sort(exact.begin(), exact.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
   for (const QString& entry : exact) text = replaceAllInsensitive(text, entry, guards);
 
-  if (!domains.isEmpty() && (config.piiMask & kEmailBit) != 0) {
+  if (!domains.isEmpty() && (config.piiMask & PELLORIN_PII_EMAIL) != 0) {
     QString out;
     qsizetype copied = 0;
     forEachMatch(stub::emailRegex(), text, [&](const QRegularExpressionMatch& m) {
@@ -258,13 +337,13 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   for (const stub::Detector& d : stub::detectors()) {
     if ((config.piiMask & d.enableBits) == 0) continue;
     CategoryTable table(QString::fromLatin1(d.code), config, d.partialMaskChar);
-    text = redact(text, *d.regex, &d, table);
+    text = redact(text, *d.regex, &d, allow, table);
     addCategory(result, table);
   }
 
   if (custom) {
     CategoryTable table(QStringLiteral("CUSTOM"), config, 0);
-    text = redact(text, *custom, nullptr, table);
+    text = redact(text, *custom, nullptr, allow, table);
     addCategory(result, table);
   }
 
@@ -297,7 +376,7 @@ SanitizeResult stubSanitize(const QString& input, const SanitizeConfig& config) 
   s.chunkCount = 1;
   if (config.autoChunk && config.chunkBudget < length) {
     const QStringList parts = stub::autoChunk(text, config.chunkBudget);
-    text = parts.join(QStringLiteral("\n\n"));
+    text = parts.join(QString::fromLatin1(common::kPartSeparator));
     s.chunkCount = parts.size();
   }
 

@@ -1,7 +1,7 @@
 // Valid and invalid numbers for every check-digit test of the fallback.
 #include <gtest/gtest.h>
 
-#include "core/bridge/stub_validators.h"
+#include "core/fallback/stub_validators.h"
 #include "support/qt_printers.h"
 
 namespace pellorin::stub {

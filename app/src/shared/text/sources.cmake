@@ -1,0 +1,3 @@
+target_sources(pellorin_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/valid_utf16.cpp
+)

@@ -1,0 +1,153 @@
+// Preparation of large texts, which rewrites the text in its own buffer
+// and normalises it piece by piece, against the plain reference: one new
+// string per pass and one normalisation of the whole text.
+#include <gtest/gtest.h>
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/document.h"
+#include "core/utf8.h"
+#include "prepare/text_preparation.h"
+
+namespace pellorin {
+namespace {
+
+// Lines of every shape the layout passes and the normaliser care about.
+std::string make_text(std::size_t bytes, std::uint64_t seed) {
+  static const char* const kPieces[] = {
+      "the quick brown fox", "Total 5", "items", "Hello.", "world", "- item", "* star", "+", "1. first", "2) second",
+      "# Title", "```", "NAME", "smith", "-5 degrees", "below", "co\u00ad", "\u00ad", "operate", "\u200bhidden",
+      "\ufeff", "\u000b", "\u000c", "\u0085", "\ufb01nal", "e\u0301t\u0301e\u0301", "\u0301\u0301", "\u1100\u1161",
+      "\uff21\uff22", "\u00a0", "\u2003", "\u00bd", "caf\u00e9", "\u212b", "\u0627\u0644\u0639", "\u3000x", "na\u00efve",
+  };
+  static const char* const kEnds[] = {"\n", "\n", "\n", "\n\n", "\n\n\n\n", " \n", "\t\n", "\r\n", "  \t \n", " ", ""};
+  std::uint64_t r = seed;
+  auto rnd = [&r](std::uint64_t n) {
+    r = r * 6364136223846793005ull + 1442695040888963407ull;
+    return (r >> 33) % n;
+  };
+  std::string out;
+  while (out.size() < bytes) {
+    out += kPieces[rnd(std::size(kPieces))];
+    out += kEnds[rnd(std::size(kEnds))];
+  }
+  return out;
+}
+
+std::string reference_normalize(std::string_view text) {
+  std::string cleaned;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8::next(text, pos);
+    const bool removed = (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || (c >= 0x7F && c <= 0x9F) ||
+                         c == 0x00AD || c == 0x180E || c == 0x200B || c == 0x200C || c == 0x200D || c == 0x2060 ||
+                         c == 0xFEFF;
+    if (!removed) cleaned.append(text.substr(start, pos - start));
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+  std::string out;
+  icu::StringByteSink<std::string> sink(&out);
+  nfkc->normalizeUTF8(0, icu::StringPiece(cleaned.data(), static_cast<int32_t>(cleaned.size())), sink, nullptr,
+                      status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return out;
+}
+
+// The four layout passes as written in the description: each a new string.
+std::string reference_layout(std::string text) {
+  std::string a;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\u00ad") == 0) {
+      ++i;
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    a.push_back(text[i]);
+  }
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0;;) {
+    const std::size_t nl = a.find('\n', pos);
+    lines.push_back(std::string_view(a).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+  auto joins = [](std::string_view line, std::string_view next) {
+    if (line.empty() || next.empty()) return false;
+    std::size_t p = 0;
+    while (p < line.size()) {
+      std::size_t q = p;
+      if (!utf8::is_white_space(utf8::next(line, q))) break;
+      p = q;
+    }
+    const std::string_view body = line.substr(p);
+    if (body.starts_with("#") || body.starts_with("```")) return false;
+    if (!body.empty() && (body[0] == '-' || body[0] == '*' || body[0] == '+') && (body.size() == 1 || body[1] == ' '))
+      return false;
+    std::size_t d = 0;
+    while (d < body.size() && body[d] >= '0' && body[d] <= '9') ++d;
+    if (d > 0 && d < body.size() && (body[d] == '.' || body[d] == ')')) return false;
+    std::string_view t = line;
+    while (!t.empty()) {
+      std::size_t s = t.size() - 1;
+      while (s > 0 && utf8::is_continuation(static_cast<unsigned char>(t[s]))) --s;
+      std::size_t q = s;
+      if (!utf8::is_white_space(utf8::next(t, q))) break;
+      t = t.substr(0, s);
+    }
+    if (t.empty()) return false;
+    const char last = t.back();
+    return ((last >= 'a' && last <= 'z') || (last >= '0' && last <= '9')) && next[0] >= 'a' && next[0] <= 'z';
+  };
+  std::string b;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    b += lines[i];
+    if (i + 1 < lines.size()) b.push_back(joins(lines[i], lines[i + 1]) ? ' ' : '\n');
+  }
+  std::string c;
+  std::size_t run = 0;
+  for (const char ch : b) {
+    run = ch == '\n' ? run + 1 : 0;
+    if (run <= 2) c.push_back(ch);
+  }
+  std::string d;
+  for (std::size_t pos = 0;;) {
+    const std::size_t nl = c.find('\n', pos);
+    std::string_view line = std::string_view(c).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    d += line;
+    if (nl == std::string::npos) break;
+    d.push_back('\n');
+    pos = nl + 1;
+  }
+  return d;
+}
+
+TEST(LargeText, NormaliseGivesWhatTheWholeTextGives) {
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    const std::string text = make_text(300'000, seed);
+    EXPECT_TRUE(normalize_text(text) == reference_normalize(text)) << seed;
+  }
+  // Combining marks only: no place to cut at all.
+  std::string marks;
+  while (marks.size() < 150'000) marks += "\u0301";
+  EXPECT_TRUE(normalize_text("e" + marks) == reference_normalize("e" + marks));
+}
+
+TEST(LargeText, LayoutGivesWhatThePlainPassesGive) {
+  PipelineOptions layout;
+  layout.normalize_layout = true;
+  for (const std::uint64_t seed : {4u, 5u, 6u}) {
+    const std::string text = make_text(200'000, seed);
+    EXPECT_TRUE(sanitizer_output(text, layout) == reference_layout(text)) << seed;
+  }
+}
+
+}  // namespace
+}  // namespace pellorin
