@@ -159,6 +159,18 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
   if (markdown == markdown_ && !document()->isEmpty()) return;
   markdown_ = markdown;
   QTextDocument* doc = document();
+  // Qt's Markdown importer lays out the paragraph it is filling on every
+  // insertion, so a very long paragraph costs time quadratic in its length
+  // on the GUI thread (minutes for a few megabytes). Past this size the
+  // text is shown as it is, which lays out lazily.
+  if (markdown.size() > kMarkdownLimit) {
+    QFont body = doc->defaultFont();
+    body.setPixelSize(14);
+    doc->setDefaultFont(body);
+    doc->setPlainText(markdown);
+    moveCursor(QTextCursor::Start);
+    return;
+  }
   doc->setMarkdown(escapeLoneTags(markdown), QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
                                                                               QTextDocument::MarkdownNoHTML));
   // The theme's text sizes: body 14 (the document's default font) with line
