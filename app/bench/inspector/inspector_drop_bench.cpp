@@ -27,14 +27,19 @@ namespace {
 
 using namespace pellorin;
 
-// Notes when the result view is painted after the run ended.
+// Notes the first paint of the result view (or of anything in it) once
+// armed; the view is hidden until a run has succeeded.
 class PaintWatch final : public QObject {
  public:
   bool armed = false;
   qint64 paintedAt = -1;
   const QElapsedTimer* clock = nullptr;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (armed && e->type() == QEvent::Paint && paintedAt < 0) paintedAt = clock->nsecsElapsed();
+  QWidget* view = nullptr;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (armed && paintedAt < 0 && e->type() == QEvent::Paint && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w == view || view->isAncestorOf(w)) paintedAt = clock->nsecsElapsed();
+    }
     return false;
   }
 };
@@ -77,7 +82,7 @@ int main(int argc, char** argv) {
   clock.start();
   PaintWatch watch;
   watch.clock = &clock;
-  screen.successBody()->installEventFilter(&watch);
+  app.installEventFilter(&watch);
   qint64 lastTick = 0, longestGap = 0;
   QTimer ticker;
   ticker.setTimerType(Qt::PreciseTimer);
@@ -94,17 +99,21 @@ int main(int argc, char** argv) {
     for (int r = 0; r < runs + 1; ++r) {  // the first run warms the engine's caches
       inspector.reset();
       for (int i = 0; i < 20; ++i) app.processEvents(QEventLoop::AllEvents, 5);
-      watch.armed = false;
+      watch.view = screen.successBody();
+      watch.armed = true;
       watch.paintedAt = -1;
       lastTick = clock.nsecsElapsed();
       longestGap = 0;
       const qint64 start = clock.nsecsElapsed();
       screen.onFilesDropped({file});
-      while (!(inspector.value().isSuccess() || inspector.value().isError()) || watch.paintedAt < 0) {
-        if (inspector.value().isSuccess() || inspector.value().isError()) watch.armed = true;
-        app.processEvents(QEventLoop::AllEvents, 1);
-        if (clock.nsecsElapsed() - start > 120'000'000'000LL) break;
+      while (!inspector.value().isError() && watch.paintedAt < 0) {
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (clock.nsecsElapsed() - start > 60'000'000'000LL) {
+          std::fprintf(stderr, "%s: no result painted within a minute\n", qPrintable(file));
+          return 1;
+        }
       }
+      watch.armed = false;
       if (inspector.value().isError()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(file), qPrintable(inspector.value().failure().message));
         return 1;
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %10lld %10.1fms %10.1fms %10.1fms\n", qPrintable(QFileInfo(file).fileName()),
                 static_cast<long long>(QFileInfo(file).size()), median(paint),
                 *std::max_element(paint.begin(), paint.end()), *std::max_element(stall.begin(), stall.end()));
+    std::fflush(stdout);
   }
   return 0;
 }

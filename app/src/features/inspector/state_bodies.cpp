@@ -292,7 +292,7 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   retry->setMinimumWidth(180);
   connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
   centre->addWidget(retry, 0, Qt::AlignHCenter);
-  middleLayout->addWidget(centre_, 0, Qt::AlignCenter);
+  middleLayout->addWidget(centre_, 0, Qt::AlignVCenter);
   col->addWidget(middle, 1);
 
   auto* outer = new QHBoxLayout(this);
