@@ -129,15 +129,24 @@ void DesktopIntegrationChannel::finishReplace(const MethodReply& reply) {
     return reply.success(false);
   }
   input_->activate(target);
+  pasteWhenActive(reply, target, kPasteDelayMs);
+}
+
+void DesktopIntegrationChannel::pasteWhenActive(const MethodReply& reply, unsigned long target, int waitedMs) {
   QPointer<DesktopIntegrationChannel> self(this);
-  QTimer::singleShot(kPasteDelayMs, this, [self, reply, target] {
-    bool pasted = false;
-    // Only into the window the text came from: if the window manager gave
-    // focus elsewhere, the user pastes by hand.
-    if (self && self->input_ && self->input_->activeWindow() == target) {
-      pasted = self->input_->sendChord(XK_v, self->input_->isTerminal(target));
+  const int step = waitedMs == kPasteDelayMs ? kPasteDelayMs : kActivationRecheckMs;
+  QTimer::singleShot(step, this, [self, reply, target, waitedMs] {
+    if (!self || !self->input_) return reply.success(false);
+    // Only into the window the text came from. A busy window manager may
+    // take a moment longer than the pause; past the limit (or when focus
+    // went elsewhere for good) the user pastes by hand.
+    if (self->input_->activeWindow() != target || !self->input_->isViewable(target)) {
+      if (waitedMs < kActivationLimitMs) return self->pasteWhenActive(reply, target, waitedMs + kActivationRecheckMs);
+      self->captured_ = 0;
+      return reply.success(false);
     }
-    if (self) self->captured_ = 0;
+    const bool pasted = self->input_->sendChord(XK_v, self->input_->isTerminal(target));
+    self->captured_ = 0;
     reply.success(pasted);
   });
 }

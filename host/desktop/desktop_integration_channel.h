@@ -13,7 +13,9 @@
 //   "cancelCapture"        forgets it -> null
 //   "injectCopySelection"  types the copy chord into the active window -> bool
 //   "finishReplace"        re-activates the remembered window and, once it is
-//                          active again (80 ms later), types the paste chord -> bool
+//                          active again (80 ms later; a slow window manager gets
+//                          up to 400 ms), types the paste chord -> bool; false
+//                          when it never became active: nothing is typed then
 //   "requestAccessibility" -> bool (X11 needs no permission: whether keystrokes can be typed)
 //   "focusMainWindow"      -> null
 // Modifier bits: 0 = Shift, 1 = the command key, which is Control here.
@@ -43,6 +45,10 @@ class DesktopIntegrationChannel : public QObject {
   static constexpr char kChannelName[] = "com.pellorin/desktop_integration";
   // The pause between activating the captured window and pasting into it.
   static constexpr int kPasteDelayMs = 80;
+  // When the window is not active yet after the pause, it is checked again
+  // this often, up to the limit (counted from the activation request).
+  static constexpr int kActivationRecheckMs = 20;
+  static constexpr int kActivationLimitMs = 400;
 
   // Installs the handler on `registry`. `focusMainWindow` brings the
   // application's main window to the front.
@@ -60,6 +66,7 @@ class DesktopIntegrationChannel : public QObject {
   bool registerHotkey(const QString& key, qint64 modifiers);
   bool copySelection();
   void finishReplace(const MethodReply& reply);
+  void pasteWhenActive(const MethodReply& reply, unsigned long target, int waitedMs);
   void onPressed();
 
   QPointer<MethodChannelRegistry> registry_;

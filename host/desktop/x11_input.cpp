@@ -75,6 +75,14 @@ bool X11Input::exists(Window window) const {
   return !trap.failed() && ok != 0;
 }
 
+bool X11Input::isViewable(Window window) const {
+  if (window == 0) return false;
+  XErrorTrap trap(display_.get());
+  XWindowAttributes attributes;
+  const Status ok = XGetWindowAttributes(display_.get(), window, &attributes);
+  return !trap.failed() && ok != 0 && attributes.map_state == IsViewable;
+}
+
 void X11Input::activate(Window window) const {
   Display* d = display_.get();
   XEvent event{};

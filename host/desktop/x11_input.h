@@ -33,6 +33,9 @@ class X11Input {
   [[nodiscard]] Window activeWindow() const;
   // Whether the window still exists.
   [[nodiscard]] bool exists(Window window) const;
+  // Whether it is mapped and on screen (window managers may leave
+  // _NET_ACTIVE_WINDOW naming a window that was withdrawn).
+  [[nodiscard]] bool isViewable(Window window) const;
   // Asks the window manager to activate the window (a pager's request, so
   // focus-stealing prevention lets it through).
   void activate(Window window) const;

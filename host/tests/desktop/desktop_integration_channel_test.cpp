@@ -3,7 +3,9 @@
 // Num Lock on, auto-repeat) and the capture calls.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
 
 #include "pellorin/app/method_channel_registry.h"
 #include "desktop/desktop_integration_channel.h"
@@ -11,6 +13,7 @@
 #include "x11_test_support.h"
 
 #include "desktop/x11_error_trap.h"
+#include "desktop/x11_input.h"
 
 namespace pellorin::host {
 namespace {
@@ -161,6 +164,28 @@ TEST_F(ChannelTest, CaptureCalls) {
   EXPECT_EQ(focusRequests, 1);
   EXPECT_TRUE(call(u"focus"_qs).isNotImplemented());
   EXPECT_EQ(call(u"injectCopySelection"_qs).value(), QVariant(true));
+}
+
+// The captured window cannot come back (it was withdrawn): nothing is typed
+// anywhere and the answer is false, so the pop-up shows its notice.
+TEST_F(ChannelTest, FinishReplaceNeverPastesIntoAnotherWindow) {
+  QWidget captured;
+  captured.setWindowTitle(u"captured"_qs);
+  captured.resize(200, 100);
+  captured.show();
+  captured.activateWindow();
+  auto input = X11Input::open();
+  const auto id = static_cast<Window>(captured.winId());
+  ASSERT_TRUE(testing::spinUntilX([&] { return input->activeWindow() == id; }, 5000));
+  ASSERT_TRUE(call(u"beginCapture"_qs).isValue());
+  captured.hide();
+  ASSERT_TRUE(testing::spinUntilX([&] { return !input->isViewable(id); }, 5000));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(call(u"finishReplace"_qs).value(), QVariant(false));
+  EXPECT_GE(clock.elapsed(), DesktopIntegrationChannel::kPasteDelayMs);
+  // The capture is spent.
+  EXPECT_EQ(call(u"finishReplace"_qs).value(), QVariant(false));
 }
 
 TEST(ChannelSessionTest, WaylandSessionOffersNothing) {
