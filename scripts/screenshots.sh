@@ -18,6 +18,7 @@ out=$root/build/screenshots
 SCENES=(
   "home /"
   "boot boot"
+  "shared-views shared-views"
   "inspector-idle /"
   "inspector-parsing inspector-parsing"
   "inspector-success inspector-success"
@@ -25,7 +26,6 @@ SCENES=(
   "inspector-narrow inspector-narrow"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
-  "shared-views shared-views"
   "instant-popup instant-popup"
   "instant-popup-notice instant-popup-notice"
   "instant-popup-clean instant-popup-clean"

@@ -199,11 +199,13 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
       QTextCharFormat cf = fragment.charFormat();
       const bool code = codeBlock || cf.fontFixedPitch();
       if (level > 0) {
+        cf.clearProperty(QTextFormat::FontPointSize);  // the importer's size would win over pixels
         cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
         cf.setFontWeight(QFont::DemiBold);
         cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
       } else if (code) {
         cf.setFontFamilies({mono});
+        cf.clearProperty(QTextFormat::FontPointSize);
         cf.setProperty(QTextFormat::FontPixelSize, 13);
         cf.setBackground(c.surface);
       } else {
