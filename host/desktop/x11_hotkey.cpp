@@ -1,4 +1,5 @@
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <array>
 
@@ -66,6 +67,7 @@ bool X11Hotkey::grab(unsigned long keysym, unsigned int modifiers) {
   keycode_ = code;
   modifiers_ = modifiers;
   held_ = false;
+  drainLater();
   return true;
 }
 
@@ -81,6 +83,14 @@ void X11Hotkey::ungrab() {
   keycode_ = 0;
   modifiers_ = 0;
   held_ = false;
+  drainLater();
+}
+
+void X11Hotkey::drainLater() {
+  // A request that waits for its reply (XSync above) reads every event that
+  // arrived meanwhile into Xlib's queue, where the socket notifier cannot
+  // see them.
+  QTimer::singleShot(0, this, &X11Hotkey::drain);
 }
 
 void X11Hotkey::drain() {

@@ -45,6 +45,7 @@ class X11Hotkey : public QObject {
  private:
   explicit X11Hotkey(DisplayPtr display);
   void drain();
+  void drainLater();
   [[nodiscard]] unsigned int numLockMask() const;
 
   DisplayPtr display_;
