@@ -26,6 +26,9 @@ SCENES=(
   "inspector-narrow inspector-narrow"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
+  "instant-popup instant-popup"
+  "instant-popup-notice instant-popup-notice"
+  "instant-popup-clean instant-popup-clean"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

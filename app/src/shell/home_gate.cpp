@@ -7,6 +7,7 @@
 
 #include "features/home/home_page.h"
 #include "features/inspector/inspector_screen.h"
+#include "features/instant_sanitize/instant_sanitize_arming.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/boot_placeholder.h"
 #include "shell/crash_zone.h"
@@ -19,7 +20,7 @@ HomeGate::Builders HomeGate::defaultBuilders() {
   b.onboarding = [](ProviderScope& scope, QWidget* parent) -> QWidget* {
     return new OnboardingPlaceholder(scope, parent);
   };
-  b.armInstantSanitize = [](ProviderScope&) {};
+  b.armInstantSanitize = armInstantSanitize;
   return b;
 }
 

@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "features/instant_sanitize/instant_sanitize_popup_page.h"
 #include "shell/home_gate.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
@@ -28,9 +29,9 @@ InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* 
   setObjectName(QStringLiteral("instantSanitizePopupApp"));
   new WindowTheme(window, scope);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(l10n().appTitle(), this);
-  label->setProperty("textStyle", QStringLiteral("headlineSmall"));
-  layout->addWidget(label, 0, Qt::AlignCenter);
+  layout->setContentsMargins(0, 0, 0, 0);
+  page_ = new InstantSanitizePopupPage(scope, this);
+  layout->addWidget(page_);
 }
 
 }  // namespace pellorin

@@ -10,6 +10,7 @@
 namespace pellorin {
 
 class HomeGate;
+class InstantSanitizePopupPage;
 class Navigator;
 class ProviderScope;
 class WindowTheme;
@@ -30,11 +31,15 @@ class PellorinApp : public QWidget {
   Navigator* navigator_;
 };
 
-// The pop-up window's root until the instant-sanitize pop-up arrives.
+// The pop-up window's root: the window theme and the instant-sanitize page.
 class InstantSanitizePopupApp : public QWidget {
   Q_OBJECT
  public:
   InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent = nullptr);
+  [[nodiscard]] InstantSanitizePopupPage* page() const { return page_; }
+
+ private:
+  InstantSanitizePopupPage* page_;
 };
 
 }  // namespace pellorin

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/inspector/inspector_screenshot_scenes.h"
+#include "features/instant_sanitize/instant_sanitize_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
@@ -74,6 +75,7 @@ const QHash<QString, Scene>& extraScenes() {
 
 bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
   if (showInspectorScene(scope, window, scene)) return true;
+  if (showInstantSanitizeScene(scope, window, scene)) return true;
   if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
     (*it)(scope, window);
     return true;

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/services/ocr_service.h"
+#include "features/instant_sanitize/instant_popup_window.h"
 
 namespace pellorin {
 namespace {
@@ -25,7 +26,7 @@ void defaultMainWindowSize(QMainWindow& window) {
 StartupHooks StartupHooks::defaults() {
   StartupHooks h;
   h.configureMainWindow = defaultMainWindowSize;
-  h.configurePopupWindow = [](QMainWindow& window) { window.resize(520, 560); };
+  h.configurePopupWindow = configureInstantPopupWindow;
   // Started, not awaited: the sweep runs on a worker and handles its own errors.
   h.sweepStaleOcrFiles = [] { (void)OcrService::sweepStaleOcrTempFiles(); };
   return h;
