@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything twice (normal, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in
-# both, then fuzzes the document readers briefly and runs name recognition
-# under ThreadSanitizer.
+# both (the widget tests on the offscreen platform), takes screenshots of
+# every screen under Xvfb, then fuzzes the document readers briefly and runs
+# name recognition under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -12,11 +13,17 @@ echo "== normal build"
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
+echo "== the window under a virtual X server: clipboard reads, then screenshots of every screen"
+# The widget tests (label ui) already ran above on the offscreen platform.
+xvfb-run -a -s "-screen 0 1440x960x24 -nolisten tcp" env QT_QPA_PLATFORM=offscreen \
+  "$root/build/release/bin/host_platform_test" --gtest_filter='X11*'
+"$root/scripts/screenshots.sh" "$root/build/release"
+
 echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON \
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app"
+  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app|ui"
 
 echo "== PDF reader fuzzing (libFuzzer, clang, 30 s)"
 # One clang tree serves every fuzz target (the readers' step below too).

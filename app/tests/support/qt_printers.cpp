@@ -19,4 +19,5 @@ void PrintTo(const SanitizeFailure& f, std::ostream* os) {
   *os << toString(f.code).toStdString() << ": " << f.message.toStdString();
 }
 void PrintTo(SanitizeErrorCode c, std::ostream* os) { *os << toString(c).toStdString(); }
+void PrintTo(const MethodResult& r, std::ostream* os) { *os << describe(r).toStdString(); }
 }  // namespace pellorin

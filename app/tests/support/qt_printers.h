@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "core/channels/method_result.h"
 #include "shared/models/sanitize_response.h"
 
 QT_BEGIN_NAMESPACE
@@ -19,4 +20,5 @@ namespace pellorin {
 void PrintTo(const RedactionFinding& f, std::ostream* os);
 void PrintTo(const SanitizeFailure& f, std::ostream* os);
 void PrintTo(SanitizeErrorCode c, std::ostream* os);
+void PrintTo(const MethodResult& r, std::ostream* os);
 }  // namespace pellorin

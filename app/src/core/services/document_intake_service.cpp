@@ -1,0 +1,142 @@
+#include "core/services/document_intake_service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QStringDecoder>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "pellorin/app/platform_services.h"
+
+namespace pellorin {
+namespace {
+
+QThreadPool& intakePool() {
+  // Reading is I/O-bound and a dialog hands over a handful of files: a few
+  // threads keep a slow network folder from holding up the others.
+  static QThreadPool* const pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(4);
+    p->setObjectName(QStringLiteral("pellorin.intake"));
+    return p;
+  }();
+  return *pool;
+}
+
+template <typename T>
+QFuture<T> ready(T value) {
+  QPromise<T> p;
+  p.start();
+  p.addResult(std::move(value));
+  p.finish();
+  return p.future();
+}
+
+QString readFailure(const QString& path, const QString& reason) {
+  return QStringLiteral("Could not read %1: %2").arg(DocumentIntakeService::displayName(path), reason);
+}
+
+}  // namespace
+
+const QStringList& DocumentIntakeService::acceptedExtensions() {
+  static const QStringList extensions{
+      QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("html"),     QStringLiteral("htm"),
+      QStringLiteral("epub"), QStringLiteral("txt"),  QStringLiteral("md"),       QStringLiteral("markdown"),
+      QStringLiteral("csv"),  QStringLiteral("tsv"),  QStringLiteral("xlsx"),     QStringLiteral("xls"),
+      QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),     QStringLiteral("webp"),
+  };
+  return extensions;
+}
+
+QString DocumentIntakeService::displayName(const QString& path) {
+  QString p = path;
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? p : p.mid(slash + 1);
+}
+
+std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return std::unexpected(readFailure(path, QStringLiteral("the file no longer exists.")));
+  if (info.isDir()) return std::unexpected(readFailure(path, QStringLiteral("it is a folder, not a file.")));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
+  }
+  return bytes;
+}
+
+std::optional<QByteArray> DocumentIntakeService::readFileBytes(const QString& path) {
+  auto r = readFile(path);
+  if (!r) return std::nullopt;
+  return std::move(*r);
+}
+
+std::optional<QString> DocumentIntakeService::decodeUtf8(const QByteArray& bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
+
+SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, const QString& name,
+                                               std::optional<QString> path) {
+  if ((!bytes || bytes->isEmpty()) && path && !path->isEmpty()) {
+    if (auto read = readFileBytes(*path)) bytes = std::move(*read);
+  }
+  SourceDocument doc;
+  doc.name = name;
+  doc.kind = sniffDocumentKind(bytes, name);
+  doc.path = std::move(path);
+  if (doc.kind == SourceDocumentKind::text) {
+    if (bytes) {
+      doc.text = decodeUtf8(*bytes);
+    } else if (doc.path && !doc.path->isEmpty()) {
+      if (auto read = readFileBytes(*doc.path)) doc.text = decodeUtf8(*read);
+    }
+  }
+  doc.bytes = std::move(bytes);
+  return doc;
+}
+
+IntakeResult DocumentIntakeService::readDocument(const QString& path) {
+  auto bytes = readFile(path);
+  if (!bytes) return {std::nullopt, bytes.error()};
+  return {fromFile(std::move(*bytes), displayName(path), path), std::nullopt};
+}
+
+QFuture<IntakeResult> DocumentIntakeService::fromSharedPath(const QString& path) const {
+  if (path.isEmpty()) return ready(IntakeResult::cancel());
+  return QtConcurrent::run(&intakePool(), [path] { return readDocument(path); });
+}
+
+QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
+  FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
+  if (dialogs == nullptr) return ready(IntakeResult::cancel());
+  return dialogs->openFiles({QString(), acceptedExtensions(), false})
+      .then(&intakePool(), [](const QStringList& files) {
+        if (files.size() != 1) return IntakeResult::cancel();
+        return readDocument(files.first());
+      });
+}
+
+QFuture<QList<IntakeResult>> DocumentIntakeService::pickFiles(int limit) const {
+  FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
+  if (dialogs == nullptr || limit <= 0) return ready(QList<IntakeResult>());
+  return dialogs->openFiles({QString(), acceptedExtensions(), true})
+      .then(&intakePool(), [limit](const QStringList& files) {
+        QList<IntakeResult> out;
+        for (const QString& f : files.mid(0, limit)) out.append(readDocument(f));
+        return out;
+      });
+}
+
+const Provider<DocumentIntakeService> documentIntakeProvider{
+    "documentIntakeProvider", [](ProviderScope&) { return std::make_shared<DocumentIntakeService>(); }};
+
+}  // namespace pellorin

@@ -1,0 +1,75 @@
+// DocumentIntakeService: turns a file the user picks or drops into a
+// SourceDocument: reads its bytes, tells its kind from the content
+// (sniffDocumentKind), decodes text files as strict UTF-8 and takes the
+// display name from the path.
+//
+// Usage (GUI thread):
+//   intake.pickFile().then(this, [this](const IntakeResult& r) {
+//     if (r.document) process(*r.document);
+//     else if (r.error) showError(*r.error);      // cancelled: neither
+//   });
+//
+// Reading and classifying run on a worker thread; the futures finish
+// there, so continue with .then(context, ...) to get back to the GUI.
+// Nothing here limits a file's size (the engine does). A file that cannot
+// be read (vanished, no permission, a folder) is an error result naming the
+// file and the reason, never an empty document. A text file that is not
+// valid UTF-8 is a `text` document without text (the caller reports it).
+//
+// Thread safety: the service is a constant; pickFile/pickFiles on the GUI
+// thread (they open a dialog), the rest from any thread.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+#include "core/providers/provider_scope.h"
+#include "shared/models/source_document.h"
+
+namespace pellorin {
+
+struct IntakeResult {
+  std::optional<SourceDocument> document;
+  std::optional<QString> error;  // "Could not read report.pdf: the file no longer exists."
+
+  [[nodiscard]] bool cancelled() const { return !document && !error; }
+  [[nodiscard]] static IntakeResult cancel() { return {}; }
+};
+
+class DocumentIntakeService {
+ public:
+  // What the open dialog offers, in this order.
+  [[nodiscard]] static const QStringList& acceptedExtensions();
+
+  // One file; cancelled when the dialog is cancelled or returns other than one file.
+  [[nodiscard]] QFuture<IntakeResult> pickFile() const;
+  // Up to `limit` files in the dialog's order; empty when cancelled.
+  [[nodiscard]] QFuture<QList<IntakeResult>> pickFiles(int limit) const;
+  // A dropped or shared path; cancelled for an empty path.
+  [[nodiscard]] QFuture<IntakeResult> fromSharedPath(const QString& path) const;
+
+  // The name shown for a path: the text after the last slash or backslash.
+  [[nodiscard]] static QString displayName(const QString& path);
+  // Reads and classifies one file on the calling thread.
+  [[nodiscard]] static IntakeResult readDocument(const QString& path);
+  // A document from bytes already in hand (or read from the path when
+  // there are none), classified by content.
+  [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
+                                               std::optional<QString> path);
+  // The whole file, or the reason it could not be read.
+  [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
+  // The same without the reason, for workers that only need the bytes.
+  [[nodiscard]] static std::optional<QByteArray> readFileBytes(const QString& path);
+  // Strict UTF-8; none when the bytes are not valid UTF-8.
+  [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);
+};
+
+extern const Provider<DocumentIntakeService> documentIntakeProvider;
+
+}  // namespace pellorin

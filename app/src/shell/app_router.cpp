@@ -1,0 +1,15 @@
+#include "shell/app_router.h"
+
+namespace pellorin {
+
+QList<UIRoute> AppRouter::buildConfig() {
+  // The route table, in order. Each screen adds its line as it arrives:
+  //   "/settings"                     SettingsScreen in AppMenuShell
+  //   "/settings/custom_pii_rules"    CustomPiiRulesScreen in AppMenuShell
+  //   "/settings/pattern_library"     PatternLibraryScreen in AppMenuShell
+  //   "/settings/allowlist"           AllowlistScreen in AppMenuShell
+  //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
+  return {};
+}
+
+}  // namespace pellorin

@@ -1,0 +1,36 @@
+#include "shell/pellorin_app.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "shell/home_gate.h"
+#include "shell/l10n/app_localizations.h"
+#include "shell/navigator.h"
+#include "shell/window_theme.h"
+
+namespace pellorin {
+
+PellorinApp::PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("pellorinApp"));
+  theme_ = new WindowTheme(window, scope);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* stack = new QStackedWidget(this);
+  layout->addWidget(stack);
+  gate_ = new HomeGate(scope);
+  navigator_ = new Navigator(stack, gate_, AppRouter::buildConfig(), scope);
+  setAppNavigator(navigator_);
+}
+
+InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("instantSanitizePopupApp"));
+  new WindowTheme(window, scope);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(l10n().appTitle(), this);
+  label->setProperty("textStyle", QStringLiteral("headlineSmall"));
+  layout->addWidget(label, 0, Qt::AlignCenter);
+}
+
+}  // namespace pellorin

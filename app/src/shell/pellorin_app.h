@@ -1,0 +1,40 @@
+// PellorinApp: the main window's root view: the window theme, the navigator
+// with the home gate at its bottom and the named routes of AppRouter.
+//
+// Made by runApp in a main-window engine; it registers its navigator as the
+// application's main navigator (appNavigator()). GUI thread only.
+#pragma once
+
+#include <QWidget>
+
+namespace pellorin {
+
+class HomeGate;
+class Navigator;
+class ProviderScope;
+class WindowTheme;
+
+class PellorinApp : public QWidget {
+  Q_OBJECT
+ public:
+  // `theme` styles the top-level window this root is put in.
+  PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent = nullptr);
+
+  [[nodiscard]] Navigator* navigator() const { return navigator_; }
+  [[nodiscard]] HomeGate* homeGate() const { return gate_; }
+  [[nodiscard]] WindowTheme* theme() const { return theme_; }
+
+ private:
+  WindowTheme* theme_;
+  HomeGate* gate_;
+  Navigator* navigator_;
+};
+
+// The pop-up window's root until the instant-sanitize pop-up arrives.
+class InstantSanitizePopupApp : public QWidget {
+  Q_OBJECT
+ public:
+  InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent = nullptr);
+};
+
+}  // namespace pellorin

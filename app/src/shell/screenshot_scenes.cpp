@@ -1,0 +1,85 @@
+#include "shell/screenshot_scenes.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "features/onboarding/onboarding_status.h"
+#include "shell/navigator.h"
+#include "shell/pellorin_app.h"
+#include "shell/views/code_view.h"
+#include "shell/views/markdown_view.h"
+#include "shell/views/primary_copy_button.h"
+#include "shell/views/privacy_chip.h"
+#include "shell/views/token_reduction_bar.h"
+
+namespace pellorin {
+namespace {
+
+using Scene = std::function<void(ProviderScope&, QMainWindow&)>;
+
+Navigator* navigatorOf(QMainWindow& window) {
+  auto* app = qobject_cast<PellorinApp*>(window.centralWidget());
+  return app != nullptr ? app->navigator() : nullptr;
+}
+
+// The shared views side by side, to judge them in both themes.
+QWidget* sharedViewsPage() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("sharedViewsPage"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(32, 24, 32, 24);
+  layout->setSpacing(14);
+  auto* title = new QLabel(QStringLiteral("Shared views"));
+  title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+  layout->addWidget(title);
+  auto* chips = new QHBoxLayout;
+  chips->addWidget(new PrivacyChip(IconKind::shieldCheck, QStringLiteral("100% On-Device")));
+  chips->addWidget(new PrivacyChip(IconKind::cloudOff, QStringLiteral("Zero Telemetry")));
+  chips->addWidget(new PrivacyChip(IconKind::lock, QStringLiteral("100% RAM Only")));
+  chips->addStretch(1);
+  layout->addLayout(chips);
+  auto* bar = new TokenReductionBar(0.42);
+  layout->addWidget(bar);
+  auto* panes = new QHBoxLayout;
+  panes->addWidget(new MarkdownView(QStringLiteral(
+      "<context>\n# Quarterly audit\n\nContact [PERSON_1] at `[EMAIL_1]`.\n\n## Findings\n\n"
+      "- Card [CREDIT_CARD_1] was stored in clear text\n- Server [IP_ADDRESS_1]\n\n> Reviewed on-device.\n\n</context>")));
+  panes->addWidget(new CodeView(QStringLiteral(
+      "<context>\n# Quarterly audit\n\nContact [PERSON_1] at [EMAIL_1].\n</context>")));
+  layout->addLayout(panes, 1);
+  layout->addWidget(new PrimaryCopyButton([] {}));
+  return page;
+}
+
+// Scenes that are not a route: one line each.
+const QHash<QString, Scene>& extraScenes() {
+  static const QHash<QString, Scene> scenes{
+      {QStringLiteral("boot"),
+       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).set(OnboardingStatus::loading); }},
+      {QStringLiteral("shared-views"),
+       [](ProviderScope&, QMainWindow& w) {
+         if (Navigator* nav = navigatorOf(w)) nav->push(sharedViewsPage(), QStringLiteral("shared-views"));
+       }},
+  };
+  return scenes;
+}
+
+}  // namespace
+
+bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
+  if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
+    (*it)(scope, window);
+    return true;
+  }
+  Navigator* nav = navigatorOf(window);
+  if (nav == nullptr) return false;
+  if (scene == QLatin1String("/")) return true;
+  return nav->pushNamed(scene);
+}
+
+}  // namespace pellorin

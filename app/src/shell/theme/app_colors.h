@@ -1,0 +1,42 @@
+// AppColors: the two fixed palettes every screen draws with.
+//
+// Usage:
+//   const AppColors& c = AppColors::of(Brightness::dark);
+//   const AppColors& c = appColors(widget);   // the palette of the widget's window
+//
+// Constant data; safe from any thread.
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace pellorin {
+
+enum class Brightness { light, dark };
+
+struct AppColors {
+  QColor background;  // scaffold and pane backgrounds, app bar, text on filled buttons
+  QColor surface;     // cards, chips, code blocks
+  QColor accent;      // primary colour: buttons, indicators
+  QColor text;        // text and icons
+  QColor muted;       // secondary text, borders, inactive switches
+  QColor success;     // the token-reduction bar
+  QColor warning;     // warnings
+
+  // The accent at 15 % opacity.
+  [[nodiscard]] QColor cardBorder() const { return withOpacity(accent, 0.15); }
+
+  [[nodiscard]] static const AppColors& of(Brightness brightness);
+  [[nodiscard]] static QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+  }
+};
+
+// The brightness a widget's window is shown in (light when the window was
+// never themed), and its palette.
+[[nodiscard]] Brightness brightnessOf(const QWidget* widget);
+[[nodiscard]] const AppColors& appColors(const QWidget* widget);
+
+}  // namespace pellorin

@@ -1,0 +1,77 @@
+// AdaptiveModal: a modal over the window: a centred dialog card in a wide
+// window, a bottom sheet in a narrow one. It is an overlay inside the
+// window (a dimmed scrim with the card on it), so it needs no compositor
+// and runs no nested event loop; the answer arrives through answered().
+//
+// Usage:
+//   auto* modal = showAdaptiveModal(this, [](AdaptiveModal* m) { return new MySheet(m); });
+//   connect(modal, &AdaptiveModal::answered, this, [](const QVariant& v) { ... });
+//   ... inside the content: modal->answer(value);   // closes it
+//
+// Dialog (window at least 720 wide): a card on the surface colour, corner
+// radius 28, inside 24 of padding at the sides and 32 above and below, 680
+// wide and 0.72 x the window height clamped to 320..620 (at most 680 x
+// 720). Sheet: the window's width, anchored at the bottom, with a drag
+// handle when asked. Escape or a click on the scrim dismisses it. The
+// modal deletes itself once closed.
+#pragma once
+
+#include <QPointer>
+#include <QSizeF>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace pellorin {
+
+struct AdaptiveModalLayout {
+  bool dialog = false;
+  QSizeF size;  // the card's size for a dialog; the sheet's for a sheet
+};
+
+class AdaptiveModal : public QWidget {
+  Q_OBJECT
+ public:
+  AdaptiveModal(QWidget* window, bool showDragHandle);
+
+  // How a modal shows in a window of this size.
+  [[nodiscard]] static AdaptiveModalLayout layoutFor(QSizeF window);
+  [[nodiscard]] bool isSheet() const { return !layout_.dialog; }
+  [[nodiscard]] QWidget* card() const { return card_; }
+  [[nodiscard]] QRect cardGeometry() const;
+  void setContent(QWidget* content);
+
+  // Shows the modal (non-blocking).
+  void open();
+  // Closes the modal with an answer; the first answer or dismissal wins.
+  void answer(const QVariant& value);
+  // Closes it without an answer.
+  void dismiss();
+
+ Q_SIGNALS:
+  // Once, when the modal closes: the answer, or an invalid value when it
+  // was dismissed.
+  void answered(const QVariant& value);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void relayout();
+  void finish(const QVariant& value);
+
+  AdaptiveModalLayout layout_;
+  bool showDragHandle_;
+  QWidget* card_;
+  bool finished_ = false;
+};
+
+// Opens a modal over the widget's window; `builder` makes its content.
+AdaptiveModal* showAdaptiveModal(QWidget* context, const std::function<QWidget*(AdaptiveModal*)>& builder,
+                                 bool showDragHandle = false);
+
+}  // namespace pellorin

@@ -1,0 +1,79 @@
+// The pellorin program: sets up the process and the main window, registers
+// the platform services and hands the window to the application code.
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+#include "pellorin/app/app_engine.h"
+#include "pellorin/app/platform_services.h"
+#include "pellorin/app/run_app.h"
+#include "pellorin/app/screenshot.h"
+#include "ocr_engine_loader.h"
+#include "ocr_vision_channel.h"
+#include "platform/display_check.h"
+#include "platform/qt_clipboard.h"
+#include "platform/qt_file_dialogs.h"
+#include "platform/qt_file_drop.h"
+#include "platform/qt_secondary_windows.h"
+#include "platform/simple_services.h"
+#include "platform/xdg_link_launcher.h"
+#include "platform/xdg_share.h"
+
+namespace {
+
+void registerPlatformServices() {
+  using namespace pellorin::host;
+  auto& services = pellorin::PlatformServices::instance();
+  services.registerFileDrop(std::make_shared<QtFileDrop>());
+  services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
+  services.registerFileDialogs(std::make_shared<QtFileDialogs>());
+  services.registerVersionInfo(std::make_shared<QtVersionInfo>());
+  services.registerScreen(std::make_shared<QtScreen>());
+  services.registerShare(std::make_shared<XdgShare>());
+  services.registerPreferences(std::make_shared<QSettingsPreferences>());
+  services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
+  services.registerWindowManager(std::make_shared<QtWindowManager>());
+  services.registerClipboard(std::make_shared<QtClipboard>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto problem = pellorin::host::displayProblem(argc, argv)) {
+    std::fprintf(stderr, "pellorin: %s\n", qPrintable(*problem));
+    return 2;
+  }
+  pellorin::Application app(argc, argv);
+  pellorin::Application::setApplicationName(QStringLiteral("pellorin"));
+  pellorin::Application::setOrganizationName(QStringLiteral("pellorin"));
+  pellorin::Application::setApplicationDisplayName(QStringLiteral("Pellorin"));
+  pellorin::Application::setApplicationVersion(QStringLiteral(PELLORIN_VERSION));
+  pellorin::Application::setDesktopFileName(QStringLiteral("com.pellorin.Pellorin"));
+  // Closing the last window quits (Qt's default, kept on purpose).
+  pellorin::Application::setQuitOnLastWindowClosed(true);
+
+  // The launch arguments the application code sees: Qt's own options were
+  // consumed by the application object; the program name is not one.
+  QStringList arguments = pellorin::Application::arguments();
+  arguments.removeFirst();
+
+  registerPlatformServices();
+
+  // The main window and its engine; host channels are attached to the main
+  // engine only, before the application code runs, so its first call finds
+  // them.
+  // The engine is made first so it outlives the window's widgets, which
+  // watch its providers.
+  pellorin::AppEngine engine(arguments);
+  QMainWindow window;
+  window.setObjectName(QStringLiteral("mainWindow"));
+  pellorin::host::OcrVisionChannel::attach(engine.channels(), pellorin::host::moduleOcrEngine());
+  pellorin::runApp(engine, window);
+  window.setWindowTitle(QStringLiteral("Pellorin"));
+  pellorin::quitAfterFirstFrameFromEnvironment(window);
+  window.show();
+  pellorin::scheduleScreenshotFromEnvironment(engine, window);
+  return pellorin::Application::exec();
+}

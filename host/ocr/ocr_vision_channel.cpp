@@ -1,0 +1,103 @@
+#include "ocr_vision_channel.h"
+
+#include <QMetaType>
+#include <QVariantHash>
+#include <QVariantMap>
+
+#include <atomic>
+
+#include "core/services/ocr_languages.h"
+#include "core/services/ocr_log.h"
+
+namespace pellorin::host {
+namespace {
+
+QPointer<OcrVisionChannel> gLiveInstance;
+
+MethodError argsError() {
+  return MethodError{QStringLiteral("args"), QStringLiteral("recognizeText requires a non-empty 'path'"), {}};
+}
+
+bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+std::optional<QStringList> stringList(const QVariant& v) {
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList();
+  if (v.typeId() != QMetaType::QVariantList) return std::nullopt;
+  QStringList out;
+  for (const QVariant& item : v.toList()) {
+    if (!isString(item)) return std::nullopt;
+    out.append(item.toString());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::expected<OcrJob, MethodError> OcrVisionChannel::parseArguments(const QVariant& arguments) {
+  QVariantMap args;
+  if (arguments.typeId() == QMetaType::QVariantMap)
+    args = arguments.toMap();
+  else if (arguments.typeId() == QMetaType::QVariantHash)
+    args = arguments.toMap();
+  else
+    return std::unexpected(argsError());
+  const QVariant path = args.value(QStringLiteral("path"));
+  if (!isString(path) || path.toString().isEmpty()) return std::unexpected(argsError());
+
+  OcrJob job;
+  job.path = path.toString();
+  const QVariant isPdf = args.value(QStringLiteral("isPdf"));
+  job.isPdf = isPdf.typeId() == QMetaType::Bool ? isPdf.toBool() : job.path.toLower().endsWith(QStringLiteral(".pdf"));
+  job.languages = supportedOcrLanguages(stringList(args.value(QStringLiteral("langs"))).value_or(QStringList()));
+  return job;
+}
+
+OcrVisionChannel* OcrVisionChannel::attach(MethodChannelRegistry& registry, OcrEngine engine) {
+  delete gLiveInstance.data();
+  auto* instance = new OcrVisionChannel(registry, std::move(engine));
+  registry.setMethodCallHandler(QLatin1StringView(kChannelName), ChannelSide::host,
+                                [instance](const MethodCall& call, MethodReply reply) { instance->handle(call, reply); });
+  gLiveInstance = instance;
+  return instance;
+}
+
+OcrVisionChannel* OcrVisionChannel::liveInstance() { return gLiveInstance.data(); }
+
+OcrVisionChannel::OcrVisionChannel(MethodChannelRegistry& registry, OcrEngine engine)
+    : QObject(&registry), engine_(std::move(engine)) {
+  pool_.setMaxThreadCount(kMaxConcurrentCalls);
+  pool_.setObjectName(QStringLiteral("pellorin.ocr"));
+}
+
+OcrVisionChannel::~OcrVisionChannel() {
+  std::atomic_ref<int>(cancel_).store(1);
+  pool_.clear();  // queued calls answer "no_reply" through their dropped replies
+  pool_.waitForDone();
+  if (auto* registry = qobject_cast<MethodChannelRegistry*>(parent()))
+    registry->setMethodCallHandler(QLatin1StringView(kChannelName), ChannelSide::host, {});
+}
+
+void OcrVisionChannel::handle(const MethodCall& call, const MethodReply& reply) {
+  if (call.method != QLatin1StringView("recognizeText")) {
+    reply.notImplemented();
+    return;
+  }
+  std::expected<OcrJob, MethodError> job = parseArguments(call.arguments);
+  if (!job) {
+    reply.send(MethodResult::failure(job.error()));
+    return;
+  }
+  pool_.start([engine = engine_, job = std::move(*job), reply, cancel = &cancel_] {
+    QString text;
+    try {
+      text = engine(job, cancel);
+    } catch (const std::exception& e) {
+      qCWarning(lcOcr) << "text recognition failed:" << e.what();
+    } catch (...) {
+      qCWarning(lcOcr) << "text recognition failed";
+    }
+    reply.success(text);
+  });
+}
+
+}  // namespace pellorin::host

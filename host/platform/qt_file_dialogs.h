@@ -1,0 +1,23 @@
+// FileDialogService over QFileDialog, opened with open() so no nested event
+// loop runs; each dialog deletes itself when it closes.
+//
+// The dialog's parent is the active window (or none). Extension filters
+// match case-insensitively: "PDF" files pass a "pdf" filter.
+#pragma once
+
+#include "pellorin/app/platform_services.h"
+
+namespace pellorin::host {
+
+class QtFileDialogs final : public FileDialogService {
+ public:
+  QFuture<QStringList> openFiles(const OpenFileRequest& request) override;
+  QFuture<QString> saveFile(const SaveFileRequest& request) override;
+  QFuture<QString> chooseDirectory(const QString& title) override;
+
+  // The name filter for extensions ("Supported files (*.pdf *.docx)");
+  // "All files (*)" when there are none.
+  [[nodiscard]] static QString nameFilter(const QStringList& extensions);
+};
+
+}  // namespace pellorin::host

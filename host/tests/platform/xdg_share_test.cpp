@@ -1,0 +1,82 @@
+#include "platform/xdg_share.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_command_runner.h"
+
+namespace pellorin::host {
+namespace {
+
+using testing::FakeCommandRunner;
+
+bool await(QFuture<bool> f) {
+  f.waitForFinished();
+  return f.result();
+}
+
+QStringList shareFolders(const QString& root) {
+  return QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+TEST(XdgShare, WritesPrivateFilesAndOpensTheirFolder) {
+  QTemporaryDir dir;
+  auto runner = std::make_shared<FakeCommandRunner>();
+  XdgShare share(dir.filePath("shared"), runner);
+  ASSERT_TRUE(await(share.shareFiles({{"report.md", "# r", "text/markdown"}, {"../../evil.md", "e", "text/markdown"}})));
+  ASSERT_EQ(runner->calls.size(), 1);
+  EXPECT_EQ(runner->calls[0].program, "xdg-open");
+  const QStringList folders = shareFolders(dir.filePath("shared"));
+  ASSERT_EQ(folders.size(), 1);
+  const QString folder = dir.filePath("shared/" + folders[0]);
+  EXPECT_EQ(runner->calls[0].arguments, QStringList{QUrl::fromLocalFile(folder).toString()});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"evil.md", "report.md"}));
+  EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);  // nobody else may look in
+  EXPECT_EQ(QFile::permissions(folder + "/report.md") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST(XdgShare, AnswersFalseAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
+  struct Row {
+    CommandResult result;
+    bool shared;
+  };
+  const Row rows[] = {
+      {{CommandResult::Status::failedToStart, -1, {}}, false},
+      {{CommandResult::Status::exited, 3, {}}, false},
+      {{CommandResult::Status::exited, 0, {}}, true},
+      {{CommandResult::Status::stillRunning, -1, {}}, true},
+  };
+  for (const Row& row : rows) {
+    QTemporaryDir dir;
+    auto runner = std::make_shared<FakeCommandRunner>();
+    runner->result = row.result;
+    XdgShare share(dir.filePath("shared"), runner);
+    EXPECT_EQ(await(share.shareFiles({{"a.md", "a", "text/markdown"}})), row.shared);
+    EXPECT_EQ(shareFolders(dir.filePath("shared")).size(), row.shared ? 1 : 0);
+  }
+}
+
+TEST(XdgShare, AnswersFalseForNothingOrAnUnwritableFolder) {
+  QTemporaryDir dir;
+  auto runner = std::make_shared<FakeCommandRunner>();
+  EXPECT_FALSE(await(XdgShare(dir.filePath("shared"), runner).shareFiles({})));
+  QFile blocker(dir.filePath("file"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  // The share folder would have to be inside a regular file.
+  EXPECT_FALSE(await(XdgShare(dir.filePath("file/shared"), runner).shareFiles({{"a.md", "a", "text/markdown"}})));
+  EXPECT_TRUE(runner->calls.isEmpty());
+}
+
+TEST(XdgShare, SafeNamesStayInsideTheFolder) {
+  EXPECT_EQ(XdgShare::safeName("a/b/c.md"), "c.md");
+  EXPECT_EQ(XdgShare::safeName("..\\..\\c.md"), "c.md");
+  EXPECT_EQ(XdgShare::safeName(".hidden"), "hidden");
+  EXPECT_EQ(XdgShare::safeName("dir/"), "shared_file");
+}
+
+}  // namespace
+}  // namespace pellorin::host
