@@ -19,6 +19,13 @@ SCENES=(
   "home /"
   "boot boot"
   "shared-views shared-views"
+  "inspector-idle /"
+  "inspector-parsing inspector-parsing"
+  "inspector-success inspector-success"
+  "inspector-parts inspector-parts"
+  "inspector-narrow inspector-narrow"
+  "inspector-error inspector-error"
+  "inspector-review inspector-review"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "features/inspector/inspector_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
@@ -72,6 +73,7 @@ const QHash<QString, Scene>& extraScenes() {
 }  // namespace
 
 bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
+  if (showInspectorScene(scope, window, scene)) return true;
   if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
     (*it)(scope, window);
     return true;
