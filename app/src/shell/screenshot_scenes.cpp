@@ -61,7 +61,7 @@ QWidget* sharedViewsPage() {
 const QHash<QString, Scene>& extraScenes() {
   static const QHash<QString, Scene> scenes{
       {QStringLiteral("boot"),
-       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).set(OnboardingStatus::loading); }},
+       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading); }},
       {QStringLiteral("shared-views"),
        [](ProviderScope&, QMainWindow& w) {
          if (Navigator* nav = navigatorOf(w)) nav->push(sharedViewsPage(), QStringLiteral("shared-views"));

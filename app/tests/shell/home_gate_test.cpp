@@ -61,10 +61,10 @@ TEST_F(HomeGateTest, ShowsThePageOfEachOnboardingStatus) {
       {OnboardingStatus::loading, "bootPlaceholder"},
   };
   auto& status = scope.read(onboardingStatusProvider);
-  status.set(OnboardingStatus::loading);
+  status.showStatusForTesting(OnboardingStatus::loading);
   HomeGate gate(scope, countingBuilders());
   for (const Row& row : rows) {
-    status.set(row.status);
+    status.showStatusForTesting(row.status);
     ASSERT_NE(gate.currentPage(), nullptr);
     EXPECT_EQ(gate.currentPage()->objectName(), row.page);
   }
@@ -74,7 +74,7 @@ TEST_F(HomeGateTest, ShowsThePageOfEachOnboardingStatus) {
 }
 
 TEST_F(HomeGateTest, AStatusThatStaysLoadingShowsOnlyThePlaceholder) {
-  scope.read(onboardingStatusProvider).set(OnboardingStatus::loading);
+  scope.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading);
   HomeGate gate(scope, countingBuilders());
   gate.show();
   QCoreApplication::processEvents();
