@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "features/inspector/inspector_host.h"
@@ -79,12 +80,19 @@ QDialog* plainDialog(QWidget* parent, const QString& title, const QString& objec
   dialog->setObjectName(objectName);
   dialog->setWindowTitle(title);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setMinimumWidth(360);
   return dialog;
 }
 
 void addOkButton(QDialog* dialog, QVBoxLayout* layout) {
   // The toolkit's own OK label, as every dialog on the desktop has it.
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+  if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+    // The style's stock icon would sit beside the label on some themes.
+    ok->setIcon(QIcon());
+    ok->setProperty("variant", QStringLiteral("text"));
+    ok->setMinimumWidth(88);
+  }
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   layout->addWidget(buttons);
 }

@@ -20,6 +20,9 @@ namespace {
 
 class HomeGateTest : public ::testing::Test {
  protected:
+  // Past the introduction, as on every launch after the first.
+  HomeGateTest() { platform.preferences->values.insert(QStringLiteral("com.pellorin.onboarding_completed"), true); }
+
   HomeGate::Builders countingBuilders() {
     HomeGate::Builders b;
     b.mainScreen = [this](ProviderScope&, QWidget* parent) {
@@ -74,6 +77,9 @@ TEST_F(HomeGateTest, ShowsThePageOfEachOnboardingStatus) {
 }
 
 TEST_F(HomeGateTest, AStatusThatStaysLoadingShowsOnlyThePlaceholder) {
+  // The stored flag is read first, so nothing moves the status on afterwards.
+  scope.read(onboardingStatusProvider);
+  QCoreApplication::processEvents();
   scope.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading);
   HomeGate gate(scope, countingBuilders());
   gate.show();
