@@ -16,6 +16,7 @@
 #include "features/inspector/inspector_host.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_providers.h"
+#include "features/inspector/inspector_widgets.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/desktop_menu_shell.h"
@@ -199,6 +200,35 @@ TEST_F(DesktopMenuShellTest, ResultItemsActOnTheResultOnScreen) {
     actions->calls.clear();
     action(QString::fromLatin1(name))->trigger();
     EXPECT_EQ(actions->calls, QStringList{QString::fromLatin1(call)}) << name;
+  }
+}
+
+// The default actions, over the fake platform: what the user is told.
+TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
+  struct Row {
+    const char* action;
+    const char* refusedScheme;  // a scheme whose opening fails
+    bool shareAnswer;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"actionCopyResult", "", true, "Copied sanitized markdown to clipboard"},
+      {"actionOpenClaude", "", true, "Copied to clipboard \u2014 opening Claude\u2026"},
+      {"actionOpenChatGpt", "", true, "Copied to clipboard \u2014 opening ChatGPT\u2026"},
+      {"actionOpenClaude", "https", true, "Could not open the AI app. The sanitized markdown is on your clipboard."},
+      {"actionShare", "", false, "Could not open the share sheet. Please try again."},
+  };
+  DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
+  enter(InspectorState::Kind::success);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    platform.links->refused = {QString::fromLatin1(row.refusedScheme)};
+    platform.share->answer = row.shareAnswer;
+    platform.clipboard->text.reset();
+    real.findChild<QAction*>(QString::fromLatin1(row.action))->trigger();
+    testing::drainEvents();
+    EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString::fromUtf8(row.message));
+    if (QLatin1String(row.action) != QLatin1String("actionShare")) EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
   }
 }
 
