@@ -80,9 +80,13 @@ void openMenuLater(QMainWindow& window, const char* menuName) {
 const QHash<QString, Scene>& extraScenes() {
   static const QHash<QString, Scene> scenes{
       {QStringLiteral("boot"),
-       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading); }},
+       [](ProviderScope& s, QMainWindow&) {
+         s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading);
+       }},
       {QStringLiteral("onboarding"),
-       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::needed); }},
+       [](ProviderScope& s, QMainWindow&) {
+         s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::needed);
+       }},
       {QStringLiteral("menu-file"), [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuFile"); }},
       {QStringLiteral("menu-help"), [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuHelp"); }},
       {QStringLiteral("menu-actions"),
@@ -90,7 +94,8 @@ const QHash<QString, Scene>& extraScenes() {
          showInspectorScene(s, w, QStringLiteral("inspector-success"));
          openMenuLater(w, "menuActions");
        }},
-      {QStringLiteral("menu-actions-idle"), [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuActions"); }},
+      {QStringLiteral("menu-actions-idle"),
+       [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuActions"); }},
       {QStringLiteral("keyboard-shortcuts"),
        [](ProviderScope&, QMainWindow& w) {
          QTimer::singleShot(200, &w, [&w] { DesktopMenuShell::showKeyboardShortcuts(&w); });

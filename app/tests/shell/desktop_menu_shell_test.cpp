@@ -162,10 +162,12 @@ TEST_F(DesktopMenuShellTest, ShortcutsShowTheDesktopsOwnTexts) {
       {"actionOpenFile", "Ctrl+O"}, {"actionSaveMarkdown", "Ctrl+S"}, {"actionBatch", "Ctrl+B"},
       {"actionSettings", "Ctrl+,"}};
   for (const auto& [name, text] : rows)
-    EXPECT_EQ(action(QString::fromLatin1(name))->shortcut().toString(QKeySequence::NativeText), QString::fromLatin1(text))
+    EXPECT_EQ(action(QString::fromLatin1(name))->shortcut().toString(QKeySequence::NativeText),
+              QString::fromLatin1(text))
         << name;
   for (const QString& name : kWithResult)
-    if (name != QLatin1String("actionSaveMarkdown")) EXPECT_TRUE(action(name)->shortcut().isEmpty()) << name.toStdString();
+    if (name != QLatin1String("actionSaveMarkdown"))
+      EXPECT_TRUE(action(name)->shortcut().isEmpty()) << name.toStdString();
 }
 
 TEST_F(DesktopMenuShellTest, ShortcutsReachTheActionsOnlyWhenEnabled) {
@@ -228,7 +230,8 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
     real.findChild<QAction*>(QString::fromLatin1(row.action))->trigger();
     testing::drainEvents();
     EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString::fromUtf8(row.message));
-    if (QLatin1String(row.action) != QLatin1String("actionShare")) EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
+    if (QLatin1String(row.action) != QLatin1String("actionShare"))
+      EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
   }
 }
 

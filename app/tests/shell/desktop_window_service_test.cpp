@@ -69,7 +69,8 @@ TEST(DesktopWindowServiceTest, PersistStoresSizesFromTheMinimumUpAndBothTogether
     window.resize(row.size);
     dws::persistSize(window, &prefs);
     const QSize expected = row.stored ? row.size : QSize(1111, 777);
-    EXPECT_EQ(prefs.values.value(QStringLiteral("window_width")), QVariant(double(expected.width()))) << row.size.width();
+    EXPECT_EQ(prefs.values.value(QStringLiteral("window_width")), QVariant(double(expected.width())))
+        << row.size.width();
     EXPECT_EQ(prefs.values.value(QStringLiteral("window_height")), QVariant(double(expected.height())))
         << row.size.height();
   }

@@ -126,9 +126,10 @@ void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& su
       opened = links->openUrl(claude ? QUrl(QStringLiteral("https://claude.ai/new"))
                                      : QUrl(QStringLiteral("https://chatgpt.com/")));
   }
-  SnackBar::show(from, !opened ? QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.")
-                      : claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
-                               : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
+  const QString failed = QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.");
+  SnackBar::show(from, !opened  ? failed
+                       : claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
+                                : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
 }
 
 void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
