@@ -1,5 +1,7 @@
 #include "shell/app_router.h"
 
+#include "features/onboarding/onboarding_screen.h"
+
 namespace pellorin {
 
 QList<UIRoute> AppRouter::buildConfig() {
@@ -9,7 +11,10 @@ QList<UIRoute> AppRouter::buildConfig() {
   //   "/settings/pattern_library"     PatternLibraryScreen in AppMenuShell
   //   "/settings/allowlist"           AllowlistScreen in AppMenuShell
   //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
-  return {};
+  return {
+      {QStringLiteral("/onboarding"),
+       [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
+  };
 }
 
 }  // namespace pellorin

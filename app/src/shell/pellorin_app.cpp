@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "shell/desktop_menu_shell.h"
+#include "shell/desktop_window_service.h"
 #include "shell/home_gate.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
@@ -17,11 +19,16 @@ PellorinApp::PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent)
   theme_ = new WindowTheme(window, scope);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto* stack = new QStackedWidget(this);
-  layout->addWidget(stack);
   gate_ = new HomeGate(scope);
   navigator_ = new Navigator(stack, gate_, AppRouter::buildConfig(), scope);
   setAppNavigator(navigator_);
+  // One bar above every page: the column is the menu bar, then the page.
+  menus_ = new DesktopMenuShell(scope, nullptr, navigator_, this);
+  layout->addWidget(menus_);
+  layout->addWidget(stack, 1);
+  if (window != nullptr) DesktopWindowService::ensurePersistence(*window);
 }
 
 InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent)

@@ -1,5 +1,6 @@
-// PellorinApp: the main window's root view: the window theme, the navigator
-// with the home gate at its bottom and the named routes of AppRouter.
+// PellorinApp: the main window's root view: the window theme, the desktop
+// menu bar, and the navigator with the home gate at its bottom and the named
+// routes of AppRouter. It also sets up the saving of the window's size.
 //
 // Made by runApp in a main-window engine; it registers its navigator as the
 // application's main navigator (appNavigator()). GUI thread only.
@@ -9,6 +10,7 @@
 
 namespace pellorin {
 
+class DesktopMenuShell;
 class HomeGate;
 class InstantSanitizePopupPage;
 class Navigator;
@@ -24,11 +26,13 @@ class PellorinApp : public QWidget {
   [[nodiscard]] Navigator* navigator() const { return navigator_; }
   [[nodiscard]] HomeGate* homeGate() const { return gate_; }
   [[nodiscard]] WindowTheme* theme() const { return theme_; }
+  [[nodiscard]] DesktopMenuShell* menus() const { return menus_; }
 
  private:
   WindowTheme* theme_;
   HomeGate* gate_;
   Navigator* navigator_;
+  DesktopMenuShell* menus_;
 };
 
 // The pop-up window's root: the window theme and the instant-sanitize page.
