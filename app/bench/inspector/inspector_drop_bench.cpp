@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %10lld %10.1fms %10.1fms %10.1fms\n", qPrintable(QFileInfo(file).fileName()),
                 static_cast<long long>(QFileInfo(file).size()), median(paint),
                 *std::max_element(paint.begin(), paint.end()), *std::max_element(stall.begin(), stall.end()));
+    std::fflush(stdout);
   }
   return 0;
 }

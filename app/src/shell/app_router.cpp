@@ -1,6 +1,7 @@
 #include "shell/app_router.h"
 
 #include "features/batch/batch_screen.h"
+#include "features/onboarding/onboarding_screen.h"
 
 namespace pellorin {
 
@@ -14,6 +15,8 @@ QList<UIRoute> AppRouter::buildConfig() {
   return {
       // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
       {QStringLiteral("/batch"), [](ProviderScope& s) { return buildBatchRoute(s); }},
+      {QStringLiteral("/onboarding"),
+       [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
   };
 }
 

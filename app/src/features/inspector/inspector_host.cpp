@@ -92,7 +92,7 @@ void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSucc
       .then(from, [view, bytes](const QString& path) {
         if (path.isEmpty() || !view) return;
         const QString name = QFileInfo(path).fileName();
-        SnackBar::show(view, writeFile(path, bytes) ? QStringLiteral("Saved %1").arg(name)
+        SnackBar::show(view, writeFile(path, bytes) ? QStringLiteral("Saved markdown file successfully")
                                                     : QStringLiteral("Could not save %1").arg(name));
       });
 }
@@ -104,7 +104,7 @@ void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuc
   share->shareFiles({{QStringLiteral("sanitized_document.md"), success.result.markdown.toUtf8(),
                       QStringLiteral("text/markdown")}})
       .then(from, [view](bool shared) {
-        if (view && !shared) SnackBar::show(view, QStringLiteral("Could not share the sanitized markdown"));
+        if (view && !shared) SnackBar::show(view, QStringLiteral("Could not open the share sheet. Please try again."));
       });
 }
 
@@ -128,8 +128,10 @@ void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& su
       opened = links->openUrl(claude ? QUrl(QStringLiteral("https://claude.ai/new"))
                                      : QUrl(QStringLiteral("https://chatgpt.com/")));
   }
-  SnackBar::show(from, opened ? kCopied
-                              : QStringLiteral("Could not open the assistant; the sanitized text is on the clipboard"));
+  const QString failed = QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.");
+  SnackBar::show(from, !opened  ? failed
+                       : claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
+                                : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
 }
 
 void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {

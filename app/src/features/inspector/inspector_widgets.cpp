@@ -159,12 +159,29 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
   if (markdown == markdown_ && !document()->isEmpty()) return;
   markdown_ = markdown;
   QTextDocument* doc = document();
+  // Qt's Markdown importer lays out the paragraph it is filling on every
+  // insertion, so a very long paragraph costs time quadratic in its length
+  // on the GUI thread (minutes for a few megabytes). Past this size the
+  // text is shown as it is, which lays out lazily.
+  if (markdown.size() > kMarkdownLimit) {
+    QFont body = doc->defaultFont();
+    body.setPixelSize(14);
+    doc->setDefaultFont(body);
+    doc->setPlainText(markdown);
+    moveCursor(QTextCursor::Start);
+    return;
+  }
   doc->setMarkdown(escapeLoneTags(markdown), QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
                                                                               QTextDocument::MarkdownNoHTML));
-  // The theme's text sizes: body 14 with line height 1.4, headings 22, 18
-  // and 16 semibold, code in the monospace face at 13 on the surface colour.
+  // The theme's text sizes: body 14 (the document's default font) with line
+  // height 1.4, headings 22, 18 and 16 semibold, code in the monospace face
+  // at 13 on the surface colour. Only headings and code get formats of their
+  // own, so a long plain text costs one pass over its blocks.
   const AppColors& c = appColors(this);
   const QString mono = AppTheme::monoFamily();
+  QFont body = doc->defaultFont();
+  body.setPixelSize(14);
+  doc->setDefaultFont(body);
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -182,16 +199,17 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
       QTextCharFormat cf = fragment.charFormat();
       const bool code = codeBlock || cf.fontFixedPitch();
       if (level > 0) {
-        cf.setFontPointSize(0);
+        cf.clearProperty(QTextFormat::FontPointSize);  // the importer's size would win over pixels
         cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
         cf.setFontWeight(QFont::DemiBold);
         cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
       } else if (code) {
         cf.setFontFamilies({mono});
+        cf.clearProperty(QTextFormat::FontPointSize);
         cf.setProperty(QTextFormat::FontPixelSize, 13);
         cf.setBackground(c.surface);
       } else {
-        cf.setProperty(QTextFormat::FontPixelSize, 14);
+        continue;
       }
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);

@@ -48,6 +48,8 @@ namespace pellorin {
 class MarkdownPane final : public QTextBrowser {
   Q_OBJECT
  public:
+  // Longer texts (UTF-16 units) are shown as plain text.
+  static constexpr qsizetype kMarkdownLimit = 200 * 1024;
   explicit MarkdownPane(QWidget* parent = nullptr);
   void setMarkdownText(const QString& markdown);
   [[nodiscard]] const QString& markdownText() const { return markdown_; }

@@ -1,6 +1,8 @@
 #include "features/inspector/options_cards.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -175,7 +177,9 @@ void TogglesCard::rebuild() {
     texts->addWidget(sub);
     h->addLayout(texts, 1);
     h->addWidget(glyphLabel(Glyph::chevronRight, c.muted, 18, library), 0, Qt::AlignVCenter);
-    library->setMinimumHeight(54);
+    // A button does not take its layout's size; give it the height its
+    // wrapped texts need.
+    library->setMinimumHeight(std::max(54, h->sizeHint().height() + 6));
   }
   if (!scrub) library->setGraphicsEffect(nullptr);
   connect(library, &QPushButton::clicked, this,

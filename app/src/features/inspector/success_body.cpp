@@ -313,8 +313,12 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
     cards->review->setVisible(in.canReview);
     cards->restore->setVisible(in.canRestore);
   }
-  tabView_->setTexts(r.markdown, in.rawText);
-  sideBySide_->setTexts(r.markdown, in.rawText);
+  // Only the shown layout renders the texts now (a long document costs a
+  // noticeable time to lay out); the other one catches up when it is shown.
+  clean_ = r.markdown;
+  raw_ = in.rawText;
+  narrowStale_ = wideStale_ = true;
+  refreshPreview();
   sideBySide_->setMode(mode_);
 
   docIcon_->setPixmap(glyphPixmap(kindGlyph(in.document), c.accent, 20));
@@ -353,6 +357,17 @@ void SuccessBody::resizeEvent(QResizeEvent* event) {
 void SuccessBody::chooseLayout(int width) {
   wide_ = width >= kWideFrom;
   layouts_->setCurrentIndex(wide_ ? 1 : 0);
+  refreshPreview();
+}
+
+void SuccessBody::refreshPreview() {
+  if (wide_ && wideStale_ && sideBySide_) {
+    sideBySide_->setTexts(clean_, raw_);
+    wideStale_ = false;
+  } else if (!wide_ && narrowStale_ && tabView_) {
+    tabView_->setTexts(clean_, raw_);
+    narrowStale_ = false;
+  }
 }
 
 }  // namespace pellorin

@@ -88,10 +88,13 @@ class SuccessBody final : public QWidget {
   Cards makeCards(QWidget* parent);
   QWidget* actionsBar(QWidget* parent);
   void chooseLayout(int width);
+  void refreshPreview();
 
   QStackedWidget* layouts_;
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
+  QString clean_, raw_;
+  bool narrowStale_ = false, wideStale_ = false;
 
   Cards narrow_{};
   Cards wideCards_{};

@@ -105,7 +105,8 @@ TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   // PDF that holds only a picture of its text. Last in this file: a window
   // whose registry once had the host's channel attached is not the
   // "no recognition" case the test above needs.
-  host::OcrVisionChannel::attach(*hostChannels(scope, QStringLiteral("com.pellorin/ocr")), host::moduleOcrEngine());
+  host::OcrVisionChannel::attach(*hostChannels(scope, QLatin1StringView(host::OcrVisionChannel::kChannelName)),
+                                 host::moduleOcrEngine());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("scanned_memo.pdf"));
   {
