@@ -1,5 +1,6 @@
 #include "shell/app_router.h"
 
+#include "features/batch/batch_screen.h"
 #include "features/onboarding/onboarding_screen.h"
 
 namespace pellorin {
@@ -12,6 +13,8 @@ QList<UIRoute> AppRouter::buildConfig() {
   //   "/settings/allowlist"           AllowlistScreen in AppMenuShell
   //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
   return {
+      // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
+      {QStringLiteral("/batch"), [](ProviderScope& s) { return buildBatchRoute(s); }},
       {QStringLiteral("/onboarding"),
        [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
   };

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "features/batch/batch_screenshot_scenes.h"
 #include "features/inspector/inspector_screenshot_scenes.h"
 #include "features/instant_sanitize/instant_sanitize_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
@@ -119,6 +120,7 @@ bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QStrin
   if (scene != QLatin1String("boot") && scene != QLatin1String("onboarding"))
     scope.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::completed);
   if (showInspectorScene(scope, window, scene)) return true;
+  if (showBatchScene(scope, window, scene)) return true;
   if (showInstantSanitizeScene(scope, window, scene)) return true;
   if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
     (*it)(scope, window);

@@ -8,6 +8,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/bridge/ffi_bridge.h"
+#include "features/export_sheets/audit_report_sheet.h"
+#include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/inspector/inspector_engine.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_widgets.h"
@@ -106,12 +108,12 @@ void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuc
       });
 }
 
-void DefaultInspectorHost::exportNotebooklm(QWidget* from, const InspectorSuccess&) {
-  openRoute(from, QStringLiteral("/notebook_export"));
+void DefaultInspectorHost::exportNotebooklm(QWidget* from, const InspectorSuccess& success) {
+  NotebooklmExportSheet::show(from, success);
 }
 
-void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess&) {
-  openRoute(from, QStringLiteral("/audit_report"));
+void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess& success) {
+  AuditReportSheet::show(from, success);
 }
 
 void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) {

@@ -9,4 +9,5 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chunk_splitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pattern_catalog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notebooklm_splitter.cpp
 )

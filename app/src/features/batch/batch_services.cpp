@@ -1,0 +1,53 @@
+#include "features/batch/batch_services.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/bridge/ffi_bridge.h"
+#include "core/providers/app_providers.h"
+#include "core/services/document_intake_service.h"
+#include "core/services/ocr_language_controller.h"
+#include "core/services/ocr_service.h"
+
+namespace pellorin {
+
+QFuture<QList<SourceDocument>> ScopeBatchServices::pickFiles(int limit) {
+  return scope_.read(documentIntakeProvider).pickFiles(limit).then([](const QList<IntakeResult>& results) {
+    QList<SourceDocument> docs;
+    for (const IntakeResult& r : results)
+      if (r.document) docs.append(*r.document);
+    return docs;
+  });
+}
+
+QFuture<std::optional<SourceDocument>> ScopeBatchServices::fromSharedPath(const QString& path) {
+  return scope_.read(documentIntakeProvider).fromSharedPath(path).then([](const IntakeResult& r) { return r.document; });
+}
+
+QFuture<std::optional<QByteArray>> ScopeBatchServices::readFileBytes(const QString& path) {
+  return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFileBytes(path); });
+}
+
+bool ScopeBatchServices::isStub() const { return scope_.read(ffiBridgeProvider).isStub(); }
+
+QFuture<SanitizeResult> ScopeBatchServices::extractBytes(const QByteArray& bytes, const SanitizeConfig& config) {
+  return FfiBridge::sanitizeBytesInIsolate(bytes, config);
+}
+
+QFuture<QString> ScopeBatchServices::recognizeTextFromPath(const QString& path, const QStringList& languages) {
+  return scope_.read(ocrServiceProvider).recognizeTextFromPath(path, languages);
+}
+
+QFuture<QString> ScopeBatchServices::recognizeTextFromBytes(const QByteArray& bytes, bool isPdf,
+                                                            const QStringList& languages) {
+  return scope_.read(ocrServiceProvider).recognizeTextFromBytes(bytes, isPdf, languages);
+}
+
+SanitizeConfig ScopeBatchServices::effectiveConfig() const { return scope_.read(effectiveSanitizeConfigProvider).value(); }
+
+QStringList ScopeBatchServices::ocrLanguages() const { return scope_.read(ocrLanguagesProvider).value(); }
+
+const Provider<BatchServicesHolder> batchServicesProvider{"batchServicesProvider", [](ProviderScope& scope) {
+  return std::make_shared<BatchServicesHolder>(BatchServicesHolder{std::make_shared<ScopeBatchServices>(scope)});
+}};
+
+}  // namespace pellorin

@@ -1,0 +1,255 @@
+#include "features/export_sheets/notebooklm_export_sheet.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/bridge/ffi_bridge.h"
+#include "features/export_sheets/sheet_parts.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/state_bodies.h"
+#include "shell/views/adaptive_modal.h"
+
+namespace pellorin {
+namespace {
+
+const QString kShareFailed = QStringLiteral("Could not open the share sheet. Please try again.");
+
+QString sources(qsizetype n) { return n == 1 ? QStringLiteral("1 source") : QString::number(n) + QStringLiteral(" sources"); }
+
+QString wordsLine(qsizetype n) {
+  return (n == 1 ? QStringLiteral("1 word") : QString::number(n) + QStringLiteral(" words")) +
+         QStringLiteral(" in the sanitized document");
+}
+
+// The files of a failed folder export that were written before the failure:
+// the export writes in order and stops at the file its message names.
+QStringList writtenBefore(const QList<ExportFile>& files, const QString& error) {
+  QStringList written;
+  for (const ExportFile& f : files) {
+    if (error.contains(f.name)) return written;
+    written.append(f.name);
+  }
+  return {};
+}
+
+}  // namespace
+
+QString notebooklmSavedCount(int files) {
+  return QStringLiteral("Saved ") + (files == 1 ? QStringLiteral("1 file") : QString::number(files) + QStringLiteral(" files"));
+}
+
+NotebooklmExportSheet* NotebooklmExportSheet::show(QWidget* from, const InspectorSuccess& success) {
+  NotebooklmExportSheet* sheet = nullptr;
+  showAdaptiveModal(
+      from, [&](AdaptiveModal* m) { return sheet = new NotebooklmExportSheet(success, m); }, true);
+  return sheet;
+}
+
+NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, AdaptiveModal* modal)
+    : QWidget(modal), success_(success), modal_(modal), host_(modal->parentWidget()) {
+  setObjectName(QStringLiteral("notebooklmExportSheet"));
+  text_ = success.result.markdown;
+  title_ = success.document ? success.document->name : QStringLiteral("Sanitized document");
+  if (success.document) names_ = success.document->documentNames;
+
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(24, 8, 24, 20);
+  col->setSpacing(12);
+  col->addWidget(styledLabel(QStringLiteral("Export for NotebookLM"), "headlineSmall", this));
+  QLabel* intro = styledLabel(QStringLiteral("NotebookLM accepts up to 50 sources per notebook and 500,000 words per "
+                                             "source, and large PDFs often fail to upload. This exports clean Markdown "
+                                             "sources that fit every limit."),
+                              "muted", this);
+  intro->setWordWrap(true);
+  col->addWidget(intro);
+
+  statsStack_ = new QStackedWidget(this);
+  auto* counting = new QWidget(statsStack_);
+  counting->setObjectName(QStringLiteral("notebooklmCounting"));
+  auto* ch = new QHBoxLayout(counting);
+  ch->setContentsMargins(0, 0, 0, 0);
+  auto* spinner = new Spinner(counting);
+  spinner->setFixedSize(18, 18);
+  ch->addWidget(spinner);
+  ch->addWidget(styledLabel(QStringLiteral("Counting words\u2026"), "muted", counting), 1);
+  statsStack_->addWidget(counting);
+  stats_ = new QWidget(statsStack_);
+  stats_->setObjectName(QStringLiteral("notebooklmStats"));
+  statsLayout_ = new QVBoxLayout(stats_);
+  statsLayout_->setContentsMargins(0, 0, 0, 0);
+  statsLayout_->setSpacing(6);
+  statsStack_->addWidget(stats_);
+  col->addWidget(statsStack_);
+
+  col->addWidget(styledLabel(QStringLiteral("Words per source"), "label", this));
+  const SegmentedChoice choice = segmentedChoice(
+      {QStringLiteral("475k (max)"), QStringLiteral("100k"), QStringLiteral("50k"), QStringLiteral("25k")},
+      {QStringLiteral("limit475k"), QStringLiteral("limit100k"), QStringLiteral("limit50k"), QStringLiteral("limit25k")}, 0,
+      this);
+  col->addWidget(choice.frame);
+  connect(choice.group, &QButtonGroup::idClicked, this, [this](int id) { setWordLimit(kLimits[id]); });
+  col->addStretch();
+
+  auto* row = new QHBoxLayout;
+  row->setSpacing(12);
+  share_ = variantButton(QStringLiteral("Share All"), "filled", QStringLiteral("notebooklmShareAll"), this);
+  save_ = variantButton(QStringLiteral("Save All to Folder"), "outlined", QStringLiteral("notebooklmSaveAll"), this);
+  row->addWidget(share_, 1);
+  row->addWidget(save_, 1);
+  col->addLayout(row);
+  connect(share_, &QPushButton::clicked, this, &NotebooklmExportSheet::shareAll);
+  connect(save_, &QPushButton::clicked, this, &NotebooklmExportSheet::saveAll);
+
+  recompute();
+}
+
+void NotebooklmExportSheet::setWordLimit(int limit) {
+  if (limit == limit_ && (result_ || computing_)) return;
+  limit_ = limit;
+  recompute();
+}
+
+void NotebooklmExportSheet::recompute() {
+  // Each split carries the number of the request that started it; only the
+  // latest may land, whatever order the workers finish in.
+  const std::uint64_t generation = ++generation_;
+  computing_ = true;
+  result_.reset();
+  statsStack_->setCurrentIndex(0);
+  updateButtons();
+  auto store = [this, generation](const NotebooklmSplitResult& r) {
+    if (generation != generation_) return;
+    result_ = r;
+    computing_ = false;
+    showResult();
+    updateButtons();
+    Q_EMIT resultReady();
+  };
+  if (text_.size() > kWorkerThreshold) {
+    QtConcurrent::run(&FfiBridge::workerPool(), splitForNotebooklm, text_, names_, title_, limit_).then(this, store);
+  } else {
+    store(splitForNotebooklm(text_, names_, title_, limit_));
+  }
+}
+
+void NotebooklmExportSheet::showResult() {
+  while (QLayoutItem* old = statsLayout_->takeAt(0)) {
+    if (old->widget()) old->widget()->deleteLater();
+    delete old;
+  }
+  const NotebooklmSplitResult& r = *result_;
+  const AppColors& c = appColors(this);
+  const qsizetype parts = r.parts.size();
+  auto line = [&](const QString& text, const char* style, const QString& name) {
+    QLabel* l = styledLabel(text, style, stats_);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    statsLayout_->addWidget(l);
+  };
+  line(wordsLine(r.totalWords), "titleMedium", QStringLiteral("notebooklmWords"));
+  if (r.mode == NotebooklmSplitMode::merge) {
+    line(QString::number(r.documentCount) + QStringLiteral(" documents merged into ") + sources(parts), "",
+         QStringLiteral("notebooklmSources"));
+  } else {
+    line(QStringLiteral("Exports ") + sources(parts) + QStringLiteral(" for NotebookLM"), "", QStringLiteral("notebooklmSources"));
+  }
+  line(QStringLiteral("Largest source: ") + QString::number(r.largestPartWords()) +
+           QStringLiteral(" words (NotebookLM limit: 500,000)"),
+       "muted", QStringLiteral("notebooklmLargest"));
+  if (parts == 1) {
+    statsLayout_->addWidget(messageBar(Glyph::check,
+                                       QStringLiteral("Fits in a single source \u2014 exported as one clean Markdown file "
+                                                      "that uploads reliably."),
+                                       c.accent, QStringLiteral("notebooklmSingleHint"), stats_));
+  }
+  if (parts > 50) {
+    statsLayout_->addWidget(messageBar(Glyph::error,
+                                       QStringLiteral("Even merged, this needs more than the 50 sources a NotebookLM "
+                                                      "notebook allows. Split the set across two notebooks."),
+                                       c.warning, QStringLiteral("notebooklmTooMany"), stats_));
+  }
+  statsStack_->setCurrentIndex(1);
+}
+
+void NotebooklmExportSheet::updateButtons() {
+  const bool enabled = !busy_ && result_.has_value();
+  share_->setEnabled(enabled);
+  save_->setEnabled(enabled);
+}
+
+QList<ExportFile> NotebooklmExportSheet::buildFiles() const {
+  if (!result_) return {};
+  const QString stem =
+      notebooklmFileStem(success_.document ? success_.document->name : QStringLiteral("sanitized_document"));
+  QList<ExportFile> files;
+  for (const NotebooklmSplitPart& p : result_->parts)
+    files.append({notebooklmPartFileName(stem, p.index, result_->mode, p.total), p.text.toUtf8()});
+  return files;
+}
+
+void NotebooklmExportSheet::run(const std::function<void(std::function<void()>)>& action) {
+  if (busy_) return;
+  busy_ = true;
+  updateButtons();
+  QPointer<NotebooklmExportSheet> self(this);
+  auto done = [self] {
+    if (!self) return;
+    self->busy_ = false;
+    self->updateButtons();
+  };
+  try {
+    action(done);
+  } catch (...) {
+    done();
+    reportSheetError(QStringLiteral("notebook export"));
+  }
+}
+
+void NotebooklmExportSheet::saveAll() {
+  run([this](std::function<void()> done) {
+    const QList<ExportFile> files = buildFiles();
+    QPointer<NotebooklmExportSheet> self(this);
+    QPointer<QWidget> host(host_);
+    auto finish = [self, host, files, done](const SaveOutcome& outcome) {
+      done();
+      if (!self) return;
+      if (outcome.result == SaveResult::saved) {
+        if (host) SnackBar::show(host, notebooklmSavedCount(static_cast<int>(files.size())));
+        self->modal_->dismiss();
+      } else if (outcome.result == SaveResult::failed) {
+        // A failed write must not look like a save; say what did land.
+        const QStringList written = writtenBefore(files, outcome.error);
+        SnackBar::show(self, written.isEmpty() ? outcome.error
+                                               : outcome.error + QStringLiteral(" Written before it: ") +
+                                                     written.join(QStringLiteral(", ")) + QLatin1Char('.'));
+      }
+    };
+    DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const SaveOutcome& outcome) {
+      if (!self) return done();
+      if (outcome.result != SaveResult::fileExists) return finish(outcome);
+      askOverwrite(self, [self, files, finish, done](bool overwrite) {
+        if (!overwrite || !self) return done();
+        DocumentExportService{}.saveAllToDirectory(files, true).then(self, finish);
+      });
+    });
+  });
+}
+
+void NotebooklmExportSheet::shareAll() {
+  run([this](std::function<void()> done) {
+    QPointer<NotebooklmExportSheet> self(this);
+    DocumentExportService{}.shareFiles(buildFiles()).then(this, [self, done](bool shared) {
+      done();
+      if (!self) return;
+      if (shared) self->modal_->dismiss();
+      else SnackBar::show(self, kShareFailed);
+    });
+  });
+}
+
+}  // namespace pellorin

@@ -1,0 +1,100 @@
+#include "features/export_sheets/sheet_parts.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "features/inspector/inspector_widgets.h"
+#include "pellorin/app/platform_services.h"
+#include "shell/crash_zone.h"
+#include "shell/views/adaptive_modal.h"
+
+namespace pellorin {
+
+SegmentedChoice segmentedChoice(const QStringList& labels, const QStringList& objectNames, int checked,
+                                QWidget* parent) {
+  const AppColors& c = appColors(parent);
+  SegmentedChoice s;
+  s.frame = new QFrame(parent);
+  s.frame->setObjectName(QStringLiteral("segmentedChoice"));
+  s.frame->setStyleSheet(
+      QStringLiteral("QFrame#segmentedChoice { border: 1px solid %1; border-radius: 10px; }"
+                     "QFrame#segmentedChoice QPushButton { border: none; border-radius: 8px; padding: 6px 12px;"
+                     " background: transparent; font-weight: 600; min-height: 0; }"
+                     "QFrame#segmentedChoice QPushButton:checked { background: %2; color: %3; }")
+          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent)));
+  auto* row = new QHBoxLayout(s.frame);
+  row->setContentsMargins(3, 3, 3, 3);
+  row->setSpacing(2);
+  s.group = new QButtonGroup(s.frame);
+  s.group->setExclusive(true);
+  for (int i = 0; i < labels.size(); ++i) {
+    auto* b = new QPushButton(labels.at(i), s.frame);
+    b->setObjectName(objectNames.value(i));
+    b->setCheckable(true);
+    b->setChecked(i == checked);
+    b->setCursor(Qt::PointingHandCursor);
+    s.group->addButton(b, i);
+    row->addWidget(b, 1);
+  }
+  return s;
+}
+
+QFrame* messageBar(Glyph glyph, const QString& text, const QColor& tint, const QString& objectName, QWidget* parent) {
+  const AppColors& c = appColors(parent);
+  auto* bar = new QFrame(parent);
+  bar->setObjectName(objectName);
+  bar->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; }")
+                         .arg(objectName, cssColor(AppColors::withOpacity(tint, 0.14))));
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(12, 10, 12, 10);
+  h->setSpacing(10);
+  h->addWidget(glyphLabel(glyph, tint, 18, bar), 0, Qt::AlignTop);
+  QLabel* label = styledLabel(text, "bodySmall", bar);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(c.text)));
+  h->addWidget(label, 1);
+  return bar;
+}
+
+void askOverwrite(QWidget* context, std::function<void(bool)> answer) {
+  AdaptiveModal* modal = showAdaptiveModal(context, [](AdaptiveModal* m) {
+    auto* box = new QWidget(m);
+    box->setObjectName(QStringLiteral("overwriteDialog"));
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(24, 20, 24, 20);
+    col->setSpacing(12);
+    col->addWidget(styledLabel(QStringLiteral("Overwrite file?"), "titleMedium", box));
+    QLabel* text = styledLabel(QStringLiteral("A file with this name already exists. Do you want to replace it?"), "", box);
+    text->setWordWrap(true);
+    col->addWidget(text);
+    col->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* cancel = variantButton(QStringLiteral("Cancel"), "text", QStringLiteral("overwriteCancel"), box);
+    QPushButton* overwrite = variantButton(QStringLiteral("Overwrite"), "filled", QStringLiteral("overwriteConfirm"), box);
+    QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
+    QObject::connect(overwrite, &QPushButton::clicked, m, [m] { m->answer(true); });
+    buttons->addWidget(cancel);
+    buttons->addWidget(overwrite);
+    col->addLayout(buttons);
+    return box;
+  });
+  QObject::connect(modal, &AdaptiveModal::answered, modal,
+                   [answer = std::move(answer)](const QVariant& v) { answer(v.isValid() && v.toBool()); });
+}
+
+QString applicationVersion() {
+  try {
+    if (VersionInfoService* info = PlatformServices::instance().versionInfo()) return info->version();
+  } catch (...) {
+    // An unreadable version is left out of the report.
+  }
+  return {};
+}
+
+void reportSheetError(const QString& context) { CrashZone::recordException(std::current_exception(), context, false); }
+
+}  // namespace pellorin

@@ -1,0 +1,150 @@
+// The batch screen offscreen, over a fake of the batch's services.
+#include "features/batch/batch_screen.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "core/providers/provider_scope.h"
+#include "features/batch/batch_fakes.h"
+#include "features/batch/batch_notifier.h"
+#include "shell/navigator.h"
+#include "shell/views/desktop_drop_target.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using testing::FakeBatchServices;
+using testing::fileDoc;
+using testing::textDoc;
+using testing::waitFor;
+
+// Rebuilt views are deleted later: let that happen before looking.
+void settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class BatchScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope.read(batchServicesProvider).services = services;
+    stack.resize(1200, 800);
+    nav = new Navigator(&stack, new QLabel(QStringLiteral("home")), {}, scope);
+    screen = new BatchScreen(scope, [this](const SourceDocument& d) { returned = d; });
+    nav->push(screen, QStringLiteral("/batch"));
+    stack.show();
+  }
+
+  BatchNotifier& batch() { return scope.read(batchProvider); }
+  template <typename T = QWidget>
+  T* find(const QString& name) {
+    settle();
+    return screen->findChild<T*>(name);
+  }
+
+  testing::FakePlatform platform;
+  std::shared_ptr<FakeBatchServices> services = std::make_shared<FakeBatchServices>();
+  ProviderScope scope;
+  QStackedWidget stack;
+  Navigator* nav = nullptr;
+  QPointer<BatchScreen> screen;
+  std::optional<SourceDocument> returned;
+};
+
+QList<SourceDocument> texts(int n) {
+  QList<SourceDocument> out;
+  for (int i = 0; i < n; ++i) out.append(textDoc(QStringLiteral("t%1.txt").arg(i), QStringLiteral("text %1").arg(i)));
+  return out;
+}
+
+TEST_F(BatchScreenTest, EmptyBatchShowsTheIdlePanelWhoseButtonOpensThePicker) {
+  auto* bodies = screen->findChild<QStackedWidget*>();
+  ASSERT_TRUE(bodies);
+  EXPECT_EQ(bodies->currentWidget()->objectName(), QStringLiteral("batchIdle"));
+  EXPECT_FALSE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
+  find<QPushButton>(QStringLiteral("batchAddFiles"))->click();
+  EXPECT_EQ(services->pickLimits, QList<int>{60});
+}
+
+TEST_F(BatchScreenTest, AFullBatchHasNoAddFilesUntilOneIsRemoved) {
+  ASSERT_TRUE(waitFor(batch().addFiles(texts(60))));
+  EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchAddMore")));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("batchTotalFiles"))->text(), QStringLiteral("60 / 60"));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("batchSelectedCount"))->text(), QStringLiteral("60 files selected"));
+  find<QToolButton>(QStringLiteral("batchRemove3"))->click();
+  ASSERT_TRUE(find<QPushButton>(QStringLiteral("batchAddMore")));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("batchTotalFiles"))->text(), QStringLiteral("59 / 60"));
+  EXPECT_TRUE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
+}
+
+TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
+  services->holdEngine = true;
+  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  (void)batch().addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
+  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  EXPECT_FALSE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
+  EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
+  EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchAddMore"))->isEnabled());
+  EXPECT_TRUE(find<QLabel>(QStringLiteral("batchHeaderBusy")));
+
+  services->shared.insert(QStringLiteral("/d/n.txt"), textDoc(QStringLiteral("n.txt"), QStringLiteral("n")));
+  QMimeData drop;
+  drop.setUrls({QUrl::fromLocalFile(QStringLiteral("/d/n.txt"))});
+  auto* target = screen->findChild<DesktopDropTarget*>(QStringLiteral("batchDropTarget"));
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->deliver(drop));
+  ASSERT_TRUE(testing::waitUntil([&] { return batch().value().items.size() == 2; }));
+
+  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
+  services->pendingEngine.first()->finish();
+  ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
+  EXPECT_TRUE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
+  EXPECT_FALSE(find<QLabel>(QStringLiteral("batchHeaderBusy")));
+}
+
+TEST_F(BatchScreenTest, OnlyFailedItemsKeepSanitizeDisabled) {
+  ASSERT_TRUE(waitFor(batch().addFiles({fileDoc(QStringLiteral("/gone.csv"), SourceDocumentKind::csv)})));
+  EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
+  auto* status = find<QWidget>(QStringLiteral("batchRow0"))->findChild<QLabel*>(QStringLiteral("batchStatusText"));
+  EXPECT_EQ(status->text(), QStringLiteral("Could not read gone.csv."));
+}
+
+TEST_F(BatchScreenTest, SanitizeClosesThePageAndReturnsOnlyTheReadyItems) {
+  ASSERT_TRUE(waitFor(batch().addFiles({fileDoc(QStringLiteral("/gone.csv"), SourceDocumentKind::csv),
+                                        textDoc(QStringLiteral("ok.txt"), QStringLiteral("fine"))})));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("batchReadyCount"))->text(), QStringLiteral("1"));
+  auto* status = find<QWidget>(QStringLiteral("batchRow1"))->findChild<QLabel*>(QStringLiteral("batchStatusText"));
+  EXPECT_EQ(status->text(), QStringLiteral("TEXT \u00B7 Ready"));
+  find<QPushButton>(QStringLiteral("batchSanitize"))->click();
+  ASSERT_TRUE(testing::waitUntil([&] { return returned.has_value(); }));
+  EXPECT_EQ(returned->name, QStringLiteral("ok.txt"));
+  EXPECT_EQ(returned->text, QStringLiteral("## ok.txt\n\nfine"));
+  EXPECT_EQ(nav->currentPath(), QStringLiteral("/"));
+}
+
+TEST_F(BatchScreenTest, BackReturnsNoDocumentAndTheBatchKeepsItsItems) {
+  ASSERT_TRUE(waitFor(batch().addFiles(texts(2))));
+  find<QToolButton>(QStringLiteral("batchBack"))->click();
+  settle();
+  EXPECT_EQ(nav->currentPath(), QStringLiteral("/"));
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(batch().value().items.size(), 2);
+}
+
+TEST(BatchRouteTest, TheRouteEmptiesTheBatch) {
+  ProviderScope scope;
+  scope.read(batchServicesProvider).services = std::make_shared<FakeBatchServices>();
+  ASSERT_TRUE(waitFor(scope.read(batchProvider).addFiles(texts(3))));
+  std::unique_ptr<QWidget> page(buildBatchRoute(scope));
+  EXPECT_FALSE(scope.read(batchProvider).value().hasFiles());
+}
+
+}  // namespace
+}  // namespace pellorin
