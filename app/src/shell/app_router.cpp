@@ -1,5 +1,7 @@
 #include "shell/app_router.h"
 
+#include "features/settings/settings_screen.h"
+
 namespace pellorin {
 
 QList<UIRoute> AppRouter::buildConfig() {
@@ -9,7 +11,9 @@ QList<UIRoute> AppRouter::buildConfig() {
   //   "/settings/pattern_library"     PatternLibraryScreen in AppMenuShell
   //   "/settings/allowlist"           AllowlistScreen in AppMenuShell
   //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
-  return {};
+  return {
+      {QStringLiteral("/settings"), [](ProviderScope& s) { return new SettingsScreen(s); }},
+  };
 }
 
 }  // namespace pellorin
