@@ -19,6 +19,16 @@ SCENES=(
   "home /"
   "boot boot"
   "shared-views shared-views"
+  "settings /settings"
+  "settings-rules settings-rules"
+  "settings-desktop settings-desktop"
+  "settings-appearance settings-appearance"
+  "settings-diagnostics settings-diagnostics"
+  "settings-legal settings-legal"
+  "settings-narrow settings-narrow"
+  "settings-ocr settings-ocr"
+  "settings-feedback settings-feedback"
+  "settings-licenses settings-licenses"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/onboarding/onboarding_status.h"
+#include "features/settings/settings_scenes.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
 #include "shell/views/code_view.h"
@@ -77,6 +78,7 @@ bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QStrin
     return true;
   }
   Navigator* nav = navigatorOf(window);
+  if (showSettingsScene(scope, window, nav, scene)) return true;
   if (nav == nullptr) return false;
   if (scene == QLatin1String("/")) return true;
   return nav->pushNamed(scene);

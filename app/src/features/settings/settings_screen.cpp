@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -85,7 +86,8 @@ QFrame* outlinedPanel(QWidget* parent, const char* name) {
 // One entry of the two-pane category list.
 class CategoryButton : public QPushButton {
  public:
-  CategoryButton(const CategoryInfo& info, bool selected, QWidget* parent) : QPushButton(info.label, parent) {
+  CategoryButton(const CategoryInfo& info, bool selected, QWidget* parent)
+      : QPushButton(QString(info.label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent) {
     const AppColors& c = appColors(parent);
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);
@@ -125,7 +127,9 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent) : QWidget(
   bar->setObjectName(QStringLiteral("settingsAppBar"));
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(12, 10, 20, 6);
+  builtDark_ = brightnessOf(this) == Brightness::dark;
   auto* back = new QToolButton(bar);
+  back_ = back;
   back->setObjectName(QStringLiteral("settingsBack"));
   back->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
   back->setIconSize({22, 22});
@@ -146,6 +150,26 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent) : QWidget(
   twoPane_ = width() >= kTwoPaneMinWidth;
   rebuild();
   built_ = true;
+}
+
+void SettingsScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) followBrightness();
+}
+
+void SettingsScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  followBrightness();
+}
+
+void SettingsScreen::followBrightness() {
+  // Icons are drawn in the palette's colours, which are known only once the
+  // screen is in its window.
+  const bool dark = brightnessOf(this) == Brightness::dark;
+  if (dark == builtDark_) return;
+  builtDark_ = dark;
+  back_->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
+  QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {

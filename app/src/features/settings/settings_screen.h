@@ -27,6 +27,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QToolButton;
 
 namespace pellorin {
 
@@ -58,9 +59,12 @@ class SettingsScreen : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuild();
+  void followBrightness();
   QWidget* buildTwoPane();
   QWidget* buildOneColumn();
   QWidget* buildCategoryContent(Category category, QWidget* parent);
@@ -78,6 +82,8 @@ class SettingsScreen : public QWidget {
   QString version_;
   bool twoPane_ = false;
   bool built_ = false;
+  bool builtDark_ = false;
+  QToolButton* back_ = nullptr;
   QBoxLayout* root_ = nullptr;
   QWidget* body_ = nullptr;
   settings::ChunkBudgetTile* budgetTile_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
@@ -19,6 +20,23 @@
 
 namespace pellorin::settings {
 namespace {
+
+// Runs `f` with the future's result on the context's thread once it is
+// finished, and not at all when the context is gone first. A watcher, so an
+// answer that is ready already is delivered too.
+template <typename T, typename F>
+void whenFinished(QFuture<T> future, QObject* context, F f) {
+  auto* watcher = new QFutureWatcher<T>(context);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, f = std::move(f)]() mutable {
+    watcher->deleteLater();
+    if constexpr (std::is_void_v<T>) {
+      f();
+    } else {
+      f(watcher->future().result());
+    }
+  });
+  watcher->setFuture(std::move(future));
+}
 
 QLabel* styledLabel(const QString& text, const char* style, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -267,7 +285,7 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
     return;
   }
   QPointer<InstantSanitizeTile> self(this);
-  backend_->start().then(this, [self](std::optional<HotkeyCapabilities> caps) {
+  whenFinished(backend_->start(), this, [self](std::optional<HotkeyCapabilities> caps) {
     if (!self) return;
     self->present(true, caps, self->backend_->storedSwitch());
   });
@@ -385,7 +403,7 @@ void InstantSanitizeTile::buildContent() {
 void InstantSanitizeTile::changeSwitch(bool on) {
   if (!backend_ || !caps_) return;
   QPointer<InstantSanitizeTile> self(this);
-  backend_->setEnabled(on).then(this, [self, on] {
+  whenFinished(backend_->setEnabled(on), this, [self, on] {
     if (!self || !self->caps_ || self->switch_ == nullptr) return;
     self->state_.switchOn = hotkeySwitchAfterChange(on, *self->caps_);
     self->switch_->setChecked(self->state_.switchOn);
@@ -396,9 +414,9 @@ void InstantSanitizeTile::changeSwitch(bool on) {
 void InstantSanitizeTile::requestAccessibility() {
   if (!backend_) return;
   QPointer<InstantSanitizeTile> self(this);
-  backend_->requestAccessibility().then(this, [self] {
+  whenFinished(backend_->requestAccessibility(), this, [self] {
     if (!self) return;
-    self->backend_->caps().then(self.data(), [self](HotkeyCapabilities caps) {
+    whenFinished(self->backend_->caps(), self.data(), [self](HotkeyCapabilities caps) {
       if (!self) return;
       self->present(true, caps, self->backend_->storedSwitch());
     });

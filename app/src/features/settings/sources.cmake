@@ -20,5 +20,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/licenses_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_screen.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_screen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_scenes.h
+  ${CMAKE_CURRENT_LIST_DIR}/settings_scenes.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/license_notices.cmake)
