@@ -152,6 +152,7 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   buttons->addWidget(copy);
   buttons->addWidget(send);
   column->addLayout(buttons);
+  column->addStretch(1);
 
   selectCategory(category_);
 }

@@ -27,7 +27,7 @@ foreach(entry IN LISTS pellorin_notices)
     list(APPEND pellorin_notice_inputs "${path}")
   endif()
 endforeach()
-string(REPLACE ";" "\\;" pellorin_notices_arg "${pellorin_notices}")
+string(REPLACE ";" "^^" pellorin_notices_arg "${pellorin_notices}")
 add_custom_command(
   OUTPUT ${pellorin_notice_file}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pellorin_notice_dir}

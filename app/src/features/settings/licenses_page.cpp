@@ -19,7 +19,7 @@ QList<LicenseEntry> embeddedLicenseNotices() {
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QString all = QString::fromUtf8(file.readAll());
   QList<LicenseEntry> out;
-  for (const QString& block : all.split(QStringLiteral("\f\n"), Qt::SkipEmptyParts)) {
+  for (const QString& block : all.split(QStringLiteral("@@notice@@\n"), Qt::SkipEmptyParts)) {
     const qsizetype nameEnd = block.indexOf(QLatin1Char('\n'));
     if (nameEnd <= 0) continue;
     const qsizetype sourceEnd = block.indexOf(QLatin1Char('\n'), nameEnd + 1);
@@ -69,6 +69,8 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("licenseList"));
   list_->setFixedWidth(260);
+  list_->setWordWrap(true);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 12px; padding: 6px; background: %2; }"
                                       "QListWidget::item { padding: 8px 10px; border-radius: 8px; }"
                                       "QListWidget::item:selected { background: %3; color: %4; }")

@@ -1,11 +1,12 @@
 # Writes the licence notices of the libraries the build links into one text
-# file for the licence page: entries "<name>\n<source>\n\n<text>" separated
-# by a form feed line. Run at build time, so the notices are those of the
+# file for the licence page: entries "<name>\n<source>\n\n<text>", each
+# after a line "@@notice@@". Run at build time, so the notices are those of the
 # installed packages; the output lives in the build tree only.
 #
-#   cmake -DOUTPUT=<file> -DNOTICES="Name|path;Name|path" -P make_license_notices.cmake
+#   cmake -DOUTPUT=<file> -DNOTICES="Name|path^^Name|path" -P make_license_notices.cmake
 cmake_minimum_required(VERSION 3.25)
 set(text "")
+string(REPLACE "^^" ";" NOTICES "${NOTICES}")
 foreach(entry IN LISTS NOTICES)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
@@ -15,10 +16,7 @@ foreach(entry IN LISTS NOTICES)
     continue()
   endif()
   file(READ "${path}" body)
-  if(NOT text STREQUAL "")
-    string(APPEND text "\f\n")
-  endif()
-  string(APPEND text "${name}\n${path}\n\n${body}\n")
+  string(APPEND text "@@notice@@\n${name}\n${path}\n\n${body}\n")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "${text}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)

@@ -22,7 +22,6 @@
 #include "shell/navigator.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/app_icon_view.h"
-#include "shell/views/responsive_center.h"
 
 namespace pellorin {
 namespace {
@@ -481,7 +480,15 @@ QWidget* SettingsScreen::buildOneColumn() {
     column->addLayout(holder);
   }
   column->addStretch(1);
-  scroll->setWidget(new ResponsiveCenter(list, 720, scroll));
+  // The list fills the width up to 720 px and stays centred beyond.
+  auto* centre = new QWidget(scroll);
+  auto* centreRow = new QHBoxLayout(centre);
+  centreRow->setContentsMargins(0, 0, 0, 0);
+  list->setMaximumWidth(720);
+  centreRow->addStretch(1);
+  centreRow->addWidget(list, 1000);
+  centreRow->addStretch(1);
+  scroll->setWidget(centre);
   return scroll;
 }
 

@@ -166,6 +166,7 @@ void ChunkBudgetTile::relayout() {
     topRow_->addWidget(controls_, 0, Qt::AlignVCenter);
     controls_->setContentsMargins(0, 0, 0, 0);
   }
+  updateGeometry();
 }
 
 // --- OCR languages ----------------------------------------------------------
@@ -366,7 +367,7 @@ void InstantSanitizeTile::buildContent() {
   banner->setStyleSheet(QStringLiteral("QFrame#accessibilityBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
                             .arg(AppColors::withOpacity(c.warning, 0.10).name(QColor::HexArgb),
                                  AppColors::withOpacity(c.warning, 0.55).name(QColor::HexArgb)));
-  const bool wide = width() >= 460 || (parentWidget() != nullptr && parentWidget()->width() >= 460);
+  const bool wide = bannerWide_;
   auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner);
   bannerLayout->setContentsMargins(14, 12, 14, 12);
   bannerLayout->setSpacing(12);
@@ -398,6 +399,14 @@ void InstantSanitizeTile::buildContent() {
     bannerLayout->addWidget(button, 0, Qt::AlignLeft);
   }
   column->addWidget(banner);
+}
+
+void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = event->size().width() >= 460;
+  if (wide == bannerWide_) return;
+  bannerWide_ = wide;
+  if (state_.showAccessibilityBanner) buildContent();
 }
 
 void InstantSanitizeTile::changeSwitch(bool on) {

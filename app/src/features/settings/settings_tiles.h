@@ -95,6 +95,9 @@ class InstantSanitizeTile : public QWidget {
   [[nodiscard]] ToggleSwitch* toggle() const { return switch_; }
   [[nodiscard]] QAbstractButton* accessibilityButton() const { return accessibilityButton_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  Q_SIGNALS:
   // After every change of what the tile shows (tests).
   void stateShown();
@@ -111,6 +114,7 @@ class InstantSanitizeTile : public QWidget {
   QWidget* content_ = nullptr;
   ToggleSwitch* switch_ = nullptr;
   QAbstractButton* accessibilityButton_ = nullptr;
+  bool bannerWide_ = true;
 };
 
 }  // namespace pellorin::settings
