@@ -143,7 +143,8 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   copy->setProperty("variant", QStringLiteral("outlined"));
   auto* send = new QPushButton(settingsIcon(SettingsIcon::mail, c.background, 18), QStringLiteral("Send via Email"), this);
   send->setProperty("variant", QStringLiteral("filled"));
-  send->setMaximumHeight(42);
+  // As tall as its neighbours, not the page-wide primary button.
+  send->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
   connect(cancel, &QPushButton::clicked, this, [this] { modal_->dismiss(); });
   connect(copy, &QPushButton::clicked, this, [this] { copyToClipboard(false); });
   connect(send, &QPushButton::clicked, this, &FeedbackDialog::sendEmail);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QToolButton>
 
 #include "features/settings/settings_icons.h"
@@ -38,14 +39,13 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   setObjectName(QStringLiteral("licensesPage"));
   setProperty("pane", QStringLiteral("background"));
   setAttribute(Qt::WA_StyledBackground);
-  const AppColors& c = appColors(parent != nullptr ? parent : this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 12, 20, 20);
   column->setSpacing(12);
 
   auto* bar = new QHBoxLayout;
   auto* back = new QToolButton(this);
-  back->setIcon(settingsIcon(SettingsIcon::back, c.text, 22));
+  back_ = back;
   back->setIconSize({22, 22});
   back->setAutoRaise(true);
   back->setToolTip(QStringLiteral("Back"));
@@ -71,11 +71,6 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   list_->setFixedWidth(260);
   list_->setWordWrap(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 12px; padding: 6px; background: %2; }"
-                                      "QListWidget::item { padding: 8px 10px; border-radius: 8px; }"
-                                      "QListWidget::item:selected { background: %3; color: %4; }")
-                           .arg(c.cardBorder().name(QColor::HexArgb), c.surface.name(),
-                                AppColors::withOpacity(c.accent, 0.15).name(QColor::HexArgb), c.text.name()));
   for (const LicenseEntry& entry : entries_) list_->addItem(entry.packages.join(QStringLiteral(", ")));
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("licenseText"));
@@ -89,6 +84,32 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   panes->addWidget(text_, 1);
   column->addLayout(panes, 1);
   if (!entries_.isEmpty()) list_->setCurrentRow(0);
+  restyle();
+}
+
+void LicensesPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  restyle();
+}
+
+void LicensesPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+}
+
+void LicensesPage::restyle() {
+  // The colours are those of the window the page is shown in.
+  const AppColors& c = appColors(this);
+  const bool dark = brightnessOf(this) == Brightness::dark;
+  if (styledDark_ == dark) return;
+  styledDark_ = dark;
+  back_->setIcon(settingsIcon(SettingsIcon::back, c.text, 22));
+  list_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 12px; padding: 6px; background: %2;"
+                                      " color: %4; }"
+                                      "QListWidget::item { padding: 8px 10px; border-radius: 8px; }"
+                                      "QListWidget::item:selected { background: %3; color: %4; }")
+                           .arg(c.cardBorder().name(QColor::HexArgb), c.surface.name(),
+                                AppColors::withOpacity(c.accent, 0.18).name(QColor::HexArgb), c.text.name()));
 }
 
 }  // namespace pellorin::settings

@@ -7,9 +7,12 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "shell/third_party_licenses.h"
 
 class QListWidget;
+class QToolButton;
 class QPlainTextEdit;
 
 namespace pellorin::settings {
@@ -27,8 +30,15 @@ class LicensesPage : public QWidget {
   [[nodiscard]] QListWidget* list() const { return list_; }
   [[nodiscard]] QPlainTextEdit* text() const { return text_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  void restyle();
   QList<LicenseEntry> entries_;
+  QToolButton* back_ = nullptr;
+  std::optional<bool> styledDark_;
   QListWidget* list_;
   QPlainTextEdit* text_;
 };

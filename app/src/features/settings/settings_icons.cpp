@@ -159,11 +159,11 @@ void paintSettingsIcon(QPainter& p, SettingsIcon icon, const QRectF& box, const 
       }
       break;
     case SettingsIcon::moon: {
-      QPainterPath q;
-      q.moveTo(20, 14.5);
-      q.arcTo(QRectF(3, 3, 18, 18), -30, 260);
-      q.cubicTo(9, 6, 12, 16, 20, 14.5);
-      p.drawPath(q);
+      QPainterPath disc;
+      disc.addEllipse(QPointF(12, 12), 8.5, 8.5);
+      QPainterPath bite;
+      bite.addEllipse(QPointF(16.5, 8), 7, 7);
+      p.drawPath(disc.subtracted(bite));
       break;
     }
     case SettingsIcon::systemMode:

@@ -204,12 +204,12 @@ QWidget* OcrLanguagesTile::openDialog() {
                        [working, code](bool on) { *working = toggleOcrLanguage(*working, code, on); });
       grid->addWidget(box, i % 5, i / 5);
     }
+    grid->setRowStretch(5, 1);
     scroll->setWidget(list);
     frame.body->addWidget(scroll, 1);
     auto* cancel = dialogButton(QStringLiteral("Cancel"), "text", frame.root);
     auto* ok = dialogButton(QStringLiteral("OK"), "filled", frame.root);
-    ok->setMinimumHeight(40);
-    ok->setMaximumHeight(40);
+    ok->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
     QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
     QObject::connect(ok, &QPushButton::clicked, m, [m] { m->answer(true); });
     frame.buttons->addWidget(cancel);
