@@ -21,6 +21,7 @@ SettingsRow::SettingsRow(SettingsIcon icon, QString title, QString subtitle, Tra
 void SettingsRow::setSubtitle(const QString& subtitle) {
   subtitle_ = subtitle;
   setAccessibleDescription(subtitle);
+  updateGeometry();  // a subtitle makes the row taller
   update();
 }
 
