@@ -1,5 +1,6 @@
 #include "shell/app_router.h"
 
+#include "features/onboarding/onboarding_screen.h"
 #include "features/settings/settings_screen.h"
 
 namespace pellorin {
@@ -13,6 +14,8 @@ QList<UIRoute> AppRouter::buildConfig() {
   //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
   return {
       {QStringLiteral("/settings"), [](ProviderScope& s) { return new SettingsScreen(s); }},
+      {QStringLiteral("/onboarding"),
+       [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
   };
 }
 

@@ -14,6 +14,7 @@
 #include "core/providers/app_providers.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
+#include "features/settings/desktop_hotkey_backend.h"
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/licenses_page.h"
 #include "features/settings/link_services.h"
@@ -333,7 +334,7 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       break;
     case Category::desktop: {
       std::shared_ptr<HotkeyBackend> backend;
-      if (backendFactory()) backend = backendFactory()(scope_);
+      backend = backendFactory() ? backendFactory()(scope_) : std::make_shared<DesktopHotkeyBackend>(scope_);
       column->addWidget(new settings::InstantSanitizeTile(std::move(backend), parent));
       break;
     }

@@ -11,8 +11,8 @@
 // provider that owns it.
 //
 // The Instant Sanitize tile talks to the desktop integration through a
-// HotkeyBackend made by the factory set here; without one (a host that
-// offers no hot key, or tests) the tile shows the "unavailable" card.
+// HotkeyBackend: DesktopHotkeyBackend unless a factory is set (screenshot
+// scenes, tests).
 //
 // GUI thread only.
 #pragma once

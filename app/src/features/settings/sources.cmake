@@ -1,5 +1,7 @@
 target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/hotkey_backend.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_backend.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_rules.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/feedback_message.h
