@@ -41,6 +41,16 @@ SCENES=(
   "menu-help menu-help"
   "keyboard-shortcuts keyboard-shortcuts"
   "about about"
+  "settings /settings"
+  "settings-rules settings-rules"
+  "settings-desktop settings-desktop"
+  "settings-appearance settings-appearance"
+  "settings-diagnostics settings-diagnostics"
+  "settings-legal settings-legal"
+  "settings-narrow settings-narrow"
+  "settings-ocr settings-ocr"
+  "settings-feedback settings-feedback"
+  "settings-licenses settings-licenses"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

@@ -2,6 +2,7 @@
 
 #include "features/batch/batch_screen.h"
 #include "features/onboarding/onboarding_screen.h"
+#include "features/settings/settings_screen.h"
 
 namespace pellorin {
 
@@ -15,6 +16,7 @@ QList<UIRoute> AppRouter::buildConfig() {
   return {
       // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
       {QStringLiteral("/batch"), [](ProviderScope& s) { return buildBatchRoute(s); }},
+      {QStringLiteral("/settings"), [](ProviderScope& s) { return new SettingsScreen(s); }},
       {QStringLiteral("/onboarding"),
        [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
   };

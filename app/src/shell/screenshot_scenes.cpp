@@ -14,6 +14,7 @@
 #include "features/inspector/inspector_screenshot_scenes.h"
 #include "features/instant_sanitize/instant_sanitize_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
+#include "features/settings/settings_scenes.h"
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
@@ -127,6 +128,7 @@ bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QStrin
     return true;
   }
   Navigator* nav = navigatorOf(window);
+  if (showSettingsScene(scope, window, nav, scene)) return true;
   if (nav == nullptr) return false;
   if (scene == QLatin1String("/")) return true;
   return nav->pushNamed(scene);

@@ -20,6 +20,7 @@ TEST(ThemeModeController, LoadsTheSavedModeAfterStartingAsSystem) {
       {QStringLiteral("light"), ThemeMode::light},
       {QStringLiteral("dark"), ThemeMode::dark},
       {QStringLiteral("sepia"), ThemeMode::system},
+      {QStringLiteral("Dark"), ThemeMode::system},  // the stored text is matched exactly
   };
   for (const Row& row : rows) {
     FakePlatform platform;

@@ -1,0 +1,209 @@
+#include "features/settings/feedback_dialog.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDebug>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <exception>
+
+#include "core/services/clipboard_service.h"
+#include "features/settings/link_services.h"
+#include "features/settings/settings_icons.h"
+#include "features/settings/settings_widgets.h"
+#include "pellorin/app/platform_services.h"
+#include "shell/theme/app_colors.h"
+#include "shell/views/adaptive_modal.h"
+
+namespace pellorin::settings {
+namespace {
+
+QWidget* labelledField(const QString& label, QWidget* field, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* caption = new QLabel(label, box);
+  caption->setProperty("textStyle", QStringLiteral("label"));
+  column->addWidget(caption);
+  field->setParent(box);
+  column->addWidget(field);
+  return box;
+}
+
+QLineEdit* lineField(const QString& hint, const QString& name) {
+  auto* field = new QLineEdit;
+  field->setPlaceholderText(hint);
+  field->setObjectName(name);
+  field->setMinimumHeight(38);
+  return field;
+}
+
+}  // namespace
+
+AdaptiveModal* FeedbackDialog::show(QWidget* context, FeedbackCategory initialCategory) {
+  return showAdaptiveModal(context, [initialCategory](AdaptiveModal* m) {
+    auto* scroll = new QScrollArea(m);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* dialog = new FeedbackDialog(m, initialCategory);
+    dialog->setMaximumWidth(480);
+    auto* holder = new QWidget(scroll);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(dialog);
+    scroll->setWidget(holder);
+    return scroll;
+  });
+}
+
+FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCategory)
+    : QWidget(nullptr), modal_(modal), category_(initialCategory) {
+  setObjectName(QStringLiteral("feedbackDialog"));
+  device_.platform = currentPlatformText();
+  if (VersionInfoService* info = PlatformServices::instance().versionInfo()) {
+    device_.appVersion = info->version();
+  } else {
+    qWarning() << "Feedback dialog failed to read app version: no version information";
+  }
+  const AppColors& c = appColors(modal);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 20, 24, 20);
+  column->setSpacing(14);
+
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(10);
+  auto* icon = new QLabel(this);
+  icon->setPixmap(settingsIcon(SettingsIcon::feedback, c.accent, 24).pixmap(24, 24));
+  titleRow->addWidget(icon);
+  auto* title = new QLabel(QStringLiteral("Send Feedback"), this);
+  title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+  titleRow->addWidget(title, 1);
+  column->addLayout(titleRow);
+
+  auto* selector = new QHBoxLayout;
+  selector->setSpacing(6);
+  auto* group = new QButtonGroup(this);
+  for (const auto& info : feedbackCategories()) {
+    auto* segment = new QPushButton(info.label, this);
+    segment->setProperty("variant", QStringLiteral("chip"));
+    segment->setCheckable(true);
+    segment->setChecked(info.category == category_);
+    group->addButton(segment);
+    segments_.append(segment);
+    const FeedbackCategory category = info.category;
+    connect(segment, &QPushButton::clicked, this, [this, category] { selectCategory(category); });
+    selector->addWidget(segment);
+  }
+  selector->addStretch(1);
+  column->addLayout(selector);
+
+  subject_ = lineField(QStringLiteral("Brief summary"), QStringLiteral("feedbackSubject"));
+  subjectBox_ = labelledField(QStringLiteral("Subject"), subject_, this);
+  patternName_ = lineField(QStringLiteral("e.g. French Tax ID, Driver License"), QStringLiteral("feedbackPatternName"));
+  sample_ = lineField(QStringLiteral("e.g. 12 34 567 890 123"), QStringLiteral("feedbackSample"));
+  patternBox_ = new QWidget(this);
+  auto* patternColumn = new QVBoxLayout(patternBox_);
+  patternColumn->setContentsMargins(0, 0, 0, 0);
+  patternColumn->setSpacing(14);
+  patternColumn->addWidget(labelledField(QStringLiteral("Pattern Name / Standard"), patternName_, patternBox_));
+  patternColumn->addWidget(labelledField(QStringLiteral("Sample Format or Regex"), sample_, patternBox_));
+  column->addWidget(patternBox_);
+  column->addWidget(subjectBox_);
+
+  details_ = new QPlainTextEdit;
+  details_->setObjectName(QStringLiteral("feedbackDetails"));
+  details_->setPlaceholderText(QStringLiteral("Describe the issue, requested feature, or pattern context..."));
+  details_->setFixedHeight(details_->fontMetrics().lineSpacing() * 4 + 20);
+  column->addWidget(labelledField(QStringLiteral("Details"), details_, this));
+
+  includeDevice_ = new QCheckBox(QStringLiteral("Include app version and OS details"), this);
+  includeDevice_->setChecked(true);
+  column->addWidget(includeDevice_);
+
+  auto* note = new QLabel(QStringLiteral("Zero-cloud guarantee: Your documents and private data are never included."), this);
+  note->setProperty("textStyle", QStringLiteral("caption"));
+  note->setWordWrap(true);
+  QFont italic = note->font();
+  italic.setItalic(true);
+  note->setFont(italic);
+  column->addWidget(note);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setProperty("variant", QStringLiteral("text"));
+  auto* copy = new QPushButton(settingsIcon(SettingsIcon::copy, c.accent, 18), QStringLiteral("Copy to Clipboard"), this);
+  copy->setProperty("variant", QStringLiteral("outlined"));
+  auto* send = new QPushButton(settingsIcon(SettingsIcon::mail, c.background, 18), QStringLiteral("Send via Email"), this);
+  send->setProperty("variant", QStringLiteral("filled"));
+  // As tall as its neighbours, not the page-wide primary button.
+  send->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
+  connect(cancel, &QPushButton::clicked, this, [this] { modal_->dismiss(); });
+  connect(copy, &QPushButton::clicked, this, [this] { copyToClipboard(false); });
+  connect(send, &QPushButton::clicked, this, &FeedbackDialog::sendEmail);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel);
+  buttons->addWidget(copy);
+  buttons->addWidget(send);
+  column->addLayout(buttons);
+  column->addStretch(1);
+
+  selectCategory(category_);
+}
+
+void FeedbackDialog::selectCategory(FeedbackCategory category) {
+  category_ = category;
+  const auto& table = feedbackCategories();
+  for (int i = 0; i < table.size(); ++i) segments_[i]->setChecked(table[i].category == category);
+  const bool pattern = category == FeedbackCategory::patternRequest;
+  patternBox_->setVisible(pattern);
+  subjectBox_->setVisible(!pattern);
+}
+
+FeedbackDraft FeedbackDialog::draft() const {
+  return {.category = category_,
+          .subject = subject_->text(),
+          .details = details_->toPlainText(),
+          .patternName = patternName_->text(),
+          .sampleFormat = sample_->text(),
+          .includeDeviceInfo = includeDevice_->isChecked()};
+}
+
+void FeedbackDialog::sendEmail() {
+  const QUrl link = feedbackMailLink(linkDestinations().supportAddress, draft(), device_);
+  bool opened = false;
+  try {
+    LinkLauncherService* launcher = activeLinkLauncher();
+    opened = launcher != nullptr && launcher->openUrl(link);
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "Failed to launch email:" << e.what();
+  }
+  if (opened) {
+    modal_->dismiss();
+    return;
+  }
+  copyToClipboard(true);
+}
+
+void FeedbackDialog::copyToClipboard(bool showFallbackNotice) {
+  const QString address = linkDestinations().supportAddress;
+  ClipboardService{}.copy(feedbackClipboardText(address, draft(), device_));
+  finish(showFallbackNotice ? QStringLiteral("Could not open email client. Feedback copied to clipboard.")
+                            : QStringLiteral("Feedback copied to clipboard. Please email to ") + address);
+}
+
+void FeedbackDialog::finish(const QString& message) {
+  // The snack bar belongs to the window, so it outlives the modal.
+  QWidget* window = modal_->window();
+  showSnackBar(window, message);
+  modal_->dismiss();
+}
+
+}  // namespace pellorin::settings

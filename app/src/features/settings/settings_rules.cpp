@@ -1,0 +1,86 @@
+#include "features/settings/settings_rules.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace pellorin::settings {
+
+int clampChunkBudget(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, kChunkBudgetMin, kChunkBudgetMax));
+}
+
+QString chunkBudgetText(int budget, const QLocale& locale) {
+  if (budget == 1) return QStringLiteral("1 token");
+  return locale.toString(budget) + QStringLiteral(" tokens");
+}
+
+const QList<OcrLanguage>& ocrLanguageTable() {
+  static const QList<OcrLanguage> table = {
+      {QStringLiteral("eng"), QStringLiteral("English")},
+      {QStringLiteral("heb"), QStringLiteral("Hebrew")},
+      {QStringLiteral("ara"), QStringLiteral("Arabic")},
+      {QStringLiteral("rus"), QStringLiteral("Russian")},
+      {QStringLiteral("deu"), QStringLiteral("German")},
+      {QStringLiteral("fra"), QStringLiteral("French")},
+      {QStringLiteral("spa"), QStringLiteral("Spanish")},
+      {QStringLiteral("por"), QStringLiteral("Portuguese")},
+      {QStringLiteral("ita"), QStringLiteral("Italian")},
+      {QStringLiteral("chi_sim"), QStringLiteral("Chinese (Simplified)")},
+      {QStringLiteral("jpn"), QStringLiteral("Japanese")},
+      {QStringLiteral("kor"), QStringLiteral("Korean")},
+      {QStringLiteral("hin"), QStringLiteral("Hindi")},
+      {QStringLiteral("tha"), QStringLiteral("Thai")},
+      {QStringLiteral("tur"), QStringLiteral("Turkish")},
+  };
+  return table;
+}
+
+QString ocrLanguagesSubtitle(const QStringList& codes) {
+  QStringList labels;
+  for (const QString& code : codes) {
+    const auto& table = ocrLanguageTable();
+    const auto it = std::ranges::find(table, code, &OcrLanguage::code);
+    labels << (it == table.end() ? code : it->label);
+  }
+  const QString text = labels.join(QStringLiteral(", "));
+  return text.isEmpty() ? QStringLiteral("Languages for on-device OCR fallback") : text;
+}
+
+QStringList toggleOcrLanguage(QStringList working, const QString& code, bool checked) {
+  if (checked) {
+    if (!working.contains(code)) working.append(code);
+  } else {
+    working.removeAll(code);
+  }
+  return working;
+}
+
+QString crashLogSubtitle(qsizetype entries) {
+  if (entries <= 0) return QStringLiteral("No crash entries recorded");
+  return QString::number(entries) + QStringLiteral(" crash ") +
+         (entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries")) + QStringLiteral(" recorded");
+}
+
+HotkeyTileState hotkeyTileState(bool loaded, const std::optional<HotkeyCapabilities>& caps, bool storedSwitch) {
+  HotkeyTileState state;
+  if (!loaded) return state;
+  if (!caps || (!caps->hotkeyAvailable && !caps->injectKeystrokes)) {
+    state.kind = HotkeyTileKind::unavailable;
+    return state;
+  }
+  state.kind = HotkeyTileKind::switchRow;
+  state.subtitle = caps->sessionKind == QStringLiteral("wayland")
+                       ? QStringLiteral("Wayland session: hotkey works, paste-back is copy-only.")
+                       : QStringLiteral("Sanitize selected text anywhere with Shift+Ctrl/Cmd+S");
+  state.switchOn = storedSwitch && caps->hotkeyAvailable;
+  state.switchEnabled = caps->hotkeyAvailable || (caps->injectKeystrokes && caps->accessibilityGranted);
+  state.showAccessibilityBanner = caps->injectKeystrokes && !caps->accessibilityGranted;
+  return state;
+}
+
+bool hotkeySwitchAfterChange(bool requested, const HotkeyCapabilities& caps) {
+  return requested && caps.hotkeyAvailable;
+}
+
+}  // namespace pellorin::settings

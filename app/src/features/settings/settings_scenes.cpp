@@ -1,0 +1,96 @@
+#include "features/settings/settings_scenes.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QMainWindow>
+#include <QPromise>
+#include <QTimer>
+
+#include <functional>
+
+#include "core/services/crash_log_service.h"
+#include "features/settings/feedback_dialog.h"
+#include "features/settings/settings_screen.h"
+#include "features/settings/settings_tiles.h"
+#include "shell/navigator.h"
+
+namespace pellorin {
+namespace {
+
+template <typename T>
+QFuture<T> ready(T value) {
+  QPromise<T> p;
+  p.start();
+  p.addResult(std::move(value));
+  p.finish();
+  return p.future();
+}
+
+// A host that offers the hot key and paste-back without accessibility yet,
+// to show the switch and the banner.
+class SceneHotkeyBackend final : public HotkeyBackend {
+ public:
+  QFuture<std::optional<HotkeyCapabilities>> start() override {
+    return ready(std::optional<HotkeyCapabilities>(caps_));
+  }
+  QFuture<void> setEnabled(bool) override { return QtFuture::makeReadyFuture(); }
+  QFuture<HotkeyCapabilities> caps() override { return ready(caps_); }
+  QFuture<void> requestAccessibility() override { return QtFuture::makeReadyFuture(); }
+  bool storedSwitch() const override { return true; }
+
+ private:
+  HotkeyCapabilities caps_{true, true, false, QStringLiteral("x11")};
+};
+
+SettingsScreen* openSettings(Navigator* nav) {
+  if (nav == nullptr || !nav->pushNamed(QStringLiteral("/settings"))) return nullptr;
+  return qobject_cast<SettingsScreen*>(nav->currentPage());
+}
+
+using C = SettingsScreen::Category;
+
+}  // namespace
+
+bool showSettingsScene(ProviderScope&, QMainWindow& window, Navigator* nav, const QString& scene) {
+  static const QHash<QString, C> categories{
+      {QStringLiteral("settings-rules"), C::rules},       {QStringLiteral("settings-desktop"), C::desktop},
+      {QStringLiteral("settings-appearance"), C::appearance}, {QStringLiteral("settings-diagnostics"), C::diagnostics},
+      {QStringLiteral("settings-legal"), C::legal},
+  };
+  if (const auto it = categories.constFind(scene); it != categories.constEnd()) {
+    if (*it == C::desktop) SettingsScreen::setHotkeyBackendFactory([](ProviderScope&) { return std::make_shared<SceneHotkeyBackend>(); });
+    if (*it == C::diagnostics) {
+      (void)CrashLogService::processInstance()->recordError(QStringLiteral("StateError: Bad state: No element"));
+    }
+    if (SettingsScreen* screen = openSettings(nav)) screen->selectCategory(*it);
+    return true;
+  }
+  if (scene == QLatin1String("settings-narrow")) {
+    window.resize(680, window.height());
+    openSettings(nav);
+    return true;
+  }
+  if (scene == QLatin1String("settings-ocr")) {
+    if (SettingsScreen* screen = openSettings(nav)) {
+      if (auto* tile = screen->findChild<settings::OcrLanguagesTile*>()) tile->openDialog();
+    }
+    return true;
+  }
+  if (scene == QLatin1String("settings-feedback")) {
+    if (SettingsScreen* screen = openSettings(nav)) {
+      screen->selectCategory(C::legal);
+      settings::FeedbackDialog::show(screen, settings::FeedbackCategory::issue);
+    }
+    return true;
+  }
+  if (scene == QLatin1String("settings-licenses")) {
+    if (SettingsScreen* screen = openSettings(nav)) {
+      screen->selectCategory(C::legal);
+      if (auto* row = screen->row(QStringLiteral("Open-source licenses"))) row->click();
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,435 @@
+#include "features/settings/settings_tiles.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include "core/services/ocr_language_controller.h"
+#include "core/theme/theme_mode_controller.h"
+#include "shell/theme/app_colors.h"
+#include "shell/views/adaptive_modal.h"
+
+namespace pellorin::settings {
+namespace {
+
+// Runs `f` with the future's result on the context's thread once it is
+// finished, and not at all when the context is gone first. A watcher, so an
+// answer that is ready already is delivered too.
+template <typename T, typename F>
+void whenFinished(QFuture<T> future, QObject* context, F f) {
+  auto* watcher = new QFutureWatcher<T>(context);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, f = std::move(f)]() mutable {
+    watcher->deleteLater();
+    if constexpr (std::is_void_v<T>) {
+      f();
+    } else {
+      f(watcher->future().result());
+    }
+  });
+  watcher->setFuture(std::move(future));
+}
+
+QLabel* styledLabel(const QString& text, const char* style, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setProperty("textStyle", QString::fromLatin1(style));
+  label->setWordWrap(true);
+  return label;
+}
+
+QToolButton* roundIconButton(SettingsIcon icon, const QString& tooltip, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(settingsIcon(icon, appColors(parent).accent, 18));
+  button->setIconSize({18, 18});
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFixedSize(34, 34);
+  return button;
+}
+
+// The dialog frame the settings use: title, content, then right-aligned buttons.
+struct DialogFrame {
+  QWidget* root;
+  QVBoxLayout* body;
+  QHBoxLayout* buttons;
+};
+
+DialogFrame dialogFrame(const QString& title, QWidget* parent) {
+  auto* root = new QWidget(parent);
+  auto* column = new QVBoxLayout(root);
+  column->setContentsMargins(24, 20, 24, 20);
+  column->setSpacing(12);
+  column->addWidget(styledLabel(title, "headlineSmall", root));
+  auto* body = new QVBoxLayout;
+  body->setSpacing(2);
+  column->addLayout(body, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+  return {root, body, buttons};
+}
+
+QPushButton* dialogButton(const QString& text, const char* variant, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setProperty("variant", QString::fromLatin1(variant));
+  button->setMinimumWidth(96);
+  return button;
+}
+
+}  // namespace
+
+// --- Chunk budget -----------------------------------------------------------
+
+ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, QWidget* parent)
+    : QWidget(parent), budget_(budget), onChange_(std::move(onChange)) {
+  setObjectName(QStringLiteral("chunkBudgetTile"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 10, 12, 10);
+  outer->setSpacing(6);
+  topRow_ = new QHBoxLayout;
+  topRow_->setSpacing(16);
+  auto* icon = new QLabel(this);
+  icon->setPixmap(settingsIcon(SettingsIcon::split, appColors(parent ? parent : this).accent, 22).pixmap(22, 22));
+  icon->setFixedSize(22, 22);
+  topRow_->addWidget(icon, 0, Qt::AlignVCenter);
+  textColumn_ = new QVBoxLayout;
+  textColumn_->setSpacing(2);
+  auto* title = new QLabel(QStringLiteral("Chunk Budget"), this);
+  QFont f = title->font();
+  f.setWeight(QFont::DemiBold);
+  f.setPointSizeF(f.pointSizeF() * 1.05);
+  title->setFont(f);
+  textColumn_->addWidget(title);
+  auto* subtitle = styledLabel(QStringLiteral("Max tokens per part when auto-chunking"), "muted", this);
+  textColumn_->addWidget(subtitle);
+  topRow_->addLayout(textColumn_, 1);
+
+  controls_ = new QWidget(this);
+  auto* controlRow = new QHBoxLayout(controls_);
+  controlRow->setContentsMargins(0, 0, 0, 0);
+  controlRow->setSpacing(4);
+  minus_ = roundIconButton(SettingsIcon::minus, QStringLiteral("Decrease chunk budget"), this);
+  plus_ = roundIconButton(SettingsIcon::plus, QStringLiteral("Increase chunk budget"), this);
+  value_ = new QLabel(this);
+  value_->setAlignment(Qt::AlignCenter);
+  value_->setMinimumWidth(56);
+  value_->setMaximumWidth(110);
+  QFont vf = value_->font();
+  vf.setWeight(QFont::DemiBold);
+  value_->setFont(vf);
+  controlRow->addWidget(minus_);
+  controlRow->addWidget(value_);
+  controlRow->addWidget(plus_);
+  topRow_->addWidget(controls_, 0, Qt::AlignVCenter);
+  outer->addLayout(topRow_);
+
+  connect(minus_, &QToolButton::clicked, this,
+          [this] { if (onChange_) onChange_(clampChunkBudget(static_cast<long long>(budget_) - kChunkBudgetStep)); });
+  connect(plus_, &QToolButton::clicked, this,
+          [this] { if (onChange_) onChange_(clampChunkBudget(static_cast<long long>(budget_) + kChunkBudgetStep)); });
+  setBudget(budget);
+}
+
+QString ChunkBudgetTile::valueText() const { return value_->text(); }
+
+void ChunkBudgetTile::setBudget(int budget) {
+  budget_ = budget;
+  value_->setText(chunkBudgetText(budget, QLocale()));
+}
+
+void ChunkBudgetTile::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void ChunkBudgetTile::relayout() {
+  const bool narrow = width() < 480;
+  if (narrow == stacked_) return;
+  stacked_ = narrow;
+  auto* outer = static_cast<QVBoxLayout*>(layout());
+  if (narrow) {
+    topRow_->removeWidget(controls_);
+    outer->addWidget(controls_, 0, Qt::AlignLeft);
+    controls_->setContentsMargins(38, 0, 0, 0);
+  } else {
+    outer->removeWidget(controls_);
+    topRow_->addWidget(controls_, 0, Qt::AlignVCenter);
+    controls_->setContentsMargins(0, 0, 0, 0);
+  }
+  updateGeometry();
+}
+
+// --- OCR languages ----------------------------------------------------------
+
+OcrLanguagesTile::OcrLanguagesTile(OcrLanguageController& controller, QWidget* parent)
+    : SettingsRow(SettingsIcon::scanner, QStringLiteral("OCR Languages"), ocrLanguagesSubtitle(controller.value()),
+                  TrailingMark::chevron, parent),
+      controller_(controller) {
+  connect(&controller_, &Listenable::changed, this, [this] { setSubtitle(ocrLanguagesSubtitle(controller_.value())); });
+  connect(this, &QAbstractButton::clicked, this, [this] { openDialog(); });
+}
+
+QWidget* OcrLanguagesTile::openDialog() {
+  QPointer<OcrLanguagesTile> self(this);
+  auto working = std::make_shared<QStringList>(controller_.value());
+  AdaptiveModal* modal = showAdaptiveModal(this, [working](AdaptiveModal* m) {
+    DialogFrame frame = dialogFrame(QStringLiteral("Select OCR languages"), m);
+    auto* scroll = new QScrollArea(frame.root);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* list = new QWidget(scroll);
+    auto* grid = new QGridLayout(list);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(2);
+    // Three columns fill the table's rows in reading order of its columns.
+    const auto& table = ocrLanguageTable();
+    for (int i = 0; i < table.size(); ++i) {
+      auto* box = new QCheckBox(table[i].label, list);
+      box->setObjectName(QStringLiteral("ocr_") + table[i].code);
+      box->setChecked(working->contains(table[i].code));
+      box->setMinimumHeight(32);
+      const QString code = table[i].code;
+      QObject::connect(box, &QCheckBox::toggled, box,
+                       [working, code](bool on) { *working = toggleOcrLanguage(*working, code, on); });
+      grid->addWidget(box, i % 5, i / 5);
+    }
+    grid->setRowStretch(5, 1);
+    scroll->setWidget(list);
+    frame.body->addWidget(scroll, 1);
+    auto* cancel = dialogButton(QStringLiteral("Cancel"), "text", frame.root);
+    auto* ok = dialogButton(QStringLiteral("OK"), "filled", frame.root);
+    ok->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
+    QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
+    QObject::connect(ok, &QPushButton::clicked, m, [m] { m->answer(true); });
+    frame.buttons->addWidget(cancel);
+    frame.buttons->addWidget(ok);
+    return frame.root;
+  });
+  connect(modal, &AdaptiveModal::answered, this, [self, working](const QVariant& v) {
+    if (!self || !v.isValid() || !v.toBool()) return;
+    (void)self->controller_.setLanguages(*working);
+  });
+  return modal;
+}
+
+// --- Theme ------------------------------------------------------------------
+
+QString themeModeLabel(int mode) {
+  switch (static_cast<ThemeMode>(mode)) {
+    case ThemeMode::light: return QStringLiteral("Light");
+    case ThemeMode::dark: return QStringLiteral("Dark");
+    case ThemeMode::system: break;
+  }
+  return QStringLiteral("System default");
+}
+
+SettingsIcon themeModeIcon(int mode) {
+  switch (static_cast<ThemeMode>(mode)) {
+    case ThemeMode::light: return SettingsIcon::sun;
+    case ThemeMode::dark: return SettingsIcon::moon;
+    case ThemeMode::system: break;
+  }
+  return SettingsIcon::systemMode;
+}
+
+ThemeModeTile::ThemeModeTile(ThemeModeController& controller, QWidget* parent)
+    : SettingsRow(themeModeIcon(static_cast<int>(controller.value())), QStringLiteral("Theme"),
+                  themeModeLabel(static_cast<int>(controller.value())), TrailingMark::chevron, parent),
+      controller_(controller) {
+  connect(&controller_, &Listenable::changed, this, &ThemeModeTile::refresh);
+  connect(this, &QAbstractButton::clicked, this, [this] { openDialog(); });
+}
+
+void ThemeModeTile::refresh() { setSubtitle(themeModeLabel(static_cast<int>(controller_.value()))); }
+
+QWidget* ThemeModeTile::openDialog() {
+  QPointer<ThemeModeTile> self(this);
+  ThemeModeController* controller = &controller_;
+  return showAdaptiveModal(this, [self, controller](AdaptiveModal* m) {
+    DialogFrame frame = dialogFrame(QStringLiteral("Theme"), m);
+    for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
+      auto* option = new QRadioButton(themeModeLabel(static_cast<int>(mode)), frame.root);
+      option->setIcon(settingsIcon(themeModeIcon(static_cast<int>(mode)), appColors(m).text, 20));
+      option->setChecked(controller->value() == mode);
+      option->setMinimumHeight(40);
+      QObject::connect(option, &QRadioButton::clicked, m, [m, self, controller, mode] {
+        if (self) controller->setThemeMode(mode);
+        m->answer(true);
+      });
+      frame.body->addWidget(option);
+    }
+    frame.body->addStretch(1);
+    return frame.root;
+  });
+}
+
+// --- Instant Sanitize ------------------------------------------------------
+
+InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend, QWidget* parent)
+    : QWidget(parent), backend_(std::move(backend)) {
+  setObjectName(QStringLiteral("instantSanitizeTile"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (!backend_) {
+    present(true, std::nullopt, false);
+    return;
+  }
+  QPointer<InstantSanitizeTile> self(this);
+  whenFinished(backend_->start(), this, [self](std::optional<HotkeyCapabilities> caps) {
+    if (!self) return;
+    self->present(true, caps, self->backend_->storedSwitch());
+  });
+  present(false, std::nullopt, false);
+}
+
+void InstantSanitizeTile::present(bool loaded, std::optional<HotkeyCapabilities> caps, bool storedSwitch) {
+  caps_ = std::move(caps);
+  state_ = hotkeyTileState(loaded, caps_, storedSwitch);
+  buildContent();
+  Q_EMIT stateShown();
+}
+
+void InstantSanitizeTile::buildContent() {
+  if (content_ != nullptr) content_->deleteLater();
+  content_ = nullptr;
+  switch_ = nullptr;
+  accessibilityButton_ = nullptr;
+  if (state_.kind == HotkeyTileKind::pending) return;
+  const AppColors& c = appColors(this);
+  content_ = new QWidget(this);
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  layout()->addWidget(content_);
+
+  if (state_.kind == HotkeyTileKind::unavailable) {
+    auto* card = new QFrame(content_);
+    card->setProperty("card", true);
+    card->setObjectName(QStringLiteral("hotkeyUnavailableCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(16);
+    auto* icon = new QLabel(card);
+    icon->setPixmap(settingsIcon(SettingsIcon::desktop, c.accent, 24).pixmap(24, 24));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
+    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize is available on macOS, Windows, and Linux. Use "
+                                                "shortcut Cmd+Shift+S (or Ctrl+Shift+S) when running natively."),
+                                 "muted", card));
+    row->addLayout(texts, 1);
+    column->addWidget(card);
+    return;
+  }
+
+  auto* switchRow = new QWidget(content_);
+  auto* row = new QHBoxLayout(switchRow);
+  row->setContentsMargins(16, 10, 16, 10);
+  row->setSpacing(16);
+  auto* icon = new QLabel(switchRow);
+  icon->setPixmap(settingsIcon(SettingsIcon::bolt, c.accent, 22).pixmap(22, 22));
+  row->addWidget(icon, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = new QLabel(QStringLiteral("Instant Sanitize hotkey"), switchRow);
+  QFont f = title->font();
+  f.setWeight(QFont::DemiBold);
+  f.setPointSizeF(f.pointSizeF() * 1.05);
+  title->setFont(f);
+  texts->addWidget(title);
+  auto* subtitle = styledLabel(state_.subtitle, "muted", switchRow);
+  subtitle->setObjectName(QStringLiteral("hotkeySubtitle"));
+  texts->addWidget(subtitle);
+  row->addLayout(texts, 1);
+  switch_ = new ToggleSwitch(switchRow);
+  switch_->setAccessibleName(QStringLiteral("Instant Sanitize hotkey"));
+  switch_->setChecked(state_.switchOn);
+  switch_->setEnabled(state_.switchEnabled);
+  connect(switch_, &ToggleSwitch::clicked, this, [this](bool on) { changeSwitch(on); });
+  row->addWidget(switch_, 0, Qt::AlignVCenter);
+  column->addWidget(switchRow);
+
+  if (!state_.showAccessibilityBanner) return;
+  auto* banner = new QFrame(content_);
+  banner->setObjectName(QStringLiteral("accessibilityBanner"));
+  banner->setStyleSheet(QStringLiteral("QFrame#accessibilityBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(AppColors::withOpacity(c.warning, 0.10).name(QColor::HexArgb),
+                                 AppColors::withOpacity(c.warning, 0.55).name(QColor::HexArgb)));
+  const bool wide = bannerWide_;
+  auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner);
+  bannerLayout->setContentsMargins(14, 12, 14, 12);
+  bannerLayout->setSpacing(12);
+  auto* bannerIcon = new QLabel(banner);
+  bannerIcon->setPixmap(settingsIcon(SettingsIcon::commandKey, c.warning, 22).pixmap(22, 22));
+  auto* bannerTitle = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
+  QFont bf = bannerTitle->font();
+  bf.setBold(true);
+  bannerTitle->setFont(bf);
+  // Linux asks for no such permission; the text names what the switch waits for.
+  auto* bannerText = styledLabel(QStringLiteral("macOS needs this to press Cmd+V in other apps"), "muted", banner);
+  auto* button = new QPushButton(QStringLiteral("Open System Settings"), banner);
+  button->setProperty("variant", QStringLiteral("outlined"));
+  accessibilityButton_ = button;
+  connect(button, &QPushButton::clicked, this, &InstantSanitizeTile::requestAccessibility);
+  if (wide) {
+    bannerLayout->addWidget(bannerIcon, 0, Qt::AlignVCenter);
+    auto* t = new QVBoxLayout;
+    t->addWidget(bannerTitle);
+    t->addWidget(bannerText);
+    bannerLayout->addLayout(t, 1);
+    bannerLayout->addWidget(button, 0, Qt::AlignVCenter);
+  } else {
+    auto* head = new QHBoxLayout;
+    head->addWidget(bannerIcon);
+    head->addWidget(bannerTitle, 1);
+    bannerLayout->addLayout(head);
+    bannerLayout->addWidget(bannerText);
+    bannerLayout->addWidget(button, 0, Qt::AlignLeft);
+  }
+  column->addWidget(banner);
+}
+
+void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = event->size().width() >= 460;
+  if (wide == bannerWide_) return;
+  bannerWide_ = wide;
+  if (state_.showAccessibilityBanner) buildContent();
+}
+
+void InstantSanitizeTile::changeSwitch(bool on) {
+  if (!backend_ || !caps_) return;
+  QPointer<InstantSanitizeTile> self(this);
+  whenFinished(backend_->setEnabled(on), this, [self, on] {
+    if (!self || !self->caps_ || self->switch_ == nullptr) return;
+    self->state_.switchOn = hotkeySwitchAfterChange(on, *self->caps_);
+    self->switch_->setChecked(self->state_.switchOn);
+    Q_EMIT self->stateShown();
+  });
+}
+
+void InstantSanitizeTile::requestAccessibility() {
+  if (!backend_) return;
+  QPointer<InstantSanitizeTile> self(this);
+  whenFinished(backend_->requestAccessibility(), this, [self] {
+    if (!self) return;
+    whenFinished(self->backend_->caps(), self.data(), [self](HotkeyCapabilities caps) {
+      if (!self) return;
+      self->present(true, caps, self->backend_->storedSwitch());
+    });
+  });
+}
+
+}  // namespace pellorin::settings

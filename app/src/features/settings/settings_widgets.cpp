@@ -1,0 +1,129 @@
+#include "features/settings/settings_widgets.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include "shell/theme/app_colors.h"
+
+namespace pellorin::settings {
+
+SettingsRow::SettingsRow(SettingsIcon icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon), title_(std::move(title)), subtitle_(std::move(subtitle)), mark_(mark) {
+  setAccessibleName(title_);
+  setText(title_);
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void SettingsRow::setSubtitle(const QString& subtitle) {
+  subtitle_ = subtitle;
+  setAccessibleDescription(subtitle);
+  updateGeometry();  // a subtitle makes the row taller
+  update();
+}
+
+QSize SettingsRow::sizeHint() const { return {320, subtitle_.isEmpty() ? 48 : 64}; }
+
+void SettingsRow::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void SettingsRow::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void SettingsRow::paintEvent(QPaintEvent*) {
+  const AppColors& c = appColors(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double dim = isEnabled() ? 1.0 : 0.45;
+  if ((hovered_ || hasFocus()) && isEnabled()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(AppColors::withOpacity(c.accent, 0.07));
+    p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 10, 10);
+  }
+  const int iconSize = 22;
+  const QRectF iconBox(16, (height() - iconSize) / 2.0, iconSize, iconSize);
+  paintSettingsIcon(p, icon_, iconBox, AppColors::withOpacity(c.accent, dim));
+
+  const int textLeft = 16 + iconSize + 16;
+  const int markWidth = mark_ == TrailingMark::none ? 0 : 36;
+  const int textWidth = width() - textLeft - markWidth - 12;
+  QFont titleFont = font();
+  titleFont.setPointSizeF(font().pointSizeF() * 1.05);
+  titleFont.setWeight(boldTitle_ ? QFont::Bold : QFont::DemiBold);
+  QFont subFont = font();
+  subFont.setPointSizeF(font().pointSizeF() * 0.9);
+  const QFontMetrics tm(titleFont);
+  const QFontMetrics sm(subFont);
+  const int block = tm.height() + (subtitle_.isEmpty() ? 0 : sm.height() + 2);
+  int y = (height() - block) / 2;
+  p.setFont(titleFont);
+  p.setPen(AppColors::withOpacity(c.text, dim));
+  p.drawText(QRect(textLeft, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             tm.elidedText(title_, Qt::ElideRight, textWidth));
+  if (!subtitle_.isEmpty()) {
+    y += tm.height() + 2;
+    p.setFont(subFont);
+    p.setPen(AppColors::withOpacity(c.muted, dim));
+    p.drawText(QRect(textLeft, y, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               sm.elidedText(subtitle_, Qt::ElideRight, textWidth));
+  }
+  SettingsIcon markIcon = SettingsIcon::chevron;
+  switch (mark_) {
+    case TrailingMark::none: return;
+    case TrailingMark::chevron: markIcon = SettingsIcon::chevron; break;
+    case TrailingMark::external: markIcon = SettingsIcon::external; break;
+    case TrailingMark::share: markIcon = SettingsIcon::share; break;
+  }
+  const int markSize = mark_ == TrailingMark::chevron ? 20 : 17;
+  paintSettingsIcon(p, markIcon, QRectF(width() - 16 - markSize, (height() - markSize) / 2.0, markSize, markSize),
+                    AppColors::withOpacity(c.muted, dim));
+}
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
+  setCheckable(true);
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(sizeHint());
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+  const AppColors& c = appColors(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setOpacity(isEnabled() ? 1.0 : 0.4);
+  const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+  p.setPen(isChecked() ? Qt::NoPen : QPen(c.muted, 1.5));
+  p.setBrush(isChecked() ? c.accent : AppColors::withOpacity(c.muted, 0.15));
+  p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+  const double d = track.height() - 8;
+  const double x = isChecked() ? track.right() - 4 - d : track.left() + 4;
+  p.setPen(Qt::NoPen);
+  p.setBrush(isChecked() ? c.background : c.muted);
+  p.drawEllipse(QRectF(x, track.top() + 4, d, d));
+}
+
+void showSnackBar(QWidget* context, const QString& text) {
+  QWidget* window = context->window();
+  auto* bar = new QLabel(text, window);
+  bar->setObjectName(QStringLiteral("snackBar"));
+  const AppColors& c = appColors(window);
+  bar->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; border-radius: 8px; padding: 12px 18px; }")
+                         .arg(c.text.name(), c.background.name()));
+  bar->setWordWrap(true);
+  bar->setMaximumWidth(std::min(560, window->width() - 32));
+  bar->adjustSize();
+  bar->move((window->width() - bar->width()) / 2, window->height() - bar->height() - 24);
+  bar->show();
+  bar->raise();
+  QTimer::singleShot(4000, bar, &QObject::deleteLater);
+}
+
+}  // namespace pellorin::settings

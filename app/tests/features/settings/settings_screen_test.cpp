@@ -1,0 +1,215 @@
+#include "features/settings/settings_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPromise>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "core/providers/app_providers.h"
+#include "core/providers/provider_scope.h"
+#include "core/services/ocr_language_controller.h"
+#include "features/settings/settings_tiles.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using settings::HotkeyTileKind;
+using settings::InstantSanitizeTile;
+using testing::FakePlatform;
+using testing::waitUntil;
+
+// A desktop integration whose answers the test sets; its calls are recorded.
+class FakeHotkeyBackend final : public HotkeyBackend {
+ public:
+  QFuture<std::optional<HotkeyCapabilities>> start() override {
+    ++starts;
+    return QtFuture::makeReadyFuture(cached);
+  }
+  QFuture<void> setEnabled(bool on) override {
+    enabledCalls.append(on);
+    stored = on;
+    return QtFuture::makeReadyFuture();
+  }
+  QFuture<HotkeyCapabilities> caps() override { return QtFuture::makeReadyFuture(fresh); }
+  QFuture<void> requestAccessibility() override {
+    ++accessibilityRequests;
+    return QtFuture::makeReadyFuture();
+  }
+  bool storedSwitch() const override { return stored; }
+
+  std::optional<HotkeyCapabilities> cached;
+  HotkeyCapabilities fresh;
+  bool stored = true;
+  int starts = 0;
+  int accessibilityRequests = 0;
+  QList<bool> enabledCalls;
+};
+
+TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterAChange) {
+  auto backend = std::make_shared<FakeHotkeyBackend>();
+  backend->cached = HotkeyCapabilities{true, true, false, QStringLiteral("x11")};
+  backend->stored = false;
+  QWidget host;
+  host.resize(600, 200);
+  auto* tile = new InstantSanitizeTile(backend, &host);
+  host.show();
+  ASSERT_TRUE(waitUntil([&] { return tile->state().kind != HotkeyTileKind::pending; }));
+  EXPECT_EQ(backend->starts, 1);
+  ASSERT_NE(tile->toggle(), nullptr);
+  EXPECT_TRUE(tile->toggle()->isVisibleTo(&host));
+  EXPECT_FALSE(tile->toggle()->isChecked());
+  EXPECT_TRUE(tile->toggle()->isEnabled());
+  ASSERT_NE(tile->accessibilityButton(), nullptr);
+
+  tile->toggle()->click();
+  ASSERT_TRUE(waitUntil([&] { return !backend->enabledCalls.isEmpty(); }));
+  EXPECT_EQ(backend->enabledCalls, QList<bool>{true});
+  ASSERT_TRUE(waitUntil([&] { return tile->toggle()->isChecked(); }));
+  EXPECT_NE(tile->accessibilityButton(), nullptr);  // until the host is asked again
+
+  backend->fresh = HotkeyCapabilities{true, true, true, QStringLiteral("x11")};
+  tile->accessibilityButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !tile->state().showAccessibilityBanner; }));
+  EXPECT_EQ(backend->accessibilityRequests, 1);
+  EXPECT_TRUE(tile->state().switchOn);
+}
+
+TEST(InstantSanitizeTile, UnavailableWithoutABackendOrAnythingOffered) {
+  QWidget host;
+  auto* none = new InstantSanitizeTile(nullptr, &host);
+  EXPECT_EQ(none->state().kind, HotkeyTileKind::unavailable);
+  auto backend = std::make_shared<FakeHotkeyBackend>();
+  backend->cached = HotkeyCapabilities{false, false, false, QStringLiteral("wayland")};
+  auto* nothing = new InstantSanitizeTile(backend, &host);
+  ASSERT_TRUE(waitUntil([&] { return nothing->state().kind != HotkeyTileKind::pending; }));
+  EXPECT_EQ(nothing->state().kind, HotkeyTileKind::unavailable);
+  EXPECT_EQ(nothing->toggle(), nullptr);
+}
+
+class SettingsScreenTest : public ::testing::Test {
+ protected:
+  FakePlatform platform;
+  ProviderScope scope;
+};
+
+TEST_F(SettingsScreenTest, LayoutSwitchesAtTheTwoPaneWidth) {
+  SettingsScreen screen(scope);
+  screen.resize(759, 700);
+  screen.show();
+  EXPECT_FALSE(screen.isTwoPane());
+  screen.resize(760, 700);
+  EXPECT_TRUE(screen.isTwoPane());
+  EXPECT_EQ(screen.category(), SettingsScreen::Category::engine);
+}
+
+TEST_F(SettingsScreenTest, ChunkBudgetButtonsWriteTheClampedBudget) {
+  SettingsScreen screen(scope);
+  screen.resize(1000, 700);
+  auto& config = scope.read(sanitizeConfigProvider);
+  config.update([](const SanitizeConfig& c) { return c.copyWith({.chunkBudget = 1000}); });
+  auto* tile = screen.chunkBudgetTile();
+  ASSERT_NE(tile, nullptr);
+  tile->minusButton()->click();
+  EXPECT_EQ(config.value().chunkBudget, 1000);
+  config.update([](const SanitizeConfig& c) { return c.copyWith({.chunkBudget = 199500}); });
+  tile->plusButton()->click();
+  EXPECT_EQ(config.value().chunkBudget, 200000);
+  EXPECT_EQ(tile->budget(), 200000);
+  tile->plusButton()->click();
+  EXPECT_EQ(config.value().chunkBudget, 200000);
+}
+
+TEST_F(SettingsScreenTest, CrashLogRowsFollowTheLog) {
+  QTemporaryDir dir;
+  auto log = std::make_shared<CrashLogService>(dir.filePath(QStringLiteral("crash_log.jsonl")));
+  CrashLogService::setProcessInstance(log);
+  SettingsScreen screen(scope);
+  screen.resize(1000, 700);
+  screen.selectCategory(SettingsScreen::Category::diagnostics);
+  auto* share = screen.row(QStringLiteral("Share Crash Log"));
+  auto* clear = screen.row(QStringLiteral("Clear Crash Log"));
+  ASSERT_NE(share, nullptr);
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(share->subtitle(), "No crash entries recorded");
+  EXPECT_FALSE(share->isEnabled());
+  EXPECT_FALSE(clear->isEnabled());
+
+  (void)log->recordError(QStringLiteral("TypeError: x"));
+  ASSERT_TRUE(waitUntil([&] { return share->isEnabled(); }));
+  EXPECT_EQ(share->subtitle(), "1 crash entry recorded");
+  share->click();
+  ASSERT_EQ(platform.share->shared.size(), 1);
+  const SharedFile& file = platform.share->shared[0][0];
+  EXPECT_EQ(file.mimeType, "text/plain");
+  EXPECT_TRUE(file.bytes.contains("TypeError: x"));
+  EXPECT_TRUE(file.bytes.contains("Please email this log to support@pellorin.app"));
+
+  clear->click();
+  ASSERT_TRUE(waitUntil([&] { return !clear->isEnabled(); }));
+  EXPECT_EQ(share->subtitle(), "No crash entries recorded");
+  CrashLogService::setProcessInstance(nullptr);
+}
+
+TEST_F(SettingsScreenTest, LegalRowsOpenTheirAddresses) {
+  SettingsScreen screen(scope);
+  screen.resize(1000, 700);
+  screen.selectCategory(SettingsScreen::Category::legal);
+  struct Row {
+    const char* title;
+    const char* url;
+  };
+  const Row rows[] = {
+      {"Rate Pellorin", "https://pellorin.app/download?action=write-review"},
+      {"Terms of Service & EULA", "https://pellorin.app/terms"},
+      {"Privacy Policy", "https://pellorin.app/privacy"},
+  };
+  for (const Row& row : rows) {
+    platform.links->opened.clear();
+    auto* r = screen.row(QString::fromUtf8(row.title));
+    ASSERT_NE(r, nullptr) << row.title;
+    r->click();
+    ASSERT_EQ(platform.links->opened.size(), 1) << row.title;
+    EXPECT_EQ(platform.links->opened[0].toString(), row.url);
+  }
+}
+
+TEST_F(SettingsScreenTest, OneColumnListsEverySection) {
+  SettingsScreen screen(scope);
+  screen.resize(600, 900);
+  ASSERT_FALSE(screen.isTwoPane());
+  for (const char* title : {"How to use Pellorin", "OCR Languages", "Pattern Library", "Custom PII Rules",
+                            "Never Redact (Allowlist)", "Zero-Cloud Guarantee", "Theme", "Share Crash Log",
+                            "Clear Crash Log", "Rate Pellorin", "Send Feedback", "Terms of Service & EULA",
+                            "Privacy Policy", "Open-source licenses"}) {
+    EXPECT_NE(screen.row(QString::fromUtf8(title)), nullptr) << title;
+  }
+  EXPECT_NE(screen.chunkBudgetTile(), nullptr);
+}
+
+TEST_F(SettingsScreenTest, OcrDialogStoresTheWorkingSetOnlyOnOk) {
+  auto& languages = scope.read(ocrLanguagesProvider);
+  QCoreApplication::processEvents();
+  QWidget window;
+  window.resize(1000, 800);
+  auto* tile = new settings::OcrLanguagesTile(languages, &window);
+  window.show();
+  const QStringList before = languages.value();
+  QWidget* modal = tile->openDialog();
+  modal->findChild<QCheckBox*>(QStringLiteral("ocr_tha"))->click();
+  modal->findChild<QCheckBox*>(QStringLiteral("ocr_eng"))->click();
+  QStringList expected = before;
+  expected.removeAll(QStringLiteral("eng"));
+  expected.append(QStringLiteral("tha"));
+  for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+    if (b->text() == QStringLiteral("OK")) b->click();
+  }
+  ASSERT_TRUE(waitUntil([&] { return languages.value() == expected; }));
+  EXPECT_EQ(tile->subtitle(), settings::ocrLanguagesSubtitle(expected));
+}
+
+}  // namespace
+}  // namespace pellorin
