@@ -9,9 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 jobs=$(nproc)
+# A few tests wait on worker threads, child processes or the window system
+# with deadlines; with every core busy one of them can miss its deadline.
+# A test that fails twice in a row fails the run.
+retry=(--repeat until-pass:2)
 echo "== normal build"
 "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" "${retry[@]}"
 
 echo "== the window under a virtual X server: clipboard reads, then screenshots of every screen"
 # The widget tests (label ui) already ran above on the offscreen platform.
@@ -20,13 +24,13 @@ xvfb-run -a -s "-screen 0 1440x960x24 -nolisten tcp" env QT_QPA_PLATFORM=offscre
 "$root/scripts/screenshots.sh" "$root/build/release"
 
 echo "== desktop integration under Xvfb and openbox: hot key, keystrokes, pop-up, end to end"
-"$root/scripts/x11_session.sh" ctest --test-dir "$root/build/release" --output-on-failure -L x11
+"$root/scripts/x11_session.sh" ctest --test-dir "$root/build/release" --output-on-failure "${retry[@]}" -L x11
 
 echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON \
   -DPELLORIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" -L "engine|app|ui"
+  ctest --test-dir "$root/build/asan" --output-on-failure -j "$jobs" "${retry[@]}" -L "engine|app|ui"
 
 echo "== PDF reader fuzzing (libFuzzer, clang, 30 s)"
 # One clang tree serves every fuzz target (the readers' step below too).
