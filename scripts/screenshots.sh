@@ -19,6 +19,13 @@ SCENES=(
   "home /"
   "boot boot"
   "shared-views shared-views"
+  "pattern-library /settings/pattern_library"
+  "pattern-library-search pattern-library-search"
+  "custom-rules /settings/custom_pii_rules"
+  "custom-rules-list custom-rules-list"
+  "rule-editor rule-editor"
+  "allowlist /settings/allowlist"
+  "allowlist-entries allowlist-entries"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

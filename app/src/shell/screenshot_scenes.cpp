@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "features/onboarding/onboarding_status.h"
+#include "features/settings_kit/settings_screenshot_scenes.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
 #include "shell/views/code_view.h"
@@ -72,6 +73,12 @@ const QHash<QString, Scene>& extraScenes() {
 }  // namespace
 
 bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
+  if (const auto settings = settingsScreenshotScenes(); settings.contains(scene)) {
+    Navigator* nav = navigatorOf(window);
+    if (nav == nullptr) return false;
+    settings.value(scene)(scope, *nav, window);
+    return true;
+  }
   if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
     (*it)(scope, window);
     return true;

@@ -144,6 +144,7 @@ void CustomPiiRulesScreen::rebuild() {
   auto* addRule = new QPushButton(QStringLiteral("+ Add Rule"), body);
   addRule->setObjectName(QStringLiteral("addRuleButton"));
   addRule->setProperty("variant", QStringLiteral("outlined"));
+  addRule->setFixedHeight(36);
   connect(addRule, &QPushButton::clicked, this, [this] { openRuleEditor(); });
   countRow->addWidget(addRule);
   column->addLayout(countRow);

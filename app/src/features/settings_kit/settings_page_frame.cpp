@@ -9,7 +9,6 @@
 #include "shell/navigator.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/app_icons.h"
-#include "shell/views/responsive_center.h"
 
 namespace pellorin {
 
@@ -60,15 +59,32 @@ void SettingsPageFrame::showEvent(QShowEvent* event) {
 
 void SettingsPageFrame::addAction(QWidget* action) { actions_->addWidget(action); }
 
+// A box layout (rather than ResponsiveCenter) keeps height-for-width, so
+// wrapped texts in the body get the lines they need.
+QWidget* SettingsPageFrame::centred(QWidget* child) const {
+  auto* host = new QWidget;
+  auto* row = new QHBoxLayout(host);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(0);
+  child->setMaximumWidth(maxWidth_);
+  child->setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
+  row->addWidget(child, 1);
+  row->addStretch(0);
+  return host;
+}
+
 void SettingsPageFrame::addBelowBar(QWidget* widget) {
-  auto* centred = new ResponsiveCenter(widget, maxWidth_, this);
-  bar_->addWidget(centred);
+  // Inset like the body's content, so the field lines up with the cards.
+  auto* holder = new QWidget;
+  auto* inset = new QVBoxLayout(holder);
+  inset->setContentsMargins(20, 4, 12, 4);
+  inset->addWidget(widget);
+  bar_->addWidget(centred(holder));
 }
 
 void SettingsPageFrame::setBody(QWidget* body) {
-  auto* centred = new ResponsiveCenter(body, maxWidth_);
   QWidget* old = scroll_->takeWidget();
-  scroll_->setWidget(centred);
+  scroll_->setWidget(centred(body));
   if (old != nullptr) old->deleteLater();
   body_ = body;
 }

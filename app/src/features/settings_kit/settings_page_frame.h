@@ -35,6 +35,8 @@ class SettingsPageFrame : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  [[nodiscard]] QWidget* centred(QWidget* child) const;
+
   QBoxLayout* actions_;
   QVBoxLayout* bar_;
   QScrollArea* scroll_;
