@@ -86,7 +86,7 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   add->setProperty("variant", QStringLiteral("filled"));
   add->setCursor(Qt::PointingHandCursor);
   add->setMinimumWidth(160);
-  connect(add, &QPushButton::clicked, this, &AllowlistScreen::addEntry);
+  connect(add, &QPushButton::clicked, this, [this] { addEntry(); });
   addButton_ = add;
 
   connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, &AllowlistScreen::rebuild);
@@ -166,7 +166,7 @@ void AllowlistScreen::rebuild() {
   frame_->setBody(body);
 }
 
-void AllowlistScreen::addEntry() {
+AdaptiveModal* AllowlistScreen::addEntry() {
   AdaptiveModal* modal = showAdaptiveModal(this, [](AdaptiveModal* m) { return entryDialog(m); });
   connect(modal, &AdaptiveModal::answered, this, [this](const QVariant& answer) {
     if (!answer.isValid()) return;
@@ -176,6 +176,7 @@ void AllowlistScreen::addEntry() {
     if (next == current) return;
     config.update([&](const SanitizeConfig& c) { return c.copyWith({.allowlist = next}); });
   });
+  return modal;
 }
 
 void AllowlistScreen::deleteEntry(const QString& value) {

@@ -9,6 +9,7 @@
 
 namespace pellorin {
 
+class AdaptiveModal;
 class ProviderScope;
 class SettingsPageFrame;
 
@@ -18,7 +19,7 @@ class AllowlistScreen : public QWidget {
   explicit AllowlistScreen(ProviderScope& scope, QWidget* parent = nullptr);
 
   // Opens the entry dialog; its answer is added when new and not empty.
-  void addEntry();
+  AdaptiveModal* addEntry();
   void deleteEntry(const QString& value);
 
  protected:

@@ -10,7 +10,7 @@ namespace pellorin {
 
 void showSnackBar(QWidget* context, const QString& message) {
   QWidget* window = context->window();
-  if (auto* old = window->findChild<QLabel*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly)) old->deleteLater();
+  if (auto* old = window->findChild<QLabel*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly)) delete old;
   const AppColors& c = appColors(context);
   auto* bar = new QLabel(message, window);
   bar->setObjectName(QStringLiteral("snackBar"));
