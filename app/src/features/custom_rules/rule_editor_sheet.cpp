@@ -1,6 +1,7 @@
 #include "features/custom_rules/rule_editor_sheet.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,27 +174,34 @@ void RuleEditorSheet::startPreview() {
   const QString pattern = pattern_->text();
   const QString sample = sample_->toPlainText();
   save_->setEnabled(false);  // until the preview says the pattern stays within the limits
-  QPointer<RuleEditorSheet> self(this);
-  auto future = QtConcurrent::run([pattern, sample] { return previewCustomRule(pattern, sample); });
-  future.then(this, [self, generation](const CustomRulePreview& result) {
-    if (!self || generation != self->generation_) return;
-    self->preview_ = result;
-    const AppColors& c = appColors(self);
-    const int n = result.matches;
-    self->badge_->setText(n == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(n));
-    const QColor tint = n > 0 ? c.accent : c.muted;
-    self->badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
-                                               " padding: 2px 10px; font-weight: 600; }")
-                                    .arg(tint.name(), AppColors::withOpacity(tint, 0.14).name(QColor::HexArgb)));
-    self->redacted_->setText(result.redacted);
-    if (!result.limitError.isEmpty()) {
-      self->error_->setText(result.limitError);
-      self->error_->setVisible(true);
-    }
-    self->save_->setEnabled(self->canSave());
-    ++self->previewsShown_;
-    Q_EMIT self->previewShown();
+  // A watcher owned by the sheet: it reports a run that finished before it
+  // was watched too, and dies with the sheet, so a late result goes nowhere.
+  auto* watcher = new QFutureWatcher<CustomRulePreview>(this);
+  connect(watcher, &QFutureWatcher<CustomRulePreview>::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
+    if (generation != generation_) return;
+    showPreview(watcher->result());
   });
+  watcher->setFuture(QtConcurrent::run([pattern, sample] { return previewCustomRule(pattern, sample); }));
+}
+
+void RuleEditorSheet::showPreview(const CustomRulePreview& result) {
+  preview_ = result;
+  const AppColors& c = appColors(this);
+  const int n = result.matches;
+  badge_->setText(n == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(n));
+  const QColor tint = n > 0 ? c.accent : c.muted;
+  badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
+                                       " padding: 2px 10px; font-weight: 600; }")
+                            .arg(tint.name(), AppColors::withOpacity(tint, 0.14).name(QColor::HexArgb)));
+  redacted_->setText(result.redacted);
+  if (!result.limitError.isEmpty()) {
+    error_->setText(result.limitError);
+    error_->setVisible(true);
+  }
+  save_->setEnabled(canSave());
+  ++previewsShown_;
+  Q_EMIT previewShown();
 }
 
 std::optional<CustomPiiRule> RuleEditorSheet::ruleToSave() const {

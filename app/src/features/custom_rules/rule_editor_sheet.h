@@ -54,6 +54,7 @@ class RuleEditorSheet : public QWidget {
   void validate();
   void refresh();
   void startPreview();
+  void showPreview(const CustomRulePreview& result);
   void submit();
 
   AdaptiveModal* modal_;
