@@ -11,6 +11,8 @@
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
+#include "desktop/desktop_integration_channel.h"
+#include "desktop/x11_window_manager.h"
 #include "ocr/ocr_engine_loader.h"
 #include "ocr/ocr_vision_channel.h"
 #include "platform/display_check.h"
@@ -35,7 +37,7 @@ void registerPlatformServices() {
   services.registerShare(std::make_shared<XdgShare>());
   services.registerPreferences(std::make_shared<QSettingsPreferences>());
   services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
-  services.registerWindowManager(std::make_shared<QtWindowManager>());
+  services.registerWindowManager(std::make_shared<X11WindowManager>());
   services.registerClipboard(std::make_shared<QtClipboard>());
 }
 
@@ -74,6 +76,14 @@ int main(int argc, char** argv) {
   engine.attachChannel(QLatin1StringView(pellorin::host::OcrVisionChannel::kChannelName), hostChannels);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
+  // The global hot key and the keystrokes into other applications, for the
+  // main window only.
+  pellorin::host::DesktopIntegrationChannel::attach(*hostChannels, [&window] {
+    window.show();
+    window.raise();
+    window.activateWindow();
+  });
+  engine.attachChannel(QLatin1StringView(pellorin::host::DesktopIntegrationChannel::kChannelName), hostChannels);
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
   pellorin::quitAfterFirstFrameFromEnvironment(window);

@@ -19,6 +19,24 @@ SCENES=(
   "home /"
   "boot boot"
   "shared-views shared-views"
+  "inspector-idle /"
+  "inspector-parsing inspector-parsing"
+  "inspector-success inspector-success"
+  "inspector-parts inspector-parts"
+  "inspector-narrow inspector-narrow"
+  "inspector-error inspector-error"
+  "inspector-review inspector-review"
+  "instant-popup instant-popup"
+  "instant-popup-notice instant-popup-notice"
+  "instant-popup-clean instant-popup-clean"
+  "onboarding onboarding"
+  "onboarding-replay /onboarding"
+  "menu-file menu-file"
+  "menu-actions menu-actions"
+  "menu-actions-idle menu-actions-idle"
+  "menu-help menu-help"
+  "keyboard-shortcuts keyboard-shortcuts"
+  "about about"
   "pattern-library /settings/pattern_library"
   "pattern-library-search pattern-library-search"
   "custom-rules /settings/custom_pii_rules"
@@ -66,6 +84,9 @@ for entry in "${SCENES[@]}"; do
   for theme in light dark; do
     file=$out/$name-$theme.png
     rm -f "$file"
+    # Each scene starts from a fresh profile: a window size saved by the
+    # previous run must not carry over.
+    rm -rf "$XDG_CONFIG_HOME"
     code=0
     PELLORIN_SCREENSHOT=$file PELLORIN_SCREENSHOT_SCENE=$scene PELLORIN_SCREENSHOT_THEME=$theme \
       timeout 30 "$program" >"$scratch/$name-$theme.log" 2>&1 || code=$?

@@ -19,6 +19,9 @@ xvfb-run -a -s "-screen 0 1440x960x24 -nolisten tcp" env QT_QPA_PLATFORM=offscre
   "$root/build/release/bin/host_platform_test" --gtest_filter='X11*'
 "$root/scripts/screenshots.sh" "$root/build/release"
 
+echo "== desktop integration under Xvfb and openbox: hot key, keystrokes, pop-up, end to end"
+"$root/scripts/x11_session.sh" ctest --test-dir "$root/build/release" --output-on-failure -L x11
+
 echo "== sanitizer build (ASan + UBSan)"
 "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON \
   -DPELLORIN_BUILD_BENCH=OFF

@@ -28,8 +28,9 @@ int QtSecondaryWindows::createWindow(const QString& argument, bool hidden) {
   // Closing only hides: the engine keeps its state for the next show, as
   // the pop-up expects, and closing it must not end the application.
   w->window->setAttribute(Qt::WA_QuitOnClose, false);
-  runApp(*w->engine, *w->window);
   const int id = nextId_++;
+  w->engine->setWindowId(id);
+  runApp(*w->engine, *w->window);
   windows_.insert(id, w);
   if (!hidden) w->window->show();
   return id;
@@ -40,7 +41,13 @@ bool QtSecondaryWindows::showWindow(int id) {
   if (it == windows_.constEnd()) return false;
   QMainWindow* window = (*it)->window.get();
   window->show();
-  window->raise();
+  // The window service raises and focuses it and says again what Qt does
+  // not (a window shown anew has lost its window-manager states).
+  if (WindowManagerService* wm = PlatformServices::instance().windowManager(); wm != nullptr && window->windowHandle()) {
+    wm->show(window->windowHandle());
+  } else {
+    window->raise();
+  }
   window->activateWindow();
   return true;
 }

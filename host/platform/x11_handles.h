@@ -38,4 +38,22 @@ struct XFreeDeleter {
 };
 using XDataPtr = std::unique_ptr<unsigned char, XFreeDeleter>;
 
+// Any other block Xlib hands over for XFree (class hints' strings,
+// modifier maps are freed by their own function below).
+template <typename T>
+struct XFreeAny {
+  void operator()(T* p) const {
+    if (p != nullptr) XFree(p);
+  }
+};
+template <typename T>
+using XFreePtr = std::unique_ptr<T, XFreeAny<T>>;
+
+struct ModifierMapDeleter {
+  void operator()(XModifierKeymap* m) const {
+    if (m != nullptr) XFreeModifiermap(m);
+  }
+};
+using ModifierMapPtr = std::unique_ptr<XModifierKeymap, ModifierMapDeleter>;
+
 }  // namespace pellorin::host

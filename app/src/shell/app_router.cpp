@@ -2,6 +2,7 @@
 
 #include "features/allowlist/allowlist_screen.h"
 #include "features/custom_rules/custom_pii_rules_screen.h"
+#include "features/onboarding/onboarding_screen.h"
 #include "features/pattern_library/pattern_library_screen.h"
 
 namespace pellorin {
@@ -9,7 +10,6 @@ namespace pellorin {
 QList<UIRoute> AppRouter::buildConfig() {
   // The route table, in order. Each screen adds its line as it arrives:
   //   "/settings"                     SettingsScreen in AppMenuShell
-  //   "/onboarding"                   OnboardingScreen as a route (finishing pops)
   const auto patternLibrary = [](ProviderScope& s) -> QWidget* { return new PatternLibraryScreen(s); };
   const auto customRules = [](ProviderScope& s) -> QWidget* { return new CustomPiiRulesScreen(s); };
   const auto allowlist = [](ProviderScope& s) -> QWidget* { return new AllowlistScreen(s); };
@@ -17,6 +17,8 @@ QList<UIRoute> AppRouter::buildConfig() {
       {QStringLiteral("/settings/custom_pii_rules"), customRules},
       {QStringLiteral("/settings/pattern_library"), patternLibrary},
       {QStringLiteral("/settings/allowlist"), allowlist},
+      {QStringLiteral("/onboarding"),
+       [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
       // Shorter names some pages link with; the same screens.
       {QStringLiteral("/settings/patterns"), patternLibrary},
       {QStringLiteral("/settings/custom-rules"), customRules},

@@ -5,7 +5,9 @@
 
 #include <exception>
 
-#include "features/home/home_page.h"
+#include "features/inspector/inspector_screen.h"
+#include "features/instant_sanitize/instant_sanitize_arming.h"
+#include "features/onboarding/onboarding_screen.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/boot_placeholder.h"
 #include "shell/crash_zone.h"
@@ -14,11 +16,11 @@ namespace pellorin {
 
 HomeGate::Builders HomeGate::defaultBuilders() {
   Builders b;
-  b.mainScreen = [](ProviderScope& scope, QWidget* parent) -> QWidget* { return new HomePage(scope, parent); };
+  b.mainScreen = [](ProviderScope& scope, QWidget* parent) -> QWidget* { return new InspectorScreen(scope, parent); };
   b.onboarding = [](ProviderScope& scope, QWidget* parent) -> QWidget* {
-    return new OnboardingPlaceholder(scope, parent);
+    return new OnboardingScreen(scope, /*popOnFinish=*/false, parent);
   };
-  b.armInstantSanitize = [](ProviderScope&) {};
+  b.armInstantSanitize = armInstantSanitize;
   return b;
 }
 

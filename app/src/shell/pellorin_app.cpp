@@ -4,6 +4,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "shell/desktop_menu_shell.h"
+#include "shell/desktop_window_service.h"
 #include "shell/home_gate.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
@@ -16,11 +19,16 @@ PellorinApp::PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent)
   theme_ = new WindowTheme(window, scope);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto* stack = new QStackedWidget(this);
-  layout->addWidget(stack);
   gate_ = new HomeGate(scope);
   navigator_ = new Navigator(stack, gate_, AppRouter::buildConfig(), scope);
   setAppNavigator(navigator_);
+  // One bar above every page: the column is the menu bar, then the page.
+  menus_ = new DesktopMenuShell(scope, nullptr, navigator_, this);
+  layout->addWidget(menus_);
+  layout->addWidget(stack, 1);
+  if (window != nullptr) DesktopWindowService::ensurePersistence(*window);
 }
 
 InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent)
@@ -28,9 +36,9 @@ InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* 
   setObjectName(QStringLiteral("instantSanitizePopupApp"));
   new WindowTheme(window, scope);
   auto* layout = new QVBoxLayout(this);
-  auto* label = new QLabel(l10n().appTitle(), this);
-  label->setProperty("textStyle", QStringLiteral("headlineSmall"));
-  layout->addWidget(label, 0, Qt::AlignCenter);
+  layout->setContentsMargins(0, 0, 0, 0);
+  page_ = new InstantSanitizePopupPage(scope, this);
+  layout->addWidget(page_);
 }
 
 }  // namespace pellorin

@@ -1,5 +1,6 @@
-// PellorinApp: the main window's root view: the window theme, the navigator
-// with the home gate at its bottom and the named routes of AppRouter.
+// PellorinApp: the main window's root view: the window theme, the desktop
+// menu bar, and the navigator with the home gate at its bottom and the named
+// routes of AppRouter. It also sets up the saving of the window's size.
 //
 // Made by runApp in a main-window engine; it registers its navigator as the
 // application's main navigator (appNavigator()). GUI thread only.
@@ -9,7 +10,9 @@
 
 namespace pellorin {
 
+class DesktopMenuShell;
 class HomeGate;
+class InstantSanitizePopupPage;
 class Navigator;
 class ProviderScope;
 class WindowTheme;
@@ -23,18 +26,24 @@ class PellorinApp : public QWidget {
   [[nodiscard]] Navigator* navigator() const { return navigator_; }
   [[nodiscard]] HomeGate* homeGate() const { return gate_; }
   [[nodiscard]] WindowTheme* theme() const { return theme_; }
+  [[nodiscard]] DesktopMenuShell* menus() const { return menus_; }
 
  private:
   WindowTheme* theme_;
   HomeGate* gate_;
   Navigator* navigator_;
+  DesktopMenuShell* menus_;
 };
 
-// The pop-up window's root until the instant-sanitize pop-up arrives.
+// The pop-up window's root: the window theme and the instant-sanitize page.
 class InstantSanitizePopupApp : public QWidget {
   Q_OBJECT
  public:
   InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent = nullptr);
+  [[nodiscard]] InstantSanitizePopupPage* page() const { return page_; }
+
+ private:
+  InstantSanitizePopupPage* page_;
 };
 
 }  // namespace pellorin

@@ -1,9 +1,11 @@
 #include "pellorin/app/screenshot.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,7 +33,17 @@ bool scheduleScreenshotFromEnvironment(AppEngine& engine, QMainWindow& window) {
     }
     // Give the scene time to lay out, load and paint.
     QTimer::singleShot(700, &window, [&window, out] {
-      const QImage shot = window.grab().toImage();
+      // An open menu or dialog is a window of its own: take the screen
+      // under the main window then, so it shows as the user sees it.
+      bool overlay = QApplication::activePopupWidget() != nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        overlay = overlay || (w != &window && w->isVisible() && w->isWindow() && qobject_cast<QDialog*>(w) != nullptr);
+      QImage shot;
+      if (overlay && window.screen() != nullptr) {
+        const QRect area = window.geometry();
+        shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+      }
+      if (shot.isNull()) shot = window.grab().toImage();
       QApplication::exit(shot.save(out, "PNG") ? 0 : 3);
     });
   });

@@ -2,14 +2,19 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <functional>
 
+#include "features/inspector/inspector_screenshot_scenes.h"
+#include "features/instant_sanitize/instant_sanitize_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
 #include "features/settings_kit/settings_screenshot_scenes.h"
+#include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
 #include "shell/views/code_view.h"
@@ -57,11 +62,48 @@ QWidget* sharedViewsPage() {
   return page;
 }
 
+DesktopMenuShell* menusOf(QMainWindow& window) {
+  auto* app = qobject_cast<PellorinApp*>(window.centralWidget());
+  return app != nullptr ? app->menus() : nullptr;
+}
+
+// Opens one menu of the bar once the scene has settled (a result arrives
+// from a worker).
+void openMenuLater(QMainWindow& window, const char* menuName) {
+  QTimer::singleShot(350, &window, [&window, name = QString::fromLatin1(menuName)] {
+    DesktopMenuShell* bar = menusOf(window);
+    if (bar == nullptr) return;
+    bar->updateActions();
+    if (auto* menu = bar->findChild<QMenu*>(name)) bar->setActiveAction(menu->menuAction());
+  });
+}
+
 // Scenes that are not a route: one line each.
 const QHash<QString, Scene>& extraScenes() {
   static const QHash<QString, Scene> scenes{
       {QStringLiteral("boot"),
-       [](ProviderScope& s, QMainWindow&) { s.read(onboardingStatusProvider).set(OnboardingStatus::loading); }},
+       [](ProviderScope& s, QMainWindow&) {
+         s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading);
+       }},
+      {QStringLiteral("onboarding"),
+       [](ProviderScope& s, QMainWindow&) {
+         s.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::needed);
+       }},
+      {QStringLiteral("menu-file"), [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuFile"); }},
+      {QStringLiteral("menu-help"), [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuHelp"); }},
+      {QStringLiteral("menu-actions"),
+       [](ProviderScope& s, QMainWindow& w) {
+         showInspectorScene(s, w, QStringLiteral("inspector-success"));
+         openMenuLater(w, "menuActions");
+       }},
+      {QStringLiteral("menu-actions-idle"),
+       [](ProviderScope&, QMainWindow& w) { openMenuLater(w, "menuActions"); }},
+      {QStringLiteral("keyboard-shortcuts"),
+       [](ProviderScope&, QMainWindow& w) {
+         QTimer::singleShot(200, &w, [&w] { DesktopMenuShell::showKeyboardShortcuts(&w); });
+       }},
+      {QStringLiteral("about"),
+       [](ProviderScope&, QMainWindow& w) { QTimer::singleShot(200, &w, [&w] { DesktopMenuShell::showAbout(&w); }); }},
       {QStringLiteral("shared-views"),
        [](ProviderScope&, QMainWindow& w) {
          if (Navigator* nav = navigatorOf(w)) nav->push(sharedViewsPage(), QStringLiteral("shared-views"));
@@ -73,6 +115,12 @@ const QHash<QString, Scene>& extraScenes() {
 }  // namespace
 
 bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
+  // A fresh profile would show the introduction first; every scene but the
+  // start-up ones is taken past it.
+  if (scene != QLatin1String("boot") && scene != QLatin1String("onboarding"))
+    scope.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::completed);
+  if (showInspectorScene(scope, window, scene)) return true;
+  if (showInstantSanitizeScene(scope, window, scene)) return true;
   if (const auto settings = settingsScreenshotScenes(); settings.contains(scene)) {
     Navigator* nav = navigatorOf(window);
     if (nav == nullptr) return false;

@@ -11,6 +11,11 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.h
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crash_zone.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_zone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.h

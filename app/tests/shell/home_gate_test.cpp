@@ -20,6 +20,9 @@ namespace {
 
 class HomeGateTest : public ::testing::Test {
  protected:
+  // Past the introduction, as on every launch after the first.
+  HomeGateTest() { platform.preferences->values.insert(QStringLiteral("com.pellorin.onboarding_completed"), true); }
+
   HomeGate::Builders countingBuilders() {
     HomeGate::Builders b;
     b.mainScreen = [this](ProviderScope&, QWidget* parent) {
@@ -61,10 +64,10 @@ TEST_F(HomeGateTest, ShowsThePageOfEachOnboardingStatus) {
       {OnboardingStatus::loading, "bootPlaceholder"},
   };
   auto& status = scope.read(onboardingStatusProvider);
-  status.set(OnboardingStatus::loading);
+  status.showStatusForTesting(OnboardingStatus::loading);
   HomeGate gate(scope, countingBuilders());
   for (const Row& row : rows) {
-    status.set(row.status);
+    status.showStatusForTesting(row.status);
     ASSERT_NE(gate.currentPage(), nullptr);
     EXPECT_EQ(gate.currentPage()->objectName(), row.page);
   }
@@ -74,7 +77,10 @@ TEST_F(HomeGateTest, ShowsThePageOfEachOnboardingStatus) {
 }
 
 TEST_F(HomeGateTest, AStatusThatStaysLoadingShowsOnlyThePlaceholder) {
-  scope.read(onboardingStatusProvider).set(OnboardingStatus::loading);
+  // The stored flag is read first, so nothing moves the status on afterwards.
+  scope.read(onboardingStatusProvider);
+  QCoreApplication::processEvents();
+  scope.read(onboardingStatusProvider).showStatusForTesting(OnboardingStatus::loading);
   HomeGate gate(scope, countingBuilders());
   gate.show();
   QCoreApplication::processEvents();

@@ -45,6 +45,11 @@ class AppEngine : public QObject {
   [[nodiscard]] bool isPopup() const { return popup_; }
   [[nodiscard]] static bool isPopupArguments(const QStringList& arguments);
 
+  // The id the secondary-window service gave this engine's window (its
+  // window channel's address); 0 for the main window. Set before runApp.
+  [[nodiscard]] int windowId() const { return windowId_; }
+  void setWindowId(int id) { windowId_ = id; }
+
   // This window's provider scope (private to the application libraries).
   [[nodiscard]] ProviderScope& scope() { return *scope_; }
   // The engine a scope belongs to; none for a scope made on its own (tests).
@@ -58,6 +63,7 @@ class AppEngine : public QObject {
  private:
   QStringList arguments_;
   bool popup_ = false;
+  int windowId_ = 0;
   ProviderScope* scope_ = nullptr;  // child of this object
   QHash<QString, std::shared_ptr<QObject>> channels_;
 };

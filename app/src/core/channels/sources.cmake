@@ -4,4 +4,5 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/method_channel_registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/method_channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_channels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_message_hub.cpp
 )

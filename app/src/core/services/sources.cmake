@@ -2,6 +2,10 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_integration.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_integration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_intake_service.h
   ${CMAKE_CURRENT_LIST_DIR}/document_intake_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_export_service.h

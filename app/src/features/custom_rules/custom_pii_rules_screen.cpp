@@ -12,7 +12,7 @@
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "features/settings_kit/settings_page_frame.h"
 #include "features/settings_kit/snack_bar.h"
-#include "features/settings_kit/toggle_switch.h"
+#include "features/inspector/options_cards.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"
 #include "shell/views/adaptive_modal.h"

@@ -16,7 +16,7 @@
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
 #include "features/settings_kit/settings_page_frame.h"
-#include "features/settings_kit/toggle_switch.h"
+#include "features/inspector/options_cards.h"
 #include "shell/navigator.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"

@@ -1,4 +1,5 @@
 target_sources(pellorin_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_payload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tokenizer_type.cpp
   ${CMAKE_CURRENT_LIST_DIR}/custom_pii_rule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_config.cpp

@@ -80,6 +80,12 @@ void paintAppIcon(QPainter& painter, IconKind kind, const QRectF& box, const QCo
       painter.drawRoundedRect(QRectF(5, 11, 14, 10), 2, 2);
       painter.drawArc(QRectF(8, 4, 8, 12), 0, 180 * 16);
       break;
+    case IconKind::swap:
+      painter.drawLine(QPointF(4, 8), QPointF(19, 8));
+      painter.drawPolyline(QPolygonF({{15, 4}, {19, 8}, {15, 12}}));
+      painter.drawLine(QPointF(20, 16), QPointF(5, 16));
+      painter.drawPolyline(QPolygonF({{9, 12}, {5, 16}, {9, 20}}));
+      break;
     case IconKind::cloudOff: {
       QPainterPath cloud;
       cloud.moveTo(7, 18);

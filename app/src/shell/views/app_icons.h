@@ -13,7 +13,7 @@ class QRectF;
 
 namespace pellorin {
 
-enum class IconKind { copy, shield, shieldCheck, upload, arrowBack, settings, check, close, document, lock, cloudOff };
+enum class IconKind { copy, shield, shieldCheck, upload, arrowBack, settings, check, close, document, lock, cloudOff, swap };
 
 // An icon of `size` logical pixels in one colour (drawn at 1x and 2x).
 [[nodiscard]] QIcon appIcon(IconKind kind, const QColor& color, int size);

@@ -11,7 +11,7 @@
 
 #include "core/providers/app_providers.h"
 #include "features/custom_rules/rule_editor_sheet.h"
-#include "features/settings_kit/toggle_switch.h"
+#include "features/inspector/options_cards.h"
 #include "shell/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
-#include "features/settings_kit/toggle_switch.h"
+#include "features/inspector/options_cards.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

@@ -1,0 +1,257 @@
+#include "core/services/desktop_hotkey_service.h"
+
+#include <QLoggingCategory>
+#include <QPromise>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/ffi_bridge.h"
+#include "core/channels/window_message_hub.h"
+#include "core/providers/app_providers.h"
+#include "pellorin/app/platform_services.h"
+
+namespace pellorin {
+namespace {
+
+Q_LOGGING_CATEGORY(lcHotkey, "pellorin.desktop")
+
+QFuture<void> finished() {
+  QPromise<void> p;
+  p.start();
+  p.finish();
+  return p.future();
+}
+
+QFuture<std::optional<QString>> readClipboard(int timeoutMs) {
+  ClipboardAccessService* clipboard = PlatformServices::instance().clipboard();
+  if (clipboard == nullptr) {
+    QPromise<std::optional<QString>> none;
+    none.start();
+    none.addResult(std::nullopt);
+    none.finish();
+    return none.future();
+  }
+  return clipboard->readText(timeoutMs);
+}
+
+QString answerText(const nlohmann::ordered_json& j) { return QString::fromStdString(j.dump()); }
+
+}  // namespace
+
+const Provider<DesktopHotkeyService> desktopHotkeyProvider{
+    "desktopHotkeyProvider", [](ProviderScope& scope) {
+      return std::make_shared<DesktopHotkeyService>(scope, scope.read(desktopIntegrationProvider));
+    }};
+
+// One press: the steps chained on the GUI thread, each started by the
+// previous one's answer. Kept alive by the continuations that hold it.
+class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
+ public:
+  Flow(DesktopHotkeyService& service) : service_(service) { clock_.start(); }
+
+  QFuture<InstantSanitizeOutcome> run() {
+    promise_.start();
+    auto self = shared_from_this();
+    service_.desktop_.beginCapture().then(&service_, [self] {
+      self->service_.timings_.captured = self->clock_.elapsed();
+      self->readPrevious();
+    });
+    return promise_.future();
+  }
+
+ private:
+  void readPrevious() {
+    auto self = shared_from_this();
+    readClipboard(kClipboardReadTimeoutMs)
+        .then(&service_, [self](std::optional<QString> text) {
+          self->previous_ = std::move(text);
+          self->copy();
+        })
+        .onFailed(&service_, [self] { self->copy(); });
+  }
+
+  void copy() {
+    auto self = shared_from_this();
+    service_.desktop_.copySelection().then(&service_, [self](bool copied) {
+      self->service_.timings_.copied = self->clock_.elapsed();
+      self->copied_ = copied;
+      self->poll(0);
+    });
+  }
+
+  void poll(int round) {
+    if (round >= kPollRounds) return captured(std::nullopt);
+    auto self = shared_from_this();
+    QTimer::singleShot(kPollIntervalMs, &service_, [self, round] {
+      readClipboard(kClipboardReadTimeoutMs)
+          .then(&self->service_,
+                [self, round](std::optional<QString> text) {
+                  const bool fresh = text && !text->isEmpty() &&
+                                     (!self->previous_ || *text != *self->previous_);
+                  if (fresh) return self->captured(std::move(text));
+                  self->poll(round + 1);
+                })
+          .onFailed(&self->service_, [self, round] { self->poll(round + 1); });
+    });
+  }
+
+  void captured(std::optional<QString> text) {
+    service_.timings_.polled = clock_.elapsed();
+    if (!copied_ || !text || text->trimmed().isEmpty()) return fail(InstantSanitizeOutcome::captureFailed);
+    const SanitizeConfig config = service_.scope_.read(effectiveSanitizeConfigProvider).value();
+    auto self = shared_from_this();
+    const QString original = *text;
+    service_.sanitizer_(original, config)
+        .then(&service_,
+              [self, original, config](const SanitizeResult& result) {
+                self->service_.timings_.sanitized = self->clock_.elapsed();
+                if (!result.isSuccess()) return self->fail(InstantSanitizeOutcome::sanitizeFailed);
+                const SanitizeSuccess& ok = result.success();
+                self->present(InstantSanitizePayload{original, ok.markdown, ok.redactions, config.deepScan});
+              })
+        .onFailed(&service_, [self] { self->fail(InstantSanitizeOutcome::sanitizeFailed); });
+  }
+
+  void present(const InstantSanitizePayload& payload) {
+    auto self = shared_from_this();
+    // The clipboard keeps the copied selection; the capture stays until the
+    // pop-up reports what the user did.
+    service_.presenter_(payload)
+        .then(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); })
+        .onFailed(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); });
+  }
+
+  void fail(InstantSanitizeOutcome outcome) {
+    restoreClipboard();
+    auto self = shared_from_this();
+    service_.desktop_.cancelCapture().then(&service_, [self, outcome] { self->done(outcome); });
+  }
+
+  void restoreClipboard() {
+    if (!previous_ || previous_->isEmpty()) return;
+    if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
+      try {
+        clipboard->setText(*previous_);
+      } catch (const std::exception& e) {
+        qCInfo(lcHotkey).noquote() << QStringLiteral("clipboard restore failed: ") + QString::fromUtf8(e.what());
+      }
+    }
+  }
+
+  void done(InstantSanitizeOutcome outcome) {
+    service_.timings_.presented = clock_.elapsed();
+    promise_.addResult(outcome);
+    promise_.finish();
+  }
+
+  DesktopHotkeyService& service_;
+  QElapsedTimer clock_;
+  QPromise<InstantSanitizeOutcome> promise_;
+  std::optional<QString> previous_;
+  bool copied_ = false;
+};
+
+DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegration& desktop, QObject* parent)
+    : QObject(parent), scope_(scope), desktop_(desktop) {
+  sanitizer_ = [](QString text, SanitizeConfig config) {
+    return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
+  };
+  presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload.toJson()); };
+  bindPopupActions();
+}
+
+QFuture<void> DesktopHotkeyService::start() {
+  if (running_) return finished();
+  auto done = std::make_shared<QPromise<void>>();
+  done->start();
+  QFuture<void> future = done->future();
+  if (caps_) {
+    registerIfAllowed(done);
+  } else {
+    desktop_.caps().then(this, [this, done](const DesktopIntegrationCaps& caps) {
+      caps_ = caps;
+      registerIfAllowed(done);
+    });
+  }
+  return future;
+}
+
+void DesktopHotkeyService::registerIfAllowed(const std::shared_ptr<QPromise<void>>& done) {
+  if (!caps_ || !caps_->hotkeyAvailable || !caps_->injectKeystrokes || registered_) return done->finish();
+  const PreferencesService* prefs = PlatformServices::instance().preferences();
+  const QVariant stored = prefs != nullptr ? prefs->value(QString::fromLatin1(kEnabledPreference)) : QVariant();
+  if (stored.isValid() && !stored.toBool()) return done->finish();
+  QPointer<DesktopHotkeyService> self(this);
+  desktop_.registerGlobalHotkey([self] {
+            if (self) (void)self->runFlow();
+          })
+      .then(this, [this, done](bool ok) {
+        registered_ = ok;
+        done->finish();
+      });
+}
+
+QFuture<void> DesktopHotkeyService::setEnabled(bool enabled) {
+  if (PreferencesService* prefs = PlatformServices::instance().preferences(); prefs != nullptr) {
+    prefs->setValue(QString::fromLatin1(kEnabledPreference), enabled);
+  }
+  if (enabled) {
+    caps_.reset();
+    return start();
+  }
+  return desktop_.unregisterGlobalHotkey().then(this, [this] { registered_ = false; });
+}
+
+QFuture<std::optional<InstantSanitizeOutcome>> DesktopHotkeyService::runFlow() {
+  if (running_) {
+    QPromise<std::optional<InstantSanitizeOutcome>> none;
+    none.start();
+    none.addResult(std::nullopt);
+    none.finish();
+    return none.future();
+  }
+  // Set before the first wait: two quick presses start one flow.
+  running_ = true;
+  timings_ = {};
+  auto flow = std::make_shared<Flow>(*this);
+  return flow->run().then(this, [this](InstantSanitizeOutcome outcome) {
+    running_ = false;
+    Q_EMIT flowFinished(outcome);
+    return std::optional<InstantSanitizeOutcome>(outcome);
+  });
+}
+
+void DesktopHotkeyService::bindPopupActions() {
+  QPointer<DesktopHotkeyService> self(this);
+  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kPopupChannel), &scope_, this,
+                                               [self](const MethodCall& call) {
+                                                 if (!self) return WindowMessageHub::ready(MethodResult::notImplemented());
+                                                 return self->handlePopupCall(call);
+                                               });
+}
+
+QFuture<MethodResult> DesktopHotkeyService::handlePopupCall(const MethodCall& call) {
+  if (call.method != u"action") {
+    return WindowMessageHub::ready(
+        MethodResult::failure(QStringLiteral("missing_plugin"), QStringLiteral("popup channel: ") + call.method));
+  }
+  std::string name;
+  const auto args = nlohmann::ordered_json::parse(call.arguments.toString().toStdString(), nullptr, false);
+  if (args.is_object()) {
+    if (const auto it = args.find("name"); it != args.end() && it->is_string()) name = it->get<std::string>();
+  }
+  if (name == "replace") {
+    return desktop_.pasteIntoCapturedTarget().then(this, [](bool pasted) {
+      return MethodResult::success(answerText(nlohmann::ordered_json(pasted)));
+    });
+  }
+  if (name == "copied" || name == "closed") {
+    return desktop_.cancelCapture().then(this, [] {
+      return MethodResult::success(answerText(nlohmann::ordered_json{{"ok", true}}));
+    });
+  }
+  return WindowMessageHub::ready(MethodResult::success(answerText(nlohmann::ordered_json{{"error", "unknown " + name}})));
+}
+
+}  // namespace pellorin

@@ -1,0 +1,55 @@
+#include "features/inspector/findings_review.h"
+
+#include <algorithm>
+
+#include "features/inspector/inspector_notifier.h"
+#include "shared/models/redaction_findings_restore.h"
+
+namespace pellorin {
+
+QList<FindingGroup> groupFindingsByKind(const QList<RedactionFinding>& findings) {
+  QList<FindingGroup> groups;
+  for (const RedactionFinding& f : findings) {
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const FindingGroup& g) { return g.kind == f.kind; });
+    if (it == groups.end()) {
+      groups.append({f.kind, {f}});
+    } else {
+      it->findings.append(f);
+    }
+  }
+  return groups;
+}
+
+bool keepValue(State<SanitizeConfig>& config, InspectorNotifier& inspector, const QString& value) {
+  const SanitizeConfig current = config.value();
+  if (current.allowlist.contains(value)) return false;
+  QStringList allowlist = current.allowlist;
+  allowlist.append(value);
+  config.set(current.copyWith({.allowlist = allowlist}));
+  inspector.reprocessCurrentDocument();
+  return true;
+}
+
+RestoreOutcome restoreAnswer(const QList<RedactionFinding>& findings, const QString& answer) {
+  if (answer.trimmed().isEmpty()) return {};
+  RestoreOutcome out;
+  out.restored = restoreIn(findings, answer);
+  out.changed = !out.restored.isEmpty() && out.restored != answer;
+  return out;
+}
+
+QString findingsReviewTitle(qsizetype count) {
+  return QStringLiteral("%1 %2 redacted").arg(count).arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+}
+
+QString findingsReviewEntry(qsizetype count) {
+  return QStringLiteral("Review %1 redacted %2")
+      .arg(count)
+      .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+}
+
+QString entityCountLabel(qsizetype count) {
+  return count == 1 ? QStringLiteral("1 Entity") : QStringLiteral("%1 Entities").arg(count);
+}
+
+}  // namespace pellorin

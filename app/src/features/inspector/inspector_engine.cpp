@@ -1,0 +1,66 @@
+#include "features/inspector/inspector_engine.h"
+
+#include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+#include "core/bridge/ffi_bridge.h"
+
+namespace pellorin {
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+SanitizeResult sanitizeDocumentInWorker(
+    const SourceDocument& document, const SanitizeConfig& config,
+    const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
+    const std::function<std::optional<QByteArray>(const QString&)>& readFile) {
+  auto readFailure = [&](const QString& what) {
+    return SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                           QStringLiteral("Could not read %1: %2").arg(document.name, what)};
+  };
+  try {
+    QByteArray bytes;
+    if (document.bytes) {
+      bytes = *document.bytes;
+    } else if (!document.path || document.path->isEmpty()) {
+      return SanitizeFailure{SanitizeErrorCode::invalidRequest,
+                             document.name + QStringLiteral(" has no readable bytes or file path.")};
+    } else {
+      bytes = readFile(*document.path).value_or(QByteArray());
+    }
+    return sanitizeBytes(bytes, config);
+  } catch (const std::exception& e) {
+    return readFailure(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    return readFailure(QStringLiteral("unknown error"));
+  }
+}
+
+BridgeInspectorEngine::BridgeInspectorEngine() {
+  const FfiBridge bridge = FfiBridge::create();
+  isStub_ = bridge.isStub();
+  deepScan_ = bridge.supportsDeepScan();
+}
+
+QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeText(QString text, SanitizeConfig config) {
+  return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
+}
+
+QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
+  return QtConcurrent::run(&FfiBridge::workerPool(), [document = std::move(document),
+                                                      config = std::move(config)]() -> SanitizeResult {
+    const FfiBridge bridge = FfiBridge::create();
+    return sanitizeDocumentInWorker(
+        document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
+        readWholeFile);
+  });
+}
+
+}  // namespace pellorin

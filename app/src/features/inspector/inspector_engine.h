@@ -1,0 +1,70 @@
+// InspectorEngine: how the inspector reaches the sanitizer. The real one
+// (BridgeInspectorEngine) runs every call on the bridge's worker pool;
+// tests put a fake in its place to decide when and how each run ends.
+//
+// Both calls return at once; the future finishes on a worker thread with
+// the run's SanitizeResult. A future may also finish with an exception
+// (the caller turns it into a failure); it is never cancelled.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "shared/models/sanitize_config.h"
+#include "shared/models/sanitize_response.h"
+#include "shared/models/source_document.h"
+
+namespace pellorin {
+
+class InspectorEngine {
+ public:
+  virtual ~InspectorEngine() = default;
+
+  // The GUI thread's bridge runs in stub mode (no engine library): text goes
+  // to the in-app fallback and documents cannot be read.
+  [[nodiscard]] virtual bool isStub() const = 0;
+  // True when the engine can find names (the deep-scan switch is offered).
+  [[nodiscard]] virtual bool supportsDeepScan() const = 0;
+
+  // Sanitizes a text.
+  [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) = 0;
+  // Sanitizes a document from its bytes, or from the file at its path when
+  // it has none (see sanitizeDocumentInWorker).
+  [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeDocument(SourceDocument document,
+                                                                 SanitizeConfig config) = 0;
+};
+
+// What one document run does on its worker: the document's bytes, else the
+// file at its path, handed to a bridge of the worker's own. No bytes and no
+// path is invalidRequest; an exception while reading or sanitizing is
+// fileOpenFailed ("Could not read <name>: <what>"). `readFile` answers none
+// for a file that cannot be read, which the engine then judges as empty.
+[[nodiscard]] SanitizeResult sanitizeDocumentInWorker(
+    const SourceDocument& document, const SanitizeConfig& config,
+    const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
+    const std::function<std::optional<QByteArray>(const QString&)>& readFile);
+
+// Reads a whole file; none when it cannot be opened or read.
+[[nodiscard]] std::optional<QByteArray> readWholeFile(const QString& path);
+
+// The application's engine door: FfiBridge with its own lookup of the
+// engine library, checked once at construction for the two flags.
+class BridgeInspectorEngine final : public InspectorEngine {
+ public:
+  BridgeInspectorEngine();
+
+  [[nodiscard]] bool isStub() const override { return isStub_; }
+  [[nodiscard]] bool supportsDeepScan() const override { return deepScan_; }
+  [[nodiscard]] QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) override;
+  [[nodiscard]] QFuture<SanitizeResult> sanitizeDocument(SourceDocument document, SanitizeConfig config) override;
+
+ private:
+  bool isStub_;
+  bool deepScan_;
+};
+
+}  // namespace pellorin

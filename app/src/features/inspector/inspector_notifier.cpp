@@ -1,0 +1,239 @@
+#include "features/inspector/inspector_notifier.h"
+
+#include <exception>
+
+#include "features/inspector/sample_document.h"
+
+namespace pellorin {
+namespace {
+
+const QString kImageWithoutText = QStringLiteral("On-device OCR could not find readable text in this image.");
+const QString kScanWithoutText = QStringLiteral("Scanned PDF requires OCR, but no text could be recognized.");
+
+QString describeException(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown exception");
+  }
+}
+
+// A recognition call that throws before it returns a future counts as one
+// that found nothing, like one whose future holds the exception.
+template <typename F>
+QFuture<QString> guarded(F&& call) {
+  try {
+    return std::forward<F>(call)();
+  } catch (...) {
+    return QtFuture::makeReadyFuture(QString());
+  }
+}
+
+// The text of a finished recognition; an exception counts as nothing found.
+QString recognisedText(QFuture<QString>& future) {
+  try {
+    return future.result();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+InspectorNotifier::InspectorNotifier(Dependencies dependencies)
+    : StateNotifier<InspectorState>(InspectorState::idle()), deps_(std::move(dependencies)) {}
+
+SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& document) {
+  const QString kind = name(document.kind);
+  return {SanitizeErrorCode::unsupportedFileType,
+          QStringLiteral("%1 is a %2 file. Real %3 parsing needs the native engine, which is not bundled in this "
+                         "build. Plain-text files (.txt, .md) work today.")
+              .arg(document.name, kind, kind.toUpper())};
+}
+
+void InspectorNotifier::processDocumentFromSource(const SourceDocument& document) {
+  const RunId run = startRun();
+  currentDocument_ = document;
+  textFromOcr_ = false;
+  if (document.text) {
+    currentText_ = *document.text;
+    runPipeline(run, *document.text, false);
+    return;
+  }
+  if (document.kind == SourceDocumentKind::image) {
+    runImage(run, document, false);
+    return;
+  }
+  currentText_.reset();
+  if (deps_.engine->isStub()) {
+    setState(InspectorState::error(engineMissingFailure(document)));
+    return;
+  }
+  runPipelineBytes(run, document, false);
+}
+
+void InspectorNotifier::processDocument() {
+  const RunId run = startRun();
+  currentDocument_.reset();
+  currentText_ = sampleDocumentText();
+  textFromOcr_ = false;
+  runPipeline(run, *currentText_, false);
+}
+
+void InspectorNotifier::reprocessCurrentDocument() {
+  const RunId run = startRun();
+  if (textFromOcr_ && currentText_) {
+    runPipeline(run, *currentText_, true);
+    return;
+  }
+  if (!currentDocument_) {
+    runPipeline(run, currentText_.value_or(QString()), true);
+    return;
+  }
+  const SourceDocument document = *currentDocument_;
+  if (document.text) {
+    currentText_ = *document.text;
+    runPipeline(run, *document.text, true);
+    return;
+  }
+  // An image whose recognition found nothing has no text to run again:
+  // recognise it again rather than hand the engine an image it cannot read.
+  if (document.kind == SourceDocumentKind::image) {
+    runImage(run, document, true);
+    return;
+  }
+  currentText_.reset();
+  if (deps_.engine->isStub()) {
+    setState(InspectorState::error(engineMissingFailure(document)));
+    return;
+  }
+  runPipelineBytes(run, document, true);
+}
+
+void InspectorNotifier::reset() {
+  startRun();
+  currentDocument_.reset();
+  currentText_.reset();
+  textFromOcr_ = false;
+  setState(InspectorState::idle());
+}
+
+void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  ocrImageText(document).then(this, [this, run, isReprocess](QFuture<QString> future) {
+    if (!isCurrent(run)) return;
+    const QString text = recognisedText(future);
+    if (text.isEmpty()) {
+      currentText_.reset();
+      setState(InspectorState::error({SanitizeErrorCode::parseFailed, kImageWithoutText}));
+      return;
+    }
+    currentText_ = text;
+    textFromOcr_ = true;
+    runPipeline(run, text, isReprocess);
+  });
+}
+
+std::shared_ptr<TextRecognizer> InspectorNotifier::recognizer() const {
+  return deps_.recognizer ? deps_.recognizer() : nullptr;
+}
+
+QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document) {
+  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  if (const std::shared_ptr<TextRecognizer> ocr = recognizer()) {
+    if (document.path && !document.path->isEmpty())
+      return guarded([&] { return ocr->recognizeTextFromPath(*document.path, languages); });
+    if (document.bytes) return guarded([&] { return ocr->recognizeTextFromBytes(*document.bytes, false, languages); });
+  }
+  return QtFuture::makeReadyFuture(QString());
+}
+
+void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  const SanitizeConfig config = deps_.config();
+  const bool usedStub = deps_.engine->isStub();
+  QFuture<SanitizeResult> future;
+  try {
+    future = deps_.engine->sanitizeText(text, config);
+  } catch (...) {
+    future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
+  }
+  future.then(this, [this, run, usedStub, config, isReprocess](QFuture<SanitizeResult> done) {
+    if (!isCurrent(run)) return;
+    std::optional<SanitizeResult> result;
+    try {
+      result = done.result();
+    } catch (...) {
+      result = SanitizeFailure{SanitizeErrorCode::unknown,
+                               QStringLiteral("Sanitization failed: ") + describeException(std::current_exception())};
+    }
+    applyResult(run, usedStub, config, *result, isReprocess);
+  });
+}
+
+void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  const SanitizeConfig config = deps_.config();
+  const bool usedStub = deps_.engine->isStub();
+  QFuture<SanitizeResult> future;
+  try {
+    future = deps_.engine->sanitizeDocument(document, config);
+  } catch (...) {
+    future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
+  }
+  const QString name = document.name;
+  future.then(this, [this, run, usedStub, config, isReprocess, name](QFuture<SanitizeResult> done) {
+    if (!isCurrent(run)) return;
+    std::optional<SanitizeResult> result;
+    try {
+      result = done.result();
+    } catch (...) {
+      // The worker turns its own exceptions into this failure; this one
+      // catches what escaped it (a failed thread start, out of memory).
+      result = SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                               QStringLiteral("Could not read %1: %2")
+                                   .arg(name, describeException(std::current_exception()))};
+    }
+    applyResult(run, usedStub, config, *result, isReprocess);
+  });
+}
+
+void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConfig& config,
+                                    const SanitizeResult& result, bool isReprocess) {
+  if (!isCurrent(run)) return;
+  if (result.isSuccess()) {
+    const SanitizeSuccess& success = result.success();
+    if (!success.sourceText.isEmpty()) currentText_ = success.sourceText;
+    setState(InspectorState::success({success, usedStub, currentDocument_, config}));
+    return;
+  }
+  const SanitizeFailure& failure = result.failure();
+  if (failure.code == SanitizeErrorCode::scannedPdfNeedsOcr && currentDocument_ && currentDocument_->path &&
+      !currentDocument_->path->isEmpty()) {
+    handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
+    return;
+  }
+  setState(InspectorState::error(failure));
+}
+
+void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
+  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  const std::shared_ptr<TextRecognizer> ocr = recognizer();
+  QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
+                                     : QtFuture::makeReadyFuture(QString());
+  recognition.then(this, [this, run, isReprocess](QFuture<QString> future) {
+    if (!isCurrent(run)) return;
+    const QString text = recognisedText(future);
+    if (text.isEmpty()) {
+      setState(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));
+      return;
+    }
+    currentText_ = text;
+    textFromOcr_ = true;
+    runPipeline(run, text, isReprocess);
+  });
+}
+
+}  // namespace pellorin

@@ -1,0 +1,263 @@
+#include "features/inspector/inspector_screen.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/providers/app_providers.h"
+#include "features/inspector/findings_review.h"
+#include "features/inspector/findings_sheets.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/state_bodies.h"
+#include "features/inspector/success_body.h"
+
+namespace pellorin {
+
+InspectorScreen::InspectorScreen(ProviderScope& scope, QWidget* parent)
+    : InspectorScreen(scope, nullptr, parent) {}
+
+InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<InspectorHost> host, QWidget* parent)
+    : QWidget(parent),
+      scope_(scope),
+      inspector_(scope.read(inspectorProvider)),
+      config_(scope.read(sanitizeConfigProvider)),
+      host_(host ? std::move(host) : std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider))) {
+  setObjectName(QStringLiteral("inspectorScreen"));
+  setAcceptDrops(true);
+  // The saved profile applies from the first screen on, before any run.
+  (void)scope.read(sanitizeProfileProvider);
+  deepScanSupported_ = inspector_.supportsDeepScan();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  buildUi();
+  connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
+  connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
+  sync();
+}
+
+InspectorScreen::~InspectorScreen() = default;
+
+void InspectorScreen::buildUi() {
+  builtFor_ = brightnessOf(this);
+  content_ = new QWidget(this);
+  content_->setObjectName(QStringLiteral("inspectorContent"));
+  layout()->addWidget(content_);
+  auto* col = new QVBoxLayout(content_);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  // App bar.
+  auto* bar = new QWidget(content_);
+  bar->setObjectName(QStringLiteral("inspectorAppBar"));
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(12, 8, 12, 8);
+  h->setSpacing(8);
+  back_ = iconButton(Glyph::back, QStringLiteral("Back to start"), QStringLiteral("appBarBack"), bar);
+  connect(back_, &QToolButton::clicked, this, [this] { inspector_.reset(); });
+  h->addWidget(back_);
+  title_ = styledLabel(QStringLiteral("Pellorin"), "appBarTitle", bar);
+  title_->setObjectName(QStringLiteral("appBarTitle"));
+  h->addWidget(title_, 1);
+  auto* settings = iconButton(Glyph::settings, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
+  connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, QStringLiteral("/settings")); });
+  h->addWidget(settings);
+  col->addWidget(bar);
+
+  bodies_ = new QStackedWidget(content_);
+  bodies_->setObjectName(QStringLiteral("inspectorBodies"));
+  idle_ = new IdleBody(bodies_);
+  loading_ = new LoadingBody(bodies_);
+  error_ = new ErrorBody(bodies_);
+  success_ = new SuccessBody(bodies_);
+  for (QWidget* body : {static_cast<QWidget*>(idle_), static_cast<QWidget*>(loading_),
+                        static_cast<QWidget*>(error_), static_cast<QWidget*>(success_)})
+  {
+    bodies_->addWidget(body);
+    body->setMinimumWidth(320);  // the hidden bodies must not widen the window
+  }
+  col->addWidget(bodies_, 1);
+
+  connect(idle_, &IdleBody::openFile, this, [this] { host_->openFile(this); });
+  connect(idle_, &IdleBody::trySample, this, [this] { inspector_.processDocument(); });
+  connect(idle_, &IdleBody::openBatch, this, [this] { host_->openBatch(this); });
+
+  connect(error_, &ErrorBody::back, this, [this] { inspector_.reset(); });
+  connect(error_, &ErrorBody::openAnotherFile, this, &InspectorScreen::openAnotherFile);
+  connect(error_, &ErrorBody::retry, this, &InspectorScreen::retry);
+  connect(error_, &ErrorBody::tokenizerChanged, this, &InspectorScreen::onTokenizerChanged);
+
+  connect(success_, &SuccessBody::back, this, [this] { inspector_.reset(); });
+  connect(success_, &SuccessBody::openAnotherFile, this, &InspectorScreen::openAnotherFile);
+  connect(success_, &SuccessBody::tokenizerChanged, this, &InspectorScreen::onTokenizerChanged);
+  connect(success_, &SuccessBody::optionsChanged, this, &InspectorScreen::onTogglesChanged);
+  connect(success_, &SuccessBody::profileSelected, this, &InspectorScreen::onProfileSelected);
+  connect(success_, &SuccessBody::openRoute, this, [this](const QString& path) { host_->openRoute(this, path); });
+  connect(success_, &SuccessBody::copyPart, this, &InspectorScreen::copyChunk);
+  connect(success_, &SuccessBody::copyRaw, this, &InspectorScreen::copyRaw);
+  connect(success_, &SuccessBody::reviewFindings, this, &InspectorScreen::showFindingsReview);
+  connect(success_, &SuccessBody::restoreValues, this, &InspectorScreen::showRestore);
+  connect(success_, &SuccessBody::copyMarkdown, this,
+          [this] { withSuccess([this](const InspectorSuccess& s) { host_->copyResult(this, s); }); });
+  connect(success_, &SuccessBody::save, this,
+          [this] { withSuccess([this](const InspectorSuccess& s) { host_->saveResultMarkdown(this, s); }); });
+  connect(success_, &SuccessBody::share, this,
+          [this] { withSuccess([this](const InspectorSuccess& s) { host_->shareResultMarkdown(this, s); }); });
+  connect(success_, &SuccessBody::auditReport, this,
+          [this] { withSuccess([this](const InspectorSuccess& s) { host_->openAuditReport(this, s); }); });
+  connect(success_, &SuccessBody::notebookExport, this,
+          [this] { withSuccess([this](const InspectorSuccess& s) { host_->exportNotebooklm(this, s); }); });
+  connect(success_, &SuccessBody::openChatGpt, this, [this] {
+    withSuccess([this](const InspectorSuccess& s) { host_->openInAiApp(this, s, AiApp::chatgpt); });
+  });
+  connect(success_, &SuccessBody::openClaude, this, [this] {
+    withSuccess([this](const InspectorSuccess& s) { host_->openInAiApp(this, s, AiApp::claude); });
+  });
+
+}
+
+void InspectorScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The views paint with the palette they were built for; a new theme
+  // (light or dark) rebuilds them. Nothing is lost: the screen keeps no
+  // data of its own.
+  if ((event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) && content_ &&
+      brightnessOf(this) != builtFor_) {
+    content_->hide();
+    content_->deleteLater();
+    content_ = nullptr;
+    buildUi();
+    sync();
+  }
+}
+
+template <typename F>
+void InspectorScreen::withSuccess(F&& action) {
+  const InspectorState state = inspector_.value();
+  if (state.isSuccess()) std::forward<F>(action)(state.success());
+}
+
+void InspectorScreen::sync() {
+  const InspectorState state = inspector_.value();
+  const auto& doc = inspector_.currentDocument();
+  title_->setText(doc ? doc->name : QStringLiteral("Pellorin"));
+  back_->setVisible(!state.isIdle());
+  switch (state.kind()) {
+    case InspectorState::Kind::idle:
+      success_->resetMode();
+      bodies_->setCurrentWidget(idle_);
+      break;
+    case InspectorState::Kind::parsing:
+      success_->resetMode();
+      bodies_->setCurrentWidget(loading_);
+      break;
+    case InspectorState::Kind::error:
+      success_->resetMode();
+      error_->setFailure(state.failure(), config_.value().tokenizer);
+      bodies_->setCurrentWidget(error_);
+      break;
+    case InspectorState::Kind::success: {
+      const bool hasFindings = !state.success().result.findings.isEmpty();
+      success_->setInputs({state, config_.value(), state.success().usedStub ? false : deepScanSupported_,
+                           inspector_.currentText().value_or(QString()), doc, hasFindings, hasFindings});
+      bodies_->setCurrentWidget(success_);
+      break;
+    }
+  }
+}
+
+void InspectorScreen::onFilesDropped(const QStringList& paths) {
+  if (inspector_.value().isParsing()) return;
+  if (paths.isEmpty()) return;
+  QPointer<InspectorScreen> self(this);
+  host_->fromSharedPath(paths.first()).then(this, [self](const std::optional<SourceDocument>& doc) {
+    if (!self || !doc) return;
+    self->inspector_.processDocumentFromSource(*doc);
+  });
+}
+
+void InspectorScreen::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void InspectorScreen::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    const QString path = url.toLocalFile();
+    if (!path.isEmpty()) paths << path;
+  }
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  onFilesDropped(paths);
+}
+
+void InspectorScreen::retry() {
+  if (const auto& doc = inspector_.currentDocument()) {
+    inspector_.processDocumentFromSource(*doc);
+  } else {
+    inspector_.processDocument();
+  }
+}
+
+void InspectorScreen::reprocess() { inspector_.reprocessCurrentDocument(); }
+
+void InspectorScreen::onTogglesChanged(const SanitizeConfig& config) {
+  config_.set(config);
+  reprocess();
+}
+
+void InspectorScreen::onTokenizerChanged(TokenizerType tokenizer) {
+  config_.set(config_.value().copyWith({.tokenizer = tokenizer}));
+  if (!inspector_.value().isIdle()) reprocess();
+}
+
+void InspectorScreen::onProfileSelected(SanitizationProfile profile) {
+  scope_.read(sanitizeProfileProvider).select(profile);
+  reprocess();
+}
+
+void InspectorScreen::openAnotherFile() {
+  inspector_.reset();
+  host_->openFile(this);
+}
+
+void InspectorScreen::copyChunk(const QString& text, int index, int total) {
+  host_->copyText(text);
+  SnackBar::show(this, QStringLiteral("Copied part %1 of %2").arg(index).arg(total));
+}
+
+void InspectorScreen::copyRaw(const QString& raw) {
+  host_->copyText(raw);
+  SnackBar::show(this, QStringLiteral("Raw document copied to clipboard"), 4000);
+}
+
+void InspectorScreen::showFindingsReview() {
+  withSuccess([this](const InspectorSuccess& s) {
+    auto* sheet = FindingsReviewSheet::open(s.result.findings, this);
+    connect(sheet, &FindingsReviewSheet::keep, this,
+            [this](const QString& value) { keepValue(config_, inspector_, value); });
+  });
+}
+
+void InspectorScreen::showRestore() {
+  withSuccess([this](const InspectorSuccess& s) {
+    auto* sheet = RestoreNamesSheet::open(s.result.findings, this);
+    QPointer<RestoreNamesSheet> open(sheet);
+    connect(sheet, &RestoreNamesSheet::copyRestored, this, [this, open](const QString& restored) {
+      host_->copyText(restored);
+      if (open) open->close();
+      // The restored text holds the real values again; say so.
+      SnackBar::show(this, QStringLiteral("Copied restored text to clipboard"));
+    });
+  });
+}
+
+}  // namespace pellorin

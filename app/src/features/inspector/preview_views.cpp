@@ -1,0 +1,262 @@
+#include "features/inspector/preview_views.h"
+
+#include <QAccessible>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "features/inspector/inspector_widgets.h"
+#include "shell/theme/app_colors.h"
+
+namespace pellorin {
+namespace {
+
+// The bordered pane the previews sit in (background colour, radius 8,
+// border of the muted colour at 20 %).
+QFrame* previewFrame(const QString& objectName, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(objectName);
+  const AppColors& c = appColors(parent);
+  frame->setStyleSheet(
+      QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }"
+                     "QFrame#%1 QTextBrowser, QFrame#%1 QPlainTextEdit { background: transparent; border: none; }")
+          .arg(objectName, cssColor(c.background), cssColor(AppColors::withOpacity(c.muted, 0.20))));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return frame;
+}
+
+QWidget* paneHeader(Glyph glyph, const QString& title, QWidget* parent, QWidget* trailing) {
+  auto* header = new QWidget(parent);
+  auto* h = new QHBoxLayout(header);
+  h->setContentsMargins(12, 8, 8, 8);
+  h->setSpacing(8);
+  h->addWidget(glyphLabel(glyph, appColors(parent).accent, 16, header));
+  h->addWidget(styledLabel(title, "label", header));
+  h->addStretch();
+  if (trailing) h->addWidget(trailing);
+  return header;
+}
+
+}  // namespace
+
+ChunkNav::ChunkNav(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("chunkNav"));
+  auto* h = new QHBoxLayout(this);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(2);
+  previous_ = iconButton(Glyph::chevronLeft, QStringLiteral("Previous part"), QStringLiteral("previousPart"), this);
+  label_ = styledLabel({}, "label", this);
+  label_->setObjectName(QStringLiteral("partLabel"));
+  label_->setAlignment(Qt::AlignCenter);
+  label_->setMinimumWidth(80);
+  copy_ = iconButton(Glyph::copy, QStringLiteral("Copy this part"), QStringLiteral("copyPart"), this);
+  next_ = iconButton(Glyph::chevronRight, QStringLiteral("Next part"), QStringLiteral("nextPart"), this);
+  h->addWidget(previous_);
+  h->addWidget(label_);
+  h->addWidget(copy_);
+  h->addWidget(next_);
+  connect(previous_, &QToolButton::clicked, this, [this] { Q_EMIT positionChanged(position_ - 1); });
+  connect(next_, &QToolButton::clicked, this, [this] { Q_EMIT positionChanged(position_ + 1); });
+  connect(copy_, &QToolButton::clicked, this, [this] {
+    if (chunks_.isEmpty()) return;
+    const ParsedChunk& c = chunks_.at(position_);
+    Q_EMIT copyPart(c.body, c.index, c.total);
+  });
+}
+
+void ChunkNav::show(const QList<ParsedChunk>& chunks, int position) {
+  chunks_ = chunks;
+  position_ = chunks.isEmpty() ? 0 : std::clamp(position, 0, int(chunks.size()) - 1);
+  previous_->setEnabled(position_ >= 1);
+  next_->setEnabled(position_ < int(chunks.size()) - 1);
+  if (!chunks.isEmpty()) {
+    const ParsedChunk& c = chunks.at(position_);
+    label_->setText(QStringLiteral("Part %1 of %2").arg(c.index).arg(c.total));
+    QAccessibleEvent announce(label_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&announce);
+  }
+}
+
+CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("cleanPreview"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(4);
+  nav_ = new ChunkNav(this);
+  QFrame* frame = previewFrame(QStringLiteral("cleanPane"), this);
+  if (withHeader) {
+    frame->layout()->addWidget(paneHeader(Glyph::check, QStringLiteral("Clean Markdown"), frame, nav_));
+  } else {
+    auto* navRow = new QHBoxLayout;
+    navRow->addStretch();
+    navRow->addWidget(nav_);
+    navRow->addStretch();
+    col->addLayout(navRow);
+  }
+  markdown_ = new MarkdownPane(frame);
+  frame->layout()->addWidget(markdown_);
+  col->addWidget(frame, 1);
+  connect(nav_, &ChunkNav::positionChanged, this, [this](int p) {
+    position_ = std::clamp(p, 0, std::max(0, int(chunks_.size()) - 1));
+    showPosition();
+  });
+  connect(nav_, &ChunkNav::copyPart, this, &CleanPreview::copyPart);
+}
+
+void CleanPreview::setText(const QString& clean) {
+  clean_ = clean;
+  chunks_ = splitChunks(clean);
+  position_ = 0;
+  showPosition();
+}
+
+void CleanPreview::restart() {
+  position_ = 0;
+  showPosition();
+}
+
+void CleanPreview::showPosition() {
+  const bool parts = chunks_.size() >= 2;
+  nav_->setVisible(parts);
+  if (!parts) {
+    markdown_->setMarkdownText(clean_);
+    return;
+  }
+  position_ = std::clamp(position_, 0, int(chunks_.size()) - 1);
+  nav_->show(chunks_, position_);
+  markdown_->setMarkdownText(chunks_.at(position_).body);
+}
+
+PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("previewTabView"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+  tabs_ = new QTabBar(this);
+  tabs_->setObjectName(QStringLiteral("previewTabs"));
+  tabs_->addTab(QStringLiteral("Clean Markdown"));
+  tabs_->addTab(QStringLiteral("Raw File"));
+  tabs_->setExpanding(true);
+  tabs_->setDrawBase(false);
+  col->addWidget(tabs_);
+  pages_ = new QStackedWidget(this);
+  pages_->setFixedHeight(280);
+  clean_ = new CleanPreview(false, pages_);
+  QFrame* rawFrame = previewFrame(QStringLiteral("rawPaneNarrow"), pages_);
+  raw_ = new CodePane(rawFrame);
+  rawFrame->layout()->addWidget(raw_);
+  pages_->addWidget(clean_);
+  pages_->addWidget(rawFrame);
+  col->addWidget(pages_);
+  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+  connect(clean_, &CleanPreview::copyPart, this, &PreviewTabView::copyPart);
+}
+
+void PreviewTabView::setTexts(const QString& clean, const QString& raw) {
+  if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
+  cleanText_ = clean;
+  rawText_ = raw;
+  clean_->setText(clean);
+  raw_->setPlainText(raw);
+  tabs_->setCurrentIndex(0);
+}
+
+PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("previewSideBySideView"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(8);
+
+  // The segmented control: one choice, no check marks.
+  const AppColors& c = appColors(parent);
+  auto* segmentsBox = new QFrame(this);
+  segmentsBox->setObjectName(QStringLiteral("previewModeSegments"));
+  segmentsBox->setStyleSheet(
+      QStringLiteral("QFrame#previewModeSegments { border: 1px solid %1; border-radius: 10px; }"
+                     "QFrame#previewModeSegments QPushButton { border: none; border-radius: 8px; padding: 5px 12px;"
+                     " background: transparent; font-size: 12px; font-weight: 600; min-height: 0; }"
+                     "QFrame#previewModeSegments QPushButton:checked { background: %2; color: %3; }")
+          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent)));
+  auto* seg = new QHBoxLayout(segmentsBox);
+  seg->setContentsMargins(3, 3, 3, 3);
+  seg->setSpacing(2);
+  segments_ = new QButtonGroup(this);
+  segments_->setExclusive(true);
+  const struct {
+    PreviewViewMode mode;
+    const char* text;
+    const char* name;
+    Glyph glyph;
+  } modes[] = {{PreviewViewMode::split, "Split", "modeSplit", Glyph::split},
+               {PreviewViewMode::clean, "Clean", "modeClean", Glyph::check},
+               {PreviewViewMode::raw, "Raw", "modeRaw", Glyph::data}};
+  for (const auto& m : modes) {
+    auto* b = new QPushButton(QString::fromLatin1(m.text), segmentsBox);
+    b->setObjectName(QString::fromLatin1(m.name));
+    b->setCheckable(true);
+    b->setIcon(glyphIcon(m.glyph, c.text, 14));
+    b->setCursor(Qt::PointingHandCursor);
+    segments_->addButton(b, int(m.mode));
+    seg->addWidget(b);
+  }
+  segments_->button(int(PreviewViewMode::split))->setChecked(true);
+  auto* top = new QHBoxLayout;
+  top->addStretch();
+  top->addWidget(segmentsBox);
+  col->addLayout(top);
+
+  auto* panes = new QHBoxLayout;
+  panes->setSpacing(12);
+  clean_ = new CleanPreview(true, this);
+  cleanPane_ = clean_;
+  QFrame* rawFrame = previewFrame(QStringLiteral("rawPane"), this);
+  auto* copyRawButton =
+      iconButton(Glyph::copy, QStringLiteral("Copy raw text"), QStringLiteral("copyRawText"), rawFrame);
+  rawFrame->layout()->addWidget(paneHeader(Glyph::data, QStringLiteral("Raw File"), rawFrame, copyRawButton));
+  raw_ = new CodePane(rawFrame);
+  rawFrame->layout()->addWidget(raw_);
+  rawPane_ = rawFrame;
+  panes->addWidget(cleanPane_, 1);
+  panes->addWidget(rawPane_, 1);
+  col->addLayout(panes, 1);
+
+  connect(segments_, &QButtonGroup::idClicked, this, [this](int id) {
+    if (PreviewViewMode(id) == mode_) return;
+    setMode(PreviewViewMode(id));
+    Q_EMIT modeChanged(mode_);
+  });
+  connect(clean_, &CleanPreview::copyPart, this, &PreviewSideBySideView::copyPart);
+  connect(copyRawButton, &QToolButton::clicked, this, [this] { Q_EMIT copyRaw(rawText_); });
+}
+
+void PreviewSideBySideView::setTexts(const QString& clean, const QString& raw) {
+  if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
+  cleanText_ = clean;
+  rawText_ = raw;
+  clean_->setText(clean);
+  raw_->setPlainText(raw);
+}
+
+void PreviewSideBySideView::setMode(PreviewViewMode mode) {
+  const bool changed = mode != mode_;
+  mode_ = mode;
+  segments_->button(int(mode))->setChecked(true);
+  if (changed) clean_->restart();
+  applyMode();
+}
+
+void PreviewSideBySideView::applyMode() {
+  cleanPane_->setVisible(mode_ != PreviewViewMode::raw);
+  rawPane_->setVisible(mode_ != PreviewViewMode::clean);
+}
+
+}  // namespace pellorin

@@ -1,0 +1,111 @@
+// The sanitized text and the source side by side (wide) or in tabs
+// (narrow). A chunked result is shown part by part with a part navigation.
+//
+// Both views keep the shown part and start again at the first part (and
+// first tab) whenever the clean or the raw text changes; the side-by-side
+// view also when its mode changes. GUI thread only.
+#pragma once
+
+#include <QWidget>
+
+#include "shared/models/chunk_splitter.h"
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QButtonGroup;
+
+namespace pellorin {
+
+class MarkdownPane;
+class CodePane;
+
+enum class PreviewViewMode { split, clean, raw };
+
+// "Previous part", "Part i of n", "Copy this part", "Next part".
+class ChunkNav final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChunkNav(QWidget* parent = nullptr);
+  // `position` is clamped into the parts.
+  void show(const QList<ParsedChunk>& chunks, int position);
+
+ Q_SIGNALS:
+  void positionChanged(int position);
+  void copyPart(const QString& body, int index, int total);
+
+ private:
+  QToolButton* previous_;
+  QToolButton* next_;
+  QToolButton* copy_;
+  QLabel* label_;
+  QList<ParsedChunk> chunks_;
+  int position_ = 0;
+};
+
+// The clean text as Markdown, part by part when chunked.
+class CleanPreview final : public QWidget {
+  Q_OBJECT
+ public:
+  // `withHeader`: the pane header of the wide layout ("Clean Markdown").
+  CleanPreview(bool withHeader, QWidget* parent = nullptr);
+  void setText(const QString& clean);
+  void restart();
+  [[nodiscard]] int position() const { return position_; }
+  [[nodiscard]] ChunkNav* nav() const { return nav_; }
+
+ Q_SIGNALS:
+  void copyPart(const QString& body, int index, int total);
+
+ private:
+  void showPosition();
+  QString clean_;
+  QList<ParsedChunk> chunks_;
+  int position_ = 0;
+  ChunkNav* nav_;
+  MarkdownPane* markdown_;
+};
+
+class PreviewTabView final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PreviewTabView(QWidget* parent = nullptr);
+  void setTexts(const QString& clean, const QString& raw);
+
+ Q_SIGNALS:
+  void copyPart(const QString& body, int index, int total);
+
+ private:
+  QTabBar* tabs_;
+  QStackedWidget* pages_;
+  CleanPreview* clean_;
+  CodePane* raw_;
+  QString cleanText_, rawText_;
+};
+
+class PreviewSideBySideView final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PreviewSideBySideView(QWidget* parent = nullptr);
+  void setTexts(const QString& clean, const QString& raw);
+  void setMode(PreviewViewMode mode);
+  [[nodiscard]] PreviewViewMode mode() const { return mode_; }
+
+ Q_SIGNALS:
+  void modeChanged(PreviewViewMode mode);
+  void copyPart(const QString& body, int index, int total);
+  void copyRaw(const QString& raw);
+
+ private:
+  void applyMode();
+  PreviewViewMode mode_ = PreviewViewMode::split;
+  QButtonGroup* segments_;
+  QWidget* cleanPane_;
+  QWidget* rawPane_;
+  CleanPreview* clean_;
+  CodePane* raw_;
+  QString cleanText_, rawText_;
+};
+
+}  // namespace pellorin

@@ -1,0 +1,313 @@
+#include "features/inspector/state_bodies.h"
+
+#include <QAccessible>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/token_metrics_card.h"
+#include "shell/theme/app_colors.h"
+#include "shell/views/app_icon_view.h"
+
+namespace pellorin {
+namespace {
+
+QFrame* actionCard(const QString& name, Glyph glyph, const QString& title, const QString& shortcut,
+                   const QString& text, QPushButton* button, QWidget* parent) {
+  QFrame* frame = card(name, 18, parent);
+  auto* col = static_cast<QVBoxLayout*>(frame->layout());
+  const AppColors& c = appColors(parent);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(10);
+  head->addWidget(glyphLabel(glyph, c.accent, 22, frame));
+  head->addWidget(styledLabel(title, "titleMedium", frame), 1);
+  if (!shortcut.isEmpty()) {
+    auto* hint = styledLabel(shortcut, "caption", frame);
+    hint->setObjectName(name + QStringLiteral("Shortcut"));
+    hint->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 6px;")
+                            .arg(cssColor(AppColors::withOpacity(c.muted, 0.35))));
+    head->addWidget(hint);
+  }
+  col->addLayout(head);
+  auto* body = styledLabel(text, "bodySmall", frame);
+  body->setWordWrap(true);
+  col->addWidget(body);
+  col->addWidget(button);
+  return frame;
+}
+
+}  // namespace
+
+IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("idleBody"));
+  const AppColors& c = appColors(parent);
+  auto* content = new QWidget(this);
+  content->setMaximumWidth(1200);
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(32, 24, 32, 32);
+  col->setSpacing(24);
+
+  // Header: icon, title, subtitle, chips.
+  auto* header = new QHBoxLayout;
+  header->setSpacing(14);
+  auto* icon = new AppIconView(36, 28, content);
+  icon->setAccessibleName(QString());
+  header->addWidget(icon, 0, Qt::AlignVCenter);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(0);
+  auto* title = styledLabel(QStringLiteral("Pellorin"), "headlineSmall", content);
+  title->setObjectName(QStringLiteral("idleTitle"));
+  titles->addWidget(title);
+  titles->addWidget(styledLabel(
+      QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud."),
+      "bodySmall", content));
+  header->addLayout(titles, 1);
+  header->addWidget(privacyChip(Glyph::lock, QStringLiteral("100% On-Device"), content));
+  header->addWidget(privacyChip(Glyph::network, QStringLiteral("Zero Telemetry"), content));
+  header->addWidget(privacyChip(Glyph::memory, QStringLiteral("100% RAM Only"), content));
+  col->addLayout(header);
+
+  auto* row = new QHBoxLayout;
+  row->setSpacing(24);
+
+  // The drop zone: all of it opens a file.
+  auto* zone = new QFrame(content);
+  zone->setObjectName(QStringLiteral("dropZone"));
+  zone->setCursor(Qt::PointingHandCursor);
+  zone->setAccessibleName(QStringLiteral("Drag and drop files here"));
+  zone->setStyleSheet(QStringLiteral("QFrame#dropZone { background: %1; border: 2px dashed %2; border-radius: 16px; }"
+                                     "QFrame#dropZone:hover { background: %3; }")
+                          .arg(cssColor(c.surface), cssColor(AppColors::withOpacity(c.accent, 0.35)),
+                               cssColor(AppColors::withOpacity(c.accent, 0.06))));
+  zone->installEventFilter(this);
+  dropZone_ = zone;
+  auto* z = new QVBoxLayout(zone);
+  z->setContentsMargins(40, 40, 40, 40);
+  z->setSpacing(14);
+  z->addStretch();
+  auto* upload = new QLabel(zone);
+  upload->setPixmap(glyphPixmap(Glyph::upload, c.accent, 34));
+  upload->setFixedSize(72, 72);
+  upload->setAlignment(Qt::AlignCenter);
+  upload->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
+                            .arg(cssColor(AppColors::withOpacity(c.accent, 0.12))));
+  z->addWidget(upload, 0, Qt::AlignHCenter);
+  auto* dropTitle = styledLabel(QStringLiteral("Drag and drop files here"), "headlineSmall", zone);
+  dropTitle->setAlignment(Qt::AlignCenter);
+  z->addWidget(dropTitle);
+  auto* line = styledLabel(QStringLiteral("Share a document into Pellorin from any app, or tap Open File to browse. "
+                                          "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR)."),
+                           "bodySmall", zone);
+  line->setAlignment(Qt::AlignCenter);
+  line->setWordWrap(true);
+  line->setFixedWidth(440);
+  line->setMinimumHeight(line->heightForWidth(440));
+  z->addWidget(line, 0, Qt::AlignHCenter);
+  auto* openRow = new QHBoxLayout;
+  openRow->addStretch();
+  auto* open = variantButton(QStringLiteral("Open File"), "filled", QStringLiteral("openFileButton"), zone);
+  open->setIcon(glyphIcon(Glyph::folder, c.background, 20));
+  open->setMinimumWidth(180);
+  connect(open, &QPushButton::clicked, this, &IdleBody::openFile);
+  openRow->addWidget(open);
+  auto* hint = styledLabel(QStringLiteral("Ctrl+O"), "caption", zone);
+  hint->setObjectName(QStringLiteral("openFileShortcut"));
+  hint->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 6px;")
+                          .arg(cssColor(AppColors::withOpacity(c.muted, 0.35))));
+  openRow->addWidget(hint, 0, Qt::AlignVCenter);
+  openRow->addStretch();
+  z->addLayout(openRow);
+  QList<QWidget*> formats;
+  for (const char* f : {"PDF", "Word (.docx)", "Excel / CSV", "OCR Scans", "Markdown / Text"}) {
+    auto* chip = styledLabel(QString::fromUtf8(f), "", zone);
+    chip->setProperty("chip", true);
+    chip->setObjectName(QStringLiteral("formatChip"));
+    formats << chip;
+  }
+  auto* formatsRow = new QHBoxLayout;
+  formatsRow->addStretch();
+  for (QWidget* chip : formats) formatsRow->addWidget(chip);
+  formatsRow->addStretch();
+  z->addLayout(formatsRow);
+  z->addStretch();
+  row->addWidget(zone, 1);
+
+  // The right column.
+  auto* right = new QWidget(content);
+  right->setFixedWidth(360);
+  auto* rcol = new QVBoxLayout(right);
+  rcol->setContentsMargins(0, 0, 0, 0);
+  rcol->setSpacing(16);
+  auto* sample = variantButton(QStringLiteral("Sanitize sample document"), "outlined",
+                               QStringLiteral("sanitizeSampleButton"), right);
+  connect(sample, &QPushButton::clicked, this, &IdleBody::trySample);
+  rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), Glyph::bolt, QStringLiteral("Try Sample Document"), {},
+                             QStringLiteral("Test with a mock financial audit report containing PII to see instant "
+                                            "redaction."),
+                             sample, right));
+  auto* batch = variantButton(QStringLiteral("Batch Sanitize"), "outlined", QStringLiteral("batchSanitizeButton"), right);
+  connect(batch, &QPushButton::clicked, this, &IdleBody::openBatch);
+  rcol->addWidget(actionCard(QStringLiteral("batchCard"), Glyph::split, QStringLiteral("Batch Sanitize"),
+                             QStringLiteral("Ctrl+B"),
+                             QStringLiteral("Process multiple documents simultaneously and combine them into a single "
+                                            "output."),
+                             batch, right));
+  QFrame* guarantees = card(QStringLiteral("privacyGuarantees"), 18, right);
+  auto* gcol = static_cast<QVBoxLayout*>(guarantees->layout());
+  gcol->addWidget(styledLabel(QStringLiteral("PRIVACY GUARANTEES"), "caption", guarantees));
+  const struct {
+    Glyph glyph;
+    const char* title;
+    const char* subtitle;
+  } rows[] = {{Glyph::shield, "Native Engine", "Compiled on-device engine with NER"},
+              {Glyph::network, "No Network Calls", "Zero cloud telemetry or data uploads"},
+              {Glyph::memory, "RAM-Only Buffers", "Data zeroed immediately from memory"}};
+  for (const auto& r : rows) {
+    auto* h = new QHBoxLayout;
+    h->setSpacing(12);
+    h->addWidget(glyphLabel(r.glyph, c.success, 20, guarantees), 0, Qt::AlignTop);
+    auto* t = new QVBoxLayout;
+    t->setSpacing(0);
+    t->addWidget(styledLabel(QString::fromUtf8(r.title), "label", guarantees));
+    t->addWidget(styledLabel(QString::fromUtf8(r.subtitle), "bodySmall", guarantees));
+    h->addLayout(t, 1);
+    gcol->addLayout(h);
+  }
+  rcol->addWidget(guarantees);
+  rcol->addStretch();
+  row->addWidget(right);
+  col->addLayout(row, 1);
+
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addStretch();
+  outer->addWidget(content, 100);
+  outer->addStretch();
+}
+
+bool IdleBody::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dropZone_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Q_EMIT openFile();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
+
+Spinner::Spinner(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("spinner"));
+  setFixedSize(sizeHint());
+}
+
+void Spinner::showEvent(QShowEvent*) {
+  if (!timer_) timer_ = startTimer(16);
+}
+
+void Spinner::hideEvent(QHideEvent*) {
+  if (timer_) killTimer(timer_);
+  timer_ = 0;
+}
+
+void Spinner::timerEvent(QTimerEvent*) {
+  angle_ = (angle_ + 8) % 360;
+  update();
+}
+
+void Spinner::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const AppColors& c = appColors(this);
+  QPen track(AppColors::withOpacity(c.accent, 0.15), 4);
+  p.setPen(track);
+  const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
+  p.drawEllipse(r);
+  QPen arc(c.accent, 4, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(arc);
+  p.drawArc(r, -angle_ * 16, 100 * 16);
+}
+
+LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("loadingBody"));
+  setAccessibleName(QStringLiteral("Processing document"));
+  auto* col = new QVBoxLayout(this);
+  col->addStretch();
+  auto* spinner = new Spinner(this);
+  spinner->setAccessibleName(QStringLiteral("Processing document"));
+  col->addWidget(spinner, 0, Qt::AlignHCenter);
+  col->addStretch();
+}
+
+ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("errorBody"));
+  const AppColors& c = appColors(parent);
+  auto* content = new QWidget(this);
+  content->setMaximumWidth(720);
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(20, 16, 20, 24);
+  auto* top = new QHBoxLayout;
+  auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("errorBackToStart"), content);
+  back->setIcon(glyphIcon(Glyph::home, c.accent, 18));
+  auto* another =
+      variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("errorOpenAnotherFile"), content);
+  another->setIcon(glyphIcon(Glyph::folder, c.accent, 18));
+  connect(back, &QPushButton::clicked, this, &ErrorBody::back);
+  connect(another, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
+  top->addWidget(back);
+  top->addWidget(another);
+  top->addStretch();
+  col->addLayout(top);
+  auto* pickerRow = new QHBoxLayout;
+  pickerRow->addStretch();
+  tokenizer_ = new ModelSelectorDropdown(TokenizerType::charCount, content);
+  connect(tokenizer_, &ModelSelectorDropdown::changed, this, &ErrorBody::tokenizerChanged);
+  pickerRow->addWidget(tokenizer_);
+  col->addLayout(pickerRow);
+  auto* middle = new QWidget(content);
+  middle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  auto* middleLayout = new QVBoxLayout(middle);
+  middleLayout->setContentsMargins(0, 0, 0, 48);
+  centre_ = new QWidget(middle);
+  centre_->setObjectName(QStringLiteral("errorCentre"));
+  auto* centre = new QVBoxLayout(centre_);
+  centre->setSpacing(16);
+  auto* icon = new QLabel(centre_);
+  icon->setPixmap(glyphPixmap(Glyph::error, c.warning, 56));
+  centre->addWidget(icon, 0, Qt::AlignHCenter);
+  message_ = styledLabel({}, "", centre_);
+  message_->setObjectName(QStringLiteral("errorMessage"));
+  message_->setWordWrap(true);
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
+  message_->setMaximumWidth(560);
+  message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  centre->addWidget(message_);
+  auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
+  retry->setMinimumWidth(180);
+  connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
+  centre->addWidget(retry, 0, Qt::AlignHCenter);
+  middleLayout->addWidget(centre_, 0, Qt::AlignVCenter);
+  col->addWidget(middle, 1);
+
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addStretch();
+  outer->addWidget(content, 100);
+  outer->addStretch();
+}
+
+void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer) {
+  message_->setText(failure.message);
+  centre_->setAccessibleName(QStringLiteral("Error. ") + failure.message);
+  tokenizer_->setCurrent(tokenizer);
+  QAccessibleEvent announce(centre_, QAccessible::Alert);
+  QAccessible::updateAccessibility(&announce);
+}
+
+}  // namespace pellorin

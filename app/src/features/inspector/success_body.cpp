@@ -1,0 +1,373 @@
+#include "features/inspector/success_body.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "features/inspector/findings_review.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/options_cards.h"
+#include "features/inspector/token_metrics_card.h"
+#include "shell/theme/app_colors.h"
+
+namespace pellorin {
+namespace {
+
+Glyph kindGlyph(const std::optional<SourceDocument>& document) {
+  if (!document) return Glyph::document;
+  switch (document->kind) {
+    case SourceDocumentKind::text:
+      return Glyph::document;
+    case SourceDocumentKind::pdf:
+      return Glyph::pdf;
+    case SourceDocumentKind::docx:
+      return Glyph::article;
+    case SourceDocumentKind::html:
+      return Glyph::code;
+    case SourceDocumentKind::epub:
+      return Glyph::book;
+    case SourceDocumentKind::csv:
+    case SourceDocumentKind::xlsx:
+      return Glyph::table;
+    case SourceDocumentKind::image:
+      return Glyph::image;
+    case SourceDocumentKind::unknown:
+      return Glyph::file;
+  }
+  return Glyph::file;
+}
+
+// A column centred in the available width and at most `maxWidth` wide.
+QWidget* centred(QWidget* content, int maxWidth, QWidget* parent) {
+  auto* holder = new QWidget(parent);
+  auto* h = new QHBoxLayout(holder);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->addStretch();
+  content->setMaximumWidth(maxWidth);
+  content->setSizePolicy(QSizePolicy::Expanding, content->sizePolicy().verticalPolicy());
+  h->addWidget(content, 100);
+  h->addStretch();
+  return holder;
+}
+
+QScrollArea* scroller(QWidget* content, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(content);
+  return area;
+}
+
+}  // namespace
+
+SuccessBody::SuccessBody(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("successBody"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  layouts_ = new QStackedWidget(this);
+  layouts_->addWidget(buildNarrow());
+  layouts_->addWidget(buildWide());
+  // Only the shown layout may set how narrow the view can be.
+  for (int i = 0; i < layouts_->count(); ++i) layouts_->widget(i)->setMinimumWidth(320);
+  col->addWidget(layouts_);
+  chooseLayout(width());
+}
+
+SuccessBody::Cards SuccessBody::makeCards(QWidget* parent) {
+  Cards c{};
+  c.metrics = new TokenMetricsCard(parent);
+  c.profile = new ProfileSelector(parent);
+  c.toggles = new TogglesCard(parent);
+  c.tokenizer = new ModelSelectorDropdown(TokenizerType::charCount, parent);
+  connect(c.tokenizer, &ModelSelectorDropdown::changed, this, &SuccessBody::tokenizerChanged);
+  connect(c.profile, &ProfileSelector::profileSelected, this, &SuccessBody::profileSelected);
+  connect(c.toggles, &TogglesCard::optionsChanged, this, &SuccessBody::optionsChanged);
+  connect(c.toggles, &TogglesCard::openRoute, this, &SuccessBody::openRoute);
+  return c;
+}
+
+QWidget* SuccessBody::actionsBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(QStringLiteral("resultActionsBar"));
+  auto* col = new QVBoxLayout(bar);
+  col->setContentsMargins(0, 4, 0, 0);
+  col->setSpacing(10);
+  const AppColors& c = appColors(parent);
+  auto* copy = variantButton(QStringLiteral("Copy Sanitized Markdown"), "filled",
+                             QStringLiteral("copySanitizedMarkdown"), bar);
+  copy->setIcon(glyphIcon(Glyph::copy, c.background, 20));
+  copy->setStyleSheet(QStringLiteral("min-height: 44px; max-height: 44px;"));
+  connect(copy, &QPushButton::clicked, this, &SuccessBody::copyMarkdown);
+  col->addWidget(copy);
+  auto outlined = [&](const char* text, const char* name, auto signal) {
+    auto* b = variantButton(QString::fromUtf8(text), "outlined", QString::fromLatin1(name), bar);
+    b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
+    connect(b, &QPushButton::clicked, this, signal);
+    return b;
+  };
+  auto textButton = [&](const char* text, const char* name, auto signal) {
+    auto* b = variantButton(QString::fromUtf8(text), "text", QString::fromLatin1(name), bar);
+    connect(b, &QPushButton::clicked, this, signal);
+    return b;
+  };
+  col->addWidget(wrapRow({outlined("Save .md", "saveMarkdown", &SuccessBody::save),
+                          outlined("Share...", "shareMarkdown", &SuccessBody::share),
+                          outlined("Privacy Audit Report", "auditReport", &SuccessBody::auditReport),
+                          outlined("NotebookLM Export", "notebookExport", &SuccessBody::notebookExport),
+                          textButton("Open in ChatGPT", "openInChatGpt", &SuccessBody::openChatGpt),
+                          textButton("Open in Claude", "openInClaude", &SuccessBody::openClaude)},
+                         8, bar));
+  return bar;
+}
+
+QWidget* SuccessBody::buildNarrow() {
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("narrowLayout"));
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(20, 16, 20, 24);
+  col->setSpacing(12);
+  const AppColors& c = appColors(this);
+
+  auto* top = new QHBoxLayout;
+  auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("backToStart"), content);
+  back->setIcon(glyphIcon(Glyph::home, c.accent, 18));
+  auto* another =
+      variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("openAnotherFile"), content);
+  another->setIcon(glyphIcon(Glyph::folder, c.accent, 18));
+  connect(back, &QPushButton::clicked, this, &SuccessBody::back);
+  connect(another, &QPushButton::clicked, this, &SuccessBody::openAnotherFile);
+  top->addWidget(back);
+  top->addWidget(another);
+  top->addStretch();
+  col->addLayout(top);
+
+  narrow_ = makeCards(content);
+  auto* pickerRow = new QHBoxLayout;
+  pickerRow->addStretch();
+  pickerRow->addWidget(narrow_.tokenizer);
+  col->addLayout(pickerRow);
+  col->addWidget(narrow_.metrics);
+  col->addWidget(narrow_.profile);
+  col->addWidget(narrow_.toggles);
+  tabView_ = new PreviewTabView(content);
+  connect(tabView_, &PreviewTabView::copyPart, this, &SuccessBody::copyPart);
+  col->addWidget(tabView_);
+
+  narrow_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), content);
+  narrow_.review->setIcon(glyphIcon(Glyph::checklist, c.text, 18));
+  narrow_.restore =
+      variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), content);
+  narrow_.restore->setIcon(glyphIcon(Glyph::search, c.text, 18));
+  for (QPushButton* b : {narrow_.review, narrow_.restore})
+    b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
+  connect(narrow_.review, &QPushButton::clicked, this, &SuccessBody::reviewFindings);
+  connect(narrow_.restore, &QPushButton::clicked, this, &SuccessBody::restoreValues);
+  col->addWidget(wrapRow({narrow_.review, narrow_.restore}, 8, content));
+  col->addWidget(actionsBar(content));
+  col->addStretch();
+
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("narrowPage"));
+  auto* pageCol = new QVBoxLayout(page);
+  pageCol->setContentsMargins(0, 0, 0, 0);
+  pageCol->addWidget(scroller(centred(content, 720, nullptr), page));
+  return page;
+}
+
+QWidget* SuccessBody::buildWide() {
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("wideLayout"));
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(20, 12, 20, 16);
+  col->setSpacing(12);
+  const AppColors& c = appColors(this);
+  wideCards_ = makeCards(content);
+
+  // The document toolbar.
+  auto* toolbar = new QFrame(content);
+  toolbar->setObjectName(QStringLiteral("documentToolbar"));
+  auto* tb = new QHBoxLayout(toolbar);
+  tb->setContentsMargins(0, 0, 0, 0);
+  tb->setSpacing(10);
+  auto* back = iconButton(Glyph::back, QStringLiteral("Back to start"), QStringLiteral("toolbarBack"), toolbar);
+  connect(back, &QToolButton::clicked, this, &SuccessBody::back);
+  tb->addWidget(back);
+  docIcon_ = new QLabel(toolbar);
+  docIcon_->setObjectName(QStringLiteral("documentKindIcon"));
+  docIcon_->setFixedSize(36, 36);
+  docIcon_->setAlignment(Qt::AlignCenter);
+  docIcon_->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                              .arg(cssColor(AppColors::withOpacity(c.accent, 0.12))));
+  tb->addWidget(docIcon_);
+  auto* names = new QVBoxLayout;
+  names->setSpacing(0);
+  docName_ = styledLabel({}, "titleMedium", toolbar);
+  docName_->setObjectName(QStringLiteral("documentName"));
+  docName_->setMinimumWidth(80);
+  docName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  docLine_ = styledLabel({}, "bodySmall", toolbar);
+  docLine_->setObjectName(QStringLiteral("documentLine"));
+  names->addWidget(docName_);
+  names->addWidget(docLine_);
+  tb->addLayout(names, 1);
+  tb->addWidget(privacyChip(Glyph::shield, QStringLiteral("100% RAM Only"), toolbar));
+  tb->addSpacing(8);
+  tb->addWidget(wideCards_.tokenizer);
+  auto* another =
+      iconButton(Glyph::folder, QStringLiteral("Open another file"), QStringLiteral("toolbarOpenAnother"), toolbar);
+  connect(another, &QToolButton::clicked, this, &SuccessBody::openAnotherFile);
+  tb->addWidget(another);
+  auto* exportButton =
+      iconButton(Glyph::exportShare, QStringLiteral("Export & Share"), QStringLiteral("exportMenuButton"), toolbar);
+  exportButton->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(exportButton);
+  menu->setObjectName(QStringLiteral("exportMenu"));
+  auto item = [&](const char* text, const char* value, auto signal) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    a->setObjectName(QStringLiteral("export_") + QString::fromLatin1(value));
+    a->setData(QString::fromLatin1(value));
+    connect(a, &QAction::triggered, this, signal);
+  };
+  item("Save .md", "save", &SuccessBody::save);
+  item("Share...", "share", &SuccessBody::share);
+  item("NotebookLM Export", "notebooklm", &SuccessBody::notebookExport);
+  item("Privacy Audit Report", "audit", &SuccessBody::auditReport);
+  menu->addSeparator();
+  item("Open in ChatGPT", "chatgpt", &SuccessBody::openChatGpt);
+  item("Open in Claude", "claude", &SuccessBody::openClaude);
+  exportButton->setMenu(menu);
+  tb->addWidget(exportButton);
+  col->addWidget(toolbar);
+
+  // The left column and the previews.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(16);
+  auto* left = new QWidget(this);
+  left->setObjectName(QStringLiteral("wideLeftColumn"));
+  auto* leftCol = new QVBoxLayout(left);
+  leftCol->setContentsMargins(0, 0, 6, 0);
+  leftCol->setSpacing(12);
+  leftCol->addWidget(wideCards_.metrics);
+  leftCol->addWidget(wideCards_.profile);
+  leftCol->addWidget(wideCards_.toggles);
+
+  QFrame* findings = card(QStringLiteral("findingsCard"), 16, left);
+  auto* fcol = static_cast<QVBoxLayout*>(findings->layout());
+  auto* fhead = new QHBoxLayout;
+  fhead->addWidget(styledLabel(QStringLiteral("Redaction Summary"), "titleMedium", findings));
+  fhead->addStretch();
+  entityBadge_ = styledLabel({}, "", findings);
+  entityBadge_->setObjectName(QStringLiteral("entityCountBadge"));
+  fhead->addWidget(entityBadge_);
+  fcol->addLayout(fhead);
+  wideCards_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), findings);
+  wideCards_.review->setIcon(glyphIcon(Glyph::checklist, c.text, 18));
+  wideCards_.restore =
+      variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), findings);
+  wideCards_.restore->setIcon(glyphIcon(Glyph::search, c.text, 18));
+  for (QPushButton* b : {wideCards_.review, wideCards_.restore})
+    b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
+  connect(wideCards_.review, &QPushButton::clicked, this, &SuccessBody::reviewFindings);
+  connect(wideCards_.restore, &QPushButton::clicked, this, &SuccessBody::restoreValues);
+  findingsButtons_ = wrapRow({wideCards_.review, wideCards_.restore}, 8, findings);
+  fcol->addWidget(findingsButtons_);
+  leftCol->addWidget(findings);
+  leftCol->addWidget(actionsBar(left));
+  leftCol->addStretch();
+  auto* leftScroll = scroller(left, content);
+  leftScroll->setFixedWidth(350);
+  row->addWidget(leftScroll);
+
+  sideBySide_ = new PreviewSideBySideView(content);
+  connect(sideBySide_, &PreviewSideBySideView::modeChanged, this, [this](PreviewViewMode m) { mode_ = m; });
+  connect(sideBySide_, &PreviewSideBySideView::copyPart, this, &SuccessBody::copyPart);
+  connect(sideBySide_, &PreviewSideBySideView::copyRaw, this, &SuccessBody::copyRaw);
+  row->addWidget(sideBySide_, 1);
+  col->addLayout(row, 1);
+
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("widePage"));
+  auto* pageCol = new QVBoxLayout(page);
+  pageCol->setContentsMargins(0, 0, 0, 0);
+  pageCol->addWidget(centred(content, 1200, page));
+  return page;
+}
+
+void SuccessBody::setInputs(const SuccessInputs& in) {
+  const InspectorSuccess& s = in.state.success();
+  const SanitizeSuccess& r = s.result;
+  const AppColors& c = appColors(this);
+  for (Cards* cards : {&narrow_, &wideCards_}) {
+    cards->metrics->setResult(r, s.usedStub);
+    cards->profile->setConfig(in.config);
+    cards->toggles->setConfig(in.config, in.deepScanAvailable);
+    cards->tokenizer->setCurrent(in.config.tokenizer);
+    cards->review->setText(findingsReviewEntry(r.findings.size()));
+    cards->review->setVisible(in.canReview);
+    cards->restore->setVisible(in.canRestore);
+  }
+  // Only the shown layout renders the texts now (a long document costs a
+  // noticeable time to lay out); the other one catches up when it is shown.
+  clean_ = r.markdown;
+  raw_ = in.rawText;
+  narrowStale_ = wideStale_ = true;
+  refreshPreview();
+  sideBySide_->setMode(mode_);
+
+  docIcon_->setPixmap(glyphPixmap(kindGlyph(in.document), c.accent, 20));
+  const QString name = in.document ? in.document->name : QStringLiteral("Pellorin");
+  docName_->setText(docName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, docName_->width())));
+  docName_->setToolTip(name);
+  docName_->setProperty("fullText", name);
+  const int percent = r.reductionPercent();
+  // A grown output shows its growth as "+N%" rather than "--N%".
+  docLine_->setText(percent >= 0 ? QStringLiteral("%1ms • -%2% tokens").arg(r.executionMs).arg(percent)
+                                 : QStringLiteral("%1ms • +%2% tokens").arg(r.executionMs).arg(-percent));
+
+  const qsizetype count = r.findings.size();
+  entityBadge_->setText(entityCountLabel(count));
+  const QColor tone = count > 0 ? c.accent : c.muted;
+  entityBadge_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 2px 9px;"
+                                             " font-size: 11px; font-weight: 700;")
+                                  .arg(cssColor(AppColors::withOpacity(tone, 0.15)), cssColor(tone)));
+  findingsButtons_->setVisible(count > 0 && (in.canReview || in.canRestore));
+}
+
+void SuccessBody::resetMode() {
+  mode_ = PreviewViewMode::split;
+  sideBySide_->setMode(mode_);
+}
+
+void SuccessBody::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  chooseLayout(event->size().width());
+  if (docName_) {
+    const QString full = docName_->property("fullText").toString();
+    docName_->setText(docName_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(80, docName_->width())));
+  }
+}
+
+void SuccessBody::chooseLayout(int width) {
+  wide_ = width >= kWideFrom;
+  layouts_->setCurrentIndex(wide_ ? 1 : 0);
+  refreshPreview();
+}
+
+void SuccessBody::refreshPreview() {
+  if (wide_ && wideStale_ && sideBySide_) {
+    sideBySide_->setTexts(clean_, raw_);
+    wideStale_ = false;
+  } else if (!wide_ && narrowStale_ && tabView_) {
+    tabView_->setTexts(clean_, raw_);
+    narrowStale_ = false;
+  }
+}
+
+}  // namespace pellorin

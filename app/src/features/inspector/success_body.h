@@ -1,0 +1,110 @@
+// SuccessBody: the result view of the inspector. Two layouts by the width
+// it is given: from 1000 px the wide one (document toolbar; a 350 px column
+// of metrics, profile, switches, findings and actions; the sanitized text
+// and the source side by side), below it the narrow one (one scrolling
+// column at most 720 wide, the texts in tabs).
+//
+// It only shows what setInputs() hands it and reports every control through
+// its signals; the inspector screen acts on them. GUI thread only.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "features/inspector/inspector_state.h"
+#include "features/inspector/preview_views.h"
+#include "shared/models/sanitize_profile.h"
+
+class QLabel;
+class QStackedWidget;
+class QScrollArea;
+class QPushButton;
+class QToolButton;
+
+namespace pellorin {
+
+class ModelSelectorDropdown;
+class TokenMetricsCard;
+class ProfileSelector;
+class TogglesCard;
+
+struct SuccessInputs {
+  InspectorState state;  // a success state
+  SanitizeConfig config;  // the user's configuration (the cards show and edit it)
+  bool deepScanAvailable = false;
+  QString rawText;
+  std::optional<SourceDocument> document;
+  bool canReview = false;   // the result has findings
+  bool canRestore = false;
+};
+
+class SuccessBody final : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kWideFrom = 1000;
+
+  explicit SuccessBody(QWidget* parent = nullptr);
+  void setInputs(const SuccessInputs& inputs);
+  // The preview mode starts again at "Split" (the screen left the success state).
+  void resetMode();
+
+  [[nodiscard]] bool isWide() const { return wide_; }
+  [[nodiscard]] PreviewViewMode mode() const { return mode_; }
+
+ Q_SIGNALS:
+  void back();
+  void openAnotherFile();
+  void tokenizerChanged(TokenizerType tokenizer);
+  void optionsChanged(const SanitizeConfig& config);
+  void profileSelected(SanitizationProfile profile);
+  void openRoute(const QString& path);
+  void copyPart(const QString& body, int index, int total);
+  void copyRaw(const QString& raw);
+  void reviewFindings();
+  void restoreValues();
+  void copyMarkdown();
+  void save();
+  void share();
+  void auditReport();
+  void notebookExport();
+  void openChatGpt();
+  void openClaude();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  struct Cards {
+    TokenMetricsCard* metrics;
+    ProfileSelector* profile;
+    TogglesCard* toggles;
+    ModelSelectorDropdown* tokenizer;
+    QPushButton* review;
+    QPushButton* restore;
+  };
+  QWidget* buildNarrow();
+  QWidget* buildWide();
+  Cards makeCards(QWidget* parent);
+  QWidget* actionsBar(QWidget* parent);
+  void chooseLayout(int width);
+  void refreshPreview();
+
+  QStackedWidget* layouts_;
+  bool wide_ = false;
+  PreviewViewMode mode_ = PreviewViewMode::split;
+  QString clean_, raw_;
+  bool narrowStale_ = false, wideStale_ = false;
+
+  Cards narrow_{};
+  Cards wideCards_{};
+  PreviewTabView* tabView_ = nullptr;
+  PreviewSideBySideView* sideBySide_ = nullptr;
+  QLabel* docIcon_ = nullptr;
+  QLabel* docName_ = nullptr;
+  QLabel* docLine_ = nullptr;
+  QLabel* entityBadge_ = nullptr;
+  QWidget* findingsButtons_ = nullptr;
+};
+
+}  // namespace pellorin

@@ -1,0 +1,45 @@
+#include "features/instant_sanitize/instant_popup_window.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "pellorin/app/platform_services.h"
+
+namespace pellorin {
+
+void applyInstantPopupWindow(QMainWindow& window) {
+  const auto* page = window.findChild<InstantSanitizePopupPage*>();
+  if (page == nullptr || !page->rawPayload().startsWith(QLatin1Char('{'))) return;
+  window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+  window.setWindowTitle(QStringLiteral("Instant Sanitize"));
+  window.setMinimumSize(380, 320);
+  window.resize(460, 430);
+  window.winId();  // the native window, so the window services can act on it
+  QWindow* handle = window.windowHandle();
+  WindowManagerService* wm = PlatformServices::instance().windowManager();
+  if (wm != nullptr && handle != nullptr) {
+    wm->setAlwaysOnTop(handle, true);
+    wm->center(handle);
+  }
+  // Shown as a widget (so the widget knows it is visible), then raised and
+  // focused by the window service, which also keeps it off the task bar.
+  window.show();
+  if (wm != nullptr && handle != nullptr) {
+    wm->show(handle);
+  } else {
+    window.raise();
+  }
+  window.activateWindow();
+}
+
+void configureInstantPopupWindow(QMainWindow& window) {
+  QPointer<QMainWindow> target(&window);
+  QTimer::singleShot(0, &window, [target] {
+    if (target) applyInstantPopupWindow(*target);
+  });
+}
+
+}  // namespace pellorin

@@ -1,0 +1,234 @@
+#include "features/instant_sanitize/instant_sanitize_popup_page.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <nlohmann/json.hpp>
+
+#include "core/channels/window_message_hub.h"
+#include "core/providers/provider_scope.h"
+#include "pellorin/app/app_engine.h"
+#include "pellorin/app/platform_services.h"
+#include "shell/l10n/app_localizations.h"
+#include "shell/theme/app_colors.h"
+#include "shell/views/app_icons.h"
+#include "shell/views/privacy_chip.h"
+
+namespace pellorin {
+namespace {
+
+constexpr char kActionChannel[] = "pellorin/instant_sanitize/main";
+
+// The pop-up's own texts.
+struct PopupTexts {
+  static QString title() { return QStringLiteral("Instant Sanitize"); }
+  static QString deepScan() { return QStringLiteral("Deep Scan"); }
+  static QString replace() { return QStringLiteral("Replace in app"); }
+  static QString copy() { return QStringLiteral("Copy sanitized text"); }
+  static QString close() { return QStringLiteral("Close"); }
+  static QString emptyText() { return QStringLiteral("\u2014"); }
+  static QString pasteFailed() {
+    return QStringLiteral(
+        "Automatic paste was not possible here \u2014 the sanitized text is on your clipboard, paste it manually.");
+  }
+};
+
+QString jsonText(const nlohmann::ordered_json& j) { return QString::fromStdString(j.dump()); }
+
+}  // namespace
+
+InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, QWidget* parent)
+    : InstantSanitizePopupPage(scope, AppEngine::of(scope) != nullptr ? AppEngine::of(scope)->windowId() : 0,
+                               AppEngine::of(scope) != nullptr && AppEngine::of(scope)->arguments().size() > 1
+                                   ? AppEngine::of(scope)->arguments().at(1)
+                                   : QString(),
+                               parent) {}
+
+InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int windowId, QString launchArgument,
+                                                   QWidget* parent)
+    : QWidget(parent), scope_(scope), windowId_(windowId), raw_(std::move(launchArgument)) {
+  setObjectName(QStringLiteral("instantSanitizePopupPage"));
+  setProperty("pane", QStringLiteral("background"));
+  setAttribute(Qt::WA_StyledBackground, true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(12);
+
+  auto* header = new QHBoxLayout;
+  shield_ = new QLabel(this);
+  header->addWidget(shield_);
+  auto* title = new QLabel(PopupTexts::title(), this);
+  title->setProperty("textStyle", QStringLiteral("titleMedium"));
+  header->addWidget(title, 1);
+  close_ = new QToolButton(this);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  close_->setToolTip(PopupTexts::close());
+  close_->setAccessibleName(PopupTexts::close());
+  close_->setAutoRaise(true);
+  connect(close_, &QToolButton::clicked, this, &InstantSanitizePopupPage::closeWithoutActing);
+  header->addWidget(close_);
+  layout->addLayout(header);
+
+  body_ = new QWidget(this);
+  auto* body = new QVBoxLayout(body_);
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(10);
+  redactions_ = new QLabel(body_);
+  redactions_->setObjectName(QStringLiteral("redactionsLabel"));
+  body->addWidget(redactions_);
+  deepScan_ = new PrivacyChip(IconKind::shieldCheck, PopupTexts::deepScan(), body_);
+  deepScan_->setObjectName(QStringLiteral("deepScanChip"));
+  body->addWidget(deepScan_, 0, Qt::AlignLeft);
+  text_ = new QPlainTextEdit(body_);
+  text_->setObjectName(QStringLiteral("sanitizedText"));
+  text_->setReadOnly(true);
+  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  body->addWidget(text_, 1);
+  notice_ = new QLabel(PopupTexts::pasteFailed(), body_);
+  notice_->setObjectName(QStringLiteral("pasteFailedNotice"));
+  notice_->setProperty("textStyle", QStringLiteral("bodySmall"));
+  notice_->setWordWrap(true);
+  body->addWidget(notice_);
+  replace_ = new QPushButton(PopupTexts::replace(), body_);
+  replace_->setObjectName(QStringLiteral("replaceButton"));
+  replace_->setProperty("variant", QStringLiteral("filled"));
+  connect(replace_, &QPushButton::clicked, this, &InstantSanitizePopupPage::replace);
+  body->addWidget(replace_);
+  copy_ = new QPushButton(PopupTexts::copy(), body_);
+  copy_->setObjectName(QStringLiteral("copyButton"));
+  copy_->setProperty("variant", QStringLiteral("outlined"));
+  connect(copy_, &QPushButton::clicked, this, &InstantSanitizePopupPage::copyResult);
+  body->addWidget(copy_);
+  layout->addWidget(body_, 1);
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &InstantSanitizePopupPage::closeWithoutActing);
+
+  restyle();
+  wire();
+}
+
+void InstantSanitizePopupPage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The window's theme arrives as a palette change; the icons are drawn in
+  // its colours.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) restyle();
+}
+
+void InstantSanitizePopupPage::restyle() {
+  const AppColors& colors = appColors(this);
+  shield_->setPixmap(appIcon(IconKind::shield, colors.accent, 22).pixmap(22, 22));
+  close_->setIcon(appIcon(IconKind::close, colors.text, 18));
+  replace_->setIcon(appIcon(IconKind::swap, colors.background, 18));
+  copy_->setIcon(appIcon(IconKind::copy, colors.accent, 18));
+  text_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px; }")
+                           .arg(colors.cardBorder().name(QColor::HexArgb)));
+}
+
+InstantSanitizePopupPage::~InstantSanitizePopupPage() {
+  if (windowId_ > 0) WindowMessageHub::instance().setWindowHandler(windowId_, this, {});
+  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActionChannel), &scope_, this, {});
+}
+
+void InstantSanitizePopupPage::wire() {
+  QPointer<InstantSanitizePopupPage> self(this);
+  if (windowId_ > 0) {
+    WindowMessageHub::instance().setWindowHandler(windowId_, this, [self](const MethodCall& call) {
+      return WindowMessageHub::ready(self ? self->onWindowCall(call) : MethodResult::notImplemented());
+    });
+  }
+  // This engine's end of the action channel: it only calls.
+  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActionChannel), &scope_, this,
+                                               [](const MethodCall&) {
+                                                 return WindowMessageHub::ready(MethodResult::notImplemented());
+                                               });
+  payload_ = InstantSanitizePayload::fromJson(raw_);
+  rebuild();
+}
+
+MethodResult InstantSanitizePopupPage::onWindowCall(const MethodCall& call) {
+  if (call.method == u"updatePayload") {
+    const auto args = nlohmann::ordered_json::parse(call.arguments.toString().toStdString(), nullptr, false);
+    if (args.is_object()) {
+      if (const auto it = args.find("payload"); it != args.end() && it->is_string()) {
+        raw_ = QString::fromStdString(it->get<std::string>());
+      }
+    }
+    payload_ = InstantSanitizePayload::fromJson(raw_);
+    pasteFailed_ = false;
+    rebuild();
+    return MethodResult::success(jsonText({{"ok", true}}));
+  }
+  if (call.method == u"hideSelf") {
+    hideWindow();
+    return MethodResult::success();
+  }
+  return MethodResult::success(jsonText({{"error", "unknown " + call.method.toStdString()}}));
+}
+
+void InstantSanitizePopupPage::rebuild() {
+  body_->setVisible(payload_.has_value());
+  if (!payload_) return;
+  redactions_->setText(l10n().instantRedactionsLabel(static_cast<int>(payload_->redactions)));
+  deepScan_->setVisible(payload_->deepScan);
+  text_->setPlainText(payload_->sanitized.isEmpty() ? PopupTexts::emptyText() : payload_->sanitized);
+  notice_->setVisible(pasteFailed_);
+}
+
+void InstantSanitizePopupPage::hideWindow() {
+  // Through the widget, not its native window: a widget whose native window
+  // was hidden behind its back still counts itself visible, and the next
+  // show() would do nothing.
+  window()->hide();
+}
+
+void InstantSanitizePopupPage::replace() {
+  if (!payload_) return;
+  if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
+    clipboard->setText(payload_->sanitized);
+  }
+  QPointer<InstantSanitizePopupPage> self(this);
+  WindowMessageHub::instance()
+      .invokeNamed(QString::fromLatin1(kActionChannel), &scope_,
+                   MethodCall{QStringLiteral("action"), jsonText({{"name", "replace"}})})
+      .then(this, [self](const MethodResult& r) {
+        if (!self) return;
+        const auto answer = r.isValue() ? nlohmann::ordered_json::parse(r.value().toString().toStdString(), nullptr, false)
+                                        : nlohmann::ordered_json();
+        if (answer.is_boolean() && answer.get<bool>()) return self->hideWindow();
+        // The text stays on the clipboard for a paste by hand.
+        self->pasteFailed_ = true;
+        self->rebuild();
+      });
+}
+
+void InstantSanitizePopupPage::copyResult() {
+  if (!payload_) return;
+  if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
+    clipboard->setText(payload_->sanitized);
+  }
+  sendAction("copied");
+  hideWindow();
+}
+
+void InstantSanitizePopupPage::closeWithoutActing() {
+  sendAction("closed");
+  hideWindow();
+}
+
+void InstantSanitizePopupPage::sendAction(const char* name) {
+  // Not awaited: the window hides at once.
+  (void)WindowMessageHub::instance().invokeNamed(QString::fromLatin1(kActionChannel), &scope_,
+                                                 MethodCall{QStringLiteral("action"), jsonText({{"name", name}})});
+}
+
+}  // namespace pellorin

@@ -1,0 +1,29 @@
+// InstantSanitizePayload: the result the instant-sanitize pop-up shows,
+// sent from the main window's engine to the pop-up's as one JSON object
+// text: {"original", "sanitized", "redactions", "deepScan"}, in that order.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace pellorin {
+
+struct InstantSanitizePayload {
+  QString original;    // the captured selection, as copied
+  QString sanitized;   // the sanitized Markdown
+  std::int64_t redactions = 0;
+  bool deepScan = false;
+
+  [[nodiscard]] QString toJson() const;
+  // None when the text is not a JSON object. Missing or null texts read as
+  // empty, a missing count as 0, a missing switch as false.
+  [[nodiscard]] static std::optional<InstantSanitizePayload> fromJson(const QString& text);
+
+  friend bool operator==(const InstantSanitizePayload&, const InstantSanitizePayload&) = default;
+};
+
+[[nodiscard]] QString toString(const InstantSanitizePayload& payload);
+
+}  // namespace pellorin

@@ -1,0 +1,291 @@
+#include "shell/desktop_menu_shell.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "features/inspector/inspector_host.h"
+#include "features/inspector/inspector_notifier.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/onboarding/onboarding_status.h"
+#include "pellorin/app/platform_services.h"
+#include "shell/desktop_menu_texts.h"
+#include "shell/l10n/app_localizations.h"
+#include "shell/navigator.h"
+#include "shell/theme/app_colors.h"
+#include "shell/views/app_icon_view.h"
+#include "shell/views/app_icons.h"
+
+namespace pellorin {
+namespace {
+
+// Pages shown without the bar: the introduction replayed from the settings
+// covers the window like the first-launch one does.
+bool pageHidesMenus(const QString& path) { return path == QLatin1String("/onboarding"); }
+
+QString rgba(const QColor& c) {
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
+
+QString menuStyle(const AppColors& c) {
+  return QStringLiteral(
+             "QMenuBar { background: %1; border-bottom: 1px solid %2; padding: 2px 8px; }"
+             "QMenuBar::item { color: %3; font-size: 14px; font-weight: 500; padding: 6px 12px;"
+             " background: transparent; border-radius: 6px; }"
+             "QMenuBar::item:selected, QMenuBar::item:pressed { background: %4; }"
+             "QMenu { background: %1; border: 1px solid %2; padding: 4px; }"
+             "QMenu::item { color: %3; font-size: 14px; font-weight: 500; padding: 6px 28px 6px 14px;"
+             " border-radius: 6px; }"
+             "QMenu::item:selected { background: %4; }"
+             "QMenu::item:disabled { color: %5; }"
+             "QMenu::separator { height: 1px; background: %2; margin: 4px 8px; }")
+      .arg(rgba(c.surface), rgba(AppColors::withOpacity(c.muted, 0.35)), rgba(c.text),
+           rgba(AppColors::withOpacity(c.accent, 0.12)), rgba(AppColors::withOpacity(c.text, 0.38)));
+}
+
+class MenuBarStyler final : public QObject {
+ public:
+  explicit MenuBarStyler(QMenuBar* bar) : QObject(bar), bar_(bar) {
+    bar->installEventFilter(this);
+    apply();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The window's theme can change at any time; restyle once per change
+    // (setting the style sheet itself sends a StyleChange).
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange) &&
+        brightnessOf(bar_) != builtFor_) {
+      apply();
+    }
+    return false;
+  }
+
+ private:
+  void apply() {
+    builtFor_ = brightnessOf(bar_);
+    bar_->setStyleSheet(menuStyle(AppColors::of(builtFor_)));
+  }
+  QMenuBar* bar_;
+  Brightness builtFor_ = Brightness::light;
+};
+
+QDialog* plainDialog(QWidget* parent, const QString& title, const QString& objectName) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(objectName);
+  dialog->setWindowTitle(title);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setMinimumWidth(360);
+  return dialog;
+}
+
+void addOkButton(QDialog* dialog, QVBoxLayout* layout) {
+  // The toolkit's own OK label, as every dialog on the desktop has it.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+  if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+    // The style's stock icon would sit beside the label on some themes.
+    ok->setIcon(QIcon());
+    ok->setProperty("variant", QStringLiteral("text"));
+    ok->setMinimumWidth(88);
+  }
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+}
+
+}  // namespace
+
+DesktopMenuShell::DesktopMenuShell(ProviderScope& scope, std::shared_ptr<InspectorHost> actions, Navigator* navigator,
+                                   QWidget* parent)
+    : QMenuBar(parent), scope_(scope), actions_(std::move(actions)), fixedNavigator_(navigator) {
+  setObjectName(QStringLiteral("desktopMenuBar"));
+  // The bar is part of the window on every desktop, never a global menu.
+  setNativeMenuBar(false);
+  if (!actions_) actions_ = std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider));
+  new MenuBarStyler(this);
+
+  namespace mt = menu_text;
+  openFile_ = makeAction("actionOpenFile", mt::openFile(), &DesktopMenuShell::openFile, mt::openFileShortcut());
+  settings_ = makeAction("actionSettings", mt::settings(), &DesktopMenuShell::openSettings, mt::settingsShortcut());
+  copy_ = makeAction("actionCopyResult", l10n().copySanitizedMarkdown(), &DesktopMenuShell::copyResult);
+  save_ = makeAction("actionSaveMarkdown", mt::saveMarkdown(), &DesktopMenuShell::saveResult, mt::saveShortcut());
+  share_ = makeAction("actionShare", mt::share(), &DesktopMenuShell::shareResult);
+  chatGpt_ = makeAction("actionOpenChatGpt", mt::openChatGpt(), &DesktopMenuShell::openChatGpt);
+  claude_ = makeAction("actionOpenClaude", mt::openClaude(), &DesktopMenuShell::openClaude);
+  batch_ = makeAction("actionBatch", mt::batchSanitize(), &DesktopMenuShell::openBatch, mt::batchShortcut());
+  shortcuts_ = makeAction("actionKeyboardShortcuts", mt::keyboardShortcuts(), &DesktopMenuShell::keyboardShortcuts);
+  about_ = makeAction("actionAbout", mt::about(), &DesktopMenuShell::about);
+
+  QMenu* file = addMenu(mt::fileMenu());
+  file->setObjectName(QStringLiteral("menuFile"));
+  file->addAction(openFile_);
+  file->addSeparator();
+  file->addAction(settings_);
+
+  QMenu* actionsMenu = addMenu(mt::actionsMenu());
+  actionsMenu->setObjectName(QStringLiteral("menuActions"));
+  actionsMenu->addAction(copy_);
+  actionsMenu->addSeparator();
+  actionsMenu->addAction(save_);
+  actionsMenu->addAction(share_);
+  actionsMenu->addSeparator();
+  actionsMenu->addAction(chatGpt_);
+  actionsMenu->addAction(claude_);
+  actionsMenu->addSeparator();
+  actionsMenu->addAction(batch_);
+
+  QMenu* help = addMenu(mt::helpMenu());
+  help->setObjectName(QStringLiteral("menuHelp"));
+  help->addAction(shortcuts_);
+  help->addSeparator();
+  help->addAction(about_);
+
+  connect(&scope_.read(inspectorProvider), &Listenable::changed, this, &DesktopMenuShell::updateActions);
+  connect(&scope_.read(onboardingStatusProvider), &Listenable::changed, this, &DesktopMenuShell::updateActions);
+  if (Navigator* nav = this->navigator()) connect(nav, &Navigator::changed, this, &DesktopMenuShell::updateActions);
+  updateActions();
+}
+
+QAction* DesktopMenuShell::makeAction(const char* objectName, const QString& text, void (DesktopMenuShell::*slot)(),
+                                      const QKeySequence& shortcut) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QString::fromLatin1(objectName));
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    // The shortcuts work wherever the focus is in the window, without a
+    // click on the bar first.
+    action->setShortcutContext(Qt::WindowShortcut);
+  }
+  connect(action, &QAction::triggered, this, slot);
+  return action;
+}
+
+void DesktopMenuShell::updateActions() {
+  const Navigator* nav = navigator();
+  active_ = scope_.read(onboardingStatusProvider).value() == OnboardingStatus::completed &&
+            !(nav != nullptr && pageHidesMenus(nav->currentPath()));
+  const bool result = active_ && scope_.read(inspectorProvider).value().isSuccess();
+  for (QAction* a : {openFile_, settings_, batch_, shortcuts_, about_}) a->setEnabled(active_);
+  for (QAction* a : {copy_, save_, share_, chatGpt_, claude_}) a->setEnabled(result);
+  setVisible(active_);
+}
+
+Navigator* DesktopMenuShell::navigator() const { return fixedNavigator_ != nullptr ? fixedNavigator_ : appNavigator(); }
+
+QWidget* DesktopMenuShell::from() const {
+  Navigator* nav = navigator();
+  return nav != nullptr ? nav->currentPage() : nullptr;
+}
+
+template <typename F>
+void DesktopMenuShell::withResult(F&& action) {
+  // Read once, when the command runs: a run that ended since the menu
+  // was built decides.
+  const InspectorState state = scope_.read(inspectorProvider).value();
+  QWidget* view = from();
+  if (!state.isSuccess() || view == nullptr) return;
+  action(view, state.success());
+}
+
+void DesktopMenuShell::openFile() {
+  if (QWidget* view = from()) actions_->openFile(view);
+}
+
+void DesktopMenuShell::openSettings() {
+  if (QWidget* view = from()) actions_->openRoute(view, QStringLiteral("/settings"));
+}
+
+void DesktopMenuShell::openBatch() {
+  if (QWidget* view = from()) actions_->openBatch(view);
+}
+
+void DesktopMenuShell::copyResult() {
+  withResult([this](QWidget* v, const InspectorSuccess& s) { actions_->copyResult(v, s); });
+}
+
+void DesktopMenuShell::saveResult() {
+  withResult([this](QWidget* v, const InspectorSuccess& s) { actions_->saveResultMarkdown(v, s); });
+}
+
+void DesktopMenuShell::shareResult() {
+  withResult([this](QWidget* v, const InspectorSuccess& s) { actions_->shareResultMarkdown(v, s); });
+}
+
+void DesktopMenuShell::openChatGpt() {
+  withResult([this](QWidget* v, const InspectorSuccess& s) { actions_->openInAiApp(v, s, AiApp::chatgpt); });
+}
+
+void DesktopMenuShell::openClaude() {
+  withResult([this](QWidget* v, const InspectorSuccess& s) { actions_->openInAiApp(v, s, AiApp::claude); });
+}
+
+void DesktopMenuShell::keyboardShortcuts() { showKeyboardShortcuts(window()); }
+
+void DesktopMenuShell::about() { showAbout(window()); }
+
+void DesktopMenuShell::showKeyboardShortcuts(QWidget* parent) {
+  namespace mt = menu_text;
+  QDialog* dialog = plainDialog(parent, mt::keyboardShortcuts(), QStringLiteral("keyboardShortcutsDialog"));
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(24, 20, 24, 16);
+  layout->setSpacing(14);
+  auto* title = new QLabel(mt::keyboardShortcuts(), dialog);
+  title->setProperty("textStyle", QStringLiteral("titleMedium"));
+  layout->addWidget(title);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(48);
+  grid->setVerticalSpacing(10);
+  const std::pair<QString, QKeySequence> rows[] = {{mt::openFile(), mt::openFileShortcut()},
+                                                   {mt::saveMarkdown(), mt::saveShortcut()},
+                                                   {mt::batchSanitize(), mt::batchShortcut()},
+                                                   {mt::settings(), mt::settingsShortcut()}};
+  int row = 0;
+  for (const auto& [label, keys] : rows) {
+    grid->addWidget(new QLabel(label, dialog), row, 0);
+    auto* accel = new QLabel(keys.toString(QKeySequence::NativeText), dialog);
+    accel->setObjectName(QStringLiteral("shortcutAccelerator"));
+    accel->setProperty("textStyle", QStringLiteral("bodySmall"));
+    accel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(accel, row, 1);
+    ++row;
+  }
+  layout->addLayout(grid);
+  addOkButton(dialog, layout);
+  dialog->open();
+}
+
+void DesktopMenuShell::showAbout(QWidget* parent) {
+  QDialog* dialog = plainDialog(parent, menu_text::about(), QStringLiteral("aboutDialog"));
+  auto* layout = new QVBoxLayout(dialog);
+  layout->setContentsMargins(32, 24, 32, 16);
+  layout->setSpacing(6);
+  auto* icon = new QLabel(dialog);
+  icon->setPixmap(appIcon(IconKind::shield, appColors(parent).accent, 40).pixmap(40, 40));
+  layout->addWidget(icon, 0, Qt::AlignHCenter);
+  auto* title = new QLabel(l10n().appTitle(), dialog);
+  title->setObjectName(QStringLiteral("aboutTitle"));
+  title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+  layout->addWidget(title, 0, Qt::AlignHCenter);
+  // The version only once it is known; nothing stands in for it.
+  const VersionInfoService* info = PlatformServices::instance().versionInfo();
+  const QString version = info != nullptr ? info->version() : QString();
+  if (!version.isEmpty()) {
+    auto* line = new QLabel(l10n().settingsAppVersion(version), dialog);
+    line->setObjectName(QStringLiteral("aboutVersion"));
+    line->setProperty("textStyle", QStringLiteral("muted"));
+    layout->addWidget(line, 0, Qt::AlignHCenter);
+  }
+  layout->addSpacing(12);
+  auto* promise = new QLabel(menu_text::aboutPromise(), dialog);
+  promise->setObjectName(QStringLiteral("aboutPromise"));
+  layout->addWidget(promise, 0, Qt::AlignHCenter);
+  layout->addSpacing(8);
+  addOkButton(dialog, layout);
+  dialog->open();
+}
+
+}  // namespace pellorin

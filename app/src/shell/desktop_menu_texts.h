@@ -1,0 +1,31 @@
+// The menu bar's and its dialogs' texts and shortcuts. The shortcuts are
+// Ctrl-based on this desktop; their shown form is the platform's own
+// (QKeySequence::NativeText: "Ctrl+O").
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+
+namespace pellorin::menu_text {
+
+inline QString fileMenu() { return QStringLiteral("File"); }
+inline QString actionsMenu() { return QStringLiteral("Actions"); }
+inline QString helpMenu() { return QStringLiteral("Help"); }
+
+inline QString openFile() { return QStringLiteral("Open File"); }
+inline QString settings() { return QStringLiteral("Settings"); }
+inline QString saveMarkdown() { return QStringLiteral("Save .md"); }
+inline QString share() { return QStringLiteral("Share..."); }
+inline QString openChatGpt() { return QStringLiteral("Open in ChatGPT"); }
+inline QString openClaude() { return QStringLiteral("Open in Claude"); }
+inline QString batchSanitize() { return QStringLiteral("Batch Sanitize"); }
+inline QString keyboardShortcuts() { return QStringLiteral("Keyboard Shortcuts"); }
+inline QString about() { return QStringLiteral("About Pellorin"); }
+inline QString aboutPromise() { return QStringLiteral("No network calls, no disk buffers, 100% RAM"); }
+
+inline QKeySequence openFileShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_O); }
+inline QKeySequence saveShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
+inline QKeySequence batchShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_B); }
+inline QKeySequence settingsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
+
+}  // namespace pellorin::menu_text

@@ -1,0 +1,303 @@
+// The hot-key flow and the desktop-integration client against a fake host
+// on the window's channel registry and a fake clipboard.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QPromise>
+
+#include <nlohmann/json.hpp>
+
+#include "pellorin/app/app_engine.h"
+#include "core/providers/app_providers.h"
+#include "core/channels/window_message_hub.h"
+#include "core/services/desktop_hotkey_service.h"
+#include "core/services/desktop_integration.h"
+#include "support/await_future.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using testing::await;
+using testing::FakePlatform;
+
+bool finishes(QFuture<void> future) {
+  return testing::spinUntil([&] { return future.isFinished(); }, 10000) && !future.isCanceled();
+}
+
+constexpr char kChannel[] = "com.pellorin/desktop_integration";
+
+// The host side of the channel: answers as the X11 host would and records
+// the calls. The copy chord "copies" `selection` onto the fake clipboard.
+struct FakeHost {
+  explicit FakeHost(MethodChannelRegistry& registry, testing::FakeClipboard& clipboard) {
+    registry.setMethodCallHandler(QString::fromLatin1(kChannel), ChannelSide::host,
+                                  [this, &clipboard](const MethodCall& call, MethodReply reply) {
+                                    calls.append(call.method);
+                                    if (call.method == u"caps") return reply.success(caps);
+                                    if (call.method == u"registerHotkey") {
+                                      registerArgs = call.arguments;
+                                      return reply.success(registerAnswer);
+                                    }
+                                    if (call.method == u"injectCopySelection") {
+                                      if (selection) clipboard.text = *selection;
+                                      return reply.success(copyAnswer);
+                                    }
+                                    if (call.method == u"finishReplace") return reply.success(pasteAnswer);
+                                    if (call.method == u"beginCapture" || call.method == u"cancelCapture" ||
+                                        call.method == u"unregisterHotkey") {
+                                      return reply.success();
+                                    }
+                                    reply.notImplemented();
+                                  });
+  }
+  QVariantMap caps{{QStringLiteral("hotkeyAvailable"), true}, {QStringLiteral("injectKeystrokes"), true}};
+  bool registerAnswer = true;
+  bool copyAnswer = true;
+  bool pasteAnswer = true;
+  std::optional<QString> selection;
+  QVariant registerArgs;
+  QStringList calls;
+};
+
+SanitizeSuccess successFor(const QString& text) {
+  SanitizeSuccess s;
+  s.markdown = QStringLiteral("[clean] ") + text;
+  s.redactions = 2;
+  return s;
+}
+
+class HotkeyFlowTest : public ::testing::Test {
+ protected:
+  HotkeyFlowTest() {
+    engine.attachChannel(QString::fromLatin1(kChannel), channels);
+    service().setSanitizer([this](QString text, SanitizeConfig) {
+      sanitized.append(text);
+      QPromise<SanitizeResult> p;
+      p.start();
+      if (sanitizeFails) {
+        p.addResult(SanitizeResult(SanitizeFailure{}));
+      } else {
+        p.addResult(SanitizeResult(successFor(text)));
+      }
+      p.finish();
+      return p.future();
+    });
+    service().setPresenter([this](const InstantSanitizePayload& payload) {
+      presented.append(payload);
+      QPromise<void> p;
+      p.start();
+      p.finish();
+      return p.future();
+    });
+  }
+
+  DesktopHotkeyService& service() { return scope.read(desktopHotkeyProvider); }
+  DesktopIntegration& desktop() { return scope.read(desktopIntegrationProvider); }
+
+  FakePlatform platform;
+  // The main window's engine with the host's channel attached.
+  std::shared_ptr<MethodChannelRegistry> channels = std::make_shared<MethodChannelRegistry>();
+  MethodChannelRegistry& registry = *channels;
+  AppEngine engine{QStringList{}};
+  ProviderScope& scope = engine.scope();
+  FakeHost host{registry, *platform.clipboard};
+  QStringList sanitized;
+  QList<InstantSanitizePayload> presented;
+  bool sanitizeFails = false;
+};
+
+struct FlowCase {
+  const char* name;
+  std::optional<QString> previous;  // clipboard before the press
+  std::optional<QString> selection;  // what the copy chord puts there
+  bool copyAnswer;
+  bool sanitizeFails;
+  InstantSanitizeOutcome outcome;
+  std::optional<QString> clipboardAfter;
+};
+
+TEST_F(HotkeyFlowTest, OutcomesAndClipboard) {
+  const FlowCase cases[] = {
+      {"delivered keeps the copied selection", u"before"_qs, u"Mail a@b.example"_qs, true, false,
+       InstantSanitizeOutcome::delivered, u"Mail a@b.example"_qs},
+      {"whitespace-only selection restores", u"before"_qs, u" \n\t "_qs, true, false,
+       InstantSanitizeOutcome::captureFailed, u"before"_qs},
+      {"unchanged clipboard", u"same"_qs, u"same"_qs, true, false, InstantSanitizeOutcome::captureFailed, u"same"_qs},
+      {"copy refused restores", u"before"_qs, u"copied anyway"_qs, false, false,
+       InstantSanitizeOutcome::captureFailed, u"before"_qs},
+      {"empty previous is not restored", u""_qs, u"   "_qs, true, false, InstantSanitizeOutcome::captureFailed,
+       u"   "_qs},
+      {"no previous text, selection taken", std::nullopt, u"x"_qs, true, false, InstantSanitizeOutcome::delivered,
+       u"x"_qs},
+      {"sanitize failure restores", u"before"_qs, u"text"_qs, true, true, InstantSanitizeOutcome::sanitizeFailed,
+       u"before"_qs},
+  };
+  for (const FlowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.clipboard->text = c.previous;
+    host.selection = c.selection;
+    host.copyAnswer = c.copyAnswer;
+    sanitizeFails = c.sanitizeFails;
+    host.calls.clear();
+    presented.clear();
+    const auto outcome = await(service().runFlow());
+    ASSERT_TRUE(outcome.has_value() && outcome->has_value());
+    EXPECT_EQ(**outcome, c.outcome);
+    EXPECT_EQ(platform.clipboard->text, c.clipboardAfter);
+    EXPECT_EQ(host.calls.first(), u"beginCapture"_qs);
+    // The capture is kept only for the pop-up's action.
+    EXPECT_EQ(host.calls.contains(u"cancelCapture"_qs), c.outcome != InstantSanitizeOutcome::delivered);
+    EXPECT_EQ(presented.size(), c.outcome == InstantSanitizeOutcome::delivered ? 1 : 0);
+    EXPECT_FALSE(service().isRunning());
+  }
+}
+
+TEST_F(HotkeyFlowTest, DeliveredPayloadCarriesTheUntrimmedTextAndTheEngineCount) {
+  platform.clipboard->text = u"old"_qs;
+  host.selection = u"  Call 555-0100  "_qs;
+  auto& config = scope.read(sanitizeConfigProvider);
+  SanitizeConfig c = config.value();
+  c.deepScan = true;
+  config.set(c);
+  ASSERT_TRUE(await(service().runFlow()));
+  ASSERT_EQ(presented.size(), 1);
+  EXPECT_EQ(sanitized, QStringList{u"  Call 555-0100  "_qs});
+  EXPECT_EQ(presented[0], (InstantSanitizePayload{u"  Call 555-0100  "_qs, u"[clean]   Call 555-0100  "_qs, 2, true}));
+}
+
+TEST_F(HotkeyFlowTest, UnchangedClipboardPollsTwelveRounds) {
+  platform.clipboard->text = u"same"_qs;
+  host.selection = u"same"_qs;
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(await(service().runFlow()));
+  // 12 rounds of 35 ms; a shorter wait would mean fewer rounds.
+  EXPECT_GE(clock.elapsed(), 12 * 35);
+}
+
+TEST_F(HotkeyFlowTest, APressDuringARunningFlowIsDropped) {
+  platform.clipboard->text = u"before"_qs;
+  host.selection = u"text"_qs;
+  auto first = service().runFlow();
+  EXPECT_TRUE(service().isRunning());
+  const auto second = await(service().runFlow());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_FALSE(second->has_value());
+  ASSERT_TRUE(await(first));
+  EXPECT_EQ(host.calls.count(u"beginCapture"_qs), 1);
+}
+
+TEST_F(HotkeyFlowTest, HostPressRunsTheFlowThroughTheRegisteredCallback) {
+  desktop().ensureNativeDispatchHandler();
+  ASSERT_TRUE(finishes(service().start()));
+  EXPECT_TRUE(service().isRegistered());
+  EXPECT_EQ(host.registerArgs.toMap(),
+            (QVariantMap{{u"key"_qs, u"S"_qs}, {u"modifiers"_qs, 3}}));
+  platform.clipboard->text = u"before"_qs;
+  host.selection = u"selected"_qs;
+  const auto answer = await(registry.invoke(QString::fromLatin1(kChannel), ChannelSide::app, {u"onHotkeyPressed"_qs, {}}));
+  ASSERT_TRUE(answer && answer->isValue());
+  ASSERT_TRUE(testing::spinUntil([&] { return presented.size() == 1; }, 5000));
+  const auto unknown = await(registry.invoke(QString::fromLatin1(kChannel), ChannelSide::app, {u"focus"_qs, {}}));
+  ASSERT_TRUE(unknown && unknown->isError());
+  EXPECT_EQ(unknown->error().message, u"desktop_integration: unknown focus"_qs);
+}
+
+TEST_F(HotkeyFlowTest, CapsReadWithDefaults) {
+  host.caps = {{u"hotkeyAvailable"_qs, true}, {u"injectKeystrokes"_qs, true}};
+  auto caps = await(desktop().caps());
+  ASSERT_TRUE(caps);
+  EXPECT_EQ(*caps, (DesktopIntegrationCaps{true, true, true, std::nullopt}));
+  EXPECT_EQ(toString(*caps), u"DesktopIntegrationCaps(hotkey: true, inject: true, ax: true, session: null)"_qs);
+  // Without a host every capability is off and nothing is registered.
+  registry.setMethodCallHandler(QString::fromLatin1(kChannel), ChannelSide::host, {});
+  caps = await(desktop().caps());
+  ASSERT_TRUE(caps);
+  EXPECT_EQ(*caps, (DesktopIntegrationCaps{false, false, false, std::nullopt}));
+  ASSERT_TRUE(finishes(service().start()));
+  EXPECT_FALSE(service().isRegistered());
+  EXPECT_FALSE(await(desktop().copySelection()).value_or(true));
+}
+
+TEST_F(HotkeyFlowTest, PreferenceGatesRegistration) {
+  platform.preferences->values.insert(u"desktop_instant_sanitize_enabled"_qs, false);
+  ASSERT_TRUE(finishes(service().start()));
+  EXPECT_FALSE(service().isRegistered());
+  EXPECT_FALSE(host.calls.contains(u"registerHotkey"_qs));
+
+  ASSERT_TRUE(finishes(service().setEnabled(true)));
+  EXPECT_EQ(platform.preferences->values.value(u"desktop_instant_sanitize_enabled"_qs), QVariant(true));
+  EXPECT_EQ(host.calls.count(u"caps"_qs), 2);  // fetched again
+  EXPECT_TRUE(service().isRegistered());
+  EXPECT_EQ(desktop().pressListenerCount(), 1);
+
+  ASSERT_TRUE(finishes(service().setEnabled(false)));
+  EXPECT_FALSE(service().isRegistered());
+  EXPECT_EQ(desktop().pressListenerCount(), 0);
+  EXPECT_TRUE(host.calls.contains(u"unregisterHotkey"_qs));
+}
+
+TEST_F(HotkeyFlowTest, RefusedRegistrationIsRetriedByTheNextStart) {
+  host.registerAnswer = false;
+  ASSERT_TRUE(finishes(service().start()));
+  EXPECT_FALSE(service().isRegistered());
+  host.registerAnswer = true;
+  ASSERT_TRUE(finishes(service().start()));
+  EXPECT_TRUE(service().isRegistered());
+  EXPECT_EQ(host.calls.count(u"caps"_qs), 1);
+}
+
+// The main window's end of "pellorin/instant_sanitize/main".
+TEST_F(HotkeyFlowTest, PopupActionAnswers) {
+  (void)service();
+  struct Row {
+    const char* method;
+    const char* arguments;  // JSON text, or null
+    bool pasteAnswer;
+    const char* answer;     // JSON text of the value, or null for an error
+    bool cancelsCapture;
+    bool pastes;
+  };
+  const Row rows[] = {
+      {"action", R"({"name":"replace"})", true, "true", false, true},
+      {"action", R"({"name":"replace"})", false, "false", false, true},
+      {"action", R"({"name":"copied"})", true, R"({"ok":true})", true, false},
+      {"action", R"({"name":"closed"})", true, R"({"ok":true})", true, false},
+      {"action", R"({"name":"Closed"})", true, R"({"error":"unknown Closed"})", false, false},
+      {"action", nullptr, true, R"({"error":"unknown "})", false, false},
+      {"dismiss", R"({"name":"closed"})", true, nullptr, false, false},
+  };
+  const int popupOwner = 0;  // any owner other than the main scope
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.method) + " " + (r.arguments ? r.arguments : "none"));
+    host.calls.clear();
+    host.pasteAnswer = r.pasteAnswer;
+    const auto answer = await(WindowMessageHub::instance().invokeNamed(
+        u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+        {QString::fromLatin1(r.method), r.arguments ? QVariant(QString::fromLatin1(r.arguments)) : QVariant()}));
+    ASSERT_TRUE(answer);
+    if (r.answer == nullptr) {
+      ASSERT_TRUE(answer->isError());
+      EXPECT_EQ(answer->error().message, u"popup channel: "_qs + QString::fromLatin1(r.method));
+    } else {
+      ASSERT_TRUE(answer->isValue()) << describe(*answer).toStdString();
+      EXPECT_EQ(answer->value().toString(), QString::fromLatin1(r.answer));
+    }
+    EXPECT_EQ(host.calls.contains(u"cancelCapture"_qs), r.cancelsCapture);
+    EXPECT_EQ(host.calls.contains(u"finishReplace"_qs), r.pastes);
+  }
+}
+
+TEST(InstantSanitizePayloadTest, JsonKeepsMemberOrderAndReadsDefaults) {
+  const InstantSanitizePayload p{u"a \"q\""_qs, u"b"_qs, 3, true};
+  EXPECT_EQ(p.toJson(), uR"({"original":"a \"q\"","sanitized":"b","redactions":3,"deepScan":true})"_qs);
+  EXPECT_EQ(InstantSanitizePayload::fromJson(p.toJson()), p);
+  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"redactions":1})"_qs), (InstantSanitizePayload{{}, {}, 1, false}));
+  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"original":null})"_qs), InstantSanitizePayload{});
+  EXPECT_FALSE(InstantSanitizePayload::fromJson(u"not json"_qs));
+  EXPECT_FALSE(InstantSanitizePayload::fromJson(u"[1]"_qs));
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,376 @@
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "features/inspector/inspector_notifier.h"
+#include "features/inspector/sample_document.h"
+#include "inspector_fakes.h"
+#include "support/qt_printers.h"
+
+namespace pellorin {
+namespace {
+
+using testing::drainEvents;
+using testing::FakeEngine;
+using testing::FakeRecognizer;
+using testing::settle;
+using testing::successWith;
+using Kind = InspectorState::Kind;
+
+SourceDocument textDocument(QString name, QString text) {
+  return {std::move(name), SourceDocumentKind::text, QStringLiteral("/docs/") + name, QByteArray("raw"),
+          std::move(text), std::nullopt};
+}
+SourceDocument fileDocument(QString name, SourceDocumentKind kind, std::optional<QString> path = {},
+                            std::optional<QByteArray> bytes = QByteArray("%PDF-1.7")) {
+  return {std::move(name), kind, std::move(path), std::move(bytes), std::nullopt, std::nullopt};
+}
+
+class InspectorNotifierTest : public ::testing::Test {
+ protected:
+  InspectorNotifierTest() : notifier(makeDeps()) {
+    QObject::connect(&notifier, &Listenable::changed, [this] { kinds.push_back(notifier.value().kind()); });
+  }
+
+  InspectorNotifier::Dependencies makeDeps() {
+    InspectorNotifier::Dependencies deps;
+    deps.engine = engine;
+    deps.recognizer = [this] { return recognizer; };
+    deps.config = [this] { return config; };
+    deps.ocrLanguages = [] { return QStringList{QStringLiteral("eng"), QStringLiteral("deu")}; };
+    return deps;
+  }
+
+  const InspectorState& state() const { return notifier.value(); }
+
+  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
+  SanitizeConfig config;
+  InspectorNotifier notifier;
+  std::vector<Kind> kinds;  // every state the watchers were told of
+};
+
+TEST_F(InspectorNotifierTest, TextDocumentRunsAsTextAndItsReprocessRunsTheSameText) {
+  const SourceDocument doc = textDocument(QStringLiteral("notes.md"), QStringLiteral("mail a@b.example"));
+  notifier.processDocumentFromSource(doc);
+  EXPECT_EQ(state().kind(), Kind::parsing);
+  ASSERT_EQ(engine->textCalls.size(), 1u);
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("mail a@b.example"));
+  engine->textCalls[0].answer.finish(successWith(QStringLiteral("mail [EMAIL_1]")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_EQ(state().success().document, doc);
+  EXPECT_FALSE(state().success().usedStub);
+  EXPECT_EQ(notifier.currentText(), QStringLiteral("mail a@b.example")) << "an empty source text keeps the text";
+
+  kinds.clear();
+  notifier.reprocessCurrentDocument();
+  EXPECT_EQ(state().kind(), Kind::success) << "a reprocess shows no spinner";
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("mail a@b.example"));
+  engine->textCalls[1].answer.finish(successWith(QStringLiteral("again")));
+  ASSERT_TRUE(settle([&] { return state().success().result.markdown == QStringLiteral("again"); }));
+  EXPECT_EQ(kinds, std::vector<Kind>{Kind::success});
+  EXPECT_TRUE(engine->documentCalls.empty());
+}
+
+TEST_F(InspectorNotifierTest, ImageIsRecognisedOnceThenItsTextIsSanitized) {
+  const SourceDocument image = fileDocument(QStringLiteral("scan.png"), SourceDocumentKind::image,
+                                            QStringLiteral("/docs/scan.png"), QByteArray("\x89PNG"));
+  notifier.processDocumentFromSource(image);
+  EXPECT_EQ(state().kind(), Kind::parsing);
+  ASSERT_EQ(recognizer->calls.size(), 1u);
+  EXPECT_EQ(recognizer->calls[0].path, QStringLiteral("/docs/scan.png"));
+  EXPECT_EQ(recognizer->calls[0].languages, (QStringList{QStringLiteral("eng"), QStringLiteral("deu")}));
+  recognizer->calls[0].answer.finish(QStringLiteral("Call 555-0100"));
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  EXPECT_EQ(state().kind(), Kind::parsing);
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("Call 555-0100"));
+  engine->textCalls[0].answer.finish(successWith(QStringLiteral("Call [PHONE_1]")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_TRUE(notifier.textFromOcr());
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::parsing, Kind::success}));
+
+  notifier.reprocessCurrentDocument();
+  EXPECT_EQ(recognizer->calls.size(), 1u) << "the recognised text is reused";
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("Call 555-0100"));
+}
+
+TEST_F(InspectorNotifierTest, ImageWithoutPathIsRecognisedFromItsBytes) {
+  notifier.processDocumentFromSource(
+      fileDocument(QStringLiteral("paste.png"), SourceDocumentKind::image, std::nullopt, QByteArray("\x89PNG")));
+  ASSERT_EQ(recognizer->calls.size(), 1u);
+  EXPECT_TRUE(recognizer->calls[0].path.isEmpty());
+  EXPECT_EQ(recognizer->calls[0].bytes, QByteArray("\x89PNG"));
+  EXPECT_FALSE(recognizer->calls[0].isPdf);
+}
+
+// Every way recognition of an image can come to nothing ends in the same
+// error, never in a spinner that stays.
+TEST_F(InspectorNotifierTest, ImageWhoseRecognitionFindsNothingOrFailsEndsInTheError) {
+  enum class How { empty, futureThrows, callThrows };
+  for (How how : {How::empty, How::futureThrows, How::callThrows}) {
+    SCOPED_TRACE(int(how));
+    recognizer->calls.clear();
+    recognizer->throwOnCall = how == How::callThrows;
+    notifier.processDocumentFromSource(
+        fileDocument(QStringLiteral("blank.png"), SourceDocumentKind::image, QStringLiteral("/docs/blank.png")));
+    if (how == How::empty) recognizer->calls.at(0).answer.finish(QString());
+    if (how == How::futureThrows)
+      recognizer->calls.at(0).answer.fail(std::make_exception_ptr(std::runtime_error("vision crashed")));
+    ASSERT_TRUE(settle([&] { return state().isError(); }));
+    EXPECT_EQ(state().failure(),
+              (SanitizeFailure{SanitizeErrorCode::parseFailed,
+                               QStringLiteral("On-device OCR could not find readable text in this image.")}));
+    EXPECT_FALSE(notifier.currentText().has_value());
+    EXPECT_TRUE(engine->textCalls.empty());
+  }
+}
+
+TEST_F(InspectorNotifierTest, ReprocessOfAnImageWhoseRecognitionFailedRecognisesAgain) {
+  notifier.processDocumentFromSource(
+      fileDocument(QStringLiteral("scan.png"), SourceDocumentKind::image, QStringLiteral("/docs/scan.png")));
+  recognizer->calls.at(0).answer.finish(QString());
+  ASSERT_TRUE(settle([&] { return state().isError(); }));
+
+  kinds.clear();
+  notifier.reprocessCurrentDocument();
+  ASSERT_EQ(recognizer->calls.size(), 2u);
+  EXPECT_TRUE(engine->documentCalls.empty()) << "an image is never handed to the engine as bytes";
+  recognizer->calls[1].answer.finish(QStringLiteral("now legible"));
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  engine->textCalls[0].answer.finish(successWith(QStringLiteral("now legible")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_EQ(kinds, std::vector<Kind>{Kind::success}) << "no spinner on a reprocess";
+}
+
+TEST_F(InspectorNotifierTest, ScannedPdfGoesThroughRecognitionAndBack) {
+  const SourceDocument pdf =
+      fileDocument(QStringLiteral("scan.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/scan.pdf"));
+  notifier.processDocumentFromSource(pdf);
+  ASSERT_EQ(engine->documentCalls.size(), 1u);
+  engine->documentCalls[0].answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+  ASSERT_TRUE(settle([&] { return recognizer->calls.size() == 1; }));
+  EXPECT_EQ(state().kind(), Kind::parsing) << "the engine's failure is not shown";
+  EXPECT_EQ(recognizer->calls[0].path, QStringLiteral("/docs/scan.pdf"));
+  recognizer->calls[0].answer.finish(QStringLiteral("scanned words"));
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  engine->textCalls[0].answer.finish(successWith(QStringLiteral("scanned words")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::parsing, Kind::success}));
+  EXPECT_EQ(state().success().document, pdf);
+
+  notifier.reprocessCurrentDocument();
+  EXPECT_EQ(engine->documentCalls.size(), 1u);
+  EXPECT_EQ(recognizer->calls.size(), 1u);
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("scanned words"));
+}
+
+// The failure table: each row is how a run ends and what the error says.
+TEST_F(InspectorNotifierTest, FailuresEndInTheErrorStateWithTheirMessage) {
+  struct Row {
+    const char* what;
+    std::function<void(InspectorNotifier&, FakeEngine&, FakeRecognizer&)> run;
+    SanitizeFailure expected;
+  };
+  const QString bridgeScanMessage = fixedMessage(SanitizeErrorCode::scannedPdfNeedsOcr);
+  const std::vector<Row> rows = {
+      {"text run throws",
+       [](auto& n, auto& e, auto&) {
+         n.processDocumentFromSource(textDocument(QStringLiteral("a.txt"), QStringLiteral("x")));
+         e.textCalls.back().answer.fail(std::make_exception_ptr(std::runtime_error("worker died")));
+       },
+       {SanitizeErrorCode::unknown, QStringLiteral("Sanitization failed: worker died")}},
+      {"bytes run throws past the worker",
+       [](auto& n, auto& e, auto&) {
+         n.processDocumentFromSource(fileDocument(QStringLiteral("b.docx"), SourceDocumentKind::docx));
+         e.documentCalls.back().answer.fail(std::make_exception_ptr(std::runtime_error("no memory")));
+       },
+       {SanitizeErrorCode::fileOpenFailed, QStringLiteral("Could not read b.docx: no memory")}},
+      {"engine failure passes as it came",
+       [](auto& n, auto& e, auto&) {
+         n.processDocumentFromSource(fileDocument(QStringLiteral("c.pdf"), SourceDocumentKind::pdf));
+         e.documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::encryptedPdf));
+       },
+       SanitizeFailure::of(SanitizeErrorCode::encryptedPdf)},
+      {"scanned PDF without a path",
+       [](auto& n, auto& e, auto&) {
+         n.processDocumentFromSource(fileDocument(QStringLiteral("d.pdf"), SourceDocumentKind::pdf));
+         e.documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+       },
+       {SanitizeErrorCode::scannedPdfNeedsOcr, bridgeScanMessage}},
+      {"scanned PDF whose recognition finds nothing",
+       [](auto& n, auto& e, auto& r) {
+         n.processDocumentFromSource(
+             fileDocument(QStringLiteral("e.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/e.pdf")));
+         e.documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+         ASSERT_TRUE(settle([&] { return !r.calls.empty(); }));
+         r.calls.back().answer.fail(std::make_exception_ptr(std::runtime_error("gone")));
+       },
+       {SanitizeErrorCode::scannedPdfNeedsOcr,
+        QStringLiteral("Scanned PDF requires OCR, but no text could be recognized.")}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.run(notifier, *engine, *recognizer);
+    ASSERT_TRUE(settle([&] { return state().isError(); })) << state().toString().toStdString();
+    EXPECT_EQ(state().failure(), row.expected);
+    notifier.reset();
+  }
+}
+
+TEST_F(InspectorNotifierTest, WithoutTheEngineADocumentFailsAtOnceAndTextStillWorks) {
+  engine->stub = true;
+  notifier.processDocumentFromSource(
+      fileDocument(QStringLiteral("report.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/report.pdf")));
+  EXPECT_EQ(kinds, std::vector<Kind>{Kind::error}) << "no spinner before the error";
+  EXPECT_EQ(state().failure().code, SanitizeErrorCode::unsupportedFileType);
+  EXPECT_EQ(state().failure().message,
+            QStringLiteral("report.pdf is a pdf file. Real PDF parsing needs the native engine, which is not "
+                           "bundled in this build. Plain-text files (.txt, .md) work today."));
+  EXPECT_TRUE(engine->documentCalls.empty());
+
+  notifier.reprocessCurrentDocument();
+  EXPECT_EQ(state().failure().code, SanitizeErrorCode::unsupportedFileType);
+
+  notifier.processDocumentFromSource(textDocument(QStringLiteral("a.txt"), QStringLiteral("plain")));
+  engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("plain")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_TRUE(state().success().usedStub);
+}
+
+TEST_F(InspectorNotifierTest, ALaterRunWinsOverAnEarlierOneThatEndsAfterIt) {
+  const SourceDocument slow = fileDocument(QStringLiteral("slow.pdf"), SourceDocumentKind::pdf);
+  const SourceDocument quick = textDocument(QStringLiteral("quick.txt"), QStringLiteral("quick text"));
+  notifier.processDocumentFromSource(slow);
+  notifier.processDocumentFromSource(quick);
+  engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("quick result")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+
+  auto shown = state();
+  engine->documentCalls.at(0).answer.finish(successWith(QStringLiteral("slow result"), QStringLiteral("slow src")));
+  drainEvents();
+  EXPECT_EQ(state(), shown) << "a stale outcome changes nothing";
+  EXPECT_EQ(state().success().result.markdown, QStringLiteral("quick result"));
+  EXPECT_EQ(notifier.currentDocument(), quick);
+  EXPECT_EQ(notifier.currentText(), QStringLiteral("quick text"));
+}
+
+TEST_F(InspectorNotifierTest, AStaleFailureOrRecognitionChangesNothingEither) {
+  notifier.processDocumentFromSource(
+      fileDocument(QStringLiteral("scan.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/scan.pdf")));
+  engine->documentCalls.at(0).answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+  ASSERT_TRUE(settle([&] { return recognizer->calls.size() == 1; }));
+  notifier.processDocument();  // the sample, while the scan is being recognised
+  engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("sample result")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+
+  recognizer->calls[0].answer.finish(QStringLiteral("late scan text"));
+  drainEvents();
+  EXPECT_EQ(engine->textCalls.size(), 1u) << "the stale recognition starts no run";
+  EXPECT_FALSE(notifier.textFromOcr());
+  EXPECT_EQ(notifier.currentText(), sampleDocumentText());
+}
+
+TEST_F(InspectorNotifierTest, ResetMakesTheRunningCallStale) {
+  notifier.processDocumentFromSource(textDocument(QStringLiteral("a.txt"), QStringLiteral("text")));
+  notifier.reset();
+  EXPECT_TRUE(state().isIdle());
+  engine->textCalls.at(0).answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+  drainEvents();
+  EXPECT_TRUE(state().isIdle());
+  EXPECT_FALSE(notifier.currentDocument().has_value());
+}
+
+TEST_F(InspectorNotifierTest, OfTwoReprocessesTheLaterOneIsShown) {
+  notifier.processDocument();
+  engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("first")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  config.pseudonymize = true;
+  notifier.reprocessCurrentDocument();
+  config.deepScan = true;
+  notifier.reprocessCurrentDocument();
+  engine->textCalls.at(2).answer.finish(successWith(QStringLiteral("third")));
+  ASSERT_TRUE(settle([&] { return state().success().result.markdown == QStringLiteral("third"); }));
+  engine->textCalls.at(1).answer.finish(successWith(QStringLiteral("second")));
+  drainEvents();
+  EXPECT_EQ(state().success().result.markdown, QStringLiteral("third"));
+  EXPECT_TRUE(state().success().config.deepScan) << "the state carries the configuration of its own run";
+}
+
+TEST_F(InspectorNotifierTest, SampleRunHasNoDocumentAndItsRetryRunsTheSampleAgain) {
+  notifier.processDocument();
+  ASSERT_EQ(engine->textCalls.size(), 1u);
+  EXPECT_EQ(engine->textCalls[0].text, sampleDocumentText());
+  engine->textCalls[0].answer.finish(successWith(QStringLiteral("s"), QStringLiteral("extracted")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_FALSE(state().success().document.has_value());
+  EXPECT_EQ(notifier.currentText(), QStringLiteral("extracted")) << "a non-empty source text becomes the text";
+
+  notifier.reprocessCurrentDocument();
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("extracted"));
+}
+
+TEST_F(InspectorNotifierTest, AFailedReprocessReplacesTheShownResult) {
+  notifier.processDocumentFromSource(fileDocument(QStringLiteral("a.docx"), SourceDocumentKind::docx));
+  engine->documentCalls.at(0).answer.finish(successWith(QStringLiteral("ok")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_FALSE(notifier.currentText().has_value()) << "a bytes run without source text leaves no text";
+
+  notifier.reprocessCurrentDocument();
+  EXPECT_TRUE(state().isSuccess());
+  ASSERT_EQ(engine->documentCalls.size(), 2u) << "the file is read and parsed again";
+  engine->documentCalls[1].answer.finish(SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex));
+  ASSERT_TRUE(settle([&] { return state().isError(); }));
+  EXPECT_EQ(state().failure().code, SanitizeErrorCode::invalidPiiRegex);
+  EXPECT_EQ(notifier.currentDocument()->name, QStringLiteral("a.docx")) << "the document survives the failure";
+}
+
+TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailures) {
+  struct Row {
+    const char* what;
+    SourceDocument document;
+    std::optional<QByteArray> fileContent;  // what reading the path gives
+    bool sanitizeThrows;
+    std::variant<QByteArray, SanitizeFailure> expected;  // bytes sanitized, or the failure
+  };
+  const std::vector<Row> rows = {
+      {"own bytes", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x")),
+       QByteArray("from file"), false, QByteArray("%PDF-1.7")},
+      {"path only", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x"), std::nullopt),
+       QByteArray("from file"), false, QByteArray("from file")},
+      {"unreadable path", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x"),
+                                       std::nullopt),
+       std::nullopt, false, QByteArray()},
+      {"neither", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QString(), std::nullopt),
+       std::nullopt, false,
+       SanitizeFailure{SanitizeErrorCode::invalidRequest, QStringLiteral("a.pdf has no readable bytes or file path.")}},
+      {"throws", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf), std::nullopt, true,
+       SanitizeFailure{SanitizeErrorCode::fileOpenFailed, QStringLiteral("Could not read a.pdf: bad utf-8")}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::optional<QByteArray> sanitized;
+    const SanitizeResult result = sanitizeDocumentInWorker(
+        row.document, SanitizeConfig{},
+        [&](const QByteArray& b, const SanitizeConfig&) -> SanitizeResult {
+          if (row.sanitizeThrows) throw std::runtime_error("bad utf-8");
+          sanitized = b;
+          return successWith(QStringLiteral("ok"));
+        },
+        [&](const QString&) { return row.fileContent; });
+    if (const auto* bytes = std::get_if<QByteArray>(&row.expected)) {
+      EXPECT_TRUE(result.isSuccess());
+      EXPECT_EQ(sanitized, *bytes);
+    } else {
+      ASSERT_TRUE(result.isFailure());
+      EXPECT_EQ(result.failure(), std::get<SanitizeFailure>(row.expected));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellorin

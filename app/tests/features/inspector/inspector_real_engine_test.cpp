@@ -1,0 +1,137 @@
+// Documents dropped on the inspector screen with the real engine: the
+// bridge's workers, the document readers and the sanitizer end to end.
+#include <QFile>
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/channels/window_channels.h"
+#include "core/providers/app_providers.h"
+#include "ocr_engine_loader.h"
+#include "ocr_vision_channel.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/inspector/inspector_screen.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/success_body.h"
+#include "inspector_fakes.h"
+#include "support/fake_platform.h"
+#include "support/qt_printers.h"
+
+namespace pellorin {
+namespace {
+
+QString fixture(const char* relative) { return QStringLiteral(PELLORIN_SOURCE_DIR "/") + QString::fromLatin1(relative); }
+
+template <typename T>
+T* visibleChild(QWidget* root, const QString& name) {
+  for (T* w : root->findChildren<T*>(name))
+    if (w->isVisibleTo(root->window())) return w;
+  return nullptr;
+}
+
+class InspectorRealEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (scope.read(inspectorEngineProvider).engine->isStub()) GTEST_SKIP() << "engine library not found";
+    screen = std::make_unique<InspectorScreen>(scope);
+    screen->resize(1280, 840);
+    screen->show();
+  }
+
+  // Drops the file and waits for the run to end.
+  void drop(const QString& path) {
+    screen->notifier().reset();
+    screen->onFilesDropped({path});
+    QDeadlineTimer deadline(60000);
+    auto ended = [&] { return screen->notifier().value().isSuccess() || screen->notifier().value().isError(); };
+    while (!ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
+  QString rawShown() {
+    return visibleChild<QPlainTextEdit>(screen->successBody(), QStringLiteral("codePane"))->toPlainText();
+  }
+
+  testing::FakePlatform platform;
+  ProviderScope scope;
+  std::unique_ptr<InspectorScreen> screen;
+};
+
+TEST_F(InspectorRealEngineTest, DroppedDocumentsShowTheirSanitizedAndRawTexts) {
+  struct Row {
+    const char* file;
+    const char* title;
+    const char* rawHas;
+    const char* cleanHas;
+    const char* cleanLacks;  // nullptr: nothing to miss
+  };
+  const Row rows[] = {
+      {"native/tests/readers/fixtures/report.docx", "report.docx", "ada@example.com", "[EMAIL_1]", "ada@example.com"},
+      {"native/tests/pdf/fixtures/running_header.pdf", "running_header.pdf", "Body text page 1", "Body text page 2",
+       nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    drop(fixture(row.file));
+    const InspectorState state = screen->notifier().value();
+    ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->text(), QString::fromLatin1(row.title));
+    EXPECT_TRUE(rawShown().contains(QString::fromLatin1(row.rawHas))) << rawShown().toStdString();
+    const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
+    EXPECT_TRUE(clean.contains(QString::fromLatin1(row.cleanHas))) << clean.toStdString();
+    if (row.cleanLacks) EXPECT_FALSE(clean.contains(QString::fromLatin1(row.cleanLacks))) << clean.toStdString();
+    EXPECT_FALSE(state.success().usedStub);
+  }
+}
+
+TEST_F(InspectorRealEngineTest, AnImageOnlyPdfWithoutRecognitionEndsInTheScanError) {
+  // No OCR channel in this window: the scan is found, recognition yields
+  // nothing, and the screen says so instead of spinning.
+  drop(fixture("native/tests/pdf/fixtures/image_only.pdf"));
+  const InspectorState state = screen->notifier().value();
+  ASSERT_TRUE(state.isError()) << state.toString().toStdString();
+  EXPECT_EQ(state.failure().code, SanitizeErrorCode::scannedPdfNeedsOcr);
+  EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("Scanned PDF requires OCR, but no text could be recognized."));
+}
+
+TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
+  // The program's own recognition (Tesseract behind the OCR channel) on a
+  // PDF that holds only a picture of its text. Last in this file: a window
+  // whose registry once had the host's channel attached is not the
+  // "no recognition" case the test above needs.
+  host::OcrVisionChannel::attach(*hostChannels(scope, QLatin1StringView(host::OcrVisionChannel::kChannelName)),
+                                 host::moduleOcrEngine());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("scanned_memo.pdf"));
+  {
+    QImage page(1700, 700, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setPen(Qt::black);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+    p.drawText(QRect(60, 60, 1600, 600), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("Quarterly memo\nWrite to billing@northwind.example\nThe plan is approved."));
+    p.end();
+    QPdfWriter writer(path);
+    writer.setResolution(150);
+    QPainter pdf(&writer);
+    pdf.drawImage(QRect(0, 0, 1600, 660), page);
+  }
+  drop(path);
+  const InspectorState state = screen->notifier().value();
+  ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
+  EXPECT_TRUE(screen->notifier().textFromOcr());
+  EXPECT_TRUE(rawShown().contains(QStringLiteral("Quarterly memo"))) << rawShown().toStdString();
+  const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
+  EXPECT_TRUE(clean.contains(QStringLiteral("[EMAIL_1]"))) << clean.toStdString();
+  EXPECT_FALSE(clean.contains(QStringLiteral("billing@"))) << clean.toStdString();
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,350 @@
+// The inspector screen offscreen, with a fake engine, recognizer and host.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/providers/app_providers.h"
+#include "features/inspector/findings_sheets.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/inspector/inspector_screen.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/inspector/options_cards.h"
+#include "features/inspector/preview_views.h"
+#include "features/inspector/success_body.h"
+#include "inspector_fakes.h"
+#include "support/fake_platform.h"
+#include "support/qt_printers.h"
+
+namespace pellorin {
+namespace {
+
+using testing::FakeEngine;
+using testing::FakeRecognizer;
+using testing::settle;
+using testing::successWith;
+
+class FakeHost final : public InspectorHost {
+ public:
+  std::map<QString, SourceDocument> files;  // what reading a dropped path gives
+  QStringList calls;
+  QString clipboard;
+  std::optional<InspectorSuccess> lastSuccess;
+
+  void openFile(QWidget*) override { calls << QStringLiteral("openFile"); }
+  void openBatch(QWidget*) override { calls << QStringLiteral("openBatch"); }
+  void copyResult(QWidget*, const InspectorSuccess& s) override { record("copyResult", s); }
+  void saveResultMarkdown(QWidget*, const InspectorSuccess& s) override { record("save", s); }
+  void shareResultMarkdown(QWidget*, const InspectorSuccess& s) override { record("share", s); }
+  void exportNotebooklm(QWidget*, const InspectorSuccess& s) override { record("notebook", s); }
+  void openAuditReport(QWidget*, const InspectorSuccess& s) override { record("audit", s); }
+  void openInAiApp(QWidget*, const InspectorSuccess& s, AiApp app) override {
+    record(app == AiApp::claude ? "claude" : "chatgpt", s);
+  }
+  void openRoute(QWidget*, const QString& path) override { calls << path; }
+  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) override {
+    const auto it = files.find(path);
+    return QtFuture::makeReadyFuture(it == files.end() ? std::optional<SourceDocument>()
+                                                       : std::optional<SourceDocument>(it->second));
+  }
+  void copyText(const QString& text) override { clipboard = text; }
+
+ private:
+  void record(const char* what, const InspectorSuccess& s) {
+    calls << QString::fromLatin1(what);
+    lastSuccess = s;
+  }
+};
+
+SourceDocument textDoc(const QString& name, const QString& text) {
+  return {name, SourceDocumentKind::text, QStringLiteral("/in/") + name, QByteArray(), text, std::nullopt};
+}
+
+SanitizeSuccess resultWith(QString markdown, QList<RedactionFinding> findings = {}) {
+  SanitizeSuccess s = successWith(std::move(markdown));
+  s.originalTokens = 120;
+  s.sanitizedTokens = 150;
+  s.redactions = findings.size();
+  s.executionMs = 7;
+  s.findings = std::move(findings);
+  return s;
+}
+
+template <typename T>
+T* visibleChild(QWidget* root, const QString& name) {
+  for (T* w : root->findChildren<T*>(name))
+    if (w->isVisibleTo(root->window())) return w;
+  return nullptr;
+}
+
+class InspectorScreenTest : public ::testing::Test {
+ protected:
+  InspectorScreenTest() {
+    scope.read(inspectorEngineProvider).engine = engine;
+    scope.read(textRecognizerProvider).recognizer = recognizer;
+    screen = std::make_unique<InspectorScreen>(scope, host);
+    screen->resize(1280, 840);
+    screen->show();
+  }
+
+  InspectorNotifier& inspector() { return screen->notifier(); }
+  QWidget* currentBody() { return screen->findChild<QStackedWidget*>(QStringLiteral("inspectorBodies"))->currentWidget(); }
+  QString title() { return screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->text(); }
+  bool backShown() { return screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->isVisible(); }
+
+  void runSample(SanitizeSuccess result) {
+    inspector().processDocument();
+    engine->textCalls.back().answer.finish(std::move(result));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+  }
+
+  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
+  testing::FakePlatform platform;
+  std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+  ProviderScope scope;
+  std::unique_ptr<InspectorScreen> screen;
+};
+
+TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
+  EXPECT_EQ(currentBody()->objectName(), QStringLiteral("idleBody"));
+  EXPECT_FALSE(backShown());
+  EXPECT_EQ(title(), QStringLiteral("Pellorin"));
+
+  screen->findChild<QPushButton*>(QStringLiteral("sanitizeSampleButton"))->click();
+  EXPECT_EQ(currentBody()->objectName(), QStringLiteral("loadingBody"));
+  EXPECT_TRUE(backShown());
+  engine->textCalls.back().answer.finish(resultWith(QStringLiteral("# Clean")));
+  ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("successBody"); }));
+  EXPECT_EQ(title(), QStringLiteral("Pellorin")) << "the sample has no document name";
+
+  host->files[QStringLiteral("/in/memo.txt")] = textDoc(QStringLiteral("memo.txt"), QStringLiteral("hello"));
+  screen->onFilesDropped({QStringLiteral("/in/memo.txt")});
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 2; }));
+  EXPECT_EQ(title(), QStringLiteral("memo.txt"));
+  engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+  ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
+  EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("The file could not be parsed."));
+  EXPECT_TRUE(backShown());
+
+  screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->click();
+  EXPECT_EQ(currentBody()->objectName(), QStringLiteral("idleBody"));
+  EXPECT_FALSE(backShown());
+}
+
+TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
+  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("first"));
+  host->files[QStringLiteral("/in/b.txt")] = textDoc(QStringLiteral("b.txt"), QStringLiteral("second"));
+  screen->onFilesDropped({QStringLiteral("/in/missing.txt")});
+  testing::drainEvents();
+  EXPECT_TRUE(inspector().value().isIdle()) << "an unreadable file changes nothing";
+
+  screen->onFilesDropped({QStringLiteral("/in/a.txt"), QStringLiteral("/in/b.txt"), QStringLiteral("/in/c.txt")});
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
+  EXPECT_TRUE(inspector().value().isParsing());
+  screen->onFilesDropped({QStringLiteral("/in/b.txt")});
+  testing::drainEvents();
+  EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
+}
+
+// The layout follows the width the result view is given: wide from 1000 px.
+TEST_F(InspectorScreenTest, ResultLayoutSwitchesAtAThousandPixels) {
+  runSample(resultWith(QStringLiteral("text")));
+  SuccessBody* body = screen->successBody();
+  for (const auto& [width, wide] : std::vector<std::pair<int, bool>>{{999, false}, {1000, true}, {720, false},
+                                                                     {1600, true}}) {
+    SCOPED_TRACE(width);
+    screen->resize(width, 800);
+    QApplication::processEvents();
+    ASSERT_EQ(body->width(), width);
+    EXPECT_EQ(body->isWide(), wide);
+    EXPECT_EQ(visibleChild<QWidget>(body, QStringLiteral("wideLayout")) != nullptr, wide);
+    EXPECT_EQ(visibleChild<QWidget>(body, QStringLiteral("narrowLayout")) != nullptr, !wide);
+  }
+}
+
+TEST_F(InspectorScreenTest, MetricsCardShowsTheResultsFigures) {
+  runSample(resultWith(QStringLiteral("text")));
+  QWidget* body = screen->successBody();
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("reductionBadgeText"))->text(), QStringLiteral("+25% formatted"));
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("tokenLine"))->text(), QStringLiteral("120 → 150 Tokens"));
+  EXPECT_TRUE(visibleChild<QLabel>(body, QStringLiteral("growthNote")) != nullptr);
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("documentLine"))->text(), QStringLiteral("7ms • +25% tokens"));
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("entityCountBadge"))->text(), QStringLiteral("0 Entities"));
+  EXPECT_EQ(visibleChild<QPushButton>(body, QStringLiteral("reviewFindings")), nullptr)
+      << "no review without findings";
+}
+
+TEST_F(InspectorScreenTest, ProfileChipsFollowTheConfigurationAndATapAppliesAndRuns) {
+  scope.read(sanitizeConfigProvider).set(SanitizeConfig{}.copyWith({.piiMask = 3u}));
+  runSample(resultWith(QStringLiteral("text")));
+  QWidget* body = screen->successBody();
+  auto chip = [&](const char* name) {
+    return visibleChild<QPushButton>(body, QStringLiteral("profileChip_") + QString::fromLatin1(name));
+  };
+  ASSERT_NE(chip("custom"), nullptr);
+  EXPECT_TRUE(chip("custom")->isChecked());
+  for (const char* name : {"standard", "legal", "developer", "gdpr"}) EXPECT_FALSE(chip(name)->isChecked()) << name;
+
+  chip("legal")->click();
+  EXPECT_EQ(matchOf(scope.read(sanitizeConfigProvider).value()), SanitizationProfile::legal);
+  EXPECT_EQ(platform.preferences->values.value(QString::fromLatin1(kSanitizeProfileKey)), QStringLiteral("legal"));
+  ASSERT_EQ(engine->textCalls.size(), 2u) << "the document runs again";
+  EXPECT_TRUE(engine->textCalls[1].config.pseudonymize);
+  EXPECT_TRUE(inspector().value().isSuccess()) << "without the spinner";
+  EXPECT_TRUE(chip("legal")->isChecked());
+  EXPECT_EQ(chip("custom"), nullptr);
+}
+
+TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
+  runSample(resultWith(QStringLiteral("text")));
+  QWidget* body = screen->successBody();
+  // The card is rebuilt on each change; its new rows show on the next turn
+  // of the event loop.
+  auto toggle = [&](const char* name) {
+    QApplication::processEvents();
+    return visibleChild<QAbstractButton>(body, QString::fromLatin1(name));
+  };
+  EXPECT_EQ(toggle("deepScanSwitch"), nullptr) << "no deep scan without support";
+  ASSERT_NE(toggle("wrapXmlSwitch"), nullptr);
+  toggle("wrapXmlSwitch")->click();
+  EXPECT_TRUE(scope.read(sanitizeConfigProvider).value().wrapXml);
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_TRUE(engine->textCalls[1].config.wrapXml);
+
+  ASSERT_NE(toggle("scrubPiiSwitch"), nullptr);
+  toggle("scrubPiiSwitch")->click();
+  ASSERT_NE(toggle("pseudonymizeSwitch"), nullptr);
+  const SanitizeConfig off = scope.read(sanitizeConfigProvider).value();
+  EXPECT_FALSE(off.scrubPii);
+  EXPECT_TRUE(off.wrapXml) << "turning scrubbing off changes no other field";
+  EXPECT_FALSE(toggle("pseudonymizeSwitch")->isEnabled());
+  EXPECT_FALSE(toggle("useCustomPiiSwitch")->isEnabled());
+  EXPECT_FALSE(visibleChild<QPushButton>(body, QStringLiteral("patternLibraryTile"))->isEnabled());
+  EXPECT_TRUE(toggle("autoChunkSwitch")->isEnabled());
+}
+
+TEST_F(InspectorScreenTest, TokenizerChangeOnTheErrorBodyRunsAgainWithoutTheSpinner) {
+  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("text"));
+  screen->onFilesDropped({QStringLiteral("/in/a.txt")});
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  engine->textCalls[0].answer.finish(SanitizeFailure::of(SanitizeErrorCode::tokenizerVocabMissing));
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+
+  auto* picker = visibleChild<QToolButton>(screen.get(), QStringLiteral("modelSelectorDropdown"));
+  ASSERT_NE(picker, nullptr);
+  picker->click();
+  auto* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr);
+  QAction* claude = menu->findChild<QAction*>(QStringLiteral("tokenizer_claude"));
+  ASSERT_NE(claude, nullptr);
+  claude->trigger();
+  menu->close();
+  EXPECT_EQ(scope.read(sanitizeConfigProvider).value().tokenizer, TokenizerType::claude);
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].config.tokenizer, TokenizerType::claude);
+  EXPECT_TRUE(inspector().value().isError()) << "the error stays until the new outcome";
+}
+
+TEST_F(InspectorScreenTest, PartsAreShownOneByOneAndStartAgainWhenTheTextChanges) {
+  const QString three = QStringLiteral(
+      "<part_1_of_3>\nalpha\n</part_1_of_3>\n\n<part_2_of_3>\nbeta\n</part_2_of_3>\n\n<part_3_of_3>\ngamma\n</part_3_of_3>");
+  runSample(resultWith(three));
+  QWidget* body = screen->successBody();
+  auto button = [&](const char* name) { return visibleChild<QToolButton>(body, QString::fromLatin1(name)); };
+  auto label = [&] { return visibleChild<QLabel>(body, QStringLiteral("partLabel"))->text(); };
+  EXPECT_EQ(label(), QStringLiteral("Part 1 of 3"));
+  EXPECT_FALSE(button("previousPart")->isEnabled());
+  button("nextPart")->click();
+  button("nextPart")->click();
+  EXPECT_EQ(label(), QStringLiteral("Part 3 of 3"));
+  EXPECT_FALSE(button("nextPart")->isEnabled());
+  button("copyPart")->click();
+  EXPECT_EQ(host->clipboard, QStringLiteral("gamma"));
+  EXPECT_EQ(SnackBar::current(screen.get()), QStringLiteral("Copied part 3 of 3"));
+
+  inspector().reprocessCurrentDocument();
+  engine->textCalls.back().answer.finish(resultWith(three + QStringLiteral(" ")));
+  ASSERT_TRUE(settle([&] { return inspector().value().success().result.markdown != three; }));
+  EXPECT_EQ(label(), QStringLiteral("Part 1 of 3"));
+}
+
+TEST_F(InspectorScreenTest, ResultActionsUseTheResultOnScreen) {
+  runSample(resultWith(QStringLiteral("shown")));
+  const SanitizeConfig shownWith = inspector().value().success().config;
+  // The switches change after the result was made; the exports still
+  // describe the result on screen.
+  scope.read(sanitizeConfigProvider).set(shownWith.copyWith({.pseudonymize = true}));
+  QWidget* body = screen->successBody();
+  for (const char* name : {"copySanitizedMarkdown", "saveMarkdown", "auditReport", "openInClaude"}) {
+    SCOPED_TRACE(name);
+    visibleChild<QPushButton>(body, QString::fromLatin1(name))->click();
+    ASSERT_TRUE(host->lastSuccess.has_value());
+    EXPECT_EQ(host->lastSuccess->result.markdown, QStringLiteral("shown"));
+    EXPECT_EQ(host->lastSuccess->config, shownWith);
+  }
+  EXPECT_EQ(host->calls, (QStringList{"copyResult", "save", "audit", "claude"}));
+}
+
+TEST_F(InspectorScreenTest, KeepingAFindingAllowlistsItAndRunsAgain) {
+  runSample(resultWith(QStringLiteral("[NAME_1] and [EMAIL_1]"),
+                       {{"NAME", 1, "Tilda Marsh", "[NAME_1]"}, {"EMAIL", 1, "t@m.example", "[EMAIL_1]"}}));
+  visibleChild<QPushButton>(screen->successBody(), QStringLiteral("reviewFindings"))->click();
+  auto* sheet = screen->findChild<FindingsReviewSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("2 values redacted"));
+  ASSERT_NE(sheet->findChild<QLabel*>(QStringLiteral("findingGroup_NAME")), nullptr);
+  sheet->findChildren<QPushButton*>(QStringLiteral("keepFinding")).first()->click();
+  EXPECT_EQ(scope.read(sanitizeConfigProvider).value().allowlist, QStringList{"Tilda Marsh"});
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].config.allowlist, QStringList{"Tilda Marsh"});
+  EXPECT_TRUE(inspector().value().isSuccess());
+}
+
+TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
+  runSample(resultWith(QStringLiteral("[EMAIL_1]"), {{"EMAIL", 1, "t@m.example", "[EMAIL_1]"}}));
+  visibleChild<QPushButton>(screen->successBody(), QStringLiteral("restoreValues"))->click();
+  auto* sheet = screen->findChild<RestoreNamesSheet*>();
+  ASSERT_NE(sheet, nullptr);
+  auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("copyRestoredText"));
+  auto* answer = sheet->findChild<QPlainTextEdit*>(QStringLiteral("restoreAnswer"));
+  EXPECT_FALSE(copy->isEnabled());
+  answer->setPlainText(QStringLiteral("Nothing to restore"));
+  EXPECT_FALSE(copy->isEnabled());
+  answer->setPlainText(QStringLiteral("Reply to [EMAIL_1]."));
+  ASSERT_TRUE(copy->isEnabled());
+  copy->click();
+  EXPECT_EQ(host->clipboard, QStringLiteral("Reply to t@m.example."));
+  EXPECT_EQ(SnackBar::current(screen.get()), QStringLiteral("Copied restored text to clipboard"));
+}
+
+TEST(MarkdownPaneTest, LoadsNothingFollowsNoLinkAndShowsLoneTagsAsText) {
+  MarkdownPane pane;
+  pane.setMarkdownText(QStringLiteral("<context>\n![x](https://tracker.example/p.png) [link](https://a.example)\n"
+                                      "<b>bold?</b>\n</context>"));
+  EXPECT_FALSE(pane.openLinks());
+  EXPECT_FALSE(pane.openExternalLinks());
+  QTextBrowser& browser = pane;  // loadResource is public on the base
+  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
+                   .isValid());
+  const QString shown = pane.toPlainText();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("<context>"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("</context>")));
+  EXPECT_EQ(MarkdownPane::escapeLoneTags(QStringLiteral("<part_1_of_2>\nx <b>\n")),
+            QStringLiteral("&lt;part_1_of_2&gt;\nx <b>\n"));
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,122 @@
+// Onboarding: the stored completion flag, the two finishing buttons from
+// the home gate and as the replayed route, and the gate's first launch.
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "features/onboarding/onboarding_screen.h"
+#include "features/onboarding/onboarding_status.h"
+#include "shell/home_gate.h"
+#include "shell/navigator.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+const QString kKey = QStringLiteral("com.pellorin.onboarding_completed");
+
+void drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(OnboardingControllerTest, StoredValueDecidesAfterLoading) {
+  struct Row {
+    const char* what;
+    QVariant stored;
+    bool hasPreferences;
+    OnboardingStatus expected;
+  };
+  const Row rows[] = {
+      {"first launch", {}, true, OnboardingStatus::needed},
+      {"stored false", false, true, OnboardingStatus::needed},
+      {"stored true", true, true, OnboardingStatus::completed},
+      {"a text is not a bool", QStringLiteral("true"), true, OnboardingStatus::needed},
+      {"no preferences", {}, false, OnboardingStatus::needed},
+  };
+  for (const Row& row : rows) {
+    testing::FakePreferences prefs;
+    if (row.stored.isValid()) prefs.values.insert(kKey, row.stored);
+    OnboardingController controller([&]() -> PreferencesService* { return row.hasPreferences ? &prefs : nullptr; });
+    EXPECT_EQ(controller.value(), OnboardingStatus::loading) << row.what;
+    drain();
+    EXPECT_EQ(controller.value(), row.expected) << row.what;
+  }
+}
+
+TEST(OnboardingControllerTest, CompletingWhileLoadingIsNeverUndone) {
+  testing::FakePreferences prefs;
+  prefs.values.insert(kKey, false);
+  OnboardingController controller([&] { return &prefs; });
+  controller.complete();
+  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
+  EXPECT_EQ(prefs.values.value(kKey), QVariant(true));
+  drain();
+  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
+}
+
+TEST(OnboardingControllerTest, CompletingWithoutPreferencesHoldsForTheRun) {
+  OnboardingController controller([]() -> PreferencesService* { return nullptr; });
+  drain();
+  controller.complete();
+  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
+}
+
+class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void click(QWidget* root) {
+    auto* button = root->findChild<QPushButton*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    drain();
+  }
+
+  testing::FakePlatform platform;
+  ProviderScope scope;
+};
+
+// First launch: the placeholder, then onboarding; the button leads to the
+// main screen and stores true.
+TEST_P(OnboardingScreenTest, FromTheGateTheButtonLeadsToTheMainScreen) {
+  HomeGate::Builders builders = HomeGate::defaultBuilders();
+  builders.mainScreen = [](ProviderScope&, QWidget* parent) -> QWidget* {
+    auto* w = new QLabel(QStringLiteral("main"), parent);
+    w->setObjectName(QStringLiteral("fakeMain"));
+    return w;
+  };
+  HomeGate gate(scope, builders);
+  EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("bootPlaceholder"));
+  drain();
+  ASSERT_EQ(gate.currentPage()->objectName(), QStringLiteral("onboardingScreen"));
+  click(gate.currentPage());
+  EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("fakeMain"));
+  EXPECT_EQ(platform.preferences->values.value(kKey), QVariant(true));
+}
+
+// Replayed from the settings: the button closes the screen and returns to
+// the page below it; the stored value stays true.
+TEST_P(OnboardingScreenTest, AsARouteTheButtonReturnsToThePageBelow) {
+  platform.preferences->values.insert(kKey, true);
+  auto* stack = new QStackedWidget;
+  std::unique_ptr<QStackedWidget> owner(stack);
+  QList<UIRoute> routes{
+      {QStringLiteral("/settings"), [](ProviderScope&) -> QWidget* { return new QLabel(QStringLiteral("settings")); }},
+      {QStringLiteral("/onboarding"), [](ProviderScope& s) -> QWidget* { return new OnboardingScreen(s, true); }}};
+  auto* navigator = new Navigator(stack, new QLabel(QStringLiteral("home")), routes, scope);
+  scope.read(onboardingStatusProvider);
+  drain();
+  ASSERT_EQ(scope.read(onboardingStatusProvider).value(), OnboardingStatus::completed);
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/settings")));
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/onboarding")));
+  click(navigator->currentPage());
+  EXPECT_EQ(navigator->currentPath(), QStringLiteral("/settings"));
+  EXPECT_EQ(scope.read(onboardingStatusProvider).value(), OnboardingStatus::completed);
+  EXPECT_EQ(platform.preferences->values.value(kKey), QVariant(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, OnboardingScreenTest, ::testing::Values("onboardingSkip", "onboardingGetStarted"));
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,253 @@
+// The desktop menu bar offscreen: which actions are enabled in each state,
+// the shortcuts and what they reach, and the bar giving way to the
+// introduction. A recording host stands in for the inspector's actions.
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "features/inspector/inspector_fakes.h"
+#include "features/inspector/inspector_host.h"
+#include "features/inspector/inspector_notifier.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/inspector/inspector_widgets.h"
+#include "features/onboarding/onboarding_screen.h"
+#include "features/onboarding/onboarding_status.h"
+#include "shell/desktop_menu_shell.h"
+#include "shell/navigator.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using testing::FakeEngine;
+using testing::settle;
+using testing::successWith;
+
+class RecordingActions final : public InspectorHost {
+ public:
+  QStringList calls;
+  void openFile(QWidget*) override { calls << QStringLiteral("openFile"); }
+  void openBatch(QWidget*) override { calls << QStringLiteral("openBatch"); }
+  void copyResult(QWidget*, const InspectorSuccess& s) override { record("copy", s); }
+  void saveResultMarkdown(QWidget*, const InspectorSuccess& s) override { record("save", s); }
+  void shareResultMarkdown(QWidget*, const InspectorSuccess& s) override { record("share", s); }
+  void exportNotebooklm(QWidget*, const InspectorSuccess& s) override { record("notebook", s); }
+  void openAuditReport(QWidget*, const InspectorSuccess& s) override { record("audit", s); }
+  void openInAiApp(QWidget*, const InspectorSuccess& s, AiApp app) override {
+    record(app == AiApp::claude ? "claude" : "chatgpt", s);
+  }
+  void openRoute(QWidget*, const QString& path) override { calls << path; }
+  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString&) override {
+    return QtFuture::makeReadyFuture(std::optional<SourceDocument>());
+  }
+  void copyText(const QString&) override {}
+
+ private:
+  void record(const char* what, const InspectorSuccess& s) {
+    calls << QString::fromLatin1(what) + QLatin1Char(':') + s.result.markdown;
+  }
+};
+
+const QStringList kAlways{"actionOpenFile", "actionSettings", "actionBatch", "actionKeyboardShortcuts", "actionAbout"};
+const QStringList kWithResult{"actionCopyResult", "actionSaveMarkdown", "actionShare", "actionOpenChatGpt",
+                              "actionOpenClaude"};
+
+class DesktopMenuShellTest : public ::testing::Test {
+ protected:
+  DesktopMenuShellTest() {
+    scope.read(inspectorEngineProvider).engine = engine;
+    window.resize(1000, 700);
+    auto* root = new QWidget(&window);
+    auto* column = new QVBoxLayout(root);
+    auto* stack = new QStackedWidget(root);
+    auto* home = new QLabel(QStringLiteral("home"));
+    home->setFocusPolicy(Qt::StrongFocus);
+    QList<UIRoute> routes{
+        {QStringLiteral("/onboarding"), [](ProviderScope& s) -> QWidget* { return new OnboardingScreen(s, true); }},
+        {QStringLiteral("/elsewhere"), [](ProviderScope&) -> QWidget* { return new QLabel(QStringLiteral("x")); }}};
+    navigator = new Navigator(stack, home, routes, scope);
+    bar = new DesktopMenuShell(scope, actions, navigator, root);
+    column->addWidget(bar);
+    column->addWidget(stack, 1);
+    window.setCentralWidget(root);
+    onboarding().showStatusForTesting(OnboardingStatus::completed);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    home->setFocus();
+  }
+
+  OnboardingController& onboarding() { return scope.read(onboardingStatusProvider); }
+  InspectorNotifier& inspector() { return scope.read(inspectorProvider); }
+  QAction* action(const QString& name) { return bar->findChild<QAction*>(name); }
+
+  // Drives the inspector into `kind` with the fake engine.
+  void enter(InspectorState::Kind kind) {
+    if (kind == InspectorState::Kind::idle) return inspector().reset();
+    inspector().processDocument();
+    if (kind == InspectorState::Kind::parsing) return;
+    if (kind == InspectorState::Kind::success) {
+      engine->textCalls.back().answer.finish(successWith(QStringLiteral("# Clean")));
+    } else {
+      engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+    }
+    ASSERT_TRUE(settle([&] { return inspector().value().kind() == kind; }));
+  }
+
+  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  testing::FakePlatform platform;
+  std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
+  ProviderScope scope;
+  QMainWindow window;
+  Navigator* navigator = nullptr;
+  DesktopMenuShell* bar = nullptr;
+};
+
+TEST_F(DesktopMenuShellTest, MenusHoldTheirItemsInOrder) {
+  const std::map<QString, QStringList> menus{
+      {QStringLiteral("menuFile"), {"Open File", "", "Settings"}},
+      {QStringLiteral("menuActions"),
+       {"Copy Sanitized Markdown", "", "Save .md", "Share...", "", "Open in ChatGPT", "Open in Claude", "",
+        "Batch Sanitize"}},
+      {QStringLiteral("menuHelp"), {"Keyboard Shortcuts", "", "About Pellorin"}},
+  };
+  QStringList titles;
+  for (QAction* a : bar->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"File", "Actions", "Help"}));
+  for (const auto& [name, items] : menus) {
+    auto* menu = bar->findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name.toStdString();
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString() : a->text());
+    EXPECT_EQ(texts, items) << name.toStdString();
+  }
+}
+
+TEST_F(DesktopMenuShellTest, EnabledActionsFollowTheInspectorAndTheOnboarding) {
+  struct Row {
+    InspectorState::Kind state;
+    OnboardingStatus onboarding;
+    bool always;
+    bool result;
+  };
+  using K = InspectorState::Kind;
+  const Row rows[] = {
+      {K::idle, OnboardingStatus::completed, true, false},
+      {K::parsing, OnboardingStatus::completed, true, false},
+      {K::success, OnboardingStatus::completed, true, true},
+      {K::error, OnboardingStatus::completed, true, false},
+      {K::success, OnboardingStatus::needed, false, false},
+      {K::success, OnboardingStatus::loading, false, false},
+      {K::success, OnboardingStatus::completed, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "state " << int(row.state) << " onboarding " << int(row.onboarding));
+    onboarding().showStatusForTesting(row.onboarding);
+    enter(row.state);
+    for (const QString& name : kAlways) EXPECT_EQ(action(name)->isEnabled(), row.always) << name.toStdString();
+    for (const QString& name : kWithResult) EXPECT_EQ(action(name)->isEnabled(), row.result) << name.toStdString();
+    EXPECT_EQ(bar->isVisible(), row.always);
+  }
+}
+
+TEST_F(DesktopMenuShellTest, ShortcutsShowTheDesktopsOwnTexts) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"actionOpenFile", "Ctrl+O"}, {"actionSaveMarkdown", "Ctrl+S"}, {"actionBatch", "Ctrl+B"},
+      {"actionSettings", "Ctrl+,"}};
+  for (const auto& [name, text] : rows)
+    EXPECT_EQ(action(QString::fromLatin1(name))->shortcut().toString(QKeySequence::NativeText),
+              QString::fromLatin1(text))
+        << name;
+  for (const QString& name : kWithResult)
+    if (name != QLatin1String("actionSaveMarkdown"))
+      EXPECT_TRUE(action(name)->shortcut().isEmpty()) << name.toStdString();
+}
+
+TEST_F(DesktopMenuShellTest, ShortcutsReachTheActionsOnlyWhenEnabled) {
+  struct Row {
+    Qt::Key key;
+    bool withResult;
+    QStringList calls;
+  };
+  const Row rows[] = {
+      {Qt::Key_S, false, {}},
+      {Qt::Key_O, false, {"openFile"}},
+      {Qt::Key_B, false, {"openBatch"}},
+      {Qt::Key_Comma, false, {"/settings"}},
+      {Qt::Key_S, true, {"save:# Clean"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "key " << row.key << " result " << row.withResult);
+    enter(row.withResult ? InspectorState::Kind::success : InspectorState::Kind::idle);
+    actions->calls.clear();
+    QTest::keyClick(&window, row.key, Qt::ControlModifier);
+    EXPECT_EQ(actions->calls, row.calls);
+  }
+}
+
+TEST_F(DesktopMenuShellTest, ResultItemsActOnTheResultOnScreen) {
+  enter(InspectorState::Kind::success);
+  const std::pair<const char*, const char*> rows[] = {{"actionCopyResult", "copy:# Clean"},
+                                                      {"actionShare", "share:# Clean"},
+                                                      {"actionOpenChatGpt", "chatgpt:# Clean"},
+                                                      {"actionOpenClaude", "claude:# Clean"}};
+  for (const auto& [name, call] : rows) {
+    actions->calls.clear();
+    action(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(actions->calls, QStringList{QString::fromLatin1(call)}) << name;
+  }
+}
+
+// The default actions, over the fake platform: what the user is told.
+TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
+  struct Row {
+    const char* action;
+    const char* refusedScheme;  // a scheme whose opening fails
+    bool shareAnswer;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"actionCopyResult", "", true, "Copied sanitized markdown to clipboard"},
+      {"actionOpenClaude", "", true, "Copied to clipboard \u2014 opening Claude\u2026"},
+      {"actionOpenChatGpt", "", true, "Copied to clipboard \u2014 opening ChatGPT\u2026"},
+      {"actionOpenClaude", "https", true, "Could not open the AI app. The sanitized markdown is on your clipboard."},
+      {"actionShare", "", false, "Could not open the share sheet. Please try again."},
+  };
+  DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
+  enter(InspectorState::Kind::success);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.action);
+    platform.links->refused = {QString::fromLatin1(row.refusedScheme)};
+    platform.share->answer = row.shareAnswer;
+    platform.clipboard->text.reset();
+    real.findChild<QAction*>(QString::fromLatin1(row.action))->trigger();
+    testing::drainEvents();
+    EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString::fromUtf8(row.message));
+    if (QLatin1String(row.action) != QLatin1String("actionShare"))
+      EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
+  }
+}
+
+TEST_F(DesktopMenuShellTest, TheReplayedIntroductionHidesTheBarUntilItCloses) {
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/elsewhere")));
+  EXPECT_TRUE(bar->active()) << "other pages keep the bar";
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/onboarding")));
+  EXPECT_FALSE(bar->active());
+  EXPECT_FALSE(action(QStringLiteral("actionOpenFile"))->isEnabled());
+  actions->calls.clear();
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(actions->calls.isEmpty());
+  ASSERT_TRUE(navigator->pop());
+  EXPECT_TRUE(bar->active());
+  EXPECT_TRUE(action(QStringLiteral("actionOpenFile"))->isEnabled());
+}
+
+}  // namespace
+}  // namespace pellorin

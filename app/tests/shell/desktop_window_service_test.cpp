@@ -1,0 +1,103 @@
+// The main window's size: the limits, the saved size read back only when
+// whole and in range, and the saving moments.
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "shell/desktop_window_service.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+namespace dws = DesktopWindowService;
+
+TEST(DesktopWindowServiceTest, ConfigureRestoresOnlyAWholeInRangeSize) {
+  struct Row {
+    const char* what;
+    QVariant width;
+    QVariant height;
+    QSize expected;
+  };
+  const Row rows[] = {
+      {"nothing saved", {}, {}, {1280, 840}},
+      {"too small", 800.0, 600.0, {1280, 840}},
+      {"too large", 4000.0, 2000.0, {1280, 840}},
+      {"largest", 3840.0, 2160.0, {3840, 2160}},
+      {"smallest", 960.0, 640.0, {960, 640}},
+      {"ordinary", 1500.0, 900.0, {1500, 900}},
+      {"width only", 1500.0, {}, {1280, 840}},
+      {"height only", {}, 900.0, {1280, 840}},
+      {"text, not a number", QStringLiteral("1500"), 900.0, {1280, 840}},
+      {"not a number", qQNaN(), 900.0, {1280, 840}},
+      {"height past the limit", 1500.0, 2161.0, {1280, 840}},
+  };
+  for (const Row& row : rows) {
+    testing::FakePreferences prefs;
+    if (row.width.isValid()) prefs.values.insert(QStringLiteral("window_width"), row.width);
+    if (row.height.isValid()) prefs.values.insert(QStringLiteral("window_height"), row.height);
+    QMainWindow window;
+    dws::configure(window, &prefs);
+    EXPECT_EQ(window.size(), row.expected) << row.what;
+    EXPECT_EQ(window.minimumSize(), QSize(960, 640)) << row.what;
+    EXPECT_EQ(window.maximumSize(), QSize(3840, 2160)) << row.what;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Pellorin")) << row.what;
+  }
+}
+
+TEST(DesktopWindowServiceTest, ConfigureWithoutPreferencesUsesTheDefault) {
+  QMainWindow window;
+  dws::configure(window, nullptr);
+  EXPECT_EQ(window.size(), QSize(1280, 840));
+}
+
+TEST(DesktopWindowServiceTest, PersistStoresSizesFromTheMinimumUpAndBothTogether) {
+  struct Row {
+    QSize size;
+    bool stored;
+  };
+  const Row rows[] = {
+      {{1500, 900}, true}, {{960, 640}, true}, {{4000, 2500}, true},  // read back as the default
+      {{959, 900}, false}, {{1500, 639}, false},
+  };
+  for (const Row& row : rows) {
+    testing::FakePreferences prefs;
+    prefs.values.insert(QStringLiteral("window_width"), 1111.0);
+    prefs.values.insert(QStringLiteral("window_height"), 777.0);
+    QWidget window;
+    window.resize(row.size);
+    dws::persistSize(window, &prefs);
+    const QSize expected = row.stored ? row.size : QSize(1111, 777);
+    EXPECT_EQ(prefs.values.value(QStringLiteral("window_width")), QVariant(double(expected.width())))
+        << row.size.width();
+    EXPECT_EQ(prefs.values.value(QStringLiteral("window_height")), QVariant(double(expected.height())))
+        << row.size.height();
+  }
+}
+
+TEST(DesktopWindowServiceTest, SavedSizeRoundTrips) {
+  testing::FakePreferences prefs;
+  QWidget window;
+  window.resize(1777, 1001);
+  dws::persistSize(window, &prefs);
+  EXPECT_EQ(dws::readSavedSize(&prefs), QSize(1777, 1001));
+}
+
+TEST(DesktopWindowServiceTest, PersistenceIsSetUpOnceAndSavesAfterTheDelay) {
+  testing::FakePlatform platform;
+  dws::resetPersistenceForTesting();
+  QWidget first;
+  first.resize(1400, 900);
+  QWidget second;
+  second.resize(1600, 1000);
+  dws::ensurePersistence(first);
+  dws::ensurePersistence(second);  // a later build of the root: nothing more
+  EXPECT_FALSE(platform.preferences->values.contains(QStringLiteral("window_width"))) << "not before the delay";
+  QTest::qWait(dws::kFirstSaveDelayMs + 300);
+  EXPECT_EQ(dws::readSavedSize(platform.preferences.get()), QSize(1400, 900));
+  dws::resetPersistenceForTesting();
+}
+
+}  // namespace
+}  // namespace pellorin
