@@ -6,6 +6,8 @@
 
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
+#include "features/inspector/inspector_providers.h"
+#include "features/inspector/sanitize_profile_controller.h"
 #include "features/inspector/options_cards.h"
 #include "support/fake_platform.h"
 
@@ -81,6 +83,34 @@ TEST_F(PatternLibraryScreenTest, ASwitchStoresTheOverrideAndTheRowFollowsTheMask
     return !screen->findChildren<ToggleSwitch*>(QStringLiteral("patternSwitch")).first()->isChecked();
   }));
   EXPECT_EQ(sections().first().second, QStringLiteral("3/4"));
+}
+
+}  // namespace
+}  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+// The stored overrides hold from start-up: composed over the default mask
+// when no profile was saved, and over a restored profile's preset.
+TEST(PatternLibraryAtStartUp, OverridesAreComposedWhenTheProfileIsRestored) {
+  struct Row {
+    QVariant savedProfile;
+    std::uint32_t expected;
+  };
+  const Row rows[] = {
+      {QVariant(), (kDefaultPiiMask | 65536u) & ~32u},
+      {name(SanitizationProfile::developer), (155u | 65536u) & ~32u},
+  };
+  for (const Row& row : rows) {
+    testing::FakePlatform platform;
+    platform.preferences->values.insert(PatternLibraryController::kPreferenceKey,
+                                        QStringLiteral(R"({"enabled":[65536],"disabled":[32]})"));
+    if (row.savedProfile.isValid()) platform.preferences->values.insert(kSanitizeProfileKey, row.savedProfile);
+    ProviderScope scope;
+    scope.read(sanitizeProfileProvider);
+    EXPECT_EQ(scope.read(sanitizeConfigProvider).value().piiMask, row.expected) << row.savedProfile.toString().toStdString();
+  }
 }
 
 }  // namespace
