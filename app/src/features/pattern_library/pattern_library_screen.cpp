@@ -17,6 +17,7 @@
 #include "core/settings/pattern_library_controller.h"
 #include "features/settings_kit/settings_page_frame.h"
 #include "features/inspector/options_cards.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"
@@ -164,7 +165,7 @@ void PatternLibraryScreen::rebuild() {
 
   if (shown.isEmpty()) {
     column->addStretch(1);
-    auto* none = new QLabel(QStringLiteral("No patterns match \"%1\"").arg(trimmed), body);
+    auto* none = new QLabel(l10n().patternLibraryNoMatches(trimmed), body);
     none->setObjectName(QStringLiteral("noMatchText"));
     none->setProperty("textStyle", QStringLiteral("muted"));
     none->setAlignment(Qt::AlignCenter);
