@@ -1,6 +1,7 @@
 #include "features/allowlist/allowlist_screen.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +184,20 @@ void AllowlistScreen::deleteEntry(const QString& value) {
   auto& config = scope_.read(sanitizeConfigProvider);
   const QStringList next = allowlistWithout(config.value().allowlist, value);
   config.update([&](const SanitizeConfig& c) { return c.copyWith({.allowlist = next}); });
+}
+
+// Colours come from the window's theme, known only once the page is in it.
+void AllowlistScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shownThemed_) {
+    shownThemed_ = true;
+    rebuild();
+  }
+}
+
+void AllowlistScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && shownThemed_) rebuild();
 }
 
 }  // namespace pellorin

@@ -23,10 +23,13 @@ class AllowlistScreen : public QWidget {
   void deleteEntry(const QString& value);
 
  protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
+  bool shownThemed_ = false;  // colours are known once the page sits in its window
 
   ProviderScope& scope_;
   SettingsPageFrame* frame_;

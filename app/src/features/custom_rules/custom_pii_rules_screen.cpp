@@ -1,5 +1,6 @@
 #include "features/custom_rules/custom_pii_rules_screen.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -144,7 +145,7 @@ void CustomPiiRulesScreen::rebuild() {
   auto* addRule = new QPushButton(QStringLiteral("+ Add Rule"), body);
   addRule->setObjectName(QStringLiteral("addRuleButton"));
   addRule->setProperty("variant", QStringLiteral("outlined"));
-  addRule->setFixedHeight(36);
+  addRule->setStyleSheet(QStringLiteral("min-height: 0px; padding: 6px 14px;"));
   connect(addRule, &QPushButton::clicked, this, [this] { openRuleEditor(); });
   countRow->addWidget(addRule);
   column->addLayout(countRow);
@@ -256,6 +257,20 @@ void CustomPiiRulesScreen::deleteRule(const CustomPiiRule& rule) {
   }
   config.update([&](const SanitizeConfig& c) { return c.copyWith({.customRules = rules}); });
   showSnackBar(this, QStringLiteral("Rule \"%1\" deleted").arg(rule.name));
+}
+
+// Colours come from the window's theme, known only once the page is in it.
+void CustomPiiRulesScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shownThemed_) {
+    shownThemed_ = true;
+    rebuild();
+  }
+}
+
+void CustomPiiRulesScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && shownThemed_) rebuild();
 }
 
 }  // namespace pellorin

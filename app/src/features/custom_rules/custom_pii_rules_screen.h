@@ -30,8 +30,13 @@ class CustomPiiRulesScreen : public QWidget {
   void toggleRule(const CustomPiiRule& rule);
   void deleteRule(const CustomPiiRule& rule);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void rebuild();
+  bool shownThemed_ = false;  // colours are known once the page sits in its window
   void saveRule(const CustomPiiRule& rule);
   QWidget* templateChips(QWidget* parent, bool withIcon);
 

@@ -1,6 +1,7 @@
 #include "features/pattern_library/pattern_library_screen.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,6 +335,20 @@ void PatternLibraryScreen::rebuild() {
   frame_->setBody(body);
   QScrollBar* bar = frame_->scrollArea()->verticalScrollBar();
   QTimer::singleShot(0, bar, [bar, scrolled] { bar->setValue(scrolled); });
+}
+
+// Colours come from the window's theme, known only once the page is in it.
+void PatternLibraryScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shownThemed_) {
+    shownThemed_ = true;
+    rebuild();
+  }
+}
+
+void PatternLibraryScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && shownThemed_) rebuild();
 }
 
 }  // namespace pellorin

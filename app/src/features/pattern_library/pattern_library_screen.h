@@ -34,8 +34,13 @@ class PatternLibraryScreen : public QWidget {
   void setSearchText(const QString& text);
   void toggleCategory(PatternCategory category);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void rebuild();
+  bool shownThemed_ = false;  // colours are known once the page sits in its window
   void suggestPattern();
 
   ProviderScope& scope_;
