@@ -51,6 +51,13 @@ SCENES=(
   "settings-ocr settings-ocr"
   "settings-feedback settings-feedback"
   "settings-licenses settings-licenses"
+  "pattern-library /settings/pattern_library"
+  "pattern-library-search pattern-library-search"
+  "custom-rules /settings/custom_pii_rules"
+  "custom-rules-list custom-rules-list"
+  "rule-editor rule-editor"
+  "allowlist /settings/allowlist"
+  "allowlist-entries allowlist-entries"
 )
 
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }

@@ -15,6 +15,7 @@
 #include "features/instant_sanitize/instant_sanitize_screenshot_scenes.h"
 #include "features/onboarding/onboarding_status.h"
 #include "features/settings/settings_scenes.h"
+#include "features/settings_kit/settings_screenshot_scenes.h"
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
@@ -123,6 +124,12 @@ bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QStrin
   if (showInspectorScene(scope, window, scene)) return true;
   if (showBatchScene(scope, window, scene)) return true;
   if (showInstantSanitizeScene(scope, window, scene)) return true;
+  if (const auto settings = settingsScreenshotScenes(); settings.contains(scene)) {
+    Navigator* nav = navigatorOf(window);
+    if (nav == nullptr) return false;
+    settings.value(scene)(scope, *nav, window);
+    return true;
+  }
   if (const auto it = extraScenes().constFind(scene); it != extraScenes().constEnd()) {
     (*it)(scope, window);
     return true;

@@ -1,0 +1,3 @@
+target_sources(pellorin_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/allowlist_screen.cpp
+)

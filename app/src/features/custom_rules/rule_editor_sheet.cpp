@@ -1,0 +1,223 @@
+#include "features/custom_rules/rule_editor_sheet.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "shell/theme/app_colors.h"
+#include "shell/theme/app_theme.h"
+#include "shell/views/adaptive_modal.h"
+#include "shell/views/app_icons.h"
+
+namespace pellorin {
+
+const QList<PresetTemplate>& presetTemplates() {
+  static const QList<PresetTemplate> templates{
+      {QStringLiteral("Internal ID"), QStringLiteral("ID-\\d+"), QStringLiteral("Matches ID numbers like ID-1234")},
+      {QStringLiteral("Project Code"), QStringLiteral("PROJ-[A-Z0-9]+"),
+       QStringLiteral("Matches project tags like PROJ-ALPHA")},
+      {QStringLiteral("Employee Tag"), QStringLiteral("EMP-\\d{4,6}"),
+       QStringLiteral("Matches employee IDs like EMP-9482")},
+      {QStringLiteral("Confidential Key"), QStringLiteral("CONFIDENTIAL:?\\s*\\w+"),
+       QStringLiteral("Matches phrases like CONFIDENTIAL: SECRET")},
+  };
+  return templates;
+}
+
+RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialName, const QString& initialPattern,
+                                 std::optional<CustomPiiRule> ruleToEdit)
+    : modal_(modal), ruleToEdit_(std::move(ruleToEdit)) {
+  setObjectName(QStringLiteral("ruleEditorSheet"));
+  const AppColors& c = appColors(modal);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* content = new QWidget;
+  scroll->setWidget(content);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(4, 0, 4, 0);
+  column->setSpacing(10);
+
+  auto* head = new QHBoxLayout;
+  auto* title = new QLabel(ruleToEdit_ ? QStringLiteral("Edit Custom Rule") : QStringLiteral("Create Custom Rule"), content);
+  title->setObjectName(QStringLiteral("ruleEditorTitle"));
+  title->setProperty("textStyle", QStringLiteral("headlineSmall"));
+  head->addWidget(title, 1);
+  auto* close = new QToolButton(content);
+  close->setObjectName(QStringLiteral("ruleEditorClose"));
+  close->setToolTip(QStringLiteral("Close"));
+  close->setIcon(appIcon(IconKind::close, c.text, 20));
+  connect(close, &QToolButton::clicked, modal_, &AdaptiveModal::dismiss);
+  head->addWidget(close);
+  column->addLayout(head);
+
+  auto fieldLabel = [&](const QString& text) {
+    auto* l = new QLabel(text, content);
+    l->setProperty("textStyle", QStringLiteral("label"));
+    column->addWidget(l);
+  };
+  fieldLabel(QStringLiteral("Rule Name"));
+  name_ = new QLineEdit(ruleToEdit_ ? ruleToEdit_->name : initialName, content);
+  name_->setObjectName(QStringLiteral("ruleNameField"));
+  name_->setPlaceholderText(QStringLiteral("e.g. Project Code Filter"));
+  connect(name_, &QLineEdit::textChanged, this, &RuleEditorSheet::refresh);
+  column->addWidget(name_);
+
+  fieldLabel(QStringLiteral("Regex Pattern"));
+  pattern_ = new QLineEdit(ruleToEdit_ ? ruleToEdit_->pattern : initialPattern, content);
+  pattern_->setObjectName(QStringLiteral("rulePatternField"));
+  pattern_->setPlaceholderText(QStringLiteral("e.g. PROJ-[A-Z0-9]+"));
+  pattern_->setFont(AppTheme::font(TextStyle::code, modal));
+  connect(pattern_, &QLineEdit::textChanged, this, &RuleEditorSheet::validate);
+  column->addWidget(pattern_);
+  error_ = new QLabel(content);
+  error_->setObjectName(QStringLiteral("rulePatternError"));
+  error_->setWordWrap(true);
+  error_->setStyleSheet(QStringLiteral("color: #D93025; font-size: 12px;"));
+  column->addWidget(error_);
+
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(8);
+  for (const PresetTemplate& t : presetTemplates()) {
+    auto* chip = new QPushButton(t.name, content);
+    chip->setObjectName(QStringLiteral("editorTemplateChip"));
+    chip->setProperty("variant", QStringLiteral("chip"));
+    chip->setToolTip(t.description);
+    connect(chip, &QPushButton::clicked, this, [this, t] {
+      name_->setText(t.name);
+      pattern_->setText(t.pattern);
+      validate();
+    });
+    chips->addWidget(chip);
+  }
+  chips->addStretch(1);
+  column->addLayout(chips);
+
+  column->addSpacing(6);
+  auto* sandbox = new QLabel(QStringLiteral("Rule Live Sandbox Tester"), content);
+  sandbox->setProperty("textStyle", QStringLiteral("titleMedium"));
+  column->addWidget(sandbox);
+  fieldLabel(QStringLiteral("Sample Text"));
+  sample_ = new QPlainTextEdit(QString::fromUtf8(kStartSample), content);
+  sample_->setObjectName(QStringLiteral("ruleSampleField"));
+  sample_->setFixedHeight(64);
+  connect(sample_, &QPlainTextEdit::textChanged, this, &RuleEditorSheet::refresh);
+  column->addWidget(sample_);
+
+  auto* box = new QFrame(content);
+  box->setProperty("card", true);
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(14, 12, 14, 12);
+  auto* boxHead = new QHBoxLayout;
+  auto* boxTitle = new QLabel(QStringLiteral("Live Redacted Preview"), box);
+  boxTitle->setProperty("textStyle", QStringLiteral("label"));
+  boxHead->addWidget(boxTitle, 1);
+  badge_ = new QLabel(box);
+  badge_->setObjectName(QStringLiteral("rulePreviewBadge"));
+  boxHead->addWidget(badge_);
+  boxColumn->addLayout(boxHead);
+  redacted_ = new QLabel(box);
+  redacted_->setObjectName(QStringLiteral("rulePreviewText"));
+  redacted_->setFont(AppTheme::font(TextStyle::code, modal));
+  redacted_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  redacted_->setWordWrap(true);
+  boxColumn->addWidget(redacted_);
+  column->addWidget(box);
+  column->addStretch(1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("ruleEditorCancel"));
+  cancel->setProperty("variant", QStringLiteral("text"));
+  connect(cancel, &QPushButton::clicked, modal_, &AdaptiveModal::dismiss);
+  save_ = new QPushButton(ruleToEdit_ ? QStringLiteral("Save Changes") : QStringLiteral("Add Rule"), this);
+  save_->setObjectName(QStringLiteral("ruleEditorSave"));
+  save_->setProperty("variant", QStringLiteral("outlined"));
+  connect(save_, &QPushButton::clicked, this, &RuleEditorSheet::submit);
+  buttons->addWidget(cancel);
+  buttons->addWidget(save_);
+  outer->addLayout(buttons);
+
+  validate();
+}
+
+void RuleEditorSheet::validate() {
+  check_ = checkCustomRulePattern(pattern_->text());
+  refresh();
+}
+
+bool RuleEditorSheet::canSave() const {
+  return !name_->text().trimmed().isEmpty() && check_.valid && preview_.limitError.isEmpty();
+}
+
+void RuleEditorSheet::refresh() {
+  error_->setText(check_.message);
+  error_->setVisible(!check_.message.isEmpty());
+  startPreview();
+}
+
+void RuleEditorSheet::startPreview() {
+  const quint64 generation = ++generation_;
+  const QString pattern = pattern_->text();
+  const QString sample = sample_->toPlainText();
+  save_->setEnabled(false);  // until the preview says the pattern stays within the limits
+  // A watcher owned by the sheet: it reports a run that finished before it
+  // was watched too, and dies with the sheet, so a late result goes nowhere.
+  auto* watcher = new QFutureWatcher<CustomRulePreview>(this);
+  connect(watcher, &QFutureWatcher<CustomRulePreview>::finished, this, [this, watcher, generation] {
+    watcher->deleteLater();
+    if (generation != generation_) return;
+    showPreview(watcher->result());
+  });
+  watcher->setFuture(QtConcurrent::run([pattern, sample] { return previewCustomRule(pattern, sample); }));
+}
+
+void RuleEditorSheet::showPreview(const CustomRulePreview& result) {
+  preview_ = result;
+  const AppColors& c = appColors(this);
+  const int n = result.matches;
+  badge_->setText(n == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(n));
+  const QColor tint = n > 0 ? c.accent : c.muted;
+  badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
+                                       " padding: 2px 10px; font-weight: 600; }")
+                            .arg(tint.name(), AppColors::withOpacity(tint, 0.14).name(QColor::HexArgb)));
+  redacted_->setText(result.redacted);
+  if (!result.limitError.isEmpty()) {
+    error_->setText(result.limitError);
+    error_->setVisible(true);
+  }
+  save_->setEnabled(canSave());
+  ++previewsShown_;
+  Q_EMIT previewShown();
+}
+
+std::optional<CustomPiiRule> RuleEditorSheet::ruleToSave() const {
+  const QString name = name_->text().trimmed();
+  const QString pattern = pattern_->text().trimmed();
+  if (name.isEmpty() || pattern.isEmpty() || !canSave()) return std::nullopt;
+  CustomPiiRule rule;
+  rule.id = ruleToEdit_ ? ruleToEdit_->id : QString::number(QDateTime::currentMSecsSinceEpoch());
+  rule.name = name;
+  rule.pattern = pattern;
+  rule.enabled = ruleToEdit_ ? ruleToEdit_->enabled : true;
+  return rule;
+}
+
+void RuleEditorSheet::submit() {
+  if (const auto rule = ruleToSave()) modal_->answer(QVariant::fromValue(*rule));
+}
+
+}  // namespace pellorin

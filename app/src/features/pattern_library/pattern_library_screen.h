@@ -1,0 +1,53 @@
+// PatternLibraryScreen: the "Pattern Library" page
+// ("/settings/pattern_library"): every catalogue entry as a row, grouped by
+// category and searchable, with a switch that forces its detector on or off
+// through PatternLibraryController. Watches sanitizeConfigProvider, so the
+// switches always show the effective mask, whatever changed it.
+//
+// "Suggest a pattern" calls suggestPatternHandler(), which the feedback
+// form installs; until one is installed the page opens "/feedback" when
+// that route exists. GUI thread only.
+#pragma once
+
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+#include "shared/models/pattern_catalog.h"
+
+class QLineEdit;
+
+namespace pellorin {
+
+class ProviderScope;
+class SettingsPageFrame;
+
+class PatternLibraryScreen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PatternLibraryScreen(ProviderScope& scope, QWidget* parent = nullptr);
+
+  // Opens the feedback form on the pattern-suggestion category.
+  static std::function<void(QWidget* context)>& suggestPatternHandler();
+
+  void setSearchText(const QString& text);
+  void toggleCategory(PatternCategory category);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void rebuild();
+  bool shownThemed_ = false;  // colours are known once the page sits in its window
+  void suggestPattern();
+
+  ProviderScope& scope_;
+  SettingsPageFrame* frame_;
+  QLineEdit* search_;
+  QSet<PatternCategory> expanded_{PatternCategory::contactOnline};
+  bool deepScanSupported_;
+};
+
+}  // namespace pellorin

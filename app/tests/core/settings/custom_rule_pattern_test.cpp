@@ -1,0 +1,95 @@
+#include "core/settings/custom_rule_pattern.h"
+
+#include <gtest/gtest.h>
+
+namespace pellorin {
+namespace {
+
+const QString kSample = QStringLiteral("Contact employee EMP-4821 regarding PROJ-ALPHA or ID-9932.");
+
+TEST(CustomRulePattern, ChecksTheTrimmedPatternAsTheEngineCompilesIt) {
+  struct Row {
+    const char* what;
+    QString pattern;
+    bool valid;
+    const char* messageStart;  // "" when valid
+  };
+  const Row rows[] = {
+      {"empty", QString(), false, "Pattern cannot be empty"},
+      {"spaces only", QStringLiteral("   \t "), false, "Pattern cannot be empty"},
+      {"template", QStringLiteral("EMP-\\d{4,6}"), true, ""},
+      {"surrounding spaces are not part of it", QStringLiteral("  ID-\\d+  "), true, ""},
+      {"one opening parenthesis", QStringLiteral("("), false, "missing closing parenthesis"},
+      {"fine in ECMAScript, refused by the engine", QStringLiteral("\\u0041"), false, "PCRE2 does not support"},
+      {"quote runs to the end alone only", QStringLiteral("\\Qa.b"), false, "Cannot be combined with other rules"},
+      {"extended-mode comment eats the join", QStringLiteral("(?x)a#"), false,
+       "Cannot be combined with other rules"},
+      {"look-behind", QStringLiteral("(?<=ID-)\\d+"), true, ""},
+  };
+  for (const Row& row : rows) {
+    const CustomPatternCheck check = checkCustomRulePattern(row.pattern);
+    EXPECT_EQ(check.valid, row.valid) << row.what;
+    if (row.valid) {
+      EXPECT_TRUE(check.message.isEmpty()) << row.what;
+    } else {
+      EXPECT_TRUE(check.message.startsWith(QString::fromUtf8(row.messageStart)))
+          << row.what << ": " << check.message.toStdString();
+    }
+  }
+}
+
+TEST(CustomRulePattern, PreviewNumbersEveryMatchFromTheLeft) {
+  struct Row {
+    QString pattern;
+    QString sample;
+    int matches;
+    QString redacted;
+  };
+  const Row rows[] = {
+      {QStringLiteral("EMP-\\d{4,6}"), kSample, 1,
+       QStringLiteral("Contact employee [CUSTOM_1] regarding PROJ-ALPHA or ID-9932.")},
+      {QStringLiteral("ID-\\d+"), kSample, 1, QStringLiteral("Contact employee EMP-4821 regarding PROJ-ALPHA or [CUSTOM_1].")},
+      {QStringLiteral("[A-Z]+-"), kSample, 3,
+       QStringLiteral("Contact employee [CUSTOM_1]4821 regarding [CUSTOM_2]ALPHA or [CUSTOM_3]9932.")},
+      {QStringLiteral("   "), kSample, 0, kSample},
+      {QStringLiteral("("), kSample, 0, kSample},
+      {QStringLiteral("  ID-\\d+ "), QStringLiteral("ID-1 ID-22"), 2, QStringLiteral("[CUSTOM_1] [CUSTOM_2]")},
+      // Empty matches step over one whole character, as in the engine.
+      {QStringLiteral("x*"), QStringLiteral("ab"), 3, QStringLiteral("[CUSTOM_1]a[CUSTOM_2]b[CUSTOM_3]")},
+      // Byte offsets map back through multi-byte characters.
+      {QStringLiteral("é+"), QStringLiteral("café éé ü"), 2, QStringLiteral("caf[CUSTOM_1] [CUSTOM_2] ü")},
+      // Unicode-aware \d, as the engine runs it.
+      {QStringLiteral("\\d+"), QStringLiteral("n° ٣٤ and 7"), 2, QStringLiteral("n° [CUSTOM_1] and [CUSTOM_2]")},
+  };
+  for (const Row& row : rows) {
+    const CustomRulePreview p = previewCustomRule(row.pattern, row.sample);
+    EXPECT_EQ(p.matches, row.matches) << row.pattern.toStdString();
+    EXPECT_EQ(p.redacted, row.redacted) << row.pattern.toStdString();
+    EXPECT_TRUE(p.limitError.isEmpty()) << row.pattern.toStdString();
+  }
+}
+
+TEST(CustomRulePattern, ACatastrophicPatternStopsAtTheEngineLimits) {
+  const QString sample = QString(64, QLatin1Char('a')) + QLatin1Char('!');
+  const CustomRulePreview p = previewCustomRule(QStringLiteral("(a+)+$"), sample);
+  EXPECT_FALSE(p.limitError.isEmpty());
+  EXPECT_EQ(p.matches, 0);
+  EXPECT_EQ(p.redacted, sample);
+  // It compiles, so only the tester can tell.
+  EXPECT_TRUE(checkCustomRulePattern(QStringLiteral("(a+)+$")).valid);
+}
+
+TEST(CustomRulePattern, JoinedRulesThatClashAreReported) {
+  auto config = [](QList<CustomPiiRule> rules, bool on = true) {
+    return SanitizeConfig{}.copyWith({.useCustomPii = on, .customRules = std::move(rules)});
+  };
+  const CustomPiiRule a{QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("(?<code>A\\d)"), true};
+  const CustomPiiRule b{QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("(?<code>B\\d)"), true};
+  EXPECT_FALSE(joinedCustomPatternError(config({a})));
+  EXPECT_TRUE(joinedCustomPatternError(config({a, b})));
+  EXPECT_FALSE(joinedCustomPatternError(config({a, b.copyWith(false)})));
+  EXPECT_FALSE(joinedCustomPatternError(config({a, b}, false)));
+}
+
+}  // namespace
+}  // namespace pellorin

@@ -1,0 +1,86 @@
+#include "features/allowlist/allowlist_screen.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/providers/app_providers.h"
+#include "shell/views/adaptive_modal.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using testing::FakePlatform;
+using testing::waitUntil;
+
+class AllowlistScreenTest : public ::testing::Test {
+ protected:
+  AllowlistScreenTest() {
+    window.resize(1000, 700);
+    screen = new AllowlistScreen(scope, &window);
+    screen->resize(window.size());
+    window.show();
+  }
+
+  QStringList allowlist() { return scope.read(sanitizeConfigProvider).value().allowlist; }
+
+  // Opens the entry dialog, types `text` and presses the button.
+  void add(const QString& text, const char* button = "allowlistAdd") {
+    AdaptiveModal* modal = screen->addEntry();
+    auto* field = modal->findChild<QLineEdit*>(QStringLiteral("allowlistEntryField"));
+    ASSERT_NE(field, nullptr);
+    field->setText(text);
+    modal->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  FakePlatform platform;
+  ProviderScope scope;
+  QWidget window;
+  AllowlistScreen* screen;
+};
+
+TEST_F(AllowlistScreenTest, AddsTrimmedNewEntriesAndIgnoresEmptyAndDuplicates) {
+  struct Step {
+    QString typed;
+    QStringList expected;
+  };
+  const Step steps[] = {
+      {QStringLiteral("  @example.com  "), {QStringLiteral("@example.com")}},
+      {QStringLiteral("Acme"), {QStringLiteral("@example.com"), QStringLiteral("Acme")}},
+      {QStringLiteral("acme"), {QStringLiteral("@example.com"), QStringLiteral("Acme"), QStringLiteral("acme")}},
+      {QStringLiteral("Acme"), {QStringLiteral("@example.com"), QStringLiteral("Acme"), QStringLiteral("acme")}},
+      {QStringLiteral("   "), {QStringLiteral("@example.com"), QStringLiteral("Acme"), QStringLiteral("acme")}},
+      {QString(), {QStringLiteral("@example.com"), QStringLiteral("Acme"), QStringLiteral("acme")}},
+  };
+  for (const Step& step : steps) {
+    add(step.typed);
+    EXPECT_EQ(allowlist(), step.expected) << step.typed.toStdString();
+  }
+  // Rows show the kind of each entry.
+  QStringList kinds;
+  for (auto* l : screen->findChildren<QLabel*>(QStringLiteral("allowlistKind"))) kinds << l->text();
+  EXPECT_EQ(kinds, (QStringList{QStringLiteral("Whole domain"), QStringLiteral("Exact value"), QStringLiteral("Exact value")}));
+}
+
+TEST_F(AllowlistScreenTest, CancelAddsNothingAndRemoveDeletesTheEntry) {
+  add(QStringLiteral("keep"), "allowlistCancel");
+  EXPECT_TRUE(allowlist().isEmpty());
+  EXPECT_NE(screen->findChild<QLabel*>(QStringLiteral("allowlistEmptyTitle")), nullptr);
+
+  scope.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) {
+    return c.copyWith({.allowlist = QStringList{QStringLiteral("a"), QStringLiteral("@b.example")}});
+  });
+  auto removes = screen->findChildren<QToolButton*>(QStringLiteral("allowlistRemove"));
+  ASSERT_EQ(removes.size(), 2);
+  removes.first()->click();
+  EXPECT_EQ(allowlist(), QStringList{QStringLiteral("@b.example")});
+}
+
+}  // namespace
+}  // namespace pellorin

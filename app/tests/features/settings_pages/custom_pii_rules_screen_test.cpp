@@ -1,0 +1,161 @@
+#include "features/custom_rules/custom_pii_rules_screen.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "core/providers/app_providers.h"
+#include "features/custom_rules/rule_editor_sheet.h"
+#include "features/inspector/options_cards.h"
+#include "shell/views/adaptive_modal.h"
+#include "support/fake_platform.h"
+
+namespace pellorin {
+namespace {
+
+using testing::FakePlatform;
+using testing::waitUntil;
+
+class CustomPiiRulesScreenTest : public ::testing::Test {
+ protected:
+  CustomPiiRulesScreenTest() {
+    window.resize(1000, 800);
+    screen = new CustomPiiRulesScreen(scope, &window);
+    screen->resize(window.size());
+    window.show();
+  }
+
+  RuleEditorSheet* open(const QString& name = {}, const QString& pattern = {},
+                        std::optional<CustomPiiRule> edit = std::nullopt) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // earlier modals and snack bars
+    AdaptiveModal* modal = screen->openRuleEditor(name, pattern, std::move(edit));
+    auto* sheet = modal->findChild<RuleEditorSheet*>();
+    if (sheet != nullptr) settle(sheet);
+    return sheet;
+  }
+  // Waits until the newest preview is on screen.
+  static void settle(RuleEditorSheet* sheet) {
+    const int before = sheet->previewsShown();
+    EXPECT_TRUE(waitUntil([&] { return sheet->previewsShown() > before; }, 20000));  // generous: shared, loaded machines
+  }
+  static void typePattern(RuleEditorSheet* sheet, const QString& text) {
+    const int before = sheet->previewsShown();
+    sheet->findChild<QLineEdit*>(QStringLiteral("rulePatternField"))->setText(text);
+    EXPECT_TRUE(waitUntil([&] { return sheet->previewsShown() > before; }, 20000));  // generous: shared, loaded machines
+  }
+  static QString text(QWidget* root, const char* name) {
+    return root->findChild<QLabel*>(QString::fromLatin1(name))->text();
+  }
+  static bool saveEnabled(RuleEditorSheet* sheet) {
+    return sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->isEnabled();
+  }
+  QList<CustomPiiRule> rules() { return scope.read(sanitizeConfigProvider).value().customRules; }
+
+  FakePlatform platform;
+  ProviderScope scope;
+  QWidget window;
+  CustomPiiRulesScreen* screen;
+};
+
+TEST_F(CustomPiiRulesScreenTest, EditorChecksThePatternAndPreviewsTheSample) {
+  RuleEditorSheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(text(sheet, "rulePatternError"), QStringLiteral("Pattern cannot be empty"));
+  EXPECT_FALSE(saveEnabled(sheet));
+  sheet->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->setText(QStringLiteral("Tags"));
+
+  struct Row {
+    QString pattern;
+    const char* badge;
+    bool canSave;
+    QString errorStart;
+  };
+  const QString sample = QString::fromUtf8(RuleEditorSheet::kStartSample);
+  const Row rows[] = {
+      {QStringLiteral("   "), "0 matches", false, QStringLiteral("Pattern cannot be empty")},
+      {QStringLiteral("("), "0 matches", false, QStringLiteral("missing closing parenthesis")},
+      {QStringLiteral("ID-\\d+"), "1 match", true, QString()},
+      {QStringLiteral(" [A-Z]+- "), "3 matches", true, QString()},
+      {QStringLiteral("\\u0041"), "0 matches", false, QStringLiteral("PCRE2 does not support")},
+  };
+  for (const Row& row : rows) {
+    typePattern(sheet, row.pattern);
+    EXPECT_EQ(text(sheet, "rulePreviewBadge"), QString::fromLatin1(row.badge)) << row.pattern.toStdString();
+    EXPECT_EQ(saveEnabled(sheet), row.canSave) << row.pattern.toStdString();
+    EXPECT_TRUE(text(sheet, "rulePatternError").startsWith(row.errorStart)) << row.pattern.toStdString();
+  }
+  // A catastrophic pattern stops at the engine's limits instead of freezing
+  // the window, and cannot be saved.
+  auto* sampleField = sheet->findChild<QPlainTextEdit*>(QStringLiteral("ruleSampleField"));
+  const QString runaway = QString(64, QLatin1Char('a')) + QLatin1Char('!');
+  sampleField->setPlainText(runaway);
+  settle(sheet);
+  typePattern(sheet, QStringLiteral("(a+)+$"));
+  EXPECT_EQ(text(sheet, "rulePreviewBadge"), QStringLiteral("0 matches"));
+  EXPECT_EQ(text(sheet, "rulePreviewText"), runaway);
+  EXPECT_TRUE(text(sheet, "rulePatternError").startsWith(QStringLiteral("This pattern hit a search limit")));
+  EXPECT_FALSE(saveEnabled(sheet));
+
+  sampleField->setPlainText(sample);
+  settle(sheet);
+  typePattern(sheet, QStringLiteral(" [A-Z]+- "));
+  EXPECT_EQ(text(sheet, "rulePreviewText"),
+            QStringLiteral("Contact employee [CUSTOM_1]4821 regarding [CUSTOM_2]ALPHA or [CUSTOM_3]9932."));
+  // A name of spaces blocks saving.
+  sheet->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->setText(QStringLiteral("  "));
+  settle(sheet);
+  EXPECT_FALSE(saveEnabled(sheet));
+}
+
+TEST_F(CustomPiiRulesScreenTest, SavingAddsThenUpdatesTheRuleAndTogglingKeepsItsPlace) {
+  scope.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) { return c.copyWith({.useCustomPii = false}); });
+  RuleEditorSheet* sheet = open(QStringLiteral("Employee Tag"), QStringLiteral("  EMP-\\d{4,6} "));
+  EXPECT_EQ(text(sheet, "rulePreviewBadge"), QStringLiteral("1 match"));
+  EXPECT_EQ(text(sheet, "rulePreviewText"),
+            QStringLiteral("Contact employee [CUSTOM_1] regarding PROJ-ALPHA or ID-9932."));
+  sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+  ASSERT_EQ(rules().size(), 1);
+  EXPECT_EQ(rules()[0].pattern, QStringLiteral("EMP-\\d{4,6}"));  // saved trimmed
+  EXPECT_TRUE(scope.read(sanitizeConfigProvider).value().useCustomPii);
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("snackBar"))->text(), QStringLiteral("Rule \"Employee Tag\" added"));
+
+  scope.read(sanitizeConfigProvider).update([&](const SanitizeConfig& c) {
+    auto list = c.customRules;
+    list.append({QStringLiteral("2"), QStringLiteral("Other"), QStringLiteral("X\\d"), true});
+    return c.copyWith({.customRules = list});
+  });
+  const CustomPiiRule first = rules()[0];
+  sheet = open({}, {}, first);
+  EXPECT_EQ(sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->text(), QStringLiteral("Save Changes"));
+  typePattern(sheet, QStringLiteral("EMP-\\d+"));
+  sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+  ASSERT_EQ(rules().size(), 2);
+  EXPECT_EQ(rules()[0].id, first.id);
+  EXPECT_EQ(rules()[0].pattern, QStringLiteral("EMP-\\d+"));
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("snackBar"))->text(), QStringLiteral("Rule \"Employee Tag\" updated"));
+
+  screen->findChildren<ToggleSwitch*>(QStringLiteral("ruleSwitch")).first()->click();
+  ASSERT_TRUE(waitUntil([&] { return !rules()[0].enabled; }));
+  EXPECT_EQ(rules()[0].id, first.id);
+  EXPECT_EQ(screen->findChildren<QFrame*>(QStringLiteral("ruleCard")).size(), 2);
+  EXPECT_EQ(scope.read(sanitizeConfigProvider).value().customPiiRegex(), std::optional<QString>(QStringLiteral("X\\d")));
+}
+
+TEST_F(CustomPiiRulesScreenTest, RulesThatClashOnceJoinedAreNotSaved) {
+  scope.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) {
+    return c.copyWith({.customRules = QList<CustomPiiRule>{
+                           {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("(?<code>A\\d)"), true}}});
+  });
+  RuleEditorSheet* sheet = open(QStringLiteral("B"), QStringLiteral("(?<code>B\\d)"));
+  sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+  EXPECT_EQ(rules().size(), 1);
+  EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("snackBar"))->text().startsWith(QStringLiteral("Rule \"B\" clashes")));
+}
+
+}  // namespace
+}  // namespace pellorin
