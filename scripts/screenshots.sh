@@ -63,29 +63,13 @@ SCENES=(
 [ -x "$program" ] || { echo "screenshots: $program not built" >&2; exit 1; }
 mkdir -p "$out"
 
-# A private X server, window manager and home, so the user's settings and
-# desktop stay untouched.
+# A private X server and window manager (scripts/x11_session.sh), and a
+# private home, so the user's settings and desktop stay untouched.
+if [ -z "${PELLORIN_SCREENSHOTS_IN_SESSION:-}" ]; then
+  PELLORIN_SCREENSHOTS_IN_SESSION=1 exec "$root/scripts/x11_session.sh" "$0" "$build"
+fi
 scratch=$(mktemp -d)
-server=""
-wm=""
-cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1440x960x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-server=$!
-for _ in $(seq 100); do
-  [ -s "$scratch/display" ] && break
-  sleep 0.1
-done
-[ -s "$scratch/display" ] || { echo "screenshots: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-openbox >"$scratch/openbox.log" 2>&1 &
-wm=$!
-sleep 0.5
+trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch XDG_CONFIG_HOME=$scratch/config XDG_CACHE_HOME=$scratch/cache XDG_DATA_HOME=$scratch/data \
   XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"

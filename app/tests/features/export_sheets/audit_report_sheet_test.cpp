@@ -104,7 +104,13 @@ TEST_F(AuditReportSheetTest, ExistingFileIsReplacedOnlyAfterOneOverwriteQuestion
     EXPECT_EQ(overwriteDialogs(&window), 0) << c.name;
     EXPECT_EQ(platform.dialogs->saveRequests.size(), 1) << c.name;  // asked once, never again
     platform.dialogs->saveRequests.clear();
-    if (sheet) static_cast<AdaptiveModal*>(sheet->parent())->dismiss();
+    // The sheet sits inside the modal's own layout widgets, not directly in it.
+    for (QObject* up = sheet; up != nullptr; up = up->parent()) {
+      if (auto* modal = qobject_cast<AdaptiveModal*>(up)) {
+        modal->dismiss();
+        break;
+      }
+    }
     settle();
   }
 }
