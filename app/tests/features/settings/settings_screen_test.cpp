@@ -59,8 +59,8 @@ TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterACha
   host.show();
   ASSERT_TRUE(waitUntil([&] { return tile->state().kind != HotkeyTileKind::pending; }));
   EXPECT_EQ(backend->starts, 1);
-  ASSERT_NE(tile->toggle(), nullptr);
-  EXPECT_TRUE(tile->toggle()->isVisibleTo(&host));
+  // Widgets added to a shown tile appear on the next pass of the event loop.
+  ASSERT_TRUE(waitUntil([&] { return tile->toggle() != nullptr && tile->toggle()->isVisibleTo(&host); }));
   EXPECT_FALSE(tile->toggle()->isChecked());
   EXPECT_TRUE(tile->toggle()->isEnabled());
   ASSERT_NE(tile->accessibilityButton(), nullptr);
