@@ -166,8 +166,9 @@ TEST_F(DesktopMenuShellTest, ShortcutsShowTheDesktopsOwnTexts) {
               QString::fromLatin1(text))
         << name;
   for (const QString& name : kWithResult)
-    if (name != QLatin1String("actionSaveMarkdown"))
+    if (name != QLatin1String("actionSaveMarkdown")) {
       EXPECT_TRUE(action(name)->shortcut().isEmpty()) << name.toStdString();
+    }
 }
 
 TEST_F(DesktopMenuShellTest, ShortcutsReachTheActionsOnlyWhenEnabled) {
@@ -230,8 +231,9 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
     real.findChild<QAction*>(QString::fromLatin1(row.action))->trigger();
     testing::drainEvents();
     EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString::fromUtf8(row.message));
-    if (QLatin1String(row.action) != QLatin1String("actionShare"))
+    if (QLatin1String(row.action) != QLatin1String("actionShare")) {
       EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
+    }
   }
 }
 

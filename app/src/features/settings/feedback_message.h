@@ -26,10 +26,10 @@ struct FeedbackCategoryInfo {
 
 struct FeedbackDraft {
   FeedbackCategory category = FeedbackCategory::general;
-  QString subject;
-  QString details;
-  QString patternName;
-  QString sampleFormat;
+  QString subject{};
+  QString details{};
+  QString patternName{};
+  QString sampleFormat{};
   bool includeDeviceInfo = true;
 };
 

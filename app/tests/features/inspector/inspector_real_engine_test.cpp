@@ -84,7 +84,9 @@ TEST_F(InspectorRealEngineTest, DroppedDocumentsShowTheirSanitizedAndRawTexts) {
     EXPECT_TRUE(rawShown().contains(QString::fromLatin1(row.rawHas))) << rawShown().toStdString();
     const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
     EXPECT_TRUE(clean.contains(QString::fromLatin1(row.cleanHas))) << clean.toStdString();
-    if (row.cleanLacks) EXPECT_FALSE(clean.contains(QString::fromLatin1(row.cleanLacks))) << clean.toStdString();
+    if (row.cleanLacks) {
+      EXPECT_FALSE(clean.contains(QString::fromLatin1(row.cleanLacks))) << clean.toStdString();
+    }
     EXPECT_FALSE(state.success().usedStub);
   }
 }
