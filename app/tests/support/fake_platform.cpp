@@ -5,38 +5,29 @@
 namespace pellorin::testing {
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-  QPromise<T> p;
-  p.start();
-  p.addResult(std::move(value));
-  p.finish();
-  return p.future();
-}
-
 }  // namespace
 
 QFuture<QStringList> FakeFileDialogs::openFiles(const OpenFileRequest& request) {
   openRequests.append(request);
-  return ready(openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue());
+  return QtFuture::makeReadyFuture(openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue());
 }
 
 QFuture<QString> FakeFileDialogs::saveFile(const SaveFileRequest& request) {
   saveRequests.append(request);
-  return ready(saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue());
+  return QtFuture::makeReadyFuture(saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue());
 }
 
 QFuture<QString> FakeFileDialogs::chooseDirectory(const QString&) {
   ++directoryRequests;
-  return ready(directoryAnswers.isEmpty() ? QString() : directoryAnswers.dequeue());
+  return QtFuture::makeReadyFuture(directoryAnswers.isEmpty() ? QString() : directoryAnswers.dequeue());
 }
 
 QFuture<bool> FakeShare::shareFiles(const QList<SharedFile>& files) {
   shared.append(files);
-  return ready(answer && !files.isEmpty());
+  return QtFuture::makeReadyFuture(answer && !files.isEmpty());
 }
 
-QFuture<std::optional<QString>> FakeClipboard::readText(int) { return ready(text); }
+QFuture<std::optional<QString>> FakeClipboard::readText(int) { return QtFuture::makeReadyFuture(text); }
 
 FakePlatform::FakePlatform() {
   auto& s = PlatformServices::instance();

@@ -11,15 +11,6 @@
 namespace pellorin {
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-  QPromise<T> p;
-  p.start();
-  p.addResult(std::move(value));
-  p.finish();
-  return p.future();
-}
-
 QThreadPool& writerPool() {
   static QThreadPool* const pool = [] {
     auto* p = new QThreadPool;
@@ -41,7 +32,7 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
                                        const QStringList& extensions, const QByteArray& bytes) {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
   if (dialogs == nullptr) {
-    return ready(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No save dialog is available.")});
+    return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No save dialog is available.")});
   }
   return dialogs->saveFile({title, defaultName, extensions}).then(&writerPool(), [bytes](const QString& path) {
     return writeChosen(path, bytes, false);
@@ -50,7 +41,7 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
 
 QFuture<bool> share(const QList<SharedFile>& files) {
   ShareService* service = PlatformServices::instance().share();
-  if (service == nullptr || files.isEmpty()) return ready(false);
+  if (service == nullptr || files.isEmpty()) return QtFuture::makeReadyFuture(false);
   return service->shareFiles(files);
 }
 
@@ -120,10 +111,10 @@ QFuture<bool> DocumentExportService::shareFiles(const QList<ExportFile>& files) 
 }
 
 QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files, bool overwrite) const {
-  if (files.isEmpty()) return ready(SaveOutcome{});
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(SaveOutcome{});
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
   if (dialogs == nullptr) {
-    return ready(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No folder dialog is available.")});
+    return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No folder dialog is available.")});
   }
   return dialogs->chooseDirectory(QString()).then(&writerPool(), [files, overwrite](const QString& folder) {
     if (folder.isEmpty()) return SaveOutcome{};

@@ -24,15 +24,6 @@ QThreadPool& intakePool() {
   return *pool;
 }
 
-template <typename T>
-QFuture<T> ready(T value) {
-  QPromise<T> p;
-  p.start();
-  p.addResult(std::move(value));
-  p.finish();
-  return p.future();
-}
-
 QString readFailure(const QString& path, const QString& reason) {
   return QStringLiteral("Could not read %1: %2").arg(DocumentIntakeService::displayName(path), reason);
 }
@@ -111,13 +102,13 @@ IntakeResult DocumentIntakeService::readDocument(const QString& path) {
 }
 
 QFuture<IntakeResult> DocumentIntakeService::fromSharedPath(const QString& path) const {
-  if (path.isEmpty()) return ready(IntakeResult::cancel());
+  if (path.isEmpty()) return QtFuture::makeReadyFuture(IntakeResult::cancel());
   return QtConcurrent::run(&intakePool(), [path] { return readDocument(path); });
 }
 
 QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
-  if (dialogs == nullptr) return ready(IntakeResult::cancel());
+  if (dialogs == nullptr) return QtFuture::makeReadyFuture(IntakeResult::cancel());
   return dialogs->openFiles({QString(), acceptedExtensions(), false})
       .then(&intakePool(), [](const QStringList& files) {
         if (files.size() != 1) return IntakeResult::cancel();
@@ -127,7 +118,7 @@ QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
 
 QFuture<QList<IntakeResult>> DocumentIntakeService::pickFiles(int limit) const {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
-  if (dialogs == nullptr || limit <= 0) return ready(QList<IntakeResult>());
+  if (dialogs == nullptr || limit <= 0) return QtFuture::makeReadyFuture(QList<IntakeResult>());
   return dialogs->openFiles({QString(), acceptedExtensions(), true})
       .then(&intakePool(), [limit](const QStringList& files) {
         QList<IntakeResult> out;

@@ -17,24 +17,15 @@
 namespace pellorin {
 namespace {
 
-template <typename T>
-QFuture<T> ready(T value) {
-  QPromise<T> p;
-  p.start();
-  p.addResult(std::move(value));
-  p.finish();
-  return p.future();
-}
-
 // A host that offers the hot key and paste-back without accessibility yet,
 // to show the switch and the banner.
 class SceneHotkeyBackend final : public HotkeyBackend {
  public:
   QFuture<std::optional<HotkeyCapabilities>> start() override {
-    return ready(std::optional<HotkeyCapabilities>(caps_));
+    return QtFuture::makeReadyFuture(std::optional<HotkeyCapabilities>(caps_));
   }
   QFuture<void> setEnabled(bool) override { return QtFuture::makeReadyFuture(); }
-  QFuture<HotkeyCapabilities> caps() override { return ready(caps_); }
+  QFuture<HotkeyCapabilities> caps() override { return QtFuture::makeReadyFuture(caps_); }
   QFuture<void> requestAccessibility() override { return QtFuture::makeReadyFuture(); }
   bool storedSwitch() const override { return true; }
 
