@@ -48,7 +48,7 @@ ASAN_SYMBOLIZER_PATH=$symbolizer "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeou
   -artifact_prefix="$fuzz/artifacts/pdf-" \
   "$fuzz/corpus/pdf" "$root/native/tests/pdf/fixtures"
 
-echo "== name recognition under ThreadSanitizer (eight threads at once)"
+echo "== threads under ThreadSanitizer (name recognition, pattern scans over blocks)"
 "$root/scripts/ner/test_threads.sh" "$root/build/tsan"
 
 echo "== document readers fuzzing (libFuzzer, clang, 15 s per reader)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the name-recognition tests with ThreadSanitizer and runs those in
-# which eight threads scan for names at once (through the internal entry and
-# through the C interface, the latter also loading the model concurrently).
+# Builds the threaded tests with ThreadSanitizer and runs them: eight
+# threads scanning for names at once (through the internal entry and through
+# the C interface, the latter also loading the model concurrently), and the
+# pattern scans of a large text spread over threads (the scheduler, and the
+# scans compared with the single-threaded reference).
 # Usage: test_threads.sh [BUILD_DIR]   (default build/tsan)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +13,8 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
   -DPELLORIN_BUILD_BENCH=OFF -DPELLORIN_BUILD_APP=OFF -DPELLORIN_NER_MODEL_DIR= \
   "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread" \
-  -- ner_model_test ner_capi_test
+  -- ner_model_test ner_capi_test core_test pii_test
 # ONNX Runtime is not instrumented: what its own threads do is its affair.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/ner/tsan.supp" \
-  ctest --test-dir "$dir" --output-on-failure -R '^(NerDetect\.ConcurrentCallers|DeepScan\.EightThreadsAtOnce)'
+  ctest --test-dir "$dir" --output-on-failure \
+  -R '^(NerDetect\.ConcurrentCallers|DeepScan\.EightThreadsAtOnce|Wavefront\..*|Detectors\.FastRunEqualsTheReferenceRunOverProse)'

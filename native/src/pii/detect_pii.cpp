@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 #include "core/huge_pages.h"
 #include "core/in_place_rewrite.h"
+#include "core/wavefront.h"
 #include "pii/placeholder_protection.h"
 #include "pii/redaction_scans.h"
 
@@ -53,6 +55,82 @@ ScanStatus run_scans(WorkingText& w, std::span<const std::size_t> entries, std::
   return {};
 }
 
+// Where the block that starts `rest` ends: at least `size` bytes (or all of
+// `rest`), then up to and including the next barrier.
+std::size_t block_end(std::string_view rest, std::size_t size) {
+  std::size_t end = std::min(rest.size(), size);
+  while (end < rest.size() && !kBarrier[static_cast<unsigned char>(rest[end - 1])]) ++end;
+  return end;
+}
+
+// One block on its way through the scans.
+struct BlockSlot {
+  WorkingText w;
+  std::size_t length = 0;  // bytes of the input it came from
+  bool changed = false;    // a scan replaced something
+};
+
+// The scans of `entries` over the blocks of a large text, several blocks at
+// once on different threads: each scan goes through the blocks in order
+// and each block through the scans in order (run_wavefront), so every scan
+// sees every block exactly as the single-threaded loop shows it and each
+// Redactor numbers its values in text order. The results are the same.
+ScanStatus run_blocks_in_parallel(std::string& text, std::span<const std::size_t> entries,
+                                  std::span<const CatalogEntry* const> enabled, std::vector<Redactor>& redactors,
+                                  bool prefilter, std::size_t block_bytes, unsigned threads) {
+  std::vector<BlockSlot> slots(static_cast<std::size_t>(threads) + 2);
+  InPlaceRewriter rewriter(text);
+  std::size_t pending = 0;  // bytes of rest() loaded into slots, not stored yet
+  std::mutex error_mutex;
+  std::string error;
+
+  WavefrontJob job;
+  job.stages = entries.size();
+  job.slots = slots.size();
+  job.load = [&](std::size_t slot) {
+    const std::string_view rest = rewriter.rest().substr(pending);
+    if (rest.empty()) return false;
+    BlockSlot& s = slots[slot];
+    s.length = block_end(rest, block_bytes);
+    if (s.w.text.capacity() == 0) {
+      // Sized once, so no scan has to grow them (fresh memory is paid for
+      // page by page).
+      s.w.text.reserve(block_bytes + block_bytes / 4);
+      s.w.spare.reserve(block_bytes + block_bytes / 4);
+    }
+    s.w.text.assign(rest.substr(0, s.length));
+    s.w.digits.reset();
+    s.changed = false;
+    pending += s.length;
+    return true;
+  };
+  job.work = [&](std::size_t stage, std::size_t slot) {
+    BlockSlot& s = slots[slot];
+    const std::size_t i = entries[stage];
+    const std::uint32_t before = redactors[i].occurrences();
+    auto status = run_scan(s.w, *enabled[i], redactors[i], prefilter);
+    if (!status) {
+      const std::scoped_lock lock(error_mutex);
+      if (error.empty()) error = std::string(code_of(enabled[i]->kind)) + " search failed: " + status.error();
+      return false;
+    }
+    if (redactors[i].occurrences() != before) s.changed = true;
+    return true;
+  };
+  job.store = [&](std::size_t slot) {
+    BlockSlot& s = slots[slot];
+    if (s.changed) {
+      rewriter.replace(s.length, s.w.text);
+    } else {
+      rewriter.keep(s.length);  // nothing replaced: the block is as it was
+    }
+    pending -= s.length;
+  };
+  if (!run_wavefront(job, threads)) return std::unexpected(std::move(error));  // the text is dropped with the error
+  rewriter.finish();
+  return {};
+}
+
 // Runs the scans over `text`, block by block when it is large.
 ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
                       std::span<const CatalogEntry* const> enabled, std::vector<Redactor>& redactors,
@@ -63,6 +141,15 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
     auto status = run_scans(w, entries, enabled, redactors, tuning.prefilter);
     text = std::move(w.text);
     return status;
+  }
+  const unsigned threads = tuning.threads != 0 ? tuning.threads : usable_threads(kMaxScanThreads);
+  if (threads > 1) {
+    // Smaller blocks for a text of only a few, so that every thread has
+    // some; not below a quarter of the size, whose scans would spend more
+    // on their set-up per block.
+    const std::size_t per_thread = text.size() / (4 * static_cast<std::size_t>(threads));
+    const std::size_t block = std::min(tuning.block_bytes, std::max(tuning.block_bytes / 4, per_thread));
+    return run_blocks_in_parallel(text, entries, enabled, redactors, tuning.prefilter, block, threads);
   }
   // Each block is copied out (the scans rebuild it in cache-sized buffers)
   // and its result written back into the text's own buffer, so a large
@@ -79,8 +166,7 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
   InPlaceRewriter rewriter(text);
   while (!rewriter.rest().empty()) {
     const std::string_view rest = rewriter.rest();
-    std::size_t end = std::min(rest.size(), tuning.block_bytes);
-    while (end < rest.size() && !kBarrier[static_cast<unsigned char>(rest[end - 1])]) ++end;
+    const std::size_t end = block_end(rest, tuning.block_bytes);
     w.text.assign(rest.substr(0, end));
     w.digits.reset();
     const std::uint64_t before = replaced();

@@ -16,8 +16,9 @@
 // Internal when a built-in pattern's search fails, which their generous
 // limits make a defect rather than an expected outcome.
 //
-// Thread safety: runs on the caller's thread; shares only the compiled
-// catalogue patterns.
+// Thread safety: runs on the caller's thread, except that the scans of a
+// large text also run on worker threads of the call (DetectorTuning), all
+// joined before it returns; shares only the compiled catalogue patterns.
 #pragma once
 
 #include <optional>
@@ -42,6 +43,8 @@ namespace pellorin {
 [[nodiscard]] Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
                                                       const DetectionContext& context);
 
+inline constexpr unsigned kMaxScanThreads = 8;
+
 // How run_detectors goes about its work; neither setting changes a result.
 struct DetectorTuning {
   // Region and start filters and the digit index. Off, every scan searches
@@ -55,6 +58,11 @@ struct DetectorTuning {
   // match crosses a block's edge and \b sees the same at the edge as in the
   // whole text. Name recognition still sees the whole text. 0: no blocks.
   std::size_t block_bytes = 256 * 1024;
+  // Threads for the scans of a text of several blocks: several blocks go
+  // through the scans at once, each scan taking the blocks in order, so
+  // the results are those of one thread. 0: one per core, at most
+  // kMaxScanThreads; 1: the calling thread alone.
+  unsigned threads = 0;
 };
 
 // As run_detectors, with the name finder supplied by the caller (tests use

@@ -11,7 +11,8 @@
 // Redactor is made for every scan, so numbering restarts per category and
 // per call.
 //
-// Thread safety: a Redactor belongs to one scan on one thread.
+// Thread safety: a Redactor serves one scan at a time; scans of one call
+// may hand it from thread to thread, in order, under a lock.
 #pragma once
 
 #include <cstdint>

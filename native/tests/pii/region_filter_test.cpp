@@ -350,19 +350,22 @@ TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
     const Allowlist* allowlist;
     bool pseudonymize;
     std::size_t block_bytes;
+    unsigned threads = 1;  // several: blocks go through the scans on several threads at once
   };
   const DetectorTuning defaults;
   const Case cases[] = {
       {&small, &none, false, 512},   {&small, &none, true, 1024},   {&small, &some, false, 4096},
       {&small, &some, true, 0},      {&large, &none, false, defaults.block_bytes},
       {&large, &none, true, defaults.block_bytes}, {&large, &some, false, 16 * 1024},
+      {&small, &none, false, 512, 3},  {&small, &some, true, 1024, 8},  {&large, &none, false, 16 * 1024, 4},
+      {&large, &some, true, 64 * 1024, 8}, {&large, &none, true, defaults.block_bytes, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("bytes " + std::to_string(c.text->size()) + " block " + std::to_string(c.block_bytes) +
-                 (c.pseudonymize ? " pseudonyms" : " tokens") + (c.allowlist == &some ? " allowlist" : ""));
+                 (c.pseudonymize ? " pseudonyms" : " tokens") + (c.allowlist == &some ? " allowlist" : "") + " threads " + std::to_string(c.threads));
     const DetectionContext ctx{*c.allowlist, c.pseudonymize, false};
     const CategoryFlags flags = category_flags(0x1FFEFFFFu, true);
-    auto fast = run_detectors_with(*c.text, flags, ctx, find_ann, {true, c.block_bytes});
+    auto fast = run_detectors_with(*c.text, flags, ctx, find_ann, {true, c.block_bytes, c.threads});
     auto slow = run_detectors_with(*c.text, flags, ctx, find_ann, {false, 0});
     ASSERT_TRUE(fast.has_value());
     ASSERT_TRUE(slow.has_value());
