@@ -2,6 +2,7 @@
 
 #include <unicode/normalizer2.h>
 
+#include <atomic>
 #include <thread>
 
 #include "pii/pii_catalog.h"
@@ -22,6 +23,8 @@ void warm_up_engine() {
 
 namespace {
 
+std::atomic<bool> background_done{false};
+
 // Started when the engine is loaded, joined when it is unloaded (or the
 // process ends), so the thread never outlives the code it runs. The
 // library is linked with immediate binding, so the thread never waits for
@@ -32,7 +35,11 @@ class BackgroundWarmUp {
  public:
   BackgroundWarmUp() {
     try {
-      thread_ = std::thread(warm_up_engine);
+      thread_ = std::thread([] {
+        warm_up_engine();
+        background_done.store(true);
+        background_done.notify_all();
+      });
     } catch (...) {
     }
   }
@@ -56,5 +63,13 @@ const bool kEngineWarmUpStarted = [] {
   static BackgroundWarmUp warm_up;
   return warm_up.started();
 }();
+
+void wait_for_engine_warm_up() {
+  if (!kEngineWarmUpStarted) {
+    warm_up_engine();
+    return;
+  }
+  background_done.wait(false);
+}
 
 }  // namespace pellorin

@@ -16,4 +16,10 @@ namespace pellorin {
 
 void warm_up_engine();
 
+// Returns once the set-up is done: waits for the load-time thread, or does
+// the set-up here when there is none. For measurements that keep the set-up
+// apart from the first call, as a user meets it when the application has
+// loaded the engine a moment before the first document.
+void wait_for_engine_warm_up();
+
 }  // namespace pellorin

@@ -21,6 +21,12 @@
 //   first      the first run_pipeline call of the process: one-time set-up
 //              (pattern compilation, Unicode data) and first-touch memory
 //              included, as when a user opens a document in a fresh app;
+//              the engine starts that set-up on a thread of its own when it
+//              is loaded, so a call right after start waits for the rest of
+//              it;
+//   settled    (1 and 20 MiB) the first call of a process in which the
+//              set-up had finished, as when the application loaded the
+//              engine a moment before the first document;
 //   warm       the best of the later calls in the same process;
 //   peak       the process's peak resident size after the first call
 //              (getrusage), as a multiple of the text size; the text itself
@@ -52,7 +58,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/wavefront.h"
+#include "engine_warm_up.h"
 #include "machine_prose.h"
+#include "pii/detect_pii.h"
 #include "pii/pii_catalog.h"
 #include "pii_corpus.h"
 #include "pipeline.h"
@@ -110,7 +119,8 @@ constexpr std::uint8_t kCharEstimate = 255;
 
 // --- child: one measurement in this fresh process -------------------------
 
-int child_path(std::string text, int warm_calls) {
+int child_path(std::string text, int warm_calls, bool settled) {
+  if (settled) pellorin::wait_for_engine_warm_up();
   const std::size_t size = text.size();
   const pellorin::PipelineOptions options = app_defaults();
   const double before = peak_rss_bytes();
@@ -221,7 +231,8 @@ std::string read_corpus(const char* path) {
 int run_child(std::string_view what, const char* corpus_path, int warm_calls) {
   std::string text = read_corpus(corpus_path);
   if (text.empty()) return 2;
-  if (what == "path") return child_path(std::move(text), warm_calls);
+  if (what == "path") return child_path(std::move(text), warm_calls, false);
+  if (what == "settled") return child_path(std::move(text), warm_calls, true);
   if (what == "email") return child_email(text);
   if (what == "copy") return child_copy(text);
   return 1;
@@ -350,7 +361,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot make a temporary folder\n");
     return 1;
   }
-  std::printf("text path, app default options, every category in tokens mode; best of %d fresh processes\n", repeat);
+  std::printf("text path, app default options, every category in tokens mode; best of %d fresh processes; "
+              "scans of large texts on up to %u threads\n",
+              repeat, pellorin::usable_threads(pellorin::kMaxScanThreads));
   std::printf("%-10s %5s %10s %10s %10s %10s %10s %10s %11s\n", "corpus", "MiB", "first ms", "warm ms", "first MB/s",
               "warm MB/s", "peak/text", "call adds", "e-mail MB/s");
 
@@ -381,6 +394,11 @@ int main(int argc, char** argv) {
                 (f.peak - f.before) / f.bytes, rate(e.bytes, e.warm));
     std::printf("%-10s %5s %10.1f %10.1f %10.1f %10.1f   (CPU time: user + system)\n", "", "", f.first_cpu * 1e3,
                 f.warm_cpu * 1e3, rate(f.bytes, f.first_cpu), rate(f.bytes, f.warm_cpu));
+    if (s.mib == 1 || s.mib == 20) {
+      const Figures settled = best_of(repeat, self, "settled", corpus, 0);
+      std::printf("%-10s %5s %10.1f %10s %10.1f %10s   (first call once the engine's set-up was done)\n", "", "",
+                  settled.first * 1e3, "", rate(settled.bytes, settled.first), "");
+    }
     if (s.mib == 20) {
       const Figures c = best_of(repeat, self, "copy", corpus, 0);
       std::printf("  floors over the same %zu MiB: bare PCRE2-JIT e-mail pass %.1f MB/s first, %.1f MB/s warm; "
