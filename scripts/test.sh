@@ -19,7 +19,7 @@ ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs" "${retry[@
 
 echo "== the window under a virtual X server: clipboard reads, then screenshots of every screen"
 # The widget tests (label ui) already ran above on the offscreen platform.
-xvfb-run -a -s "-screen 0 1440x960x24 -nolisten tcp" env QT_QPA_PLATFORM=offscreen \
+"$root/scripts/x11_session.sh" env QT_QPA_PLATFORM=offscreen \
   "$root/build/release/bin/host_platform_test" --gtest_filter='X11*'
 "$root/scripts/screenshots.sh" "$root/build/release"
 
