@@ -1,7 +1,9 @@
 #include "core/wavefront.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -14,6 +16,12 @@
 
 namespace pellorin {
 namespace {
+
+inline void cpu_relax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 class Wavefront {
  public:
@@ -69,13 +77,14 @@ class Wavefront {
         if (job_.load(next)) {
           slot_stage_[next] = 0;
           ++loaded_;
+          changes_.fetch_add(1, std::memory_order_release);
         } else {
           exhausted_ = true;
         }
         continue;
       }
       if (exhausted_ && stored_ == loaded_) break;
-      cv_.wait(lock);
+      idle(lock);
     }
   }
 
@@ -84,6 +93,7 @@ class Wavefront {
     while (stored_ < loaded_ && slot_stage_[stored_ % slots_] == stages_) {
       job_.store(stored_ % slots_);
       ++stored_;
+      changes_.fetch_add(1, std::memory_order_release);
     }
   }
 
@@ -115,7 +125,7 @@ class Wavefront {
     // Another step may be ready besides this one: hand it to a waiting
     // thread. One wake-up, not one per waiting thread: a step frees at
     // most two others, and this thread takes one of them when it is done.
-    if (pick(kNoSlot) != kNoSlot) cv_.notify_one();
+    if (pick(kNoSlot) != kNoSlot) wake_one();
     lock.unlock();
     bool ok = false;
     try {
@@ -135,7 +145,29 @@ class Wavefront {
     std::size_t ready_steps = 0;
     for (std::size_t block = stored_; block < loaded_ && ready_steps < 2; ++block)
       if (ready(block)) ++ready_steps;
-    if (ready_steps > 1) cv_.notify_one();
+    if (ready_steps > 1) wake_one();
+    changes_.fetch_add(1, std::memory_order_release);
+  }
+
+  // Waits for the next change of state. Steps last from tens of
+  // microseconds to milliseconds, and falling asleep and being woken cost
+  // about as much (more on a virtual machine), so a short spin comes first.
+  void idle(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    for (int spin = 0; spin < 4000; ++spin) {
+      if (changes_.load(std::memory_order_acquire) != seen) break;
+      cpu_relax();
+    }
+    lock.lock();
+    if (changes_.load(std::memory_order_acquire) != seen || failed_) return;
+    ++sleepers_;
+    cv_.wait(lock);
+    --sleepers_;
+  }
+
+  void wake_one() {
+    if (sleepers_ > 0) cv_.notify_one();
   }
 
   const WavefrontJob& job_;
@@ -143,6 +175,8 @@ class Wavefront {
   const std::size_t slots_;
   std::mutex mutex_;
   std::condition_variable cv_;
+  std::size_t sleepers_ = 0;               // threads in cv_.wait
+  std::atomic<std::uint64_t> changes_{0};  // steps finished, for spinning threads to see
   std::vector<std::size_t> slot_stage_;  // next stage of the block in each slot
   std::vector<bool> slot_busy_;
   std::vector<std::size_t> stage_next_;  // next block of each stage
