@@ -29,8 +29,9 @@ std::size_t find_digit(std::string_view text, std::size_t from, bool high) noexc
   return n;
 }
 
-// The next of up to four bytes.
-std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept {
+// The next of up to four bytes that `accept` (when given) accepts.
+std::size_t find_any_accepted(std::string_view text, std::size_t from, std::string_view bytes,
+                              bool (*accept)(std::string_view, std::size_t) noexcept) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::array<unsigned char, 4> want{};
@@ -46,13 +47,23 @@ std::size_t find_any(std::string_view text, std::size_t from, std::string_view b
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, w0), _mm_cmpeq_epi8(v, w1)),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, w2), _mm_cmpeq_epi8(v, w3)));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (accept == nullptr || accept(text, at)) return at;
+      mask &= mask - 1;
+    }
   }
 #endif
   for (; i < n; ++i)
-    if (p[i] == want[0] || p[i] == want[1] || p[i] == want[2] || p[i] == want[3]) return i;
+    if ((p[i] == want[0] || p[i] == want[1] || p[i] == want[2] || p[i] == want[3]) &&
+        (accept == nullptr || accept(text, i)))
+      return i;
   return n;
+}
+
+std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept {
+  return find_any_accepted(text, from, bytes, nullptr);
 }
 
 // The next of up to four two-letter pairs, each letter in either ASCII case.

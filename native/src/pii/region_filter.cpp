@@ -62,13 +62,47 @@ bool nino_letters_before(std::string_view text, std::size_t pos) noexcept {
   return is_ascii_space(c) && pos >= 2 && is_upper(at(text, pos - 2));
 }
 
-// Every key form holds "_", "-" or "." except two: the access key id
-// ("AKIA", "ASIA" + 16) and the cloud API key ("AIza" + 35), found by their
-// capital A.
+// Every key form starts with a short fixed text that ends at its first
+// "_", "-" or "." or is itself the seed (case matters: the pattern has no
+// (?i)):
+//   "_" after "gh" + [pousr], "github", or "sk"/"pk"/"rk";
+//   "-" after "sk" (also "sk-ant-", "sk-proj-"), "proj" or "xox" + [baprs];
+//   "." after "SG", or before "eyJ": a token's first "." follows its first
+//       part, whose characters ([A-Za-z0-9_-]) hold no ".";
+//   "A" of "AKIA", "ASIA" (access key ids) and "AIza" (cloud API keys),
+//       the two forms without a separator.
+// Those bytes are part of the match, so every match holds a seed this
+// accepts; prose is full of "." and "-" that it turns away before their
+// word is measured.
 bool secret_marker(std::string_view text, std::size_t pos) noexcept {
-  if (text[pos] != 'A') return true;
-  const std::string_view rest = text.substr(pos + 1, 3);
-  return rest == "KIA" || rest == "SIA" || rest == "Iza";
+  // Called for every "." and "-" of a text: plain byte tests, the byte
+  // before first.
+  const char* p = text.data() + pos;
+  const std::size_t after = text.size() - pos - 1;
+  const char prev = pos >= 1 ? p[-1] : '\0';
+  auto ends = [&](std::string_view s) { return pos >= s.size() && std::memcmp(p - s.size(), s.data(), s.size()) == 0; };
+  switch (*p) {
+    case '_':
+      switch (prev) {
+        case 'k': return pos >= 2 && (p[-2] == 's' || p[-2] == 'p' || p[-2] == 'r');
+        case 'b': return ends("github");
+        case 'p': case 'o': case 'u': case 's': case 'r': return pos >= 3 && p[-3] == 'g' && p[-2] == 'h';
+        default: return false;
+      }
+    case '-':
+      switch (prev) {
+        case 'k': return pos >= 2 && p[-2] == 's';
+        case 'j': return ends("proj");
+        case 'b': case 'a': case 'p': case 'r': case 's': return pos >= 4 && p[-4] == 'x' && p[-3] == 'o' && p[-2] == 'x';
+        default: return false;
+      }
+    case '.':
+      return (prev == 'G' && pos >= 2 && p[-2] == 'S') || (after >= 3 && p[1] == 'e' && p[2] == 'y' && p[3] == 'J');
+    case 'A':
+      return after >= 3 && ((p[1] == 'K' && p[2] == 'I' && p[3] == 'A') || (p[1] == 'S' && p[2] == 'I' && p[3] == 'A') ||
+                            (p[1] == 'I' && p[2] == 'z' && p[3] == 'a'));
+    default: return false;
+  }
 }
 
 // --- the table --------------------------------------------------------------
@@ -245,7 +279,7 @@ std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilte
     }
     case Seed::Digit: return byte_search::find_digit(text, from, false);
     case Seed::DigitOrHigh: return byte_search::find_digit(text, from, true);
-    case Seed::AnyOf: return byte_search::find_any(text, from, f.bytes);
+    case Seed::AnyOf: return byte_search::find_any_accepted(text, from, f.bytes, f.verify);
     case Seed::FoldedPair: return byte_search::find_folded_pair(text, from, f.bytes);
   }
   return text.size();

@@ -93,7 +93,8 @@ template <typename OnMatch>
 
 namespace region_detail {
 
-// Next seed position at or after `from` (unverified), or text.size().
+// Next seed position at or after `from`, or text.size(). AnyOf seeds come
+// verified (the search checks them as it goes); others are not.
 [[nodiscard]] std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilter& filter) noexcept;
 
 // The maximal run of member bytes around `pos` as [begin, end).
