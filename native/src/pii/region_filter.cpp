@@ -105,6 +105,41 @@ bool secret_marker(std::string_view text, std::size_t pos) noexcept {
   }
 }
 
+// --- region shapes: what every match holds beyond its counts ------------
+
+// Phone numbers. The shapes without a "+" or "(" have \b on both sides, so
+// the digit groups of a match are whole runs of digits of its region, one
+// after another. Their groups make one of:
+//   a run of five digits or more: "020 79460958", "98765 43210",
+//     "0612345678", "12 34567" (the second group run on with the third);
+//   three runs whose middle has three digits or more: "12 345 67",
+//     "03 123 4567", "06 1234 5678";
+//   three runs of ten digits in all: "0612 34 5678" (the French pairs);
+//   four runs or more: "06 12 34 56 78".
+// A year range ("1998-2002"), a date or an SSN ("123-45-6789") makes none.
+// A non-ASCII digit only lengthens a run; a non-ASCII space joins two
+// groups into one run of five bytes or more, as none of these shapes has
+// a one-digit group.
+bool phone_shape(std::string_view region) noexcept {
+  std::size_t runs = 0, run = 0;
+  std::size_t a = 0, b = 0;  // the two runs before the current one
+  for (std::size_t i = 0; i <= region.size(); ++i) {
+    const auto c = i < region.size() ? static_cast<unsigned char>(region[i]) : '\0';
+    if (is_digit(c) || c >= 0x80) {
+      if (++run >= 5) return true;
+      continue;
+    }
+    if (c == '+' || c == '(') return true;
+    if (run == 0) continue;
+    if (++runs >= 4) return true;
+    if (runs == 3 && (b >= 3 || a + b + run >= 10)) return true;
+    a = b;
+    b = run;
+    run = 0;
+  }
+  return false;
+}
+
 // --- the table --------------------------------------------------------------
 
 struct FilterTable {
@@ -244,7 +279,11 @@ FilterTable build_table() {
     t.set(PiiKind::Icd10, f);
   }
   // Nine phone shapes; the shortest holds seven digits ("12 345 67").
-  t.set(PiiKind::Phone, digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0));
+  {
+    RegionFilter f = digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0);
+    f.shape = phone_shape;
+    t.set(PiiKind::Phone, f);
+  }
   {  // \d{3}-\d{2}-\d{4}
     RegionFilter f = digits_filter(Members().digits().chars("-").high(), 9, 0);
     f.counted_byte = '-';
@@ -296,7 +335,7 @@ Span expand(std::string_view text, std::size_t pos, const RegionFilter& f) noexc
 
 bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept {
   if (region.end - region.begin < f.min_length) return false;
-  if (f.min_digits == 0 && f.min_digit_run == 0 && f.min_counted == 0) return true;
+  if (f.min_digits == 0 && f.min_digit_run == 0 && f.min_counted == 0 && f.shape == nullptr) return true;
   std::size_t digits = 0, run = 0, best_run = 0, counted = 0;
   for (std::size_t i = region.begin; i < region.end; ++i) {
     const unsigned char c = at(text, i);
@@ -308,7 +347,8 @@ bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept 
     }
     if (f.min_counted != 0 && c == static_cast<unsigned char>(f.counted_byte)) ++counted;
   }
-  return digits >= f.min_digits && best_run >= f.min_digit_run && counted >= f.min_counted;
+  if (digits < f.min_digits || best_run < f.min_digit_run || counted < f.min_counted) return false;
+  return f.shape == nullptr || f.shape(text.substr(region.begin, region.end - region.begin));
 }
 
 bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {

@@ -63,6 +63,10 @@ struct RegionFilter {
   char counted_byte = 0;          // with min_counted: e.g. '.' for dotted quads
   std::size_t min_counted = 0;
   bool high_is_digit = false;
+  // Optional last check of a region that reached every count: the shape
+  // every match has and the region therefore has too (digits counted as
+  // above); nullptr accepts all.
+  bool (*shape)(std::string_view region) noexcept = nullptr;
   // Digit seeds taken from a DigitClusterIndex (see for_each_region_match):
   //  - within_clusters: every member is a cluster byte, so each region lies
   //    inside one cluster and a cluster short of a count can be skipped;

@@ -53,6 +53,11 @@ class FragmentText {
         "SG.abc-def_ghij.klmnopqrst_u", "eyJhb-c_iOiJ.eyJzdWIiOiJ.abc-defgh", "eyJ", ".eyJ", "ASIAABCDEFGHIJ012345",
         "task-force-abcdefghijklmnop", "ask-abcdefghijklmnopqrstuvwx", "desk_abcdefghijklmnopqrstuvwxyz", "e.g.",
         "sk-", "sk_", "proj-", "_", "gh", "ghp", "github", "SG", "xox",
+        // Phone numbers of every grouping, with ASCII and non-ASCII spaces,
+        // and number ranges that only look like them.
+        "12 345 67", "06 12 34 56 78", "06 12345678", "020 79460958", "98765-43210", "03-123-4567", "12.345.6789",
+        "12\u00a0345\u00a067", "06\u202f12\u202f34\u202f56\u202f78", "1998-2002", "2006-2008 ", "1234-5678",
+        "0612 34 5678", "06 1234 5678", "12 34567", "0123 456 78", "12-34-56", "(12)345678",
     };
     std::string out;
     for (std::size_t i = 0; i < fragments; ++i) {
