@@ -193,7 +193,7 @@ FilterTable build_table() {
     f.min_digits = 2;
     f.min_length = 10;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Iban, f);
   }
   {  // Hex groups and colons (case-insensitive); at least two colons ("a::").
@@ -220,6 +220,11 @@ FilterTable build_table() {
     f.min_digits = 6;
     f.min_length = 9;
     f.seed_cluster_run = 2;
+    // The letters are no cluster bytes, so the cluster starts with the
+    // first digit or the \s between: an ASCII space puts the digit second;
+    // a non-ASCII space's first byte is itself a seed (a byte >= 0x80 right
+    // after a capital).
+    f.seed_cluster_head = 2;
     t.set(PiiKind::UkNino, f);
   }
   t.set(PiiKind::NhsNumber, digits_filter(spaced, 10, 0));
@@ -234,7 +239,7 @@ FilterTable build_table() {
     f.min_digits = 7;
     f.min_length = 16;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::ItCodiceFiscale, f);
   }
   {  // \d{8}[A-Z] or [XYZ]\d{7}[A-Z]
@@ -259,7 +264,7 @@ FilterTable build_table() {
     f.min_digit_run = 7;
     f.min_length = 9;
     f.seed_cluster_run = 7;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Dea, f);
   }
   {  // \d{4,5}-\d{3,4}-\d{1,2}
@@ -275,7 +280,7 @@ FilterTable build_table() {
     f.min_digits = 2;
     f.min_length = 3;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Icd10, f);
   }
   // Nine phone shapes; the shortest holds seven digits ("12 345 67").

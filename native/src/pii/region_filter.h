@@ -72,12 +72,13 @@ struct RegionFilter {
   //    inside one cluster and a cluster short of a count can be skipped;
   //  - seed_cluster_run: every match holds a verified seed inside a run of
   //    this many digits, so clusters with shorter runs hold no such seed;
-  //  - seed_starts_cluster: `verify` wants a non-cluster byte (a capital
-  //    letter) right before the seed, so only a cluster's first byte can
-  //    be one.
+  //  - seed_cluster_head: when not 0, every match holds a verified seed
+  //    among the first this many bytes of its cluster: 1 when `verify`
+  //    wants a non-cluster byte (a capital letter) right before the seed;
+  //    more when a space (a cluster byte) may stand between the two.
   bool within_clusters = false;
   std::size_t seed_cluster_run = 0;
-  bool seed_starts_cluster = false;
+  std::size_t seed_cluster_head = 0;
 };
 
 // The filter of a catalogue pattern, or nullptr when it has none.
@@ -157,7 +158,8 @@ std::expected<void, std::string> for_each_region_match(std::string_view text, co
       if (c.end <= pos || c.longest_run < filter.seed_cluster_run) continue;
       if (filter.within_clusters && !cluster_admits(c, filter)) continue;
       std::size_t p = pos > c.begin ? pos : c.begin;
-      const std::size_t stop = filter.seed_starts_cluster ? c.begin + 1 : c.end;
+      const std::size_t stop =
+          filter.seed_cluster_head != 0 && filter.seed_cluster_head < c.end - c.begin ? c.begin + filter.seed_cluster_head : c.end;
       while (p < stop) {
         const auto b = static_cast<unsigned char>(text[p]);
         if ((b >= '0' && b <= '9') || (high && b >= 0x80)) {
