@@ -29,9 +29,8 @@ std::size_t find_digit(std::string_view text, std::size_t from, bool high) noexc
   return n;
 }
 
-// The next of up to four bytes that `accept` (when given) accepts.
-std::size_t find_any_accepted(std::string_view text, std::size_t from, std::string_view bytes,
-                              bool (*accept)(std::string_view, std::size_t) noexcept) noexcept {
+// The next of up to four bytes.
+std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::array<unsigned char, 4> want{};
@@ -47,24 +46,67 @@ std::size_t find_any_accepted(std::string_view text, std::size_t from, std::stri
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, w0), _mm_cmpeq_epi8(v, w1)),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, w2), _mm_cmpeq_epi8(v, w3)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    while (mask != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (accept == nullptr || accept(text, at)) return at;
-      mask &= mask - 1;
-    }
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < n; ++i)
-    if ((p[i] == want[0] || p[i] == want[1] || p[i] == want[2] || p[i] == want[3]) &&
-        (accept == nullptr || accept(text, i)))
-      return i;
+    if (p[i] == want[0] || p[i] == want[1] || p[i] == want[2] || p[i] == want[3]) return i;
   return n;
 }
 
-std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept {
-  return find_any_accepted(text, from, bytes, nullptr);
+namespace {
+
+bool key_marker_at(const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+  const unsigned char c = p[i];
+  const unsigned char prev = i > 0 ? p[i - 1] : 0;
+  const unsigned char next = i + 1 < n ? p[i + 1] : 0;
+  switch (c) {
+    case '-':
+    case '_': return prev >= 'a' && prev <= 'z';
+    case '.': return next == 'e' || prev == 'G';
+    case 'A': return next == 'K' || next == 'S' || next == 'I';
+    default: return false;
+  }
 }
+
+}  // namespace
+
+std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  if (i == 0 && n > 0) {
+    if (key_marker_at(p, n, 0)) return 0;
+    i = 1;
+  }
+#if defined(__SSE2__)
+  // Each block reads the byte before it and the byte after it too.
+  const __m128i dash = _mm_set1_epi8('-'), underscore = _mm_set1_epi8('_'), dot = _mm_set1_epi8('.');
+  const __m128i cap_a = _mm_set1_epi8('A'), cap_g = _mm_set1_epi8('G'), small_e = _mm_set1_epi8('e');
+  const __m128i cap_k = _mm_set1_epi8('K'), cap_s = _mm_set1_epi8('S'), cap_i = _mm_set1_epi8('I');
+  const __m128i small_a = _mm_set1_epi8('a'), letters = _mm_set1_epi8(25);
+  for (; i + 17 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i d = _mm_sub_epi8(before, small_a);
+    const __m128i lower_before = _mm_cmpeq_epi8(_mm_min_epu8(d, letters), d);  // (before - 'a') <= 25, unsigned
+    const __m128i joins = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, underscore)), lower_before);
+    const __m128i dots =
+        _mm_and_si128(_mm_cmpeq_epi8(v, dot), _mm_or_si128(_mm_cmpeq_epi8(after, small_e), _mm_cmpeq_epi8(before, cap_g)));
+    const __m128i key_ids = _mm_and_si128(
+        _mm_cmpeq_epi8(v, cap_a),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, cap_k), _mm_cmpeq_epi8(after, cap_s)), _mm_cmpeq_epi8(after, cap_i)));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(joins, dots), key_ids));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (key_marker_at(p, n, i)) return i;
+  return n;
+}
+
 
 // The next of up to four two-letter pairs, each letter in either ASCII case.
 std::size_t find_folded_pair(std::string_view text, std::size_t from, std::string_view pairs) noexcept {

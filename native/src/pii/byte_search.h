@@ -15,13 +15,11 @@ namespace pellorin::byte_search {
 // Any of the bytes of `bytes` (one to four).
 [[nodiscard]] std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept;
 
-// As find_any, and `accept` (called with the text and the position) must
-// accept the byte too. For bytes that are common in text but a seed only
-// beside certain others: checking them inside the search loop costs a few
-// instructions each, where returning every one to the caller restarts the
-// search once per byte.
-[[nodiscard]] std::size_t find_any_accepted(std::string_view text, std::size_t from, std::string_view bytes,
-                                            bool (*accept)(std::string_view, std::size_t) noexcept) noexcept;
+// Where an access key can hold its marker: a "-" or "_" after an ASCII
+// lower-case letter, a "." before "e" or after "G", an "A" before "K", "S"
+// or "I". Prose is full of "." and "-"; these few neighbours, checked
+// sixteen bytes at a time, turn nearly all of them away.
+[[nodiscard]] std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept;
 
 // The start of any of the letter triples in `triples` ("mrnmed": "mrn" or
 // "med"; one to four triples, lower case), each letter in either ASCII

@@ -72,11 +72,10 @@ bool nino_letters_before(std::string_view text, std::size_t pos) noexcept {
 //   "A" of "AKIA", "ASIA" (access key ids) and "AIza" (cloud API keys),
 //       the two forms without a separator.
 // Those bytes are part of the match, so every match holds a seed this
-// accepts; prose is full of "." and "-" that it turns away before their
-// word is measured.
+// accepts. The seed search (find_key_marker) already wants the neighbour
+// next to the separator or "A", a wider test than this one, so prose's
+// "." and "-" rarely get here.
 bool secret_marker(std::string_view text, std::size_t pos) noexcept {
-  // Called for every "." and "-" of a text: plain byte tests, the byte
-  // before first.
   const char* p = text.data() + pos;
   const std::size_t after = text.size() - pos - 1;
   const char prev = pos >= 1 ? p[-1] : '\0';
@@ -175,8 +174,7 @@ FilterTable build_table() {
   FilterTable t;
 
   {  // Eleven key forms of [A-Za-z0-9_.-], the shortest "xoxb-" + 10 characters.
-    RegionFilter f = make(Members().letters().digits().chars("_.-"), Seed::AnyOf);
-    f.bytes = "_-.A";
+    RegionFilter f = make(Members().letters().digits().chars("_.-"), Seed::KeyMarker);
     f.verify = secret_marker;
     f.min_length = 15;
     t.set(PiiKind::Secret, f);
@@ -323,7 +321,8 @@ std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilte
     }
     case Seed::Digit: return byte_search::find_digit(text, from, false);
     case Seed::DigitOrHigh: return byte_search::find_digit(text, from, true);
-    case Seed::AnyOf: return byte_search::find_any_accepted(text, from, f.bytes, f.verify);
+    case Seed::AnyOf: return byte_search::find_any(text, from, f.bytes);
+    case Seed::KeyMarker: return byte_search::find_key_marker(text, from);
     case Seed::FoldedPair: return byte_search::find_folded_pair(text, from, f.bytes);
   }
   return text.size();

@@ -45,6 +45,7 @@ struct RegionFilter {
     DigitOrHigh,  // an ASCII digit or any byte >= 0x80
     AnyOf,        // any of the (at most four) bytes in `bytes`
     FoldedPair,   // any of the (at most four) letter pairs in `bytes` ("mrmech"), either ASCII case
+    KeyMarker,    // byte_search::find_key_marker: a separator or "A" beside an access key's fixed text
   };
 
   std::array<bool, 256> member{};
@@ -98,8 +99,7 @@ template <typename OnMatch>
 
 namespace region_detail {
 
-// Next seed position at or after `from`, or text.size(). AnyOf seeds come
-// verified (the search checks them as it goes); others are not.
+// Next seed position at or after `from` (unverified), or text.size().
 [[nodiscard]] std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilter& filter) noexcept;
 
 // The maximal run of member bytes around `pos` as [begin, end).

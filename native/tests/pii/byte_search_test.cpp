@@ -33,13 +33,20 @@ std::size_t ref_pair(std::string_view t, std::size_t from, std::string_view pair
   return t.size();
 }
 
-// Accepts a "-" only after a "k": a seed that depends on its neighbour.
-bool dash_after_k(std::string_view t, std::size_t pos) noexcept { return t[pos] != '-' || (pos > 0 && t[pos - 1] == 'k'); }
-
-std::size_t ref_any(std::string_view t, std::size_t from, std::string_view bytes,
-                    bool (*accept)(std::string_view, std::size_t) noexcept) {
+std::size_t ref_any(std::string_view t, std::size_t from, std::string_view bytes) {
   for (std::size_t i = from; i < t.size(); ++i)
-    if (bytes.find(t[i]) != std::string_view::npos && (accept == nullptr || accept(t, i))) return i;
+    if (bytes.find(t[i]) != std::string_view::npos) return i;
+  return t.size();
+}
+
+std::size_t ref_key_marker(std::string_view t, std::size_t from) {
+  for (std::size_t i = from; i < t.size(); ++i) {
+    const char before = i > 0 ? t[i - 1] : '\0';
+    const char after = i + 1 < t.size() ? t[i + 1] : '\0';
+    if ((t[i] == '-' || t[i] == '_') && before >= 'a' && before <= 'z') return i;
+    if (t[i] == '.' && (after == 'e' || before == 'G')) return i;
+    if (t[i] == 'A' && (after == 'K' || after == 'S' || after == 'I')) return i;
+  }
   return t.size();
 }
 
@@ -54,7 +61,8 @@ std::size_t ref_digit(std::string_view t, std::size_t from, bool high) {
 // Sparse candidates in filler, so hits land at every offset of a block.
 std::string sparse_text(std::uint64_t seed, std::size_t size) {
   static const char* const kPieces[] = {"Med", "mrN", "CAS", "ca\xc5\xbf", "doc", "Acc", "ac", "a", "7", "\xc3\xa9",
-                                        "k-", "-", "x-", "pA", "@", "[", "{"};
+                                        "k-", "-", "x-", "pA", "@", "[", "{", "z_", "Z_", "`-", "{-", ".e", ".E",
+                                        "G.", "g.", "AK", "AS", "AI", "Ak", "-_", "\xe1-"};
   std::string out;
   std::uint64_t r = seed;
   while (out.size() < size) {
@@ -82,9 +90,8 @@ TEST(ByteSearch, EqualsPlainLoopsFromEveryStart) {
           ASSERT_EQ(byte_search::find_folded_triple(text, from, t), ref_triple(text, from, t)) << t << " from " << from;
         for (const std::string_view pr : pair_sets)
           ASSERT_EQ(byte_search::find_folded_pair(text, from, pr), ref_pair(text, from, pr)) << pr << " from " << from;
-        ASSERT_EQ(byte_search::find_any(text, from, "-@7"), ref_any(text, from, "-@7", nullptr)) << from;
-        ASSERT_EQ(byte_search::find_any_accepted(text, from, "-[{", dash_after_k), ref_any(text, from, "-[{", dash_after_k))
-            << from;
+        ASSERT_EQ(byte_search::find_any(text, from, "-@7"), ref_any(text, from, "-@7")) << from;
+        ASSERT_EQ(byte_search::find_key_marker(text, from), ref_key_marker(text, from)) << from;
         for (const bool high : {false, true})
           ASSERT_EQ(byte_search::find_digit(text, from, high), ref_digit(text, from, high)) << from;
       }
