@@ -35,27 +35,39 @@ pellorin::PipelineOptions layout_options() {
   return o;
 }
 
-// The inputs of each stage for one size, built once per process.
+// The inputs of each stage for one size, built once per process and only
+// as far as asked: a profiler that collects one stage's function then sees
+// one call of it.
 struct StageInputs {
   pellorin::ExtractedDocument doc;  // the strip stage's input
   std::string stripped;             // normalize_text's input
   std::string normalized;           // sanitizer_output's input
+  int made = 0;                     // how many of the three are built
 };
 
-const StageInputs& inputs(std::size_t mib) {
+enum Stage { kStrip = 1, kNormalize = 2, kSanitize = 3 };
+
+const StageInputs& inputs(std::size_t mib, Stage stage) {
   static std::map<std::size_t, StageInputs> made;
-  auto it = made.find(mib);
-  if (it != made.end()) return it->second;
-  static const std::string prose = pellorin_bench::read_machine_prose();
-  if (prose.empty()) {
-    std::fprintf(stderr, "prepare_bench: no licence texts on this machine\n");
-    std::exit(1);
+  StageInputs& in = made[mib];
+  if (in.made == 0) {
+    static const std::string prose = pellorin_bench::read_machine_prose();
+    if (prose.empty()) {
+      std::fprintf(stderr, "prepare_bench: no licence texts on this machine\n");
+      std::exit(1);
+    }
+    in.doc.text = pellorin_bench::mix_pii(prose, mib * kMiB);
+    in.made = kStrip;
   }
-  StageInputs in;
-  in.doc.text = pellorin_bench::mix_pii(prose, mib * kMiB);
-  in.stripped = pellorin::strip_headers_footers(in.doc);
-  in.normalized = pellorin::normalize_text(in.stripped);
-  return made.emplace(mib, std::move(in)).first->second;
+  if (in.made < stage && in.made == kStrip) {
+    in.stripped = pellorin::strip_headers_footers(in.doc);
+    in.made = kNormalize;
+  }
+  if (in.made < stage && in.made == kNormalize) {
+    in.normalized = pellorin::normalize_text(in.stripped);
+    in.made = kSanitize;
+  }
+  return in;
 }
 
 void set_bytes(benchmark::State& state, std::size_t bytes) {
@@ -63,7 +75,7 @@ void set_bytes(benchmark::State& state, std::size_t bytes) {
 }
 
 void BM_PlainCopy(benchmark::State& state) {
-  const std::string& text = inputs(static_cast<std::size_t>(state.range(0))).doc.text;
+  const std::string& text = inputs(static_cast<std::size_t>(state.range(0)), kStrip).doc.text;
   for (auto _ : state) {
     std::string copy(text);
     benchmark::DoNotOptimize(copy.data());
@@ -72,7 +84,7 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 
 void BM_StripHeadersFooters(benchmark::State& state) {
-  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)));
+  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)), kStrip);
   for (auto _ : state) {
     std::string out = pellorin::strip_headers_footers(in.doc);
     benchmark::DoNotOptimize(out.data());
@@ -90,7 +102,7 @@ std::string working_copy(const std::string& text) {
 }
 
 void BM_NormalizeText(benchmark::State& state) {
-  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)));
+  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)), kNormalize);
   for (auto _ : state) {
     state.PauseTiming();
     std::string text = working_copy(in.stripped);
@@ -102,7 +114,7 @@ void BM_NormalizeText(benchmark::State& state) {
 }
 
 void BM_SanitizerOutput(benchmark::State& state) {
-  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)));
+  const StageInputs& in = inputs(static_cast<std::size_t>(state.range(0)), kSanitize);
   const pellorin::PipelineOptions options = layout_options();
   for (auto _ : state) {
     state.PauseTiming();
@@ -120,19 +132,25 @@ BENCHMARK(BM_NormalizeText)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SanitizerOutput)->Arg(2)->Arg(20)->Unit(benchmark::kMillisecond);
 
 int run_once(std::string_view stage, std::size_t mib) {
-  const StageInputs& in = inputs(mib);
   std::string out;
+  std::size_t in_bytes = 0;
   if (stage == "strip") {
+    const StageInputs& in = inputs(mib, kStrip);
+    in_bytes = in.doc.text.size();
     out = pellorin::strip_headers_footers(in.doc);
   } else if (stage == "normalize") {
+    const StageInputs& in = inputs(mib, kNormalize);
+    in_bytes = in.stripped.size();
     out = pellorin::normalize_text(working_copy(in.stripped));
   } else if (stage == "sanitize") {
+    const StageInputs& in = inputs(mib, kSanitize);
+    in_bytes = in.normalized.size();
     out = pellorin::sanitizer_output(working_copy(in.normalized), layout_options());
   } else {
     std::fprintf(stderr, "prepare_bench: --once takes strip, normalize or sanitize\n");
     return 2;
   }
-  std::printf("%s: %zu bytes in, %zu out\n", std::string(stage).c_str(), in.doc.text.size(), out.size());
+  std::printf("%s: %zu bytes in, %zu out\n", std::string(stage).c_str(), in_bytes, out.size());
   return 0;
 }
 

@@ -32,20 +32,55 @@ constexpr bool is_removed(char32_t c) {
   }
 }
 
+// Bytes nothing in this file has to look at: printable ASCII, tab, line
+// feed and carriage return.
+constexpr bool is_plain(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == 0x09 || b == 0x0A || b == 0x0D; }
+
+#if defined(__GNUC__)
+// Sixteen bytes at a time: the compiler turns these into the target's
+// vector instructions (SSE2 on x86-64), or scalar code where it has none.
+// Wider vectors than the target's own are split into slow scalar code.
+using Bytes = signed char __attribute__((vector_size(16)));
+
+bool any_set(Bytes v) {
+  std::uint64_t w[2];
+  std::memcpy(w, &v, sizeof w);
+  return (w[0] | w[1]) != 0;
+}
+
+Bytes load(const char* p) {
+  Bytes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+#endif
+
+// Length of the plain bytes at the start of `s`. Bytes from 0x80 up are
+// negative as signed chars, so "below 0x20" catches them with the controls.
+std::size_t plain_prefix(std::string_view s) {
+  std::size_t i = 0;
+#if defined(__GNUC__)
+  for (; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes)) {
+    const Bytes v = load(s.data() + i);
+    if (any_set(((v < 0x20) & (v != 0x09) & (v != 0x0A) & (v != 0x0D)) | (v == 0x7F))) break;
+  }
+#endif
+  while (i < s.size() && is_plain(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
 // Removes them in place: the text only shrinks, and real documents rarely
 // hold one, so usually nothing moves at all.
 void remove_invisible(std::string& text) {
+  const std::string_view view(text);
   std::size_t pos = 0;
   std::size_t copied_to = 0;  // bytes before this are settled
   std::size_t write = 0;      // where the bytes from copied_to go
-  while (pos < text.size()) {
-    const auto b = static_cast<unsigned char>(text[pos]);
-    if (b >= 0x20 && b < 0x7F) {
-      ++pos;
-      continue;
-    }
+  while (true) {
+    pos += plain_prefix(view.substr(pos));
+    if (pos >= view.size()) break;
     const std::size_t start = pos;
-    const char32_t c = utf8::next(text, pos);
+    const char32_t c = utf8::next(view, pos);
     if (is_removed(c)) {
       if (write != copied_to) std::memmove(text.data() + write, text.data() + copied_to, start - copied_to);
       write += start - copied_to;
@@ -78,15 +113,13 @@ std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
   return rest.size();
 }
 
-// Bytes at the start of `s` below 0x80, eight at a time.
+// Bytes at the start of `s` below 0x80.
 std::size_t ascii_prefix(std::string_view s) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if ((w & kHigh) != 0) break;
-  }
+#if defined(__GNUC__)
+  for (; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
+    if (any_set(load(s.data() + i) < 0)) break;
+#endif
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   return i;
 }
