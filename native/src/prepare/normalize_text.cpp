@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/byte_vectors.h"
 #include "core/in_place_rewrite.h"
 #include "core/utf8.h"
 #include "prepare/text_preparation.h"
@@ -36,35 +37,14 @@ constexpr bool is_removed(char32_t c) {
 // feed and carriage return.
 constexpr bool is_plain(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == 0x09 || b == 0x0A || b == 0x0D; }
 
-#if defined(__GNUC__)
-// Sixteen bytes at a time: the compiler turns these into the target's
-// vector instructions (SSE2 on x86-64), or scalar code where it has none.
-// Wider vectors than the target's own are split into slow scalar code.
-using Bytes = signed char __attribute__((vector_size(16)));
-
-bool any_set(Bytes v) {
-  std::uint64_t w[2];
-  std::memcpy(w, &v, sizeof w);
-  return (w[0] | w[1]) != 0;
-}
-
-Bytes load(const char* p) {
-  Bytes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-#endif
-
 // Length of the plain bytes at the start of `s`. Bytes from 0x80 up are
 // negative as signed chars, so "below 0x20" catches them with the controls.
 std::size_t plain_prefix(std::string_view s) {
   std::size_t i = 0;
-#if defined(__GNUC__)
-  for (; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes)) {
-    const Bytes v = load(s.data() + i);
-    if (any_set(((v < 0x20) & (v != 0x09) & (v != 0x0A) & (v != 0x0D)) | (v == 0x7F))) break;
+  for (; i + bytes::kWidth <= s.size(); i += bytes::kWidth) {
+    const bytes::Vector v = bytes::load(s.data() + i);
+    if (bytes::any(((v < 0x20) & (v != 0x09) & (v != 0x0A) & (v != 0x0D)) | (v == 0x7F))) break;
   }
-#endif
   while (i < s.size() && is_plain(static_cast<unsigned char>(s[i]))) ++i;
   return i;
 }
@@ -116,10 +96,8 @@ std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
 // Bytes at the start of `s` below 0x80.
 std::size_t ascii_prefix(std::string_view s) {
   std::size_t i = 0;
-#if defined(__GNUC__)
-  for (; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
-    if (any_set(load(s.data() + i) < 0)) break;
-#endif
+  for (; i + bytes::kWidth <= s.size(); i += bytes::kWidth)
+    if (bytes::any(bytes::load(s.data() + i) < 0)) break;
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   return i;
 }
