@@ -11,6 +11,8 @@ namespace {
 
 // Below this a copy is too short for threads to pay for their start.
 constexpr std::size_t kMinPart = 4u << 20;
+// More threads gained nothing measurable on an 8-core virtual machine:
+// the kernel's page-fault path is shared by them all.
 constexpr std::size_t kMaxParts = 4;
 
 }  // namespace
@@ -56,8 +58,12 @@ std::string SpanCopy::build(std::size_t spare, std::size_t parts) const {
   out.reserve(size_ + spare);
   advise_huge_pages(out.data(), out.capacity());
   if (parts == 0) {
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-    parts = std::clamp<std::size_t>(size_ / kMinPart, 1, std::min(kMaxParts, cores));
+    parts = 1;
+    // (The core count is read from /sys: not worth it for small texts.)
+    if (size_ >= 2 * kMinPart) {
+      const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+      parts = std::clamp<std::size_t>(size_ / kMinPart, 1, std::min(kMaxParts, cores));
+    }
   }
   parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, size_));
   std::vector<std::thread> helpers;

@@ -239,6 +239,25 @@ TEST(LargeText, StripGivesWhatThePlainSplitGives) {
   EXPECT_TRUE(strip_headers_footers(doc) == reference_strip(doc.text));
 }
 
+// Texts of a byte or two, where the fast paths have nothing to skip and
+// every boundary check is at the edge.
+TEST(LargeText, TinyTextsGiveWhatTheReferencesGive) {
+  PipelineOptions layout;
+  layout.normalize_layout = true;
+  const std::string cases[] = {
+      "", "a", "\n", "\r", "\0"s, "\t", " ", "\n\n", "\n\n\n", "\r\n", "a\n", "\na", "a\n\nb", "\x7f", "\u00ad",
+      "\u00ad\n", "\u200b", "\u0301", "x\ny",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    EXPECT_EQ(normalize_text(c), reference_normalize(c));
+    EXPECT_EQ(sanitizer_output(c, layout), reference_layout(c));
+    ExtractedDocument doc;
+    doc.text = c;
+    EXPECT_EQ(strip_headers_footers(doc), reference_strip(c));
+  }
+}
+
 TEST(LargeText, SpanCopyGivesTheSlicesInOrder) {
   const std::string text = make_text(100'000, 9);
   std::uint64_t r = 7;
