@@ -32,9 +32,19 @@ void join_soft_hyphens(std::string& text) {
   text.resize(write + text.size() - read);
 }
 
+bool is_ascii_space(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
+
+// Both look at ASCII bytes directly (most of a line's padding) and decode
+// only what is not ASCII.
 std::string_view skip_leading_white_space(std::string_view s) {
   std::size_t pos = 0;
   while (pos < s.size()) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+      if (!is_ascii_space(b)) break;
+      ++pos;
+      continue;
+    }
     std::size_t p = pos;
     if (!utf8::is_white_space(utf8::next(s, p))) break;
     pos = p;
@@ -44,6 +54,12 @@ std::string_view skip_leading_white_space(std::string_view s) {
 
 std::string_view strip_trailing_white_space(std::string_view s) {
   while (!s.empty()) {
+    const auto b = static_cast<unsigned char>(s.back());
+    if (b < 0x80) {
+      if (!is_ascii_space(b)) break;
+      s.remove_suffix(1);
+      continue;
+    }
     std::size_t start = s.size() - 1;
     while (start > 0 && utf8::is_continuation(static_cast<unsigned char>(s[start]))) --start;
     std::size_t p = start;
@@ -72,8 +88,7 @@ bool joins(std::string_view line, std::string_view next) {
   // A last byte that is ASCII, no white space, and no letter a-z or digit
   // settles the ending test below without decoding anything.
   const auto last_byte = static_cast<unsigned char>(line.back());
-  const bool ascii_space = last_byte == ' ' || (last_byte >= 0x09 && last_byte <= 0x0D);
-  if (last_byte < 0x80 && !ascii_space && !is_lower(static_cast<char>(last_byte)) &&
+  if (last_byte < 0x80 && !is_ascii_space(last_byte) && !is_lower(static_cast<char>(last_byte)) &&
       !(last_byte >= '0' && last_byte <= '9'))
     return false;
   const std::string_view body = skip_leading_white_space(line);
