@@ -55,6 +55,59 @@ std::size_t find_any(std::string_view text, std::size_t from, std::string_view b
   return n;
 }
 
+namespace {
+
+bool key_marker_at(const unsigned char* p, std::size_t n, std::size_t i) noexcept {
+  const unsigned char c = p[i];
+  const unsigned char prev = i > 0 ? p[i - 1] : 0;
+  const unsigned char next = i + 1 < n ? p[i + 1] : 0;
+  switch (c) {
+    case '-':
+    case '_': return prev >= 'a' && prev <= 'z';
+    case '.': return next == 'e' || prev == 'G';
+    case 'A': return next == 'K' || next == 'S' || next == 'I';
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  if (i == 0 && n > 0) {
+    if (key_marker_at(p, n, 0)) return 0;
+    i = 1;
+  }
+#if defined(__SSE2__)
+  // Each block reads the byte before it and the byte after it too.
+  const __m128i dash = _mm_set1_epi8('-'), underscore = _mm_set1_epi8('_'), dot = _mm_set1_epi8('.');
+  const __m128i cap_a = _mm_set1_epi8('A'), cap_g = _mm_set1_epi8('G'), small_e = _mm_set1_epi8('e');
+  const __m128i cap_k = _mm_set1_epi8('K'), cap_s = _mm_set1_epi8('S'), cap_i = _mm_set1_epi8('I');
+  const __m128i small_a = _mm_set1_epi8('a'), letters = _mm_set1_epi8(25);
+  for (; i + 17 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i d = _mm_sub_epi8(before, small_a);
+    const __m128i lower_before = _mm_cmpeq_epi8(_mm_min_epu8(d, letters), d);  // (before - 'a') <= 25, unsigned
+    const __m128i joins = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dash), _mm_cmpeq_epi8(v, underscore)), lower_before);
+    const __m128i dots =
+        _mm_and_si128(_mm_cmpeq_epi8(v, dot), _mm_or_si128(_mm_cmpeq_epi8(after, small_e), _mm_cmpeq_epi8(before, cap_g)));
+    const __m128i key_ids = _mm_and_si128(
+        _mm_cmpeq_epi8(v, cap_a),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(after, cap_k), _mm_cmpeq_epi8(after, cap_s)), _mm_cmpeq_epi8(after, cap_i)));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(joins, dots), key_ids));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (key_marker_at(p, n, i)) return i;
+  return n;
+}
+
+
 // The next of up to four two-letter pairs, each letter in either ASCII case.
 std::size_t find_folded_pair(std::string_view text, std::size_t from, std::string_view pairs) noexcept {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -90,28 +143,37 @@ std::size_t find_folded_pair(std::string_view text, std::size_t from, std::strin
   return n;
 }
 
-std::size_t find_folded_triple(std::string_view text, std::size_t from, std::string_view triples) noexcept {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  const std::size_t count = triples.size() / 3;
-  auto letter = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; };
-  auto triple_at = [&](std::size_t i, std::size_t k) {
-    const auto want = [&](std::size_t j) { return static_cast<unsigned char>(triples[3 * k + j]); };
-    const bool third = want(2) == 0x80 ? p[i + 2] >= 0x80 : letter(p[i + 2]) == want(2);
-    return letter(p[i]) == want(0) && letter(p[i + 1]) == want(1) && third;
-  };
-  std::size_t i = from;
+namespace {
+
+unsigned char fold_letter(unsigned char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; }
+
+// True when triple k of `triples` starts at p[i] (exact check).
+bool triple_at(const unsigned char* p, std::size_t i, std::string_view triples, std::size_t k) noexcept {
+  const auto want = [&](std::size_t j) { return static_cast<unsigned char>(triples[3 * k + j]); };
+  const bool third = want(2) == 0x80 ? p[i + 2] >= 0x80 : fold_letter(p[i + 2]) == want(2);
+  return fold_letter(p[i]) == want(0) && fold_letter(p[i + 1]) == want(1) && third;
+}
+
 #if defined(__SSE2__)
-  __m128i w0[4];
-  __m128i w1[4];
-  __m128i w2[4];
-  bool any_high[4];
-  for (std::size_t k = 0; k < 4; ++k) {
-    const std::size_t kk = k < count ? k : 0;
-    w0[k] = _mm_set1_epi8(triples[3 * kk]);
-    w1[k] = _mm_set1_epi8(triples[3 * kk + 1]);
-    w2[k] = _mm_set1_epi8(triples[3 * kk + 2]);
-    any_high[k] = static_cast<unsigned char>(triples[3 * kk + 2]) == 0x80;
+// The sixteen-byte loop for exactly Count triples: with the count fixed the
+// compiler keeps every constant in a register (four triples' twelve
+// constants plus the loaded bytes fill all sixteen); a loop over a run-time
+// count spilled them and cost several times more per block. Advances `i`
+// past the blocks it looked at; returns a hit or n.
+template <std::size_t Count>
+std::size_t folded_triple_blocks(const unsigned char* p, std::size_t n, std::size_t& i, std::string_view triples) noexcept {
+  // A third byte 0x80 ("any non-ASCII byte") compares with 0, which no
+  // folded byte equals, and takes the sign test through its all-ones mask.
+  __m128i w0[Count];
+  __m128i w1[Count];
+  __m128i w2[Count];
+  __m128i high_ok[Count];
+  for (std::size_t k = 0; k < Count; ++k) {
+    const bool any_high = static_cast<unsigned char>(triples[3 * k + 2]) == 0x80;
+    w0[k] = _mm_set1_epi8(triples[3 * k]);
+    w1[k] = _mm_set1_epi8(triples[3 * k + 1]);
+    w2[k] = _mm_set1_epi8(any_high ? '\0' : triples[3 * k + 2]);
+    high_ok[k] = any_high ? _mm_set1_epi8(-1) : _mm_setzero_si128();
   }
   const __m128i case_bit = _mm_set1_epi8(0x20);
   const __m128i zero = _mm_setzero_si128();
@@ -124,23 +186,46 @@ std::size_t find_folded_triple(std::string_view text, std::size_t from, std::str
     const __m128i v0 = _mm_or_si128(r0, case_bit);
     const __m128i v1 = _mm_or_si128(r1, case_bit);
     const __m128i v2 = _mm_or_si128(r2, case_bit);
+    const __m128i high = _mm_cmplt_epi8(r2, zero);
     __m128i hit = _mm_setzero_si128();
-    for (std::size_t k = 0; k < 4; ++k) {
-      const __m128i third = any_high[k] ? _mm_cmplt_epi8(r2, zero) : _mm_cmpeq_epi8(v2, w2[k]);
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < Count; ++k) {
+      const __m128i third = _mm_or_si128(_mm_cmpeq_epi8(v2, w2[k]), _mm_and_si128(high, high_ok[k]));
       hit = _mm_or_si128(hit, _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, w0[k]), _mm_cmpeq_epi8(v1, w1[k])), third));
     }
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
     while (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      for (std::size_t k = 0; k < count; ++k)
-        if (triple_at(at, k)) return at;
+      for (std::size_t k = 0; k < Count; ++k)
+        if (triple_at(p, at, triples, k)) return at;
       mask &= mask - 1;
     }
   }
+  return n;
+}
+#endif
+
+}  // namespace
+
+std::size_t find_folded_triple(std::string_view text, std::size_t from, std::string_view triples) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t count = triples.size() / 3;
+  if (count == 0) return n;
+  std::size_t i = from;
+#if defined(__SSE2__)
+  std::size_t hit = n;
+  switch (count) {
+    case 1: hit = folded_triple_blocks<1>(p, n, i, triples); break;
+    case 2: hit = folded_triple_blocks<2>(p, n, i, triples); break;
+    case 3: hit = folded_triple_blocks<3>(p, n, i, triples); break;
+    default: hit = folded_triple_blocks<4>(p, n, i, triples); break;
+  }
+  if (hit < n) return hit;
 #endif
   for (; i + 2 < n; ++i)
     for (std::size_t k = 0; k < count; ++k)
-      if (triple_at(i, k)) return i;
+      if (triple_at(p, i, triples, k)) return i;
   return n;
 }
 

@@ -15,6 +15,12 @@ namespace pellorin::byte_search {
 // Any of the bytes of `bytes` (one to four).
 [[nodiscard]] std::size_t find_any(std::string_view text, std::size_t from, std::string_view bytes) noexcept;
 
+// Where an access key can hold its marker: a "-" or "_" after an ASCII
+// lower-case letter, a "." before "e" or after "G", an "A" before "K", "S"
+// or "I". Prose is full of "." and "-"; these few neighbours, checked
+// sixteen bytes at a time, turn nearly all of them away.
+[[nodiscard]] std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept;
+
 // The start of any of the letter triples in `triples` ("mrnmed": "mrn" or
 // "med"; one to four triples, lower case), each letter in either ASCII
 // case. A third character 0x80 stands for any byte >= 0x80.

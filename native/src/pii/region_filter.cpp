@@ -62,13 +62,81 @@ bool nino_letters_before(std::string_view text, std::size_t pos) noexcept {
   return is_ascii_space(c) && pos >= 2 && is_upper(at(text, pos - 2));
 }
 
-// Every key form holds "_", "-" or "." except two: the access key id
-// ("AKIA", "ASIA" + 16) and the cloud API key ("AIza" + 35), found by their
-// capital A.
+// Every key form starts with a short fixed text that ends at its first
+// "_", "-" or "." or is itself the seed (case matters: the pattern has no
+// (?i)):
+//   "_" after "gh" + [pousr], "github", or "sk"/"pk"/"rk";
+//   "-" after "sk" (also "sk-ant-", "sk-proj-"), "proj" or "xox" + [baprs];
+//   "." after "SG", or before "eyJ": a token's first "." follows its first
+//       part, whose characters ([A-Za-z0-9_-]) hold no ".";
+//   "A" of "AKIA", "ASIA" (access key ids) and "AIza" (cloud API keys),
+//       the two forms without a separator.
+// Those bytes are part of the match, so every match holds a seed this
+// accepts. The seed search (find_key_marker) already wants the neighbour
+// next to the separator or "A", a wider test than this one, so prose's
+// "." and "-" rarely get here.
 bool secret_marker(std::string_view text, std::size_t pos) noexcept {
-  if (text[pos] != 'A') return true;
-  const std::string_view rest = text.substr(pos + 1, 3);
-  return rest == "KIA" || rest == "SIA" || rest == "Iza";
+  const char* p = text.data() + pos;
+  const std::size_t after = text.size() - pos - 1;
+  const char prev = pos >= 1 ? p[-1] : '\0';
+  auto ends = [&](std::string_view s) { return pos >= s.size() && std::memcmp(p - s.size(), s.data(), s.size()) == 0; };
+  switch (*p) {
+    case '_':
+      switch (prev) {
+        case 'k': return pos >= 2 && (p[-2] == 's' || p[-2] == 'p' || p[-2] == 'r');
+        case 'b': return ends("github");
+        case 'p': case 'o': case 'u': case 's': case 'r': return pos >= 3 && p[-3] == 'g' && p[-2] == 'h';
+        default: return false;
+      }
+    case '-':
+      switch (prev) {
+        case 'k': return pos >= 2 && p[-2] == 's';
+        case 'j': return ends("proj");
+        case 'b': case 'a': case 'p': case 'r': case 's': return pos >= 4 && p[-4] == 'x' && p[-3] == 'o' && p[-2] == 'x';
+        default: return false;
+      }
+    case '.':
+      return (prev == 'G' && pos >= 2 && p[-2] == 'S') || (after >= 3 && p[1] == 'e' && p[2] == 'y' && p[3] == 'J');
+    case 'A':
+      return after >= 3 && ((p[1] == 'K' && p[2] == 'I' && p[3] == 'A') || (p[1] == 'S' && p[2] == 'I' && p[3] == 'A') ||
+                            (p[1] == 'I' && p[2] == 'z' && p[3] == 'a'));
+    default: return false;
+  }
+}
+
+// --- region shapes: what every match holds beyond its counts ------------
+
+// Phone numbers. The shapes without a "+" or "(" have \b on both sides, so
+// the digit groups of a match are whole runs of digits of its region, one
+// after another. Their groups make one of:
+//   a run of five digits or more: "020 79460958", "98765 43210",
+//     "0612345678", "12 34567" (the second group run on with the third);
+//   three runs whose middle has three digits or more: "12 345 67",
+//     "03 123 4567", "06 1234 5678";
+//   three runs of ten digits in all: "0612 34 5678" (the French pairs);
+//   four runs or more: "06 12 34 56 78".
+// A year range ("1998-2002"), a date or an SSN ("123-45-6789") makes none.
+// A non-ASCII digit only lengthens a run; a non-ASCII space joins two
+// groups into one run of five bytes or more, as none of these shapes has
+// a one-digit group.
+bool phone_shape(std::string_view region) noexcept {
+  std::size_t runs = 0, run = 0;
+  std::size_t a = 0, b = 0;  // the two runs before the current one
+  for (std::size_t i = 0; i <= region.size(); ++i) {
+    const auto c = i < region.size() ? static_cast<unsigned char>(region[i]) : '\0';
+    if (is_digit(c) || c >= 0x80) {
+      if (++run >= 5) return true;
+      continue;
+    }
+    if (c == '+' || c == '(') return true;
+    if (run == 0) continue;
+    if (++runs >= 4) return true;
+    if (runs == 3 && (b >= 3 || a + b + run >= 10)) return true;
+    a = b;
+    b = run;
+    run = 0;
+  }
+  return false;
 }
 
 // --- the table --------------------------------------------------------------
@@ -106,8 +174,7 @@ FilterTable build_table() {
   FilterTable t;
 
   {  // Eleven key forms of [A-Za-z0-9_.-], the shortest "xoxb-" + 10 characters.
-    RegionFilter f = make(Members().letters().digits().chars("_.-"), Seed::AnyOf);
-    f.bytes = "_-.A";
+    RegionFilter f = make(Members().letters().digits().chars("_.-"), Seed::KeyMarker);
     f.verify = secret_marker;
     f.min_length = 15;
     t.set(PiiKind::Secret, f);
@@ -124,7 +191,7 @@ FilterTable build_table() {
     f.min_digits = 2;
     f.min_length = 10;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Iban, f);
   }
   {  // Hex groups and colons (case-insensitive); at least two colons ("a::").
@@ -151,6 +218,11 @@ FilterTable build_table() {
     f.min_digits = 6;
     f.min_length = 9;
     f.seed_cluster_run = 2;
+    // The letters are no cluster bytes, so the cluster starts with the
+    // first digit or the \s between: an ASCII space puts the digit second;
+    // a non-ASCII space's first byte is itself a seed (a byte >= 0x80 right
+    // after a capital).
+    f.seed_cluster_head = 2;
     t.set(PiiKind::UkNino, f);
   }
   t.set(PiiKind::NhsNumber, digits_filter(spaced, 10, 0));
@@ -165,7 +237,7 @@ FilterTable build_table() {
     f.min_digits = 7;
     f.min_length = 16;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::ItCodiceFiscale, f);
   }
   {  // \d{8}[A-Z] or [XYZ]\d{7}[A-Z]
@@ -190,7 +262,7 @@ FilterTable build_table() {
     f.min_digit_run = 7;
     f.min_length = 9;
     f.seed_cluster_run = 7;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Dea, f);
   }
   {  // \d{4,5}-\d{3,4}-\d{1,2}
@@ -206,11 +278,15 @@ FilterTable build_table() {
     f.min_digits = 2;
     f.min_length = 3;
     f.seed_cluster_run = 2;
-    f.seed_starts_cluster = true;
+    f.seed_cluster_head = 1;
     t.set(PiiKind::Icd10, f);
   }
   // Nine phone shapes; the shortest holds seven digits ("12 345 67").
-  t.set(PiiKind::Phone, digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0));
+  {
+    RegionFilter f = digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0);
+    f.shape = phone_shape;
+    t.set(PiiKind::Phone, f);
+  }
   {  // \d{3}-\d{2}-\d{4}
     RegionFilter f = digits_filter(Members().digits().chars("-").high(), 9, 0);
     f.counted_byte = '-';
@@ -246,6 +322,7 @@ std::size_t find_seed(std::string_view text, std::size_t from, const RegionFilte
     case Seed::Digit: return byte_search::find_digit(text, from, false);
     case Seed::DigitOrHigh: return byte_search::find_digit(text, from, true);
     case Seed::AnyOf: return byte_search::find_any(text, from, f.bytes);
+    case Seed::KeyMarker: return byte_search::find_key_marker(text, from);
     case Seed::FoldedPair: return byte_search::find_folded_pair(text, from, f.bytes);
   }
   return text.size();
@@ -262,7 +339,7 @@ Span expand(std::string_view text, std::size_t pos, const RegionFilter& f) noexc
 
 bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept {
   if (region.end - region.begin < f.min_length) return false;
-  if (f.min_digits == 0 && f.min_digit_run == 0 && f.min_counted == 0) return true;
+  if (f.min_digits == 0 && f.min_digit_run == 0 && f.min_counted == 0 && f.shape == nullptr) return true;
   std::size_t digits = 0, run = 0, best_run = 0, counted = 0;
   for (std::size_t i = region.begin; i < region.end; ++i) {
     const unsigned char c = at(text, i);
@@ -274,7 +351,8 @@ bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept 
     }
     if (f.min_counted != 0 && c == static_cast<unsigned char>(f.counted_byte)) ++counted;
   }
-  return digits >= f.min_digits && best_run >= f.min_digit_run && counted >= f.min_counted;
+  if (digits < f.min_digits || best_run < f.min_digit_run || counted < f.min_counted) return false;
+  return f.shape == nullptr || f.shape(text.substr(region.begin, region.end - region.begin));
 }
 
 bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {

@@ -45,6 +45,7 @@ struct RegionFilter {
     DigitOrHigh,  // an ASCII digit or any byte >= 0x80
     AnyOf,        // any of the (at most four) bytes in `bytes`
     FoldedPair,   // any of the (at most four) letter pairs in `bytes` ("mrmech"), either ASCII case
+    KeyMarker,    // byte_search::find_key_marker: a separator or "A" beside an access key's fixed text
   };
 
   std::array<bool, 256> member{};
@@ -63,17 +64,22 @@ struct RegionFilter {
   char counted_byte = 0;          // with min_counted: e.g. '.' for dotted quads
   std::size_t min_counted = 0;
   bool high_is_digit = false;
+  // Optional last check of a region that reached every count: the shape
+  // every match has and the region therefore has too (digits counted as
+  // above); nullptr accepts all.
+  bool (*shape)(std::string_view region) noexcept = nullptr;
   // Digit seeds taken from a DigitClusterIndex (see for_each_region_match):
   //  - within_clusters: every member is a cluster byte, so each region lies
   //    inside one cluster and a cluster short of a count can be skipped;
   //  - seed_cluster_run: every match holds a verified seed inside a run of
   //    this many digits, so clusters with shorter runs hold no such seed;
-  //  - seed_starts_cluster: `verify` wants a non-cluster byte (a capital
-  //    letter) right before the seed, so only a cluster's first byte can
-  //    be one.
+  //  - seed_cluster_head: when not 0, every match holds a verified seed
+  //    among the first this many bytes of its cluster: 1 when `verify`
+  //    wants a non-cluster byte (a capital letter) right before the seed;
+  //    more when a space (a cluster byte) may stand between the two.
   bool within_clusters = false;
   std::size_t seed_cluster_run = 0;
-  bool seed_starts_cluster = false;
+  std::size_t seed_cluster_head = 0;
 };
 
 // The filter of a catalogue pattern, or nullptr when it has none.
@@ -152,7 +158,8 @@ std::expected<void, std::string> for_each_region_match(std::string_view text, co
       if (c.end <= pos || c.longest_run < filter.seed_cluster_run) continue;
       if (filter.within_clusters && !cluster_admits(c, filter)) continue;
       std::size_t p = pos > c.begin ? pos : c.begin;
-      const std::size_t stop = filter.seed_starts_cluster ? c.begin + 1 : c.end;
+      const std::size_t stop =
+          filter.seed_cluster_head != 0 && filter.seed_cluster_head < c.end - c.begin ? c.begin + filter.seed_cluster_head : c.end;
       while (p < stop) {
         const auto b = static_cast<unsigned char>(text[p]);
         if ((b >= '0' && b <= '9') || (high && b >= 0x80)) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/byte_vectors.h"
 #include "core/in_place_rewrite.h"
 #include "core/utf8.h"
 #include "prepare/text_preparation.h"
@@ -32,20 +33,34 @@ constexpr bool is_removed(char32_t c) {
   }
 }
 
+// Bytes nothing in this file has to look at: printable ASCII, tab, line
+// feed and carriage return.
+constexpr bool is_plain(unsigned char b) { return (b >= 0x20 && b < 0x7F) || b == 0x09 || b == 0x0A || b == 0x0D; }
+
+// Length of the plain bytes at the start of `s`. Bytes from 0x80 up are
+// negative as signed chars, so "below 0x20" catches them with the controls.
+std::size_t plain_prefix(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + bytes::kWidth <= s.size(); i += bytes::kWidth) {
+    const bytes::Vector v = bytes::load(s.data() + i);
+    if (bytes::any(((v < 0x20) & (v != 0x09) & (v != 0x0A) & (v != 0x0D)) | (v == 0x7F))) break;
+  }
+  while (i < s.size() && is_plain(static_cast<unsigned char>(s[i]))) ++i;
+  return i;
+}
+
 // Removes them in place: the text only shrinks, and real documents rarely
 // hold one, so usually nothing moves at all.
 void remove_invisible(std::string& text) {
+  const std::string_view view(text);
   std::size_t pos = 0;
   std::size_t copied_to = 0;  // bytes before this are settled
   std::size_t write = 0;      // where the bytes from copied_to go
-  while (pos < text.size()) {
-    const auto b = static_cast<unsigned char>(text[pos]);
-    if (b >= 0x20 && b < 0x7F) {
-      ++pos;
-      continue;
-    }
+  while (true) {
+    pos += plain_prefix(view.substr(pos));
+    if (pos >= view.size()) break;
     const std::size_t start = pos;
-    const char32_t c = utf8::next(text, pos);
+    const char32_t c = utf8::next(view, pos);
     if (is_removed(c)) {
       if (write != copied_to) std::memmove(text.data() + write, text.data() + copied_to, start - copied_to);
       write += start - copied_to;
@@ -78,15 +93,11 @@ std::size_t piece_length(std::string_view rest, const icu::Normalizer2& nfkc) {
   return rest.size();
 }
 
-// Bytes at the start of `s` below 0x80, eight at a time.
+// Bytes at the start of `s` below 0x80.
 std::size_t ascii_prefix(std::string_view s) {
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
   std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s.data() + i, 8);
-    if ((w & kHigh) != 0) break;
-  }
+  for (; i + bytes::kWidth <= s.size(); i += bytes::kWidth)
+    if (bytes::any(bytes::load(s.data() + i) < 0)) break;
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   return i;
 }

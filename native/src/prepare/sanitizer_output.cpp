@@ -32,9 +32,19 @@ void join_soft_hyphens(std::string& text) {
   text.resize(write + text.size() - read);
 }
 
+bool is_ascii_space(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D); }
+
+// Both look at ASCII bytes directly (most of a line's padding) and decode
+// only what is not ASCII.
 std::string_view skip_leading_white_space(std::string_view s) {
   std::size_t pos = 0;
   while (pos < s.size()) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+      if (!is_ascii_space(b)) break;
+      ++pos;
+      continue;
+    }
     std::size_t p = pos;
     if (!utf8::is_white_space(utf8::next(s, p))) break;
     pos = p;
@@ -44,6 +54,12 @@ std::string_view skip_leading_white_space(std::string_view s) {
 
 std::string_view strip_trailing_white_space(std::string_view s) {
   while (!s.empty()) {
+    const auto b = static_cast<unsigned char>(s.back());
+    if (b < 0x80) {
+      if (!is_ascii_space(b)) break;
+      s.remove_suffix(1);
+      continue;
+    }
     std::size_t start = s.size() - 1;
     while (start > 0 && utf8::is_continuation(static_cast<unsigned char>(s[start]))) --start;
     std::size_t p = start;
@@ -72,8 +88,7 @@ bool joins(std::string_view line, std::string_view next) {
   // A last byte that is ASCII, no white space, and no letter a-z or digit
   // settles the ending test below without decoding anything.
   const auto last_byte = static_cast<unsigned char>(line.back());
-  const bool ascii_space = last_byte == ' ' || (last_byte >= 0x09 && last_byte <= 0x0D);
-  if (last_byte < 0x80 && !ascii_space && !is_lower(static_cast<char>(last_byte)) &&
+  if (last_byte < 0x80 && !is_ascii_space(last_byte) && !is_lower(static_cast<char>(last_byte)) &&
       !(last_byte >= '0' && last_byte <= '9'))
     return false;
   const std::string_view body = skip_leading_white_space(line);
@@ -86,55 +101,53 @@ bool joins(std::string_view line, std::string_view next) {
   return is_lower(next[0]);
 }
 
-// A joined line break becomes a space: same length, so the lines the later
-// decisions read are untouched.
-void join_wrapped_lines(std::string& text) {
-  const std::string_view view(text);
-  std::size_t pos = 0;
-  std::size_t nl = view.find('\n');
-  while (nl != std::string_view::npos) {
-    const std::size_t next_start = nl + 1;
-    const std::size_t next_nl = view.find('\n', next_start);
-    const std::string_view line = view.substr(pos, nl - pos);
-    const std::string_view next = view.substr(
-        next_start, next_nl == std::string_view::npos ? std::string_view::npos : next_nl - next_start);
-    if (joins(line, next)) text[nl] = ' ';
-    pos = next_start;
-    nl = next_nl;
-  }
-}
-
-void squeeze_blank_lines(std::string& text) {
-  std::size_t at = text.find("\n\n\n");
-  if (at == std::string::npos) return;
-  std::size_t write = at;
-  std::size_t run = 0;
-  for (std::size_t read = at; read < text.size(); ++read) {
-    const char c = text[read];
-    if (c == '\n') {
-      if (++run > 2) continue;
-    } else {
-      run = 0;
-    }
-    text[write++] = c;
-  }
-  text.resize(write);
-}
-
-void strip_line_ends(std::string& text) {
+// Wrapped lines, blank-line runs and line ends in one pass, line by line,
+// with the result of three passes made in turn: a line break joins its two
+// lines with a space when joins() says so, runs of more than two line
+// breaks shrink to two, and each line then loses its trailing spaces, tabs
+// and carriage returns.
+//
+// The decisions read the lines as they were: a joined line keeps its
+// padding, and a line stripped to nothing still parts two line breaks (it
+// was not empty when the runs were counted). A line joined to the one
+// before it starts with a letter, so stripping never reaches back past a
+// joining space. Output never overtakes input: each line is read (and the
+// next one looked at) before it moves, and it only moves towards the start.
+void repair_lines(std::string& text) {
+  char* const data = text.data();
+  const std::size_t size = text.size();
+  auto line_end_from = [&](std::size_t from) {
+    const void* nl = std::memchr(data + from, '\n', size - from);
+    return nl == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(nl) - data);
+  };
   auto is_trailing = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   std::size_t write = 0;
+  std::size_t breaks = 0;  // line breaks in a row just before this line
   std::size_t pos = 0;
+  std::size_t end = line_end_from(0);
   while (true) {
-    const std::size_t nl = text.find('\n', pos);
-    const std::size_t line_end = nl == std::string::npos ? text.size() : nl;
-    std::size_t keep_end = line_end;
-    while (keep_end > pos && is_trailing(text[keep_end - 1])) --keep_end;
-    if (write != pos) std::memmove(text.data() + write, text.data() + pos, keep_end - pos);
-    write += keep_end - pos;
-    if (nl == std::string::npos) break;
-    text[write++] = '\n';
-    pos = nl + 1;
+    const std::string_view line(data + pos, end - pos);
+    const bool last = end == size;
+    std::size_t next_end = size;
+    bool joined = false;
+    if (!last) {
+      next_end = line_end_from(end + 1);
+      joined = joins(line, std::string_view(data + end + 1, next_end - end - 1));
+    }
+    std::size_t keep = line.size();
+    if (!joined)
+      while (keep > 0 && is_trailing(line[keep - 1])) --keep;
+    if (write != pos && keep > 0) std::memmove(data + write, data + pos, keep);
+    write += keep;
+    if (!line.empty()) breaks = 0;
+    if (last) break;
+    if (joined) {
+      data[write++] = ' ';
+    } else if (++breaks <= 2) {
+      data[write++] = '\n';
+    }
+    pos = end + 1;
+    end = next_end;
   }
   text.resize(write);
 }
@@ -145,9 +158,7 @@ std::string sanitizer_output(std::string text, const PipelineOptions& options) {
   std::string out = std::move(text);
   if (options.normalize_layout) {
     join_soft_hyphens(out);
-    join_wrapped_lines(out);
-    squeeze_blank_lines(out);
-    strip_line_ends(out);
+    repair_lines(out);
   }
   if (options.wrap_xml) {
     out.insert(0, "<context>\n");

@@ -1,32 +1,73 @@
 // Running headers and footers: lines that repeat on several PDF pages near
 // the top or bottom edge (page mode), or as the first or last line of most
 // text blocks (text mode), are noise to an AI reader and waste tokens.
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/huge_pages.h"
+#include "core/byte_vectors.h"
 #include "core/utf8.h"
+#include "prepare/span_copy.h"
 #include "prepare/text_preparation.h"
 
 namespace pellorin {
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, std::string_view sep) {
-  std::vector<std::string_view> parts;
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t cut = text.find(sep, pos);
-    if (cut == std::string_view::npos) {
-      parts.push_back(text.substr(pos));
-      return parts;
-    }
-    parts.push_back(text.substr(pos, cut - pos));
-    pos = cut + sep.size();
-  }
+// The first "\n\n" at or after `from`, or npos. Blank lines are a few
+// per hundred lines of prose: sixteen bytes at a time, not line by line.
+std::size_t find_blank_line(std::string_view text, std::size_t from) noexcept {
+  const char* const p = text.data();
+  std::size_t i = from;
+  for (; i + bytes::kWidth + 1 <= text.size(); i += bytes::kWidth)
+    if (bytes::any((bytes::load(p + i) == '\n') & (bytes::load(p + i + 1) == '\n'))) break;
+  for (; i + 1 < text.size(); ++i)
+    if (p[i] == '\n' && p[i + 1] == '\n') return i;
+  return std::string_view::npos;
 }
 
-bool is_non_blank(std::string_view block) { return !utf8::trim(block).empty(); }
+// The text's blocks: the pieces between "\n\n" separators, the first
+// separator from the left each time, as splitting on "\n\n" cuts them.
+// Blank blocks (white space only) are skipped.
+struct Block {
+  std::size_t begin;       // the block is text[begin, end)
+  std::size_t end;
+  std::size_t first_end;   // its first line is text[begin, first_end)
+  std::size_t last_begin;  // its last line is text[last_begin, end)
+};
+
+class BlockReader {
+ public:
+  explicit BlockReader(std::string_view text) noexcept : text_(text) {}
+
+  // The next non-blank block; false at the end of the text.
+  bool next(Block& block) noexcept {
+    while (!done_) {
+      const std::size_t cut = find_blank_line(text_, pos_);
+      block.begin = pos_;
+      block.end = cut == std::string_view::npos ? text_.size() : cut;
+      done_ = cut == std::string_view::npos;
+      pos_ = cut + 2;
+      const std::string_view b = text_.substr(block.begin, block.end - block.begin);
+      if (utf8::trim(b).empty()) continue;
+      const void* first_nl = std::memchr(b.data(), '\n', b.size());
+      const void* last_nl = first_nl == nullptr ? nullptr : memrchr(b.data(), '\n', b.size());
+      block.first_end = first_nl == nullptr ? block.end : offset(first_nl);
+      block.last_begin = last_nl == nullptr ? block.begin : offset(last_nl) + 1;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::size_t offset(const void* p) const noexcept {
+    return static_cast<std::size_t>(static_cast<const char*>(p) - text_.data());
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  bool done_ = false;
+};
 
 // Whether collapse_whitespace(line) == key, without building it. Cheap for
 // the usual case of lines that differ early.
@@ -96,39 +137,86 @@ std::string strip_pages(const std::vector<PdfPageText>& pages) {
   return out;
 }
 
-std::string strip_blocks(const std::string& text) {
-  std::vector<std::string_view> blocks;
-  for (const std::string_view b : split(text, "\n\n"))
-    if (is_non_blank(b)) blocks.push_back(b);
-  if (blocks.size() < 2) return text;
+// A line key of one of the first two blocks, and how many blocks' lines
+// miss it. The repeated line find_repeated_line looks for is at least every
+// block's but one, so it is the key of block 0 or block 1, tried in that
+// order: two keys per edge settle it in one walk, with no list of blocks.
+struct EdgeKey {
+  std::string key;
+  std::size_t misses = 0;
 
-  std::vector<std::string_view> firsts, lasts;
-  for (const std::string_view b : blocks) {
-    firsts.push_back(first_line(b));
-    lasts.push_back(last_line(b));
+  void check(std::string_view line) {
+    if (misses <= 1 && !key.empty() && !key_equals(line, key)) ++misses;
   }
-  const std::optional<std::string> header = find_repeated_line(firsts, blocks.size());
-  const std::optional<std::string> footer = find_repeated_line(lasts, blocks.size());
+  // Whether `blocks` blocks have it often enough: all but one of them
+  // (both when there are two).
+  [[nodiscard]] bool repeated(std::size_t blocks) const {
+    return !key.empty() && misses <= (blocks == 2 ? 0u : 1u);
+  }
+};
+
+std::optional<std::string> repeated_key(EdgeKey (&keys)[2], std::size_t blocks) {
+  for (EdgeKey& k : keys)
+    if (k.repeated(blocks)) return std::move(k.key);
+  return std::nullopt;
+}
+
+// Room after the text: the output becomes the pipeline's working text,
+// which the later stages rewrite in place, and replacements longer than
+// their values grow it without moving it (address space only, until used).
+std::size_t spare_room(std::size_t size) { return size / 16 + 4096; }
+
+std::string strip_blocks(const std::string& text) {
+  EdgeKey headers[2], footers[2];
+  std::string_view first_of_0, last_of_0;
+  std::size_t blocks = 0;
+  // The output as it is when no block loses a line: the non-blank blocks,
+  // one "\n\n" between each two.
+  SpanCopy kept(text);
+  BlockReader reader(text);
+  for (Block b; reader.next(b); ++blocks) {
+    const std::string_view first(text.data() + b.begin, b.first_end - b.begin);
+    const std::string_view last(text.data() + b.last_begin, b.end - b.last_begin);
+    if (blocks == 0) {
+      first_of_0 = first;
+      last_of_0 = last;
+      headers[0].key = collapse_whitespace(first);
+      footers[0].key = collapse_whitespace(last);
+    } else if (blocks == 1) {
+      headers[1].key = collapse_whitespace(first);
+      footers[1].key = collapse_whitespace(last);
+      headers[1].check(first_of_0);
+      footers[1].check(last_of_0);
+    }
+    for (EdgeKey& k : headers) k.check(first);
+    for (EdgeKey& k : footers) k.check(last);
+    kept.add(b.begin, b.end, blocks > 0);
+  }
+  if (blocks < 2) {
+    SpanCopy whole(text);
+    whole.add(0, text.size(), false);
+    return whole.build(spare_room(text.size()));
+  }
+  const std::optional<std::string> header = repeated_key(headers, blocks);
+  const std::optional<std::string> footer = repeated_key(footers, blocks);
+  if (!header && !footer) return kept.build(spare_room(text.size()));
 
   // Each block keeps the lines between its header and footer: one slice of
-  // it, appended as it stands.
-  // The output becomes the pipeline's working text, which the later stages
-  // rewrite in place: spare room (address space only, until used) lets
-  // replacements longer than their values grow it without moving it.
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 4096);
-  advise_huge_pages(out.data(), out.capacity());
-  for (const std::string_view block : blocks) {
-    std::string_view body = block;
-    // "At least two lines" is "holds a line break".
-    if (header && body.find('\n') != std::string_view::npos && collapse_whitespace(first_line(body)) == *header)
-      body.remove_prefix(first_line(body).size() + 1);
-    if (footer && body.find('\n') != std::string_view::npos && collapse_whitespace(last_line(body)) == *footer)
-      body.remove_suffix(last_line(body).size() + 1);
-    if (!out.empty()) out += "\n\n";
-    out += body;
+  // it. "At least two lines" is "holds a line break".
+  SpanCopy copy(text);
+  reader = BlockReader(text);
+  for (Block b; reader.next(b);) {
+    std::size_t begin = b.begin;
+    std::size_t end = b.end;
+    if (header && b.first_end < b.end && key_equals(std::string_view(text).substr(begin, b.first_end - begin), *header))
+      begin = b.first_end + 1;
+    if (footer && b.last_begin > begin &&
+        key_equals(std::string_view(text).substr(b.last_begin, b.end - b.last_begin), *footer))
+      end = b.last_begin - 1;
+    const bool separated = copy.size() > 0;
+    if (separated || end > begin) copy.add(begin, end, separated);
   }
-  return out;
+  return copy.build(spare_room(text.size()));
 }
 
 }  // namespace

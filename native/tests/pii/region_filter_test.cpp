@@ -45,6 +45,21 @@ class FragmentText {
         "\n", "\t", "  ", ", ", "; ", "!", "\"", "   ", " : # ", "no.", "NO", "number", " . ", "#", "::", "the", "Docket", "MED REC", "ACCOUNT", "No.", "number", "AB", "XY", "QQ", "Z",
         "ca\u017fe", "DOC\u212aET", "because", "cause #", "case:", "accounts", "acctg", "chart", "Patient ID:",
         "12-cv", "1:2", "\u0661\u0662-cv-123", "12-\u212av-1234",
+        // Key forms whose fixed text stands around a "_", "-" or "." (and
+        // words that look like them), joined to separators on both sides.
+        "ghs_abcdefghijklmnopqrstuvwxyz0123456789", "github_pat_11ABCDEFG0123456789_abcdefghij",
+        "sk-proj-abcdefghij_klmnopqrst-uv", "proj-abcdefghij-klmnopqrstu", "pk_live_abcdefghij0123456789",
+        "sk_test_abcdefghij0123456789AB", "xoxp-123456789-abc", "xoxs-1234567890", "xoxz-1234567890-abc",
+        "SG.abc-def_ghij.klmnopqrst_u", "eyJhb-c_iOiJ.eyJzdWIiOiJ.abc-defgh", "eyJ", ".eyJ", "ASIAABCDEFGHIJ012345",
+        "task-force-abcdefghijklmnop", "ask-abcdefghijklmnopqrstuvwx", "desk_abcdefghijklmnopqrstuvwxyz", "e.g.",
+        "sk-", "sk_", "proj-", "_", "gh", "ghp", "github", "SG", "xox",
+        // Phone numbers of every grouping, with ASCII and non-ASCII spaces,
+        // and number ranges that only look like them.
+        "12 345 67", "06 12 34 56 78", "06 12345678", "020 79460958", "98765-43210", "03-123-4567", "12.345.6789",
+        "12\u00a0345\u00a067", "06\u202f12\u202f34\u202f56\u202f78", "1998-2002", "2006-2008 ", "1234-5678",
+        "0612 34 5678", "06 1234 5678", "12 34567", "0123 456 78", "12-34-56", "(12)345678",
+        // Insurance numbers with ASCII and non-ASCII spaces after the letters.
+        "CE 123456D", "JG\u300012\u300034\u300056\u3000A", "AB\u00a0123456C", "TW\u205f12 34 56 B",
     };
     std::string out;
     for (std::size_t i = 0; i < fragments; ++i) {
@@ -313,6 +328,10 @@ std::string prose_with_values(std::size_t bytes, std::uint64_t seed) {
       "MRN: 12345678", "Case No. 1:21-cv-01234", "AB 12 34 56 C", "123456782", "130 692 544", "86095742719",
       "RSSMRA85T10A562S", "12345678Z", "1234567893", "AB1234563", "12345-678-90", "E11.9", "900101-1234567",
       "1 84 12 76 451 089 46", "1234 5678 9018", "37118629", "on 2023-04-05 at 10:45", "version 2.10.3", "Ann Lee",
+      "sk-proj-abcdefghijklmnopqrstuv", "xoxb-1234567890-abcdef", "SG.abcdefghij_k.lmnopqrstu-v",
+      "eyJhbGciOiJIUzI1.eyJzdWIiOiIx.abcdefgh-ij", "github_pat_11ABCDEFG0123456789_abcdefghij",
+      "pk_test_abcdefghij0123456789ABCD", "AIzaSyA-abcdefghijklmnopqrstuvwxyz01234", "ASIAIOSFODNN7EXAMPLE",
+      "well-known e.g. re-use", "Sec. 4.2-b",
   };
   std::uint64_t r = seed;
   auto rnd = [&r](std::uint64_t n) {

@@ -1,6 +1,8 @@
-// Preparation of large texts, which rewrites the text in its own buffer
-// and normalises it piece by piece, against the plain reference: one new
-// string per pass and one normalisation of the whole text.
+// Preparation of large texts, which rewrites the text in its own buffer,
+// skips plain stretches many bytes at a time, normalises piece by piece and
+// copies the stripped text in parallel slices, against the plain reference:
+// one new string per pass, one normalisation of the whole text, and a split
+// of the whole text into blocks.
 #include <gtest/gtest.h>
 #include <unicode/bytestream.h>
 #include <unicode/normalizer2.h>
@@ -10,20 +12,29 @@
 #include <string_view>
 #include <vector>
 
+#include <map>
+
 #include "core/document.h"
 #include "core/utf8.h"
+#include "prepare/span_copy.h"
 #include "prepare/text_preparation.h"
 
 namespace pellorin {
 namespace {
 
-// Lines of every shape the layout passes and the normaliser care about.
+using namespace std::string_literals;
+
+// Lines of every shape the layout passes and the normaliser care about,
+// including the bytes the fast paths skip over or stop at: NUL and other
+// controls, DEL, lone carriage returns, C1 controls and invisibles.
 std::string make_text(std::size_t bytes, std::uint64_t seed) {
-  static const char* const kPieces[] = {
+  static const std::string kPieces[] = {
       "the quick brown fox", "Total 5", "items", "Hello.", "world", "- item", "* star", "+", "1. first", "2) second",
       "# Title", "```", "NAME", "smith", "-5 degrees", "below", "co\u00ad", "\u00ad", "operate", "\u200bhidden",
       "\ufeff", "\u000b", "\u000c", "\u0085", "\ufb01nal", "e\u0301t\u0301e\u0301", "\u0301\u0301", "\u1100\u1161",
       "\uff21\uff22", "\u00a0", "\u2003", "\u00bd", "caf\u00e9", "\u212b", "\u0627\u0644\u0639", "\u3000x", "na\u00efve",
+      "a\0b"s, "\0"s, "x\ry", "\r", "\x7f", "\x1f", "\u0080", "\u009f", "e\u200b\u0301", "\u2060\u180e",
+      "plain ascii text that runs on for more than thirty-two bytes without a stop",
   };
   static const char* const kEnds[] = {"\n", "\n", "\n", "\n\n", "\n\n\n\n", " \n", "\t\n", "\r\n", "  \t \n", " ", ""};
   std::uint64_t r = seed;
@@ -147,6 +158,133 @@ TEST(LargeText, LayoutGivesWhatThePlainPassesGive) {
     const std::string text = make_text(200'000, seed);
     EXPECT_TRUE(sanitizer_output(text, layout) == reference_layout(text)) << seed;
   }
+}
+
+
+// Text-mode stripping as first written: split on "\n\n", every block's
+// first and last line in a list, keys counted in a map.
+std::string reference_strip(const std::string& text) {
+  std::vector<std::string_view> blocks;
+  for (std::size_t pos = 0;;) {
+    const std::size_t cut = text.find("\n\n", pos);
+    const std::string_view b = std::string_view(text).substr(pos, cut == std::string::npos ? cut : cut - pos);
+    if (!utf8::trim(b).empty()) blocks.push_back(b);
+    if (cut == std::string::npos) break;
+    pos = cut + 2;
+  }
+  if (blocks.size() < 2) return text;
+  auto repeated = [&](bool first) -> std::optional<std::string> {
+    std::map<std::string, std::size_t> counts;
+    for (const std::string_view b : blocks) {
+      std::string key = collapse_whitespace(first ? first_line(b) : last_line(b));
+      if (!key.empty()) ++counts[key];
+    }
+    for (const auto& [key, count] : counts)
+      if (count >= std::max<std::size_t>(2, blocks.size() - 1)) return key;
+    return std::nullopt;
+  };
+  const std::optional<std::string> header = repeated(true);
+  const std::optional<std::string> footer = repeated(false);
+  std::string out;
+  for (std::string_view body : blocks) {
+    if (header && body.find('\n') != std::string_view::npos && collapse_whitespace(first_line(body)) == *header)
+      body.remove_prefix(first_line(body).size() + 1);
+    if (footer && body.find('\n') != std::string_view::npos && collapse_whitespace(last_line(body)) == *footer)
+      body.remove_suffix(last_line(body).size() + 1);
+    if (!out.empty()) out += "\n\n";
+    out += body;
+  }
+  return out;
+}
+
+// Short texts of a few blocks, so that repeated first and last lines (with
+// white space that differs, blank blocks and runs of line breaks between)
+// are common, and every way a block can lose or keep its edges comes up.
+std::string make_blocks(std::uint64_t seed) {
+  static const std::string kLines[] = {
+      "Report", " Report ", "Report\t", "Acme\u3000Corp", "Acme Corp", "Page", "body", "more body", "x", "",
+      " ", "\t", "\u00a0", "H", "F", "\r", "a\0b"s,
+  };
+  static const char* const kBreaks[] = {"\n", "\n", "\n", "\n\n", "\n\n", "\n\n\n", "\n\n\n\n", "\n \n", "\r\n"};
+  std::uint64_t r = seed * 0x9E3779B97F4A7C15ull + 1;
+  auto rnd = [&r](std::uint64_t n) {
+    r = r * 6364136223846793005ull + 1442695040888963407ull;
+    return (r >> 33) % n;
+  };
+  std::string out;
+  const std::size_t pieces = rnd(24);
+  for (std::size_t i = 0; i < pieces; ++i) {
+    out += kLines[rnd(std::size(kLines))];
+    if (i + 1 < pieces || rnd(3) == 0) out += kBreaks[rnd(std::size(kBreaks))];
+  }
+  return out;
+}
+
+TEST(LargeText, StripGivesWhatThePlainSplitGives) {
+  for (std::uint64_t seed = 0; seed < 20'000; ++seed) {
+    ExtractedDocument doc;
+    doc.text = make_blocks(seed);
+    ASSERT_EQ(strip_headers_footers(doc), reference_strip(doc.text)) << seed;
+  }
+  // Large texts, copied in several slices at once: one with a running
+  // header and footer on every block, and prose that keeps every block.
+  ExtractedDocument doc;
+  std::uint64_t seed = 11;
+  while (doc.text.size() < (9u << 20)) {
+    doc.text += "Acme  Corp\n" + make_text(1500, ++seed) + "\nPage\n\n";
+    if (seed % 7 == 0) doc.text += " \n\n\n";
+  }
+  EXPECT_TRUE(strip_headers_footers(doc) == reference_strip(doc.text));
+  doc.text = make_text(9u << 20, 12);
+  EXPECT_TRUE(strip_headers_footers(doc) == reference_strip(doc.text));
+}
+
+// Texts of a byte or two, where the fast paths have nothing to skip and
+// every boundary check is at the edge.
+TEST(LargeText, TinyTextsGiveWhatTheReferencesGive) {
+  PipelineOptions layout;
+  layout.normalize_layout = true;
+  const std::string cases[] = {
+      "", "a", "\n", "\r", "\0"s, "\t", " ", "\n\n", "\n\n\n", "\r\n", "a\n", "\na", "a\n\nb", "\x7f", "\u00ad",
+      "\u00ad\n", "\u200b", "\u0301", "x\ny",
+  };
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    EXPECT_EQ(normalize_text(c), reference_normalize(c));
+    EXPECT_EQ(sanitizer_output(c, layout), reference_layout(c));
+    ExtractedDocument doc;
+    doc.text = c;
+    EXPECT_EQ(strip_headers_footers(doc), reference_strip(c));
+  }
+}
+
+TEST(LargeText, SpanCopyGivesTheSlicesInOrder) {
+  const std::string text = make_text(100'000, 9);
+  std::uint64_t r = 7;
+  auto rnd = [&r](std::uint64_t n) {
+    r = r * 6364136223846793005ull + 1442695040888963407ull;
+    return (r >> 33) % n;
+  };
+  SpanCopy copy(text);
+  std::string expected;
+  for (std::size_t pos = 0; pos < text.size();) {
+    // Slices that touch (merged as added), slices with "\n\n" between that
+    // may or may not be merged, and slices from anywhere.
+    const std::size_t begin = rnd(4) == 0 ? rnd(text.size()) : pos;
+    const std::size_t end = std::min(text.size(), begin + rnd(3000));
+    const bool separated = !expected.empty() && rnd(2) == 0;
+    if (separated) expected += "\n\n";
+    expected += text.substr(begin, end - begin);
+    copy.add(begin, end, separated);
+    pos = end + (rnd(2) == 0 ? 2 : 0);
+  }
+  ASSERT_EQ(copy.size(), expected.size());
+  for (const std::size_t parts : {1u, 2u, 3u, 4u, 7u, 64u}) {
+    const std::string out = copy.build(100, parts);
+    EXPECT_TRUE(out == expected) << parts << " parts";
+    EXPECT_GE(out.capacity(), expected.size() + 100);
+  }
+  EXPECT_EQ(SpanCopy(text).build(0, 4), "");
 }
 
 }  // namespace
