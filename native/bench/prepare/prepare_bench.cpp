@@ -4,9 +4,11 @@
 // the floor for strip_headers_footers, which must build one new buffer.
 //
 //   build/release/bin/prepare_bench                       # every stage, 2 and 20 MiB
-//   build/release/bin/prepare_bench --once sanitize 2     # one call, for a profiler:
-//   valgrind --tool=callgrind --toggle-collect='pellorin::sanitizer_output*' \
-//       build/release/bin/prepare_bench --once sanitize 2
+//   build/release/bin/prepare_bench --once sanitize 2     # one call, for a profiler
+//
+// For instruction counts of one call, collected inside the stage only:
+//   valgrind --tool=callgrind --toggle-collect='pellorin::sanitizer_output*'
+//            build/release/bin/prepare_bench --once sanitize 2
 //
 // --once takes strip, normalize or sanitize and a size in MiB; it builds the
 // stage's input as the pipeline would (strip, then normalize, then layout)

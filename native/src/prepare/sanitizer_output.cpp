@@ -101,6 +101,41 @@ bool joins(std::string_view line, std::string_view next) {
   return is_lower(next[0]);
 }
 
+// Compacts a text in place from front to back: input bytes are kept or
+// dropped in order, and kept bytes that follow each other in the input are
+// moved together, once, when a drop ends their run. Most lines of a text
+// lose nothing, so a text with a few changes moves in a few large pieces,
+// not line by line.
+class Compactor {
+ public:
+  explicit Compactor(std::string& text) noexcept : text_(text) {}
+
+  // The next `n` input bytes stay.
+  void keep(std::size_t n) noexcept { read_ += n; }
+  // The next `n` input bytes go.
+  void drop(std::size_t n) noexcept {
+    flush();
+    read_ += n;
+    run_ = read_;
+  }
+  // The text becomes the kept bytes.
+  void finish() {
+    flush();
+    text_.resize(write_);
+  }
+
+ private:
+  void flush() noexcept {
+    if (write_ != run_) std::memmove(text_.data() + write_, text_.data() + run_, read_ - run_);
+    write_ += read_ - run_;
+  }
+
+  std::string& text_;
+  std::size_t write_ = 0;  // output is [0, write_)
+  std::size_t run_ = 0;    // kept input not moved yet is [run_, read_)
+  std::size_t read_ = 0;
+};
+
 // Wrapped lines, blank-line runs and line ends in one pass, line by line,
 // with the result of three passes made in turn: a line break joins its two
 // lines with a space when joins() says so, runs of more than two line
@@ -111,8 +146,8 @@ bool joins(std::string_view line, std::string_view next) {
 // padding, and a line stripped to nothing still parts two line breaks (it
 // was not empty when the runs were counted). A line joined to the one
 // before it starts with a letter, so stripping never reaches back past a
-// joining space. Output never overtakes input: each line is read (and the
-// next one looked at) before it moves, and it only moves towards the start.
+// joining space. A joining line break becomes a space where it stands,
+// before it is moved: it is input not read yet, which no output has reached.
 void repair_lines(std::string& text) {
   char* const data = text.data();
   const std::size_t size = text.size();
@@ -121,7 +156,7 @@ void repair_lines(std::string& text) {
     return nl == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(nl) - data);
   };
   auto is_trailing = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-  std::size_t write = 0;
+  Compactor out(text);
   std::size_t breaks = 0;  // line breaks in a row just before this line
   std::size_t pos = 0;
   std::size_t end = line_end_from(0);
@@ -134,22 +169,25 @@ void repair_lines(std::string& text) {
       next_end = line_end_from(end + 1);
       joined = joins(line, std::string_view(data + end + 1, next_end - end - 1));
     }
-    std::size_t keep = line.size();
+    std::size_t kept = line.size();
     if (!joined)
-      while (keep > 0 && is_trailing(line[keep - 1])) --keep;
-    if (write != pos && keep > 0) std::memmove(data + write, data + pos, keep);
-    write += keep;
+      while (kept > 0 && is_trailing(line[kept - 1])) --kept;
+    out.keep(kept);
+    if (kept < line.size()) out.drop(line.size() - kept);
     if (!line.empty()) breaks = 0;
     if (last) break;
     if (joined) {
-      data[write++] = ' ';
+      data[end] = ' ';
+      out.keep(1);
     } else if (++breaks <= 2) {
-      data[write++] = '\n';
+      out.keep(1);
+    } else {
+      out.drop(1);
     }
     pos = end + 1;
     end = next_end;
   }
-  text.resize(write);
+  out.finish();
 }
 
 }  // namespace
