@@ -143,7 +143,10 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
     return status;
   }
   const unsigned threads = tuning.threads != 0 ? tuning.threads : usable_threads(kMaxScanThreads);
-  if (threads > 1) {
+  // Below some sixteen blocks the threads cost more than they save: each
+  // first touches memory of its own, and a document of a megabyte or two
+  // is scanned in a few milliseconds on one.
+  if (threads > 1 && text.size() >= 16 * tuning.block_bytes) {
     // Smaller blocks for a text of only a few, so that every thread has
     // some; not below a quarter of the size, whose scans would spend more
     // on their set-up per block.

@@ -43,7 +43,10 @@ namespace pellorin {
 [[nodiscard]] Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
                                                       const DetectionContext& context);
 
-inline constexpr unsigned kMaxScanThreads = 8;
+// Beyond four, threads add little (a few scans take most of the time, and
+// each scan takes the blocks one after another) and, on a machine busy with
+// other work, lose more to waiting for one another.
+inline constexpr unsigned kMaxScanThreads = 4;
 
 // How run_detectors goes about its work; neither setting changes a result.
 struct DetectorTuning {
@@ -58,10 +61,10 @@ struct DetectorTuning {
   // match crosses a block's edge and \b sees the same at the edge as in the
   // whole text. Name recognition still sees the whole text. 0: no blocks.
   std::size_t block_bytes = 256 * 1024;
-  // Threads for the scans of a text of several blocks: several blocks go
-  // through the scans at once, each scan taking the blocks in order, so
-  // the results are those of one thread. 0: one per core, at most
-  // kMaxScanThreads; 1: the calling thread alone.
+  // Threads for the scans of a text of sixteen blocks or more: several
+  // blocks go through the scans at once, each scan taking the blocks in
+  // order, so the results are those of one thread. 0: one per core, at
+  // most kMaxScanThreads; 1: the calling thread alone.
   unsigned threads = 0;
 };
 

@@ -377,7 +377,7 @@ TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
       {&small, &some, true, 0},      {&large, &none, false, defaults.block_bytes},
       {&large, &none, true, defaults.block_bytes}, {&large, &some, false, 16 * 1024},
       {&small, &none, false, 512, 3},  {&small, &some, true, 1024, 8},  {&large, &none, false, 16 * 1024, 4},
-      {&large, &some, true, 64 * 1024, 8}, {&large, &none, true, defaults.block_bytes, 0},
+      {&large, &some, true, 32 * 1024, 8}, {&large, &none, true, defaults.block_bytes, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("bytes " + std::to_string(c.text->size()) + " block " + std::to_string(c.block_bytes) +
