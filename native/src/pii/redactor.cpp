@@ -1,6 +1,8 @@
 #include "pii/redactor.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -41,11 +43,18 @@ std::optional<std::string> pseudonym(PiiKind kind, std::uint32_t i) {
   }
 }
 
+// Built in one allocation: one token is made for every distinct value,
+// hundreds of thousands in a large text.
 std::string token(PiiKind kind, std::uint32_t n) {
-  std::string out = "[";
-  out += code_of(kind);
+  const std::string_view code = code_of(kind);
+  std::array<char, 10> digits{};
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  std::string out;
+  out.reserve(code.size() + static_cast<std::size_t>(end - digits.data()) + 3);
+  out += '[';
+  out += code;
   out += '_';
-  out += std::to_string(n);
+  out.append(digits.data(), end);
   out += ']';
   return out;
 }
