@@ -430,14 +430,6 @@ bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept 
   return f.shape == nullptr || f.shape(text.substr(region.begin, region.end - region.begin));
 }
 
-bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
-  if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
-  if (f.min_counted == 0) return true;
-  if (f.counted_byte == '.') return c.dots >= f.min_counted;
-  if (f.counted_byte == '-') return c.dashes >= f.min_counted;
-  return true;
-}
-
 std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept {
   if (region_end >= text.size()) return text.size();
   std::size_t end = region_end + 1;

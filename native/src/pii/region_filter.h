@@ -117,8 +117,15 @@ struct Span {
 [[nodiscard]] std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept;
 
 // True when a cluster may hold a region the filter admits (filters whose
-// members are all cluster bytes only).
-[[nodiscard]] bool cluster_admits(const DigitCluster& cluster, const RegionFilter& filter) noexcept;
+// members are all cluster bytes only). Inline: every digit scan asks it of
+// every cluster of the text.
+[[nodiscard]] inline bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
+  if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
+  if (f.min_counted == 0) return true;
+  if (f.counted_byte == '.') return c.dots >= f.min_counted;
+  if (f.counted_byte == '-') return c.dashes >= f.min_counted;
+  return true;
+}
 
 }  // namespace region_detail
 
