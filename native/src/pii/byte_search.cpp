@@ -61,6 +61,43 @@ std::size_t find_any(std::string_view text, std::size_t from, std::string_view b
 
 namespace {
 
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+// Where the processor has AVX2 (checked once at run time; the build itself
+// assumes only SSE2), the searches that look at every byte of a text take
+// 32 bytes at a time.
+bool has_avx2() noexcept {
+  static const bool yes = __builtin_cpu_supports("avx2") != 0;
+  return yes;
+}
+
+// find_key_marker's loop, 32 bytes at a time; advances `i` past the blocks
+// it looked at and returns a hit or n.
+__attribute__((target("avx2"))) std::size_t key_marker_blocks_avx2(const unsigned char* p, std::size_t n,
+                                                                     std::size_t& i) noexcept {
+  const __m256i dash = _mm256_set1_epi8('-'), underscore = _mm256_set1_epi8('_'), dot = _mm256_set1_epi8('.');
+  const __m256i cap_a = _mm256_set1_epi8('A'), cap_g = _mm256_set1_epi8('G'), small_e = _mm256_set1_epi8('e');
+  const __m256i cap_k = _mm256_set1_epi8('K'), cap_s = _mm256_set1_epi8('S'), cap_i = _mm256_set1_epi8('I');
+  const __m256i small_a = _mm256_set1_epi8('a'), letters = _mm256_set1_epi8(25);
+  for (; i + 33 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i d = _mm256_sub_epi8(before, small_a);
+    const __m256i lower_before = _mm256_cmpeq_epi8(_mm256_min_epu8(d, letters), d);
+    const __m256i joins =
+        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, dash), _mm256_cmpeq_epi8(v, underscore)), lower_before);
+    const __m256i dots = _mm256_and_si256(_mm256_cmpeq_epi8(v, dot),
+                                          _mm256_or_si256(_mm256_cmpeq_epi8(after, small_e), _mm256_cmpeq_epi8(before, cap_g)));
+    const __m256i key_ids = _mm256_and_si256(
+        _mm256_cmpeq_epi8(v, cap_a), _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(after, cap_k), _mm256_cmpeq_epi8(after, cap_s)),
+                                                     _mm256_cmpeq_epi8(after, cap_i)));
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(joins, dots), key_ids)));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return n;
+}
+#endif
+
 bool key_marker_at(const unsigned char* p, std::size_t n, std::size_t i) noexcept {
   const unsigned char c = p[i];
   const unsigned char prev = i > 0 ? p[i - 1] : 0;
@@ -84,6 +121,12 @@ std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept {
     if (key_marker_at(p, n, 0)) return 0;
     i = 1;
   }
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+  if (has_avx2()) {
+    const std::size_t hit = key_marker_blocks_avx2(p, n, i);
+    if (hit < n) return hit;
+  }
+#endif
 #if defined(__SSE2__)
   // Each block reads the byte before it and the byte after it too.
   const __m128i dash = _mm_set1_epi8('-'), underscore = _mm_set1_epi8('_'), dot = _mm_set1_epi8('.');
@@ -210,14 +253,8 @@ std::size_t folded_triple_blocks(const unsigned char* p, std::size_t n, std::siz
 #endif
 
 #if defined(PELLORIN_BYTE_SEARCH_AVX2)
-// Where the processor has AVX2 (checked once at run time; the build itself
-// assumes only SSE2): the same loop over 32 bytes at a time, about half the
-// time of the label scans, which look at every byte of a text.
-bool has_avx2() noexcept {
-  static const bool yes = __builtin_cpu_supports("avx2") != 0;
-  return yes;
-}
-
+// The same loop over 32 bytes at a time: about half the time of the label
+// scans, which look at every byte of a text.
 template <std::size_t Count>
 __attribute__((target("avx2"))) std::size_t folded_triple_blocks_avx2(const unsigned char* p, std::size_t n,
                                                                         std::size_t& i, std::string_view triples) noexcept {
