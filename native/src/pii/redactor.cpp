@@ -99,9 +99,18 @@ bool Redactor::allowlisted(std::string_view value) const {
   return !context_->allowlist.empty() && is_allowlisted(context_->allowlist, value);
 }
 
-const std::string& replacement_for(Redactor& r, std::string_view original) {
-  ++r.occurrences_;
+std::uint64_t Redactor::prefetch(std::string_view original) const noexcept {
   const std::uint64_t hash = std::hash<std::string_view>{}(original);
+  if (!table_.empty()) __builtin_prefetch(&table_[hash & (table_.size() - 1)]);
+  return hash;
+}
+
+const std::string& replacement_for(Redactor& r, std::string_view original) {
+  return replacement_for(r, original, std::hash<std::string_view>{}(original));
+}
+
+const std::string& replacement_for(Redactor& r, std::string_view original, std::uint64_t hash) {
+  ++r.occurrences_;
   if (const auto slot = r.find(original, hash)) return r.values_[*slot].replacement;
 
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
