@@ -11,9 +11,10 @@
 //   - every byte of every match is a `member` byte, so a match lies inside
 //     one maximal run of member bytes (a region);
 //   - every match holds a seed (a byte that `seed` finds and `verify`
-//     accepts) and meets the region's counts (length, digits, ...).
-// A region without a verified seed, or short of a count, cannot hold a
-// match and is skipped. Inside a region the pattern is searched exactly as
+//     accepts) and meets the region's counts (length, digits, ...) and,
+//     where the filter has one, its `shape` (the digit groups it needs).
+// A region without a verified seed, short of a count or of the wrong
+// shape cannot hold a match and is skipped. Inside a region the pattern is searched exactly as
 // over the whole text: the subject still begins at the text's start and
 // ends one character past the region, so \b sees the real neighbours. The
 // matches found are therefore exactly those of a whole-text scan.
