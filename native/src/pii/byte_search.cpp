@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PELLORIN_BYTE_SEARCH_AVX2 1
+#endif
 
 namespace pellorin::byte_search {
 
@@ -57,6 +61,43 @@ std::size_t find_any(std::string_view text, std::size_t from, std::string_view b
 
 namespace {
 
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+// Where the processor has AVX2 (checked once at run time; the build itself
+// assumes only SSE2), the searches that look at every byte of a text take
+// 32 bytes at a time.
+bool has_avx2() noexcept {
+  static const bool yes = __builtin_cpu_supports("avx2") != 0;
+  return yes;
+}
+
+// find_key_marker's loop, 32 bytes at a time; advances `i` past the blocks
+// it looked at and returns a hit or n.
+__attribute__((target("avx2"))) std::size_t key_marker_blocks_avx2(const unsigned char* p, std::size_t n,
+                                                                     std::size_t& i) noexcept {
+  const __m256i dash = _mm256_set1_epi8('-'), underscore = _mm256_set1_epi8('_'), dot = _mm256_set1_epi8('.');
+  const __m256i cap_a = _mm256_set1_epi8('A'), cap_g = _mm256_set1_epi8('G'), small_e = _mm256_set1_epi8('e');
+  const __m256i cap_k = _mm256_set1_epi8('K'), cap_s = _mm256_set1_epi8('S'), cap_i = _mm256_set1_epi8('I');
+  const __m256i small_a = _mm256_set1_epi8('a'), letters = _mm256_set1_epi8(25);
+  for (; i + 33 <= n; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i d = _mm256_sub_epi8(before, small_a);
+    const __m256i lower_before = _mm256_cmpeq_epi8(_mm256_min_epu8(d, letters), d);
+    const __m256i joins =
+        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, dash), _mm256_cmpeq_epi8(v, underscore)), lower_before);
+    const __m256i dots = _mm256_and_si256(_mm256_cmpeq_epi8(v, dot),
+                                          _mm256_or_si256(_mm256_cmpeq_epi8(after, small_e), _mm256_cmpeq_epi8(before, cap_g)));
+    const __m256i key_ids = _mm256_and_si256(
+        _mm256_cmpeq_epi8(v, cap_a), _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(after, cap_k), _mm256_cmpeq_epi8(after, cap_s)),
+                                                     _mm256_cmpeq_epi8(after, cap_i)));
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(joins, dots), key_ids)));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return n;
+}
+#endif
+
 bool key_marker_at(const unsigned char* p, std::size_t n, std::size_t i) noexcept {
   const unsigned char c = p[i];
   const unsigned char prev = i > 0 ? p[i - 1] : 0;
@@ -80,6 +121,12 @@ std::size_t find_key_marker(std::string_view text, std::size_t from) noexcept {
     if (key_marker_at(p, n, 0)) return 0;
     i = 1;
   }
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+  if (has_avx2()) {
+    const std::size_t hit = key_marker_blocks_avx2(p, n, i);
+    if (hit < n) return hit;
+  }
+#endif
 #if defined(__SSE2__)
   // Each block reads the byte before it and the byte after it too.
   const __m128i dash = _mm_set1_epi8('-'), underscore = _mm_set1_epi8('_'), dot = _mm_set1_epi8('.');
@@ -205,6 +252,52 @@ std::size_t folded_triple_blocks(const unsigned char* p, std::size_t n, std::siz
 }
 #endif
 
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+// The same loop over 32 bytes at a time: about half the time of the label
+// scans, which look at every byte of a text.
+template <std::size_t Count>
+__attribute__((target("avx2"))) std::size_t folded_triple_blocks_avx2(const unsigned char* p, std::size_t n,
+                                                                        std::size_t& i, std::string_view triples) noexcept {
+  __m256i w0[Count];
+  __m256i w1[Count];
+  __m256i w2[Count];
+  __m256i high_ok[Count];
+  for (std::size_t k = 0; k < Count; ++k) {
+    const bool any_high = static_cast<unsigned char>(triples[3 * k + 2]) == 0x80;
+    w0[k] = _mm256_set1_epi8(triples[3 * k]);
+    w1[k] = _mm256_set1_epi8(triples[3 * k + 1]);
+    w2[k] = _mm256_set1_epi8(any_high ? '\0' : triples[3 * k + 2]);
+    high_ok[k] = any_high ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
+  }
+  const __m256i case_bit = _mm256_set1_epi8(0x20);
+  const __m256i zero = _mm256_setzero_si256();
+  for (; i + 34 <= n; i += 32) {
+    const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const __m256i r2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 2));
+    const __m256i v0 = _mm256_or_si256(r0, case_bit);
+    const __m256i v1 = _mm256_or_si256(r1, case_bit);
+    const __m256i v2 = _mm256_or_si256(r2, case_bit);
+    const __m256i high = _mm256_cmpgt_epi8(zero, r2);
+    __m256i hit = _mm256_setzero_si256();
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < Count; ++k) {
+      const __m256i third = _mm256_or_si256(_mm256_cmpeq_epi8(v2, w2[k]), _mm256_and_si256(high, high_ok[k]));
+      hit = _mm256_or_si256(
+          hit, _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(v0, w0[k]), _mm256_cmpeq_epi8(v1, w1[k])), third));
+    }
+    unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      for (std::size_t k = 0; k < Count; ++k)
+        if (triple_at(p, at, triples, k)) return at;
+      mask &= mask - 1;
+    }
+  }
+  return n;
+}
+#endif
+
 }  // namespace
 
 std::size_t find_folded_triple(std::string_view text, std::size_t from, std::string_view triples) noexcept {
@@ -213,6 +306,18 @@ std::size_t find_folded_triple(std::string_view text, std::size_t from, std::str
   const std::size_t count = triples.size() / 3;
   if (count == 0) return n;
   std::size_t i = from;
+#if defined(PELLORIN_BYTE_SEARCH_AVX2)
+  if (has_avx2()) {
+    std::size_t hit = n;
+    switch (count) {
+      case 1: hit = folded_triple_blocks_avx2<1>(p, n, i, triples); break;
+      case 2: hit = folded_triple_blocks_avx2<2>(p, n, i, triples); break;
+      case 3: hit = folded_triple_blocks_avx2<3>(p, n, i, triples); break;
+      default: hit = folded_triple_blocks_avx2<4>(p, n, i, triples); break;
+    }
+    if (hit < n) return hit;
+  }
+#endif
 #if defined(__SSE2__)
   std::size_t hit = n;
   switch (count) {

@@ -1,5 +1,6 @@
 // Fast searches for the seed bytes of the region filters and the digit
-// index: SSE2 sixteen bytes at a time where available, plain loops
+// index: SSE2 sixteen bytes at a time where available (the label triples
+// and key markers 32 at a time where the processor has AVX2), plain loops
 // elsewhere. Each returns the first position at or after `from` that
 // qualifies, or text.size().
 #pragma once

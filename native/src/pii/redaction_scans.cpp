@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <array>
 #include <optional>
 
 #include "core/utf8.h"
@@ -12,24 +13,32 @@ namespace {
 
 // Builds the scan's output in the spare buffer, starting only once
 // something is replaced; until then the text stands as it is.
+//
+// Each replaced value's replacement comes from the Redactor a few values
+// later than the scan finds it: its slot in the Redactor's table is
+// fetched into the cache when it is found and read when that many more
+// have been found (or at the end). The table of a large text is too big to
+// stay in the cache across the other categories' scans, and looking each
+// value up at once waited on memory every time.
 class TextRebuilder {
  public:
-  explicit TextRebuilder(WorkingText& w) : w_(w) {}
+  TextRebuilder(WorkingText& w, Redactor& r) : w_(w), r_(r) {}
 
-  void replace(std::size_t begin, std::size_t end, std::string_view replacement) {
-    if (!started_) {
-      w_.spare.clear();
-      w_.spare.reserve(w_.text.size() + w_.text.size() / 8 + 64);
-      started_ = true;
+  // [begin, end) of the text becomes the Redactor's replacement of it.
+  void replace(std::size_t begin, std::size_t end) {
+    const std::uint64_t hash = r_.prefetch(std::string_view(w_.text).substr(begin, end - begin));
+    if (pending_ == kAhead) emit(queue_[first_]);
+    queue_[(first_ + pending_) % kAhead] = {begin, end, hash};
+    if (pending_ == kAhead) {
+      first_ = (first_ + 1) % kAhead;
+    } else {
+      ++pending_;
     }
-    w_.spare.append(w_.text, copied_, begin - copied_);
-    if (w_.digits) edits_.push_back({begin, end, w_.spare.size(), w_.spare.size() + replacement.size()});
-    w_.spare.append(replacement);
-    copied_ = end;
   }
 
   // The rebuilt text becomes the working text, when anything changed.
   void finish() {
+    for (; pending_ > 0; --pending_, first_ = (first_ + 1) % kAhead) emit(queue_[first_]);
     if (!started_) return;
     w_.spare.append(w_.text, copied_);
     w_.text.swap(w_.spare);
@@ -43,8 +52,31 @@ class TextRebuilder {
   }
 
  private:
+  static constexpr std::size_t kAhead = 8;
+  struct Pending {
+    std::size_t begin, end;
+    std::uint64_t hash;
+  };
+
+  void emit(const Pending& p) {
+    if (!started_) {
+      w_.spare.clear();
+      w_.spare.reserve(w_.text.size() + w_.text.size() / 8 + 64);
+      started_ = true;
+    }
+    const std::string& replacement =
+        replacement_for(r_, std::string_view(w_.text).substr(p.begin, p.end - p.begin), p.hash);
+    w_.spare.append(w_.text, copied_, p.begin - copied_);
+    if (w_.digits) edits_.push_back({p.begin, p.end, w_.spare.size(), w_.spare.size() + replacement.size()});
+    w_.spare.append(replacement);
+    copied_ = p.end;
+  }
+
   WorkingText& w_;
+  Redactor& r_;
   std::vector<TextEdit> edits_;
+  std::array<Pending, kAhead> queue_{};
+  std::size_t first_ = 0, pending_ = 0;
   std::size_t copied_ = 0;
   bool started_ = false;
 };
@@ -104,7 +136,7 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 template <typename Decide>
 ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
   const PiiKind kind = redactor.kind();
-  TextRebuilder rebuilder(w);
+  TextRebuilder rebuilder(w, redactor);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
   std::string error;
   // For an alternation a match is held back until the next one is known, so
@@ -157,7 +189,7 @@ ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redact
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
-    out.replace(m.start(), end, replacement_for(r, value));
+    out.replace(m.start(), end);
   });
 }
 
@@ -167,7 +199,7 @@ ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Valida
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
-    out.replace(m.start(), end, replacement_for(r, value));
+    out.replace(m.start(), end);
   });
 }
 
@@ -200,7 +232,7 @@ ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids
       }
       if (!found || r.allowlisted(value)) return;
     }
-    out.replace(m.start(), m.start() + value.size(), replacement_for(r, value));
+    out.replace(m.start(), m.start() + value.size());
   });
   if (result && !search_error.empty()) return std::unexpected(std::move(search_error));
   return result;
@@ -214,7 +246,7 @@ ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validato
     if (!group) return;
     const std::string_view value = slice(w.text, group->first, group->second);
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
-    out.replace(group->first, group->second, replacement_for(r, value));
+    out.replace(group->first, group->second);
   });
 }
 
@@ -232,14 +264,14 @@ bool plausible_name(std::string_view value) {
 
 void redact_name_spans(WorkingText& w, std::span<const NerSpan> spans, Redactor& redactor) {
   const std::string& text = w.text;
-  TextRebuilder rebuilder(w);
+  TextRebuilder rebuilder(w, redactor);
   std::size_t cursor = 0;
   for (const NerSpan& span : spans) {
     if (span.start < cursor || span.end > text.size() || span.end < span.start) continue;
     if (!utf8::is_boundary(text, span.start) || !utf8::is_boundary(text, span.end)) continue;
     const std::string_view value = slice(text, span.start, span.end);
     if (!plausible_name(value) || redactor.allowlisted(value)) continue;
-    rebuilder.replace(span.start, span.end, replacement_for(redactor, value));
+    rebuilder.replace(span.start, span.end);
     cursor = span.end;
   }
   rebuilder.finish();

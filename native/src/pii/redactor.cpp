@@ -1,6 +1,8 @@
 #include "pii/redactor.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -41,11 +43,18 @@ std::optional<std::string> pseudonym(PiiKind kind, std::uint32_t i) {
   }
 }
 
+// Built in one allocation: one token is made for every distinct value,
+// hundreds of thousands in a large text.
 std::string token(PiiKind kind, std::uint32_t n) {
-  std::string out = "[";
-  out += code_of(kind);
+  const std::string_view code = code_of(kind);
+  std::array<char, 10> digits{};
+  char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+  std::string out;
+  out.reserve(code.size() + static_cast<std::size_t>(end - digits.data()) + 3);
+  out += '[';
+  out += code;
   out += '_';
-  out += std::to_string(n);
+  out.append(digits.data(), end);
   out += ']';
   return out;
 }
@@ -90,9 +99,18 @@ bool Redactor::allowlisted(std::string_view value) const {
   return !context_->allowlist.empty() && is_allowlisted(context_->allowlist, value);
 }
 
-const std::string& replacement_for(Redactor& r, std::string_view original) {
-  ++r.occurrences_;
+std::uint64_t Redactor::prefetch(std::string_view original) const noexcept {
   const std::uint64_t hash = std::hash<std::string_view>{}(original);
+  if (!table_.empty()) __builtin_prefetch(&table_[hash & (table_.size() - 1)]);
+  return hash;
+}
+
+const std::string& replacement_for(Redactor& r, std::string_view original) {
+  return replacement_for(r, original, std::hash<std::string_view>{}(original));
+}
+
+const std::string& replacement_for(Redactor& r, std::string_view original, std::uint64_t hash) {
+  ++r.occurrences_;
   if (const auto slot = r.find(original, hash)) return r.values_[*slot].replacement;
 
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();

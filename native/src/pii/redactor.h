@@ -46,9 +46,12 @@ class Redactor {
   [[nodiscard]] std::size_t distinct_values() const noexcept { return values_.size(); }
   // True when the call's allowlist keeps `value` (never with an empty list).
   [[nodiscard]] bool allowlisted(std::string_view value) const;
+  // The hash replacement_for() files `original` under; starts fetching its
+  // slot of the table into the cache, for a call a little later.
+  [[nodiscard]] std::uint64_t prefetch(std::string_view original) const noexcept;
 
  private:
-  friend const std::string& replacement_for(Redactor& redactor, std::string_view original);
+  friend const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);
   friend std::vector<PiiFinding> collect_findings(Redactor&& redactor);
 
   // Slot of `original` in values_, or nullopt. A flat open-addressing
@@ -70,6 +73,8 @@ class Redactor {
 // The replacement of `original` (token, partial mask or pseudonym), counted
 // as one more occurrence. The reference stays valid until the next call.
 [[nodiscard]] const std::string& replacement_for(Redactor& redactor, std::string_view original);
+// The same with the hash prefetch() gave for `original`.
+[[nodiscard]] const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);
 
 // One finding per distinct replaced value, by index ascending.
 [[nodiscard]] std::vector<PiiFinding> collect_findings(Redactor&& redactor);

@@ -139,6 +139,76 @@ bool phone_shape(std::string_view region) noexcept {
   return false;
 }
 
+// National numbers written as \b\d{a}[-\s]?\d{b}[-\s]?\d{c}\b: with \b on
+// both sides and one ASCII separator between groups, the groups of a match
+// in an ASCII region are whole runs of digits, one after another, each run
+// one group or several joined where the separator may be left out. A
+// region with a non-ASCII byte (a digit or space of another script) is
+// let through unchecked, as is one of very many runs.
+struct DigitGroups {
+  std::array<std::uint8_t, 3> sizes;
+  std::size_t count;
+  unsigned optional;  // bit k: the separator after group k may be left out
+};
+
+template <std::size_t N>
+bool fits_digit_groups(std::string_view region, const std::array<DigitGroups, N>& shapes) noexcept {
+  std::array<std::size_t, 32> runs{};
+  std::size_t n = 0, run = 0;
+  for (std::size_t i = 0; i <= region.size(); ++i) {
+    const unsigned char c = i < region.size() ? static_cast<unsigned char>(region[i]) : 0;
+    if (c >= 0x80) return true;
+    if (is_digit(c)) {
+      ++run;
+      continue;
+    }
+    if (run == 0) continue;
+    if (n == runs.size()) return true;
+    runs[n++] = run;
+    run = 0;
+  }
+  for (std::size_t first = 0; first < n; ++first) {
+    for (const DigitGroups& g : shapes) {
+      std::size_t r = first, k = 0;
+      bool fits = true;
+      while (fits && k < g.count) {
+        if (r == n) {
+          fits = false;
+          break;
+        }
+        std::size_t need = g.sizes[k];
+        while (need < runs[r] && k + 1 < g.count && (g.optional >> k & 1u) != 0) need += g.sizes[++k];
+        fits = need == runs[r];
+        ++r;
+        ++k;
+      }
+      if (fits) return true;
+    }
+  }
+  return false;
+}
+
+bool il_id_groups(std::string_view region) noexcept {  // 3-3-3 or 9
+  static constexpr std::array<DigitGroups, 2> kShapes{{{{3, 3, 3}, 3, 0u}, {{9, 0, 0}, 1, 0u}}};
+  return fits_digit_groups(region, kShapes);
+}
+bool nhs_groups(std::string_view region) noexcept {
+  static constexpr std::array<DigitGroups, 1> kShapes{{{{3, 3, 4}, 3, 3u}}};
+  return fits_digit_groups(region, kShapes);
+}
+bool ca_sin_groups(std::string_view region) noexcept {
+  static constexpr std::array<DigitGroups, 1> kShapes{{{{3, 3, 3}, 3, 3u}}};
+  return fits_digit_groups(region, kShapes);
+}
+bool jp_my_number_groups(std::string_view region) noexcept {
+  static constexpr std::array<DigitGroups, 1> kShapes{{{{4, 4, 4}, 3, 3u}}};
+  return fits_digit_groups(region, kShapes);
+}
+bool kr_rrn_groups(std::string_view region) noexcept {
+  static constexpr std::array<DigitGroups, 1> kShapes{{{{6, 7, 0}, 2, 1u}}};
+  return fits_digit_groups(region, kShapes);
+}
+
 // --- the table --------------------------------------------------------------
 
 struct FilterTable {
@@ -210,7 +280,12 @@ FilterTable build_table() {
   }
   const Members spaced = Members().digits().chars("-").ascii_space().high();  // \d, [-\s]
   t.set(PiiKind::Card, digits_filter(Members().digits().chars(" -").high(), 13, 0));
-  t.set(PiiKind::IlNationalId, digits_filter(spaced, 9, 0));
+  auto grouped = [&](std::size_t min_digits, bool (*groups)(std::string_view) noexcept) {
+    RegionFilter f = digits_filter(spaced, min_digits, 0);
+    f.shape = groups;
+    return f;
+  };
+  t.set(PiiKind::IlNationalId, grouped(9, il_id_groups));
   {
     RegionFilter f = make(Members().upper().digits().ascii_space().high(), Seed::DigitOrHigh);
     f.verify = nino_letters_before;
@@ -225,9 +300,9 @@ FilterTable build_table() {
     f.seed_cluster_head = 2;
     t.set(PiiKind::UkNino, f);
   }
-  t.set(PiiKind::NhsNumber, digits_filter(spaced, 10, 0));
-  t.set(PiiKind::CaSin, digits_filter(spaced, 9, 0));
-  t.set(PiiKind::JpMyNumber, digits_filter(spaced, 12, 0));
+  t.set(PiiKind::NhsNumber, grouped(10, nhs_groups));
+  t.set(PiiKind::CaSin, grouped(9, ca_sin_groups));
+  t.set(PiiKind::JpMyNumber, grouped(12, jp_my_number_groups));
   t.set(PiiKind::DeSteuerId, digits_filter(Members().digits().high(), 11, 11));
   t.set(PiiKind::FrNir, digits_filter(spaced, 15, 0));
   {  // [A-Z]{6}\d{2}[A-Z]\d{2}[A-Z]\d{3}[A-Z]
@@ -251,7 +326,7 @@ FilterTable build_table() {
   }
   t.set(PiiKind::AuTfn, digits_filter(Members().digits().high(), 8, 8));
   t.set(PiiKind::NlBsn, digits_filter(Members().digits().high(), 9, 9));
-  t.set(PiiKind::KrRrn, digits_filter(spaced, 13, 0));
+  t.set(PiiKind::KrRrn, grouped(13, kr_rrn_groups));
 
   t.set(PiiKind::Npi, digits_filter(Members().digits().high(), 10, 10));
   {  // [A-Z]{2}\d{7}
@@ -353,14 +428,6 @@ bool admits(std::string_view text, Span region, const RegionFilter& f) noexcept 
   }
   if (digits < f.min_digits || best_run < f.min_digit_run || counted < f.min_counted) return false;
   return f.shape == nullptr || f.shape(text.substr(region.begin, region.end - region.begin));
-}
-
-bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
-  if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
-  if (f.min_counted == 0) return true;
-  if (f.counted_byte == '.') return c.dots >= f.min_counted;
-  if (f.counted_byte == '-') return c.dashes >= f.min_counted;
-  return true;
 }
 
 std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept {

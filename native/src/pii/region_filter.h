@@ -11,9 +11,10 @@
 //   - every byte of every match is a `member` byte, so a match lies inside
 //     one maximal run of member bytes (a region);
 //   - every match holds a seed (a byte that `seed` finds and `verify`
-//     accepts) and meets the region's counts (length, digits, ...).
-// A region without a verified seed, or short of a count, cannot hold a
-// match and is skipped. Inside a region the pattern is searched exactly as
+//     accepts) and meets the region's counts (length, digits, ...) and,
+//     where the filter has one, its `shape` (the digit groups it needs).
+// A region without a verified seed, short of a count or of the wrong
+// shape cannot hold a match and is skipped. Inside a region the pattern is searched exactly as
 // over the whole text: the subject still begins at the text's start and
 // ends one character past the region, so \b sees the real neighbours. The
 // matches found are therefore exactly those of a whole-text scan.
@@ -117,8 +118,15 @@ struct Span {
 [[nodiscard]] std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept;
 
 // True when a cluster may hold a region the filter admits (filters whose
-// members are all cluster bytes only).
-[[nodiscard]] bool cluster_admits(const DigitCluster& cluster, const RegionFilter& filter) noexcept;
+// members are all cluster bytes only). Inline: every digit scan asks it of
+// every cluster of the text.
+[[nodiscard]] inline bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
+  if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
+  if (f.min_counted == 0) return true;
+  if (f.counted_byte == '.') return c.dots >= f.min_counted;
+  if (f.counted_byte == '-') return c.dashes >= f.min_counted;
+  return true;
+}
 
 }  // namespace region_detail
 

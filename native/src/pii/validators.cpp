@@ -60,18 +60,28 @@ bool validate_iban(std::string_view text) noexcept {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t at = pos;
-    const char32_t c = utf8::next(text, pos);
-    if (utf8::is_white_space(c)) continue;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;  // ASCII, the usual case: no decoding
+      if (utf8::is_white_space(static_cast<unsigned char>(text[at]))) continue;
+    } else if (utf8::is_white_space(utf8::next(text, pos))) {
+      continue;
+    }
     for (std::size_t k = at; k < pos; ++k) {
       if (len == compact.size()) return false;  // longer than 34 bytes
       compact[len++] = text[k];
     }
   }
   if (len < 15) return false;
-  unsigned remainder = 0;
-  auto feed = [&remainder](unsigned digit) { remainder = (remainder * 10 + digit) % 97; };
+  // The remainder is taken only when the number grows large: one division
+  // per character made a chain of dependent divisions the length of the
+  // number, the dearest part of a check that runs on every IBAN found.
+  std::uint64_t remainder = 0;
+  auto feed = [&remainder](unsigned digit) {
+    remainder = remainder * 10 + digit;
+    if (remainder >= 100'000'000'000'000'000ull) remainder %= 97;
+  };
   for (std::size_t k = 0; k < len; ++k) {
-    const char c = compact[(k + 4) % len];  // the first four characters move to the end
+    const char c = compact[k + 4 < len ? k + 4 : k + 4 - len];  // the first four characters move to the end
     if (is_ascii_digit(c)) {
       feed(static_cast<unsigned>(c - '0'));
     } else if (is_upper(c)) {
@@ -82,7 +92,7 @@ bool validate_iban(std::string_view text) noexcept {
       return false;
     }
   }
-  return remainder == 1;
+  return remainder % 97 == 1;
 }
 
 bool validate_ipv6(std::string_view text) noexcept {

@@ -82,7 +82,7 @@ TEST(ByteSearch, EqualsPlainLoopsFromEveryStart) {
   const std::string_view triple_sets[] = {"acc", "mrnmed", "cascaudoc", "cascaudocca\x80", "mrnmedchapat"};
   const std::string_view pair_sets[] = {"mr", "mrme", "cadoac", "mrmecapa"};
   for (std::uint64_t seed = 1; seed <= 6; ++seed) {
-    for (const std::size_t size : {0u, 1u, 2u, 15u, 17u, 18u, 33u, 200u}) {
+    for (const std::size_t size : {0u, 1u, 2u, 15u, 17u, 18u, 33u, 34u, 35u, 51u, 66u, 200u}) {
       const std::string text = sparse_text(seed, size);
       SCOPED_TRACE("seed " + std::to_string(seed) + " size " + std::to_string(size));
       for (std::size_t from = 0; from <= text.size(); ++from) {

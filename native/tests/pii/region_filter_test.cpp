@@ -60,6 +60,9 @@ class FragmentText {
         "0612 34 5678", "06 1234 5678", "12 34567", "0123 456 78", "12-34-56", "(12)345678",
         // Insurance numbers with ASCII and non-ASCII spaces after the letters.
         "CE 123456D", "JG\u300012\u300034\u300056\u3000A", "AB\u00a0123456C", "TW\u205f12 34 56 B",
+        // National numbers with some of their separators left out.
+        "943 4765919", "943476 5919", "130 692544", "130692 544", "123-456789", "1234 56789018", "12345678 9018",
+        "900101 1234567", "9001011234567", "123 456 789", "123\u00a0456\u00a0789", "943\u2009476\u20095919",
     };
     std::string out;
     for (std::size_t i = 0; i < fragments; ++i) {
