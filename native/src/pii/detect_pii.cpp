@@ -162,14 +162,18 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
     for (const std::size_t i : entries) n += redactors[i].occurrences();
     return n;
   };
+  // A text of a few blocks is cut finer, down to a quarter of the size:
+  // the two block buffers are fresh memory, whose first touch, page by
+  // page, is much of a first call on such a text.
+  const std::size_t block = std::min(tuning.block_bytes, std::max(tuning.block_bytes / 4, text.size() / 16));
   // The two block buffers are sized once, so no scan of any block has to
   // grow them (a grown buffer is fresh memory, paid for page by page).
-  w.text.reserve(tuning.block_bytes + tuning.block_bytes / 4);
-  w.spare.reserve(tuning.block_bytes + tuning.block_bytes / 4);
+  w.text.reserve(block + block / 4);
+  w.spare.reserve(block + block / 4);
   InPlaceRewriter rewriter(text);
   while (!rewriter.rest().empty()) {
     const std::string_view rest = rewriter.rest();
-    const std::size_t end = block_end(rest, tuning.block_bytes);
+    const std::size_t end = block_end(rest, block);
     w.text.assign(rest.substr(0, end));
     w.digits.reset();
     const std::uint64_t before = replaced();
