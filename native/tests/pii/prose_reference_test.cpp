@@ -9,6 +9,7 @@
 #include "machine_prose.h"
 #include "pii/detect_pii.h"
 #include "pii_corpus.h"
+#include "same_detection.h"
 
 namespace pellorin {
 namespace {
@@ -42,13 +43,7 @@ TEST(ProseReference, FastScansEqualTheReferenceOnThisMachinesProse) {
     auto slow = run_detectors_with(text, flags, ctx, no_names, {false, 0, 1});
     ASSERT_TRUE(fast.has_value());
     ASSERT_TRUE(slow.has_value());
-    EXPECT_TRUE(fast->text == slow->text);
-    EXPECT_EQ(fast->counters, slow->counters);
-    ASSERT_EQ(fast->findings.size(), slow->findings.size());
-    for (std::size_t i = 0; i < fast->findings.size(); ++i) {
-      ASSERT_EQ(fast->findings[i].original, slow->findings[i].original) << "finding " << i;
-      ASSERT_EQ(fast->findings[i].replacement, slow->findings[i].replacement) << "finding " << i;
-    }
+    expect_same_detection(*fast, *slow);
     EXPECT_GT(slow->findings.size(), c.bytes / c.every / 4);  // not vacuous
   }
 }

@@ -16,6 +16,7 @@
 #include "pii/redaction_scans.h"
 #include "pii/region_filter.h"
 #include "pii/start_filter.h"
+#include "same_detection.h"
 
 namespace pellorin {
 namespace {
@@ -391,14 +392,7 @@ TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
     auto slow = run_detectors_with(*c.text, flags, ctx, find_ann, {false, 0});
     ASSERT_TRUE(fast.has_value());
     ASSERT_TRUE(slow.has_value());
-    EXPECT_TRUE(fast->text == slow->text);
-    EXPECT_EQ(fast->counters, slow->counters);
-    ASSERT_EQ(fast->findings.size(), slow->findings.size());
-    for (std::size_t i = 0; i < fast->findings.size(); ++i) {
-      EXPECT_EQ(fast->findings[i].kind, slow->findings[i].kind);
-      EXPECT_EQ(fast->findings[i].original, slow->findings[i].original);
-      EXPECT_EQ(fast->findings[i].replacement, slow->findings[i].replacement);
-    }
+    expect_same_detection(*fast, *slow);
     EXPECT_GT(slow->findings.size(), 20u);  // not vacuous
   }
 }
