@@ -47,12 +47,6 @@ class Wavefront {
     cv_.notify_all();  // done or failed: nobody waits for work any more
   }
 
-  void stop() {
-    const std::scoped_lock lock(mutex_);
-    failed_ = true;
-    cv_.notify_all();
-  }
-
   [[nodiscard]] bool failed() const noexcept { return failed_; }
   void rethrow() const {
     if (exception_) std::rethrow_exception(exception_);

@@ -146,14 +146,8 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
   // Below some sixteen blocks the threads cost more than they save: each
   // first touches memory of its own, and a document of a megabyte or two
   // is scanned in a few milliseconds on one.
-  if (threads > 1 && text.size() >= 16 * tuning.block_bytes) {
-    // Smaller blocks for a text of only a few, so that every thread has
-    // some; not below a quarter of the size, whose scans would spend more
-    // on their set-up per block.
-    const std::size_t per_thread = text.size() / (4 * static_cast<std::size_t>(threads));
-    const std::size_t block = std::min(tuning.block_bytes, std::max(tuning.block_bytes / 4, per_thread));
-    return run_blocks_in_parallel(text, entries, enabled, redactors, tuning.prefilter, block, threads);
-  }
+  if (threads > 1 && text.size() >= 16 * tuning.block_bytes)
+    return run_blocks_in_parallel(text, entries, enabled, redactors, tuning.prefilter, tuning.block_bytes, threads);
   // Each block is copied out (the scans rebuild it in cache-sized buffers)
   // and its result written back into the text's own buffer, so a large
   // text needs no second buffer of its size.
