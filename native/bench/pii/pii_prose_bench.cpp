@@ -381,7 +381,9 @@ int main(int argc, char** argv) {
                    "/usr/share/doc/*/copyright)\n", s.kind);
       continue;
     }
-    const int warm_calls = s.mib >= 100 ? 2 : 4;
+    // The same number of later calls at every size: "warm" is the best of
+    // them, and fewer tries at one size would bias the size ratios.
+    const int warm_calls = 4;
     const Figures f = best_of(repeat, self, "path", corpus, warm_calls);
     if (!f.ok) {
       std::printf("%-10s %5zu   (child failed)\n", s.kind, s.mib);
