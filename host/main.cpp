@@ -11,6 +11,7 @@
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
 #include "pellorin/app/screenshot.h"
+#include "pellorin_common/no_core_dumps.h"
 #include "desktop/desktop_integration_channel.h"
 #include "desktop/x11_window_manager.h"
 #include "ocr/ocr_engine_loader.h"
@@ -44,6 +45,9 @@ void registerPlatformServices() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else: from the first document on, this process's
+  // memory holds what the user wants kept private.
+  (void)pellorin::disable_core_dumps();
   if (const auto problem = pellorin::host::displayProblem(argc, argv)) {
     std::fprintf(stderr, "pellorin: %s\n", qPrintable(*problem));
     return 2;

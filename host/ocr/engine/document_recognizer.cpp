@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "pdf_page_renderer.h"
+#include "pellorin/poppler_global_params.h"
 #include "tessdata_languages.h"
 #include "tesseract_recognizer.h"
 
@@ -62,6 +63,10 @@ std::string recognizeImageFile(const std::string& path, const std::vector<std::s
 std::string recognizePdf(const std::string& path, const std::vector<std::string>& languages,
                          const CancelFlag& cancel) {
   quietLibraries();
+  // poppler-cpp makes Poppler's shared settings at its first open document
+  // and deletes them at its last close, under the feet of the PDF reader
+  // of the engine in this same process; held here, they stay.
+  hold_poppler_global_params();
   const PopplerDocumentPtr document(poppler::document::load_from_file(path));
   if (!document || document->is_locked()) return {};
   const int pages = std::min(document->pages(), kMaxPdfPages);

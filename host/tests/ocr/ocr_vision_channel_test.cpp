@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "core/bridge/ffi_bridge.h"
 #include "core/channels/method_channel.h"
 #include "pellorin/app/app_engine.h"
 #include "core/services/ocr_service.h"
@@ -161,6 +162,35 @@ TEST(OcrChannelEndToEnd, TheAppsOcrServiceReadsAScanThroughTheModule) {
   EXPECT_EQ(await(ocr.recognizeTextFromBytes(pdf, true, {"eng"})), QStringLiteral("PRINTED PAGE"));
   EXPECT_EQ(await(ocr.recognizeTextFromBytes("not an image at all", false, {"eng"})), QString());
   EXPECT_TRUE(QDir(OcrTempFolder::defaultPath()).entryList(QDir::Files).isEmpty());
+}
+
+// The program's path for a scan dropped before a text PDF: the engine
+// finds no text, the module recognises the scan, and the engine reads the
+// next PDF in the same process, both readers over one Poppler.
+TEST(OcrChannelEndToEnd, ATextPdfAfterARecognisedScanIsRead) {
+  auto channels = std::make_shared<MethodChannelRegistry>();
+  OcrVisionChannel::attach(*channels, moduleOcrEngine());
+  AppEngine mainWindow({});
+  mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
+  const OcrService& ocr = mainWindow.scope().read(ocrServiceProvider);
+  const QByteArray scan = pellorin::testing::makeScannedPdf(pellorin::testing::textImage({"SCANNED LETTER"}));
+  const SanitizeConfig config;
+
+  const std::optional<SanitizeResult> first = await(FfiBridge::sanitizeBytesInIsolate(scan, config));
+  ASSERT_TRUE(first && first->isFailure());
+  EXPECT_EQ(first->failure().code, SanitizeErrorCode::scannedPdfNeedsOcr);
+  // From a file of its own: the other end-to-end case watches the shared
+  // folder of temporary copies.
+  QTemporaryDir docs;
+  const QString scanPath = docs.filePath(QStringLiteral("scan.pdf"));
+  ASSERT_TRUE(pellorin::testing::writeFile(scanPath, scan));
+  EXPECT_EQ(await(ocr.recognizeTextFromPath(scanPath, {"eng"})), QStringLiteral("SCANNED LETTER"));
+  const std::optional<SanitizeResult> text =
+      await(FfiBridge::sanitizeBytesInIsolate(pellorin::testing::makePdf({{{"QUARTERLY REPORT"}}}), config));
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(text->isSuccess()) << text->failure().toString().toStdString();
+  EXPECT_TRUE(text->success().sourceText.contains(QStringLiteral("QUARTERLY REPORT")))
+      << text->success().sourceText.toStdString();
 }
 
 }  // namespace

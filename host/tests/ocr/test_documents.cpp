@@ -35,6 +35,27 @@ QByteArray contentFor(const TestPdfPage& page) {
   return s + "ET\n";
 }
 
+QByteArray stream(const QByteArray& dictionaryEntries, const QByteArray& data) {
+  return "<< " + dictionaryEntries + "/Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+// Objects 1, 2, ... in order, with their cross-reference table.
+QByteArray assemblePdf(const std::vector<QByteArray>& objects) {
+  QByteArray pdf = "%PDF-1.4\n";
+  std::vector<qsizetype> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
+  for (qsizetype off : offsets) pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(objects.size() + 1)) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 }  // namespace
 
 QByteArray makePdf(const std::vector<TestPdfPage>& pages) {
@@ -49,21 +70,31 @@ QByteArray makePdf(const std::vector<TestPdfPage>& pages) {
     objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(p.width) + ' ' +
                       QByteArray::number(p.height) + "] /Rotate " + QByteArray::number(p.rotate) +
                       " /Resources << /Font << /F1 3 0 R >> >> /Contents " + QByteArray::number(5 + 2 * i) + " 0 R >>");
-    const QByteArray content = contentFor(p);
-    objects.push_back("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+    objects.push_back(stream({}, contentFor(p)));
   }
-  QByteArray pdf = "%PDF-1.4\n";
-  std::vector<qsizetype> offsets;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += QByteArray::number(qsizetype(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 " + QByteArray::number(qsizetype(objects.size() + 1)) + "\n0000000000 65535 f \n";
-  for (qsizetype off : offsets) pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(qsizetype(objects.size() + 1)) + " /Root 1 0 R >>\nstartxref\n" +
-         QByteArray::number(xref) + "\n%%EOF\n";
-  return pdf;
+  return assemblePdf(objects);
+}
+
+QByteArray makeScannedPdf(const QImage& image, int dpi) {
+  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  QByteArray pixels;
+  for (int y = 0; y < grey.height(); ++y)
+    pixels.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+  // qCompress() puts the length in front of a zlib stream, which is what
+  // /FlateDecode reads.
+  const QByteArray deflated = qCompress(pixels).mid(4);
+  const QByteArray width = QByteArray::number(double(grey.width()) * 72 / dpi);
+  const QByteArray height = QByteArray::number(double(grey.height()) * 72 / dpi);
+  return assemblePdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + ' ' + height +
+          "] /Resources << /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>",
+      stream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(grey.width()) + " /Height " +
+                 QByteArray::number(grey.height()) + " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode ",
+             deflated),
+      stream({}, "q " + width + " 0 0 " + height + " 0 0 cm /Im1 Do Q"),
+  });
 }
 
 QImage textImage(const QStringList& lines, QSize size) {

@@ -22,6 +22,10 @@ struct TestPdfPage {
 
 [[nodiscard]] QByteArray makePdf(const std::vector<TestPdfPage>& pages);
 
+// A scan: one page that is only `image` (drawn as 8-bit grey at `dpi`),
+// with no text layer.
+[[nodiscard]] QByteArray makeScannedPdf(const QImage& image, int dpi = 200);
+
 // Black text on white, 48 px DejaVu Sans, one line under the other.
 [[nodiscard]] QImage textImage(const QStringList& lines, QSize size = QSize(1400, 400));
 

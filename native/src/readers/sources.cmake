@@ -43,7 +43,7 @@ target_link_libraries(pellorin_engine PUBLIC ${PELLORIN_READERS_LIBRARIES})
 add_executable(pellorin_xls_reader ${CMAKE_CURRENT_LIST_DIR}/xls_reader_main.cpp ${PELLORIN_XLS_READING_SOURCES}
                ${CMAKE_CURRENT_LIST_DIR}/../core/utf8.cpp)
 target_include_directories(pellorin_xls_reader PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(pellorin_xls_reader PRIVATE PkgConfig::FREEXL)
+target_link_libraries(pellorin_xls_reader PRIVATE PkgConfig::FREEXL pellorin_common)
 set_target_properties(pellorin_xls_reader PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
 add_dependencies(pellorin_engine pellorin_xls_reader)
 if(PELLORIN_SANITIZE)

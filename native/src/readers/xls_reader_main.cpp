@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "pellorin_common/no_core_dumps.h"
 #include "readers/xls_sheets.h"
 #include "readers/xls_wire.h"
 
@@ -53,9 +54,8 @@ bool read_all(int fd, std::string& out) {
 }  // namespace
 
 int main() {
-  // A crash must not leave a core file holding the document.
-  const rlimit no_core{0, 0};
-  (void)setrlimit(RLIMIT_CORE, &no_core);
+  // A crash must not leave a core dump holding the document.
+  (void)pellorin::disable_core_dumps();
 #if !defined(__SANITIZE_ADDRESS__) && !defined(PELLORIN_NO_MEMORY_LIMIT)
   // FreeXL keeps a 16-byte slot for every cell of every sheet's stated
   // range; a hostile file's allocations fail here instead of pressing the

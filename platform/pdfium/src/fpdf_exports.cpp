@@ -7,20 +7,18 @@
 // once; callers serialise their calls. Nothing throws out of a function.
 #include <Page.h>
 #include <PDFDoc.h>
-#include <Error.h>
 #include <ErrorCodes.h>
-#include <GlobalParams.h>
 #include <Stream.h>
 
 #include <atomic>
 #include <climits>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "glyph_collector.h"
+#include "pellorin/poppler_global_params.h"
 
 #define PDFIUM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -67,17 +65,10 @@ namespace {
 // what the leak checker of the sanitizer builds reads wrongly.)
 std::atomic<unsigned long> last_error{kErrSuccess};
 
-// Poppler reports every damaged object on standard error; a library that
-// reads untrusted documents for an engine that prints nothing stays quiet.
-void ignore_poppler_error(ErrorCategory, Goffset, const char*) {}
-
-void init_once() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    globalParams = std::make_unique<GlobalParams>();
-    setErrorCallback(ignore_poppler_error);
-  });
-}
+// Poppler's settings are shared with every other Poppler user in the
+// process (the host's text recognition among them); their one owner keeps
+// them, and keeps Poppler's error reports quiet.
+void init_once() { pellorin::hold_poppler_global_params(); }
 
 unsigned long error_for(int poppler_code) {
   switch (poppler_code) {
