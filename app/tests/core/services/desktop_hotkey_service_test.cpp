@@ -169,6 +169,10 @@ TEST_F(HotkeyFlowTest, OutcomesClipboardAndNotices) {
       EXPECT_TRUE(presented[0].sanitized.isEmpty() && presented[0].original.isEmpty());
     }
     EXPECT_FALSE(service().isRunning());
+    // The user answers the pop-up, so the next press starts afresh.
+    const int popupOwner = 0;
+    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+                                                               {u"action"_qs, QString::fromLatin1(R"({"name":"copied"})")})));
   }
 }
 

@@ -58,8 +58,9 @@ class UserTextTest : public ::testing::Test {
 TEST_F(UserTextTest, LabelsShowUserAndDocumentTextAsTyped) {
   auto& config = scope.read(sanitizeConfigProvider);
   const CustomPiiRule rule{QStringLiteral("r1"), kHostile, QStringLiteral("X\\d"), true};
-  config.set(config.value().copyWith({.allowlist = QStringList{kHostile}, .useCustomPii = true,
-                                      .customRules = QList<CustomPiiRule>{rule}}));
+  SanitizeConfig next = config.value().copyWith({.useCustomPii = true, .customRules = QList<CustomPiiRule>{rule}});
+  next.allowlist = QStringList{kHostile};
+  config.set(next);
   struct Place {
     const char* what;
     std::function<QLabel*()> build;  // the label that shows the hostile text
