@@ -66,6 +66,7 @@ class FakeShare final : public ShareService {
 class FakeClipboard final : public ClipboardAccessService {
  public:
   void setText(const QString& t) override { text = t; }
+  void clear() override { text.reset(); }
   QFuture<std::optional<QString>> readText(int timeoutMs) override;
   std::optional<QString> text;
 };

@@ -151,6 +151,9 @@ class ClipboardAccessService {
  public:
   virtual ~ClipboardAccessService() = default;
   virtual void setText(const QString& text) = 0;
+  // Leaves the clipboard holding nothing (for one that held nothing before
+  // the application put something there).
+  virtual void clear() = 0;
   // The clipboard's plain text, none when it holds none or the owner did not
   // answer within the timeout.
   [[nodiscard]] virtual QFuture<std::optional<QString>> readText(int timeoutMs) = 0;

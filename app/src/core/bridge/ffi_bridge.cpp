@@ -7,6 +7,7 @@
 #include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
+#include "shared/text/secure_wipe.h"
 
 namespace pellorin {
 
@@ -39,7 +40,13 @@ bool FfiBridge::supportsDeepScan() const {
 
 SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
   const UniqueResponse response(bindings_->sanitizeDocument(&record), bindings_->freeString);
-  return readResponse(response);
+  SanitizeResult result = readResponse(response);
+  // The result holds the app's own copies now; the engine's strings (the
+  // source text, the sanitized text, the findings with their originals)
+  // are zeroed before the engine gets them back.
+  const SanitizeResponseFfi& r = response.record();
+  for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) wipeCString(s);
+  return result;
 }
 
 SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {

@@ -131,4 +131,22 @@ std::optional<QString> joinedCustomPatternError(const SanitizeConfig& config) {
   return std::nullopt;
 }
 
+std::optional<QString> customRuleClashMessage(const SanitizeConfig& next, const QString& ruleName) {
+  const std::optional<QString> error = joinedCustomPatternError(next);
+  if (!error) return std::nullopt;
+  QString name = ruleName;
+  if (name.isEmpty()) {
+    SanitizeConfig prefix = next;
+    prefix.customRules.clear();
+    for (const CustomPiiRule& rule : next.customRules) {
+      prefix.customRules.append(rule);
+      if (rule.enabled && joinedCustomPatternError(prefix)) {
+        name = rule.name;
+        break;
+      }
+    }
+  }
+  return QStringLiteral("Rule \"%1\" clashes with another rule: %2").arg(name, *error);
+}
+
 }  // namespace pellorin

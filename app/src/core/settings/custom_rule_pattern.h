@@ -48,4 +48,11 @@ struct CustomRulePreview {
 // one by one but not together, such as two groups with one name.
 [[nodiscard]] std::optional<QString> joinedCustomPatternError(const SanitizeConfig& config);
 
+// What every place that saves a rule or switches rules on says when `next`
+// would not compile once joined, so the engine would refuse every run:
+// "Rule "<name>" clashes with another rule: <error>". None when it
+// compiles. Names `ruleName`; without one, the first enabled rule at which
+// the join stops compiling (switching all rules on at once).
+[[nodiscard]] std::optional<QString> customRuleClashMessage(const SanitizeConfig& next, const QString& ruleName = {});
+
 }  // namespace pellorin

@@ -75,6 +75,7 @@ void InspectorScreen::buildUi() {
   bodies_ = new QStackedWidget(content_);
   bodies_->setObjectName(QStringLiteral("inspectorBodies"));
   idle_ = new IdleBody(bodies_);
+  idle_->showEngine(!inspector_.isStub(), deepScanSupported_);
   loading_ = new LoadingBody(bodies_);
   error_ = new ErrorBody(bodies_);
   success_ = new SuccessBody(bodies_);

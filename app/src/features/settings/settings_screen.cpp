@@ -65,6 +65,7 @@ const QList<CategoryInfo>& categoryTable() {
 
 QLabel* label(const QString& text, const char* style, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   if (style != nullptr) l->setProperty("textStyle", QString::fromLatin1(style));
   return l;
 }

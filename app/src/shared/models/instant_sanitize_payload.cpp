@@ -10,6 +10,7 @@ QString InstantSanitizePayload::toJson() const {
   j["sanitized"] = sanitized.toStdString();
   j["redactions"] = redactions;
   j["deepScan"] = deepScan;
+  if (!notice.isEmpty()) j["notice"] = notice.toStdString();
   return QString::fromStdString(j.dump());
 }
 
@@ -23,8 +24,15 @@ std::optional<InstantSanitizePayload> InstantSanitizePayload::fromJson(const QSt
   };
   p.original = readText("original");
   p.sanitized = readText("sanitized");
+  p.notice = readText("notice");
   if (const auto it = j.find("redactions"); it != j.end() && it->is_number()) p.redactions = it->get<std::int64_t>();
   if (const auto it = j.find("deepScan"); it != j.end() && it->is_boolean()) p.deepScan = it->get<bool>();
+  return p;
+}
+
+InstantSanitizePayload InstantSanitizePayload::noticeOnly(const QString& notice) {
+  InstantSanitizePayload p;
+  p.notice = notice;
   return p;
 }
 

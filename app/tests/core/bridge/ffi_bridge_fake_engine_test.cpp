@@ -308,6 +308,9 @@ TEST_F(FakeEngineTest, SuccessCopiesEveryStringAndCounterThenReleasesThem) {
   ASSERT_EQ(s.counts.size(), 1u);
   EXPECT_EQ(s.counts[0].first, QStringLiteral("EMAIL"));
   EXPECT_EQ(fake().fake_engine_frees(), 4);
+  // The source text and the findings' originals do not linger in freed
+  // engine memory.
+  EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
 }
 
 TEST_F(FakeEngineTest, AbsentOptionalStringsReadAsEmpty) {

@@ -208,6 +208,49 @@ TEST_F(InspectorScreenTest, ProfileChipsFollowTheConfigurationAndATapAppliesAndR
   EXPECT_EQ(chip("custom"), nullptr);
 }
 
+// The start page and the profile tool tips claim only what this build's
+// engine does: names need a name model, and the library may be missing.
+TEST_F(InspectorScreenTest, ClaimsFollowWhatTheEngineCanDo) {
+  const struct {
+    bool stub;
+    bool names;
+    const char* engineLine;
+  } rows[] = {
+      {false, true, "Compiled on-device engine with NER"},
+      {false, false, "Compiled on-device engine; name detection not included in this build"},
+      {true, false, "Engine library not found: basic fallback detectors, text only"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.engineLine);
+    auto fake = std::make_shared<FakeEngine>();
+    fake->stub = r.stub;
+    fake->deepScan = r.names;
+    ProviderScope own;
+    own.read(inspectorEngineProvider).engine = fake;
+    own.read(textRecognizerProvider).recognizer = recognizer;
+    InspectorScreen page(own, host);
+    page.resize(1280, 840);
+    page.show();
+    auto* line = page.findChild<QLabel*>(QStringLiteral("engineGuarantee"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QString::fromUtf8(r.engineLine));
+    for (QLabel* l : page.findChildren<QLabel*>()) EXPECT_FALSE(l->text().contains(u"zeroed immediately"_qs));
+
+    page.notifier().processDocument();
+    fake->textCalls.back().answer.finish(resultWith(QStringLiteral("text")));
+    ASSERT_TRUE(settle([&] { return page.notifier().value().isSuccess(); }));
+    QStringList tips;
+    for (const char* name : {"legal", "gdpr"}) {
+      auto* chip = visibleChild<QPushButton>(page.successBody(), QStringLiteral("profileChip_") + QString::fromLatin1(name));
+      ASSERT_NE(chip, nullptr);
+      tips << chip->toolTip();
+    }
+    EXPECT_EQ(tips[0].contains(u"names via Deep Scan"_qs), r.names) << tips[0].toStdString();
+    EXPECT_EQ(tips[1].contains(u"incl. names"_qs), r.names) << tips[1].toStdString();
+    EXPECT_EQ(visibleChild<QAbstractButton>(page.successBody(), QStringLiteral("deepScanSwitch")) != nullptr, r.names);
+  }
+}
+
 TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();
