@@ -80,6 +80,15 @@ bool is_list_item(std::string_view body) {
 
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 
+std::string_view last_word(std::string_view s) {
+  const std::size_t space = s.find_last_of(" \t");
+  return space == std::string_view::npos ? s : s.substr(space + 1);
+}
+
+std::string_view first_word(std::string_view s) { return s.substr(0, s.find_first_of(" \t\r")); }
+
+bool has_at_sign(std::string_view word) { return word.find('@') != std::string_view::npos; }
+
 // Whether `line` continues as a wrapped sentence on `next`.
 bool joins(std::string_view line, std::string_view next) {
   if (line.empty() || next.empty()) return false;
@@ -98,7 +107,10 @@ bool joins(std::string_view line, std::string_view next) {
   if (trimmed.empty()) return false;
   const char last = trimmed.back();
   if (!is_lower(last) && !(last >= '0' && last <= '9')) return false;
-  return is_lower(next[0]);
+  // A word with an "@" at either side of the break is an address cut by
+  // the line end ("jane.doe@exam" / "ple.com"): a space would split it for
+  // good, while the line break lets the e-mail detector join its pieces.
+  return !has_at_sign(last_word(trimmed)) && !has_at_sign(first_word(next));
 }
 
 // Compacts a text in place from front to back: input bytes are kept or
