@@ -151,15 +151,20 @@ void chain_from(std::string_view text, std::size_t nl, std::size_t a, std::size_
   for (;;) {
     std::size_t end = b;
     while (end < text.size() && end - b < kMaxPieceBytes && is(byte(end), j.piece)) ++end;
-    c.joined.append(j.separator);
+    std::size_t nl2 = end;
+    while (nl2 < text.size() && (text[nl2] == ' ' || text[nl2] == '\t' || text[nl2] == '\r')) ++nl2;
+    // A piece that reaches its line's end ends where the line's text does.
+    if (nl2 < text.size() && text[nl2] == '\n')
+      while (end > b && text[end - 1] == ' ') --end;
+    // A piece that ends in a group separator of its own needs no other.
+    if (c.joined.empty() || !is(static_cast<unsigned char>(c.joined.back()), kSpace | kDash))
+      c.joined.append(j.separator);
     c.at_joined[c.pieces] = c.joined.size();
     c.at_text[c.pieces] = b;
     c.length[c.pieces] = end - b;
     ++c.pieces;
     c.joined.append(text.substr(b, end - b));
     // The piece fills the rest of its line and the next break goes on.
-    std::size_t nl2 = end;
-    while (nl2 < text.size() && (text[nl2] == ' ' || text[nl2] == '\t' || text[nl2] == '\r')) ++nl2;
     std::size_t a2 = 0, b2 = 0;
     if (c.pieces < kMaxPieces && nl2 < text.size() && text[nl2] == '\n' && break_at(text, nl2, j, a2, b2) &&
         a2 == end) {
@@ -292,10 +297,11 @@ std::expected<void, std::string> values_of_chain(std::string_view text, PiiKind 
     if (!*taken || !c.crosses(m.start(), end)) return;
     BrokenValue v{c.text_offset(m.start()), c.text_offset(end), c.joined.substr(m.start(), end - m.start()), false};
     // A line break stays after the replacement when the value's last line
-    // goes on after it, so that text keeps a line of its own.
+    // goes on with more words, so they keep a line of their own;
+    // punctuation right after the value stays with it.
     std::size_t after = v.end;
     while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\r')) ++after;
-    v.keep_break = after < text.size() && text[after] != '\n';
+    v.keep_break = after > v.end && after < text.size() && text[after] != '\n';
     out.push_back(std::move(v));
   });
   if (!walked) return std::unexpected(std::move(walked.error()));

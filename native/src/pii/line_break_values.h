@@ -17,10 +17,11 @@
 // check accepts it (IBAN and card check digits; a card must also start
 // like a card number and be grouped like one). A blank line ends a chain.
 //
-// Joined: IBAN and card groups with one space where the break stood (the
-// break separates groups as a space does, so a wrapped value and the same
-// value on one line are one finding); keys and addresses with nothing, as
-// they hold no spaces.
+// Joined: IBAN and card groups with one space where the break stood
+// (unless the piece before ends in a space or dash: the break separates
+// groups as a space does, so a wrapped value and the same value on one line
+// are one finding); keys and addresses with nothing, as they hold no
+// spaces.
 //
 // Only the line breaks, white space around them ([ \t\r] before, [ \t]
 // after) and the pieces are looked at, and a piece reaches no further than
@@ -48,9 +49,9 @@ struct BrokenValue {
   std::size_t begin = 0;  // [begin, end) of the text: the value's pieces and the break between them
   std::size_t end = 0;
   std::string value;      // the pieces joined (see above): the finding's original
-  // The value's last line goes on after it: one line break is kept after
-  // the replacement so that text keeps a line of its own. Otherwise the
-  // replacement takes the value's lines, breaks included.
+  // The value's last line goes on with more words after white space: one
+  // line break is kept after the replacement so they keep a line of their
+  // own. Otherwise the replacement takes the value's lines, breaks included.
   bool keep_break = false;
 };
 
