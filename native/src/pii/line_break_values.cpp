@@ -178,11 +178,58 @@ void chain_from(std::string_view text, std::size_t nl, std::size_t a, std::size_
   }
 }
 
+// Whether `s` holds one of the fixed texts every key of the SECRET
+// pattern contains (its prefixes, or the "_" of the payment keys).
+bool has_key_prefix(std::string_view s) {
+  for (std::size_t i = 0; i + 2 < s.size(); ++i) {
+    const std::string_view r = s.substr(i);
+    switch (s[i]) {
+      case 'A': if (r.starts_with("AKIA") || r.starts_with("ASIA") || r.starts_with("AIza")) return true; break;
+      case 'g': if (r.starts_with("gh")) return true; break;
+      case 's': if (r.starts_with("sk-") || r.starts_with("sk_")) return true; break;
+      case 'p': if (r.starts_with("proj-") || r.starts_with("pk_")) return true; break;
+      case 'r': if (r.starts_with("rk_")) return true; break;
+      case 'x': if (r.starts_with("xox")) return true; break;
+      case 'S': if (r.starts_with("SG.")) return true; break;
+      case 'e': if (r.starts_with("eyJ")) return true; break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// A test on the two pieces next to a break, without copying them, that
+// most breaks of ordinary prose fail: a value that starts in the piece
+// before the break shows its key prefix there, an address its "@" in one
+// of the two, an IBAN or card a few digits. (A value that only starts on
+// a later line is looked for from the break before it.)
+bool may_start_chain(PiiKind kind, std::string_view text, std::size_t a, std::size_t b, const Joining& j) {
+  std::size_t begin = a;
+  bool key_mark = false;  // every key prefix holds a "-", "_", "A", "J" or "G."
+  for (; begin > 0 && a - begin < kMaxPieceBytes && is(static_cast<unsigned char>(text[begin - 1]), j.piece); --begin) {
+    const char c = text[begin - 1];
+    key_mark = key_mark || c == '-' || c == '_' || c == 'A' || c == 'J' || (c == '.' && begin >= 2 && text[begin - 2] == 'G');
+  }
+  const std::string_view before = text.substr(begin, a - begin);
+  if (kind == PiiKind::Secret) return key_mark && has_key_prefix(before);
+  std::size_t end = b;
+  while (end < text.size() && end - b < kMaxPieceBytes && is(static_cast<unsigned char>(text[end]), j.piece)) ++end;
+  const std::string_view after = text.substr(b, end - b);
+  if (kind == PiiKind::Email) return before.find('@') != std::string_view::npos || after.find('@') != std::string_view::npos;
+  return count_digits(before) + count_digits(after) >= 4;
+}
+
 // Cheap tests that most breaks of ordinary prose fail before any search.
 bool worth_searching(PiiKind kind, const Chain& c) {
-  if (kind == PiiKind::Email) return c.joined.find('@') != std::string::npos;
-  if (kind == PiiKind::Secret) return c.joined.size() >= kShortestKey;
-  return true;
+  switch (kind) {
+    case PiiKind::Email: return c.joined.find('@') != std::string::npos;
+    case PiiKind::Secret: return c.joined.size() >= kShortestKey && has_key_prefix(c.joined);
+    // Every IBAN has at least its two check digits and a few more; every
+    // card number thirteen digits.
+    case PiiKind::Iban: return count_digits(c.joined) >= 4;
+    case PiiKind::Card: return count_digits(c.joined) >= 13;
+    default: return true;
+  }
 }
 
 // Whether the category takes [start, end) of the chain as a value that
@@ -282,6 +329,52 @@ std::expected<std::size_t, std::string> valid_iban_prefix_end(std::string_view t
 
 namespace {
 
+// The line breaks worth a look, in order. An address that crosses a break
+// has its "@" in the piece right before or right after it (may_start_chain),
+// so for EMAIL only the breaks next to an "@" are visited: the first after
+// it and the last before it, when they lie within a piece's reach; most
+// text has few "@" and many line breaks. Every other kind visits them all.
+class BreakWalk {
+ public:
+  BreakWalk(std::string_view text, PiiKind kind, const Joining& j) : text_(text), mail_(kind == PiiKind::Email), j_(j) {}
+
+  std::size_t first() { return mail_ ? next_near_at(0) : text_.find('\n'); }
+  std::size_t next(std::size_t nl) { return mail_ ? next_near_at(nl + 1) : text_.find('\n', nl + 1); }
+
+ private:
+  // The first break at or after `from` that lies next to an "@".
+  std::size_t next_near_at(std::size_t from) {
+    for (;;) {
+      if (pending_ != std::string_view::npos && pending_ >= from) return std::exchange(pending_, std::string_view::npos);
+      pending_ = std::string_view::npos;
+      const std::size_t at = text_.find('@', std::max(from, scanned_));
+      if (at == std::string_view::npos) return std::string_view::npos;
+      scanned_ = at + 1;
+      // The break before the "@": the piece after it starts a line.
+      std::size_t p = at;
+      while (p > 0 && at - p <= kMaxPieceBytes && is(static_cast<unsigned char>(text_[p - 1]), j_.piece)) --p;
+      while (p > 0 && (text_[p - 1] == ' ' || text_[p - 1] == '\t')) --p;
+      const std::size_t before = p > 0 && text_[p - 1] == '\n' ? p - 1 : std::string_view::npos;
+      // The break after it: the piece before it ends a line.
+      std::size_t q = at + 1;
+      while (q < text_.size() && q - at <= kMaxPieceBytes && is(static_cast<unsigned char>(text_[q]), j_.piece)) ++q;
+      while (q < text_.size() && (text_[q] == ' ' || text_[q] == '\t' || text_[q] == '\r')) ++q;
+      const std::size_t after = q < text_.size() && text_[q] == '\n' ? q : std::string_view::npos;
+      if (before != std::string_view::npos && before >= from) {
+        pending_ = after;
+        return before;
+      }
+      if (after != std::string_view::npos && after >= from) return after;
+    }
+  }
+
+  std::string_view text_;
+  bool mail_;
+  const Joining& j_;
+  std::size_t scanned_ = 0;  // "@" before this were looked at
+  std::size_t pending_ = std::string_view::npos;
+};
+
 // The values of one chain, appended to `out` in text order.
 std::expected<void, std::string> values_of_chain(std::string_view text, PiiKind kind, const Regex& pattern,
                                                  const Chain& c, std::vector<BrokenValue>& out) {
@@ -319,9 +412,10 @@ std::expected<std::vector<BrokenValue>, std::string> find_broken_values(std::str
   Chain c;
   std::vector<BrokenValue> longer;
   std::size_t next_free = 0;  // breaks before this one were taken by a chain
-  for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1)) {
+  BreakWalk walk(text, kind, *j);
+  for (std::size_t nl = walk.first(); nl != std::string_view::npos; nl = walk.next(nl)) {
     std::size_t a = 0, b = 0;
-    if (nl < next_free || !break_at(text, nl, *j, a, b)) continue;
+    if (nl < next_free || !break_at(text, nl, *j, a, b) || !may_start_chain(kind, text, a, b, *j)) continue;
     std::size_t last_nl = nl;
     chain_from(text, nl, a, b, *j, c, last_nl);
     next_free = last_nl + 1;
