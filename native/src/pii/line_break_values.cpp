@@ -205,10 +205,14 @@ bool has_key_prefix(std::string_view s) {
 // a later line is looked for from the break before it.)
 bool may_start_chain(PiiKind kind, std::string_view text, std::size_t a, std::size_t b, const Joining& j) {
   std::size_t begin = a;
-  bool key_mark = false;  // every key prefix holds a "-", "_", "A", "J" or "G."
-  for (; begin > 0 && a - begin < kMaxPieceBytes && is(static_cast<unsigned char>(text[begin - 1]), j.piece); --begin) {
+  // Every key prefix holds a "-", "_", "G.", "yJ" or "AK", "AS", "AI".
+  bool key_mark = false;
+  for (char next = 0; begin > 0 && a - begin < kMaxPieceBytes && is(static_cast<unsigned char>(text[begin - 1]), j.piece);
+       --begin) {
     const char c = text[begin - 1];
-    key_mark = key_mark || c == '-' || c == '_' || c == 'A' || c == 'J' || (c == '.' && begin >= 2 && text[begin - 2] == 'G');
+    key_mark = key_mark || c == '-' || c == '_' || (c == 'G' && next == '.') || (c == 'y' && next == 'J') ||
+               (c == 'A' && (next == 'K' || next == 'S' || next == 'I'));
+    next = c;
   }
   const std::string_view before = text.substr(begin, a - begin);
   if (kind == PiiKind::Secret) return key_mark && has_key_prefix(before);
