@@ -13,6 +13,7 @@
 #include "core/fallback/ecma_regex.h"
 #include "core/fallback/stub_chunker.h"
 #include "core/fallback/stub_detectors.h"
+#include "core/fallback/stub_line_breaks.h"
 #include "core/fallback/stub_pseudonyms.h"
 #include "pellorin_common/part_tag.h"
 #include "pellorin_common/pii_categories.h"
@@ -215,10 +216,35 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
   const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
   QString out;
   qsizetype copied = 0;
-  const auto put = [&](qsizetype from, qsizetype to, const QString& replacement) {
+  // Values that line breaks cut give way to a replaced match they overlap
+  // (that match was whole on one line); all are numbered in text order.
+  QList<stub::BrokenValue> broken;
+  if (d != nullptr) {
+    broken = stub::brokenValues(text, *d);
+    broken.removeIf([&](const stub::BrokenValue& v) { return allow.keeps(v.value); });
+  }
+  qsizetype nextBroken = 0;
+  const auto emit = [&](qsizetype from, qsizetype to, const QString& value, bool keepBreak) {
     out += QStringView(text).sliced(copied, from - copied);
-    out += replacement;
+    out += table.replacementFor(value);
+    if (keepBreak) out += u'\n';
     copied = to;
+  };
+  const auto put = [&](qsizetype from, qsizetype to, const QString& value) {
+    for (; nextBroken < broken.size() && broken[nextBroken].begin < to; ++nextBroken) {
+      const stub::BrokenValue& v = broken[nextBroken];
+      if (v.end <= from) emit(v.begin, v.end, v.value, v.keepBreak);
+    }
+    emit(from, to, value, false);
+  };
+  const auto finish = [&] {
+    for (; nextBroken < broken.size(); ++nextBroken) {
+      const stub::BrokenValue& v = broken[nextBroken];
+      emit(v.begin, v.end, v.value, v.keepBreak);
+    }
+    if (copied == 0 && out.isEmpty()) return text;
+    out += QStringView(text).sliced(copied);
+    return out;
   };
   if (d != nullptr && !d->branches.empty()) {
     // The search goes on from each match's own end; only then is every
@@ -234,11 +260,9 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       const qsizetype e = longestBranchEnd(text, s, matchEnd, limit, d->branches);
       const QString value = text.sliced(s, e - s);
       if (allow.keeps(value) || (mode == stub::RedactMode::checked && !d->test(value))) continue;
-      put(s, e, table.replacementFor(value));
+      put(s, e, value);
     }
-    if (copied == 0 && out.isEmpty()) return text;
-    out += QStringView(text).sliced(copied);
-    return out;
+    return finish();
   }
   forEachMatch(re, text, [&](const QRegularExpressionMatch& m) -> qsizetype {
     const qsizetype s = m.capturedStart(), e = m.capturedEnd();
@@ -247,7 +271,7 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       if (vs < 0 || ve <= vs) return e;
       const QString value = m.captured(1);
       if (allow.keeps(value) || (d->test && !d->test(value))) return e;
-      put(vs, ve, table.replacementFor(value));
+      put(vs, ve, value);
       return e;
     }
     const QString value = m.captured();
@@ -262,17 +286,15 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
         if (!d->anchoredRegex->match(prefix, 0, QRegularExpression::NormalMatch, kMatchOptions).hasMatch()) continue;
         if (!d->test(prefix)) continue;
         if (allow.keeps(prefix)) return e;
-        put(s, k, table.replacementFor(prefix));
+        put(s, k, prefix);
         return k;
       }
       return e;
     }
-    put(s, e, table.replacementFor(value));
+    put(s, e, value);
     return e;
   });
-  if (copied == 0 && out.isEmpty()) return text;
-  out += QStringView(text).sliced(copied);
-  return out;
+  return finish();
 }
 
 void addCategory(StubRedaction& r, const CategoryTable& table) {
