@@ -127,14 +127,21 @@ TEST(ExportPaths, JoinWithExactlyOneSlash) {
   EXPECT_EQ(DocumentExportService::joinPath("/out", "x\\..\\..\\a.md"), "/out/a.md");
 }
 
-TEST_F(ExportTest, ShareFailuresAnswerFalse) {
-  EXPECT_FALSE(await(service.shareFiles({})));
+TEST_F(ExportTest, ShareOutcomesSayWhereTheFilesAreOrWhyNot) {
+  EXPECT_FALSE(await(service.shareFiles({})).shared);
   EXPECT_TRUE(platform.share->shared.isEmpty());  // no sheet for nothing
 
   platform.share->answer = false;
-  EXPECT_FALSE(await(service.shareMarkdown(QStringLiteral("# x"))));
+  EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
+            "Could not open the share sheet. Please try again.");
+  platform.share->error = "No file manager could open /c/s.";
+  EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
+            "Could not open the share sheet. Please try again. No file manager could open /c/s.");
   platform.share->answer = true;
-  EXPECT_TRUE(await(service.shareMarkdown(QStringLiteral("# x"))));
+  const ShareOutcome shared = await(service.shareMarkdown(QStringLiteral("# x")));
+  EXPECT_TRUE(shared.shared);
+  EXPECT_EQ(DocumentExportService::shareMessage(shared),
+            "The shared files are in /cache/shared/1, opened in your file manager.");
   const SharedFile& f = platform.share->shared.last().first();
   EXPECT_EQ(f.name, "sanitized_document.md");
   EXPECT_EQ(f.mimeType, "text/markdown");

@@ -2,6 +2,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -36,7 +38,6 @@ using testing::successWith;
 
 class FakeHost final : public InspectorHost {
  public:
-  std::map<QString, SourceDocument> files;  // what reading a dropped path gives
   QStringList calls;
   QString clipboard;
   std::optional<InspectorSuccess> lastSuccess;
@@ -52,11 +53,6 @@ class FakeHost final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) override {
-    const auto it = files.find(path);
-    return QtFuture::makeReadyFuture(it == files.end() ? std::optional<SourceDocument>()
-                                                       : std::optional<SourceDocument>(it->second));
-  }
   void copyText(const QString& text) override { clipboard = text; }
 
  private:
@@ -144,19 +140,43 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
 }
 
 TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
-  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("first"));
-  host->files[QStringLiteral("/in/b.txt")] = textDoc(QStringLiteral("b.txt"), QStringLiteral("second"));
-  screen->onFilesDropped({QStringLiteral("/in/missing.txt")});
-  testing::drainEvents();
-  EXPECT_TRUE(inspector().value().isIdle()) << "an unreadable file changes nothing";
-
-  screen->onFilesDropped({QStringLiteral("/in/a.txt"), QStringLiteral("/in/b.txt"), QStringLiteral("/in/c.txt")});
+  QTemporaryDir dir;
+  for (const auto& [name, text] : {std::pair{"a.txt", "first"}, std::pair{"b.txt", "second"}}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  screen->onFilesDropped({dir.filePath("a.txt"), dir.filePath("b.txt"), dir.filePath("c.txt")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
   EXPECT_TRUE(inspector().value().isParsing());
-  screen->onFilesDropped({QStringLiteral("/in/b.txt")});
+  screen->onFilesDropped({dir.filePath("b.txt")});
   testing::drainEvents();
   EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
+}
+
+// A file that cannot be read is never dropped in silence: the error body
+// names it and says why, and Retry reads it again.
+TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("notes.txt");
+  screen->onFilesDropped({path});
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+  EXPECT_EQ(currentBody()->objectName(), QStringLiteral("errorBody"));
+  EXPECT_EQ(title(), QStringLiteral("notes.txt"));
+  auto* message = visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"));
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), QStringLiteral("Could not read notes.txt: the file no longer exists."));
+
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("now here");
+  f.close();
+  auto* retry = visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton"));
+  ASSERT_TRUE(retry);
+  retry->click();
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
 }
 
 // The layout follows the width the result view is given: wide from 1000 px.
