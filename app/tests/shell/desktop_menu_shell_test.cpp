@@ -278,8 +278,9 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
     if (*row.answer) {
       QAbstractButton* button = nullptr;
       ASSERT_TRUE(settle([&] {
-        button = window.findChild<QAbstractButton*>(QString::fromLatin1(row.answer));
-        return button != nullptr && button->isVisible();
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QString::fromLatin1(row.answer)))
+          if (b->isVisible()) button = b;
+        return button != nullptr;
       }));
       button->click();
     }
@@ -287,7 +288,9 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
       testing::drainEvents();
       return row.message.isEmpty() || SnackBar::current(navigator->currentPage()).startsWith(row.message);
     }));
-    if (row.message.isEmpty()) EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString());
+    if (row.message.isEmpty()) {
+      EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString());
+    }
     QFile written(row.chosen);
     EXPECT_EQ(QFileInfo(row.chosen).isDir() ? QByteArray("<folder>")
                                             : (written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray()),

@@ -60,7 +60,7 @@ TEST(XdgShare, IsNotSharedAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
     XdgShare share(dir.filePath("shared"), runner);
     const ShareOutcome outcome = await(share.shareFiles({{"a.md", "a", "text/markdown"}}));
     EXPECT_EQ(outcome.shared, row.shared);
-    EXPECT_TRUE(outcome.error.startsWith(QString::fromLatin1(row.error))) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.error.toStdString().rfind(row.error, 0), 0u) << outcome.error.toStdString();
     EXPECT_EQ(outcome.place.isEmpty(), !row.shared);
     EXPECT_EQ(shareFolders(dir.filePath("shared")).size(), row.shared ? 1 : 0);
   }

@@ -56,6 +56,14 @@ SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& do
 
 void InspectorNotifier::processFile(const QString& path) {
   const RunId run = startRun();
+  // The file is the current document from the start (its name is the
+  // title while it is read), and stays so when it cannot be read, so that
+  // a retry reads it again.
+  const QString name = DocumentIntakeService::displayName(path);
+  currentDocument_ =
+      SourceDocument{name, sniffDocumentKind(std::nullopt, name), path, std::nullopt, std::nullopt, std::nullopt};
+  currentText_.reset();
+  textFromOcr_ = false;
   setState(InspectorState::parsing());
   QFuture<IntakeResult> read;
   try {
@@ -64,25 +72,18 @@ void InspectorNotifier::processFile(const QString& path) {
   } catch (...) {
     read = QtFuture::makeExceptionalFuture<IntakeResult>(std::current_exception());
   }
-  read.then(this, [this, run, path](QFuture<IntakeResult> done) {
+  read.then(this, [this, run, name](QFuture<IntakeResult> done) {
     if (!isCurrent(run)) return;
     IntakeResult intake;
     try {
       intake = done.result();
     } catch (...) {
-      intake.error = QStringLiteral("Could not read %1: %2")
-                         .arg(DocumentIntakeService::displayName(path), describeException(std::current_exception()));
+      intake.error = QStringLiteral("Could not read %1: %2").arg(name, describeException(std::current_exception()));
     }
     if (intake.document) {
       runDocument(run, *intake.document, false);
       return;
     }
-    // The file stays the current document, so a retry reads it again.
-    const QString name = DocumentIntakeService::displayName(path);
-    currentDocument_ = SourceDocument{name, sniffDocumentKind(std::nullopt, name), path, std::nullopt, std::nullopt,
-                                      std::nullopt};
-    currentText_.reset();
-    textFromOcr_ = false;
     setState(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
          intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));

@@ -62,10 +62,6 @@ class FakeHost final : public InspectorHost {
   }
 };
 
-SourceDocument textDoc(const QString& name, const QString& text) {
-  return {name, SourceDocumentKind::text, QStringLiteral("/in/") + name, QByteArray(), text, std::nullopt};
-}
-
 SanitizeSuccess resultWith(QString markdown, QList<RedactionFinding> findings = {}) {
   SanitizeSuccess s = successWith(std::move(markdown));
   s.originalTokens = 120;
@@ -98,6 +94,15 @@ class InspectorScreenTest : public ::testing::Test {
   QString title() { return screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->text(); }
   bool backShown() { return screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->isVisible(); }
 
+  // A real file to drop: dropped files are read by the document intake.
+  QString file(const QString& name, const QByteArray& content) {
+    const QString path = files.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+  }
+
   void runSample(SanitizeSuccess result) {
     inspector().processDocument();
     engine->textCalls.back().answer.finish(std::move(result));
@@ -106,6 +111,7 @@ class InspectorScreenTest : public ::testing::Test {
 
   std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
+  QTemporaryDir files;
   testing::FakePlatform platform;
   std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
   ProviderScope scope;
@@ -124,8 +130,7 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("successBody"); }));
   EXPECT_EQ(title(), QStringLiteral("Pellorin")) << "the sample has no document name";
 
-  host->files[QStringLiteral("/in/memo.txt")] = textDoc(QStringLiteral("memo.txt"), QStringLiteral("hello"));
-  screen->onFilesDropped({QStringLiteral("/in/memo.txt")});
+  screen->onFilesDropped({file(QStringLiteral("memo.txt"), "hello")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 2; }));
   EXPECT_EQ(title(), QStringLiteral("memo.txt"));
   engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
@@ -140,17 +145,13 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
 }
 
 TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
-  QTemporaryDir dir;
-  for (const auto& [name, text] : {std::pair{"a.txt", "first"}, std::pair{"b.txt", "second"}}) {
-    QFile f(dir.filePath(QString::fromLatin1(name)));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
-  screen->onFilesDropped({dir.filePath("a.txt"), dir.filePath("b.txt"), dir.filePath("c.txt")});
+  const QString a = file(QStringLiteral("a.txt"), "first");
+  const QString b = file(QStringLiteral("b.txt"), "second");
+  screen->onFilesDropped({a, b, files.filePath("c.txt")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
   EXPECT_TRUE(inspector().value().isParsing());
-  screen->onFilesDropped({dir.filePath("b.txt")});
+  screen->onFilesDropped({b});
   testing::drainEvents();
   EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
 }
@@ -158,8 +159,7 @@ TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
 // A file that cannot be read is never dropped in silence: the error body
 // names it and says why, and Retry reads it again.
 TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("notes.txt");
+  const QString path = files.filePath("notes.txt");
   screen->onFilesDropped({path});
   ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
   EXPECT_EQ(currentBody()->objectName(), QStringLiteral("errorBody"));
@@ -257,8 +257,7 @@ TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents
 }
 
 TEST_F(InspectorScreenTest, TokenizerChangeOnTheErrorBodyRunsAgainWithoutTheSpinner) {
-  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("text"));
-  screen->onFilesDropped({QStringLiteral("/in/a.txt")});
+  screen->onFilesDropped({file(QStringLiteral("a.txt"), "text")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   engine->textCalls[0].answer.finish(SanitizeFailure::of(SanitizeErrorCode::tokenizerVocabMissing));
   ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
