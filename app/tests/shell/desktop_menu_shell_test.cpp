@@ -3,7 +3,6 @@
 // introduction. A recording host stands in for the inspector's actions.
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -27,6 +26,7 @@
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {
@@ -245,11 +245,6 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
 TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFailed) {
   QTemporaryDir dir;
   const QString existing = dir.filePath("kept.md");
-  {
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old notes");
-  }
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.md"));
   struct Row {
     QString chosen;
@@ -267,11 +262,7 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
   enter(InspectorState::Kind::success);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.chosen.toStdString() + " " + row.answer);
-    if (row.after == "old notes" || row.answer == QLatin1String("overwriteConfirm")) {
-      QFile f(existing);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write("old notes");
-    }
+    testing::put(existing, "old notes");
     SnackBar::show(navigator->currentPage(), QString());
     platform.dialogs->saveAnswers.enqueue(row.chosen);
     real.findChild<QAction*>(QStringLiteral("actionSaveMarkdown"))->trigger();
@@ -291,10 +282,7 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
     if (row.message.isEmpty()) {
       EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString());
     }
-    QFile written(row.chosen);
-    EXPECT_EQ(QFileInfo(row.chosen).isDir() ? QByteArray("<folder>")
-                                            : (written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray()),
-              row.after);
+    EXPECT_EQ(QFileInfo(row.chosen).isDir() ? QByteArray("<folder>") : testing::contents(row.chosen), row.after);
   }
 }
 

@@ -19,20 +19,13 @@
 #include <unistd.h>
 
 #include "core/services/crash_log_service.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_EQ(f.write(bytes), bytes.size());
-}
+using testing::contents;
+using testing::put;
 
 // Runs `write` in a child limited to `limit` bytes per file; answers what
 // the write reported: "" for success, else its error text.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -15,16 +16,8 @@ namespace {
 using testing::FakePlatform;
 using testing::waitFor;
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using testing::contents;
+using testing::put;
 
 template <typename T>
 T await(QFuture<T> f) {

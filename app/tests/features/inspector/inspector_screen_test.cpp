@@ -2,7 +2,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +25,7 @@
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -97,9 +97,7 @@ class InspectorScreenTest : public ::testing::Test {
   // A real file to drop: dropped files are read by the document intake.
   QString file(const QString& name, const QByteArray& content) {
     const QString path = files.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
+    testing::put(path, content);
     return path;
   }
 
@@ -168,10 +166,7 @@ TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
   ASSERT_TRUE(message);
   EXPECT_EQ(message->text(), QStringLiteral("Could not read notes.txt: the file no longer exists."));
 
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("now here");
-  f.close();
+  testing::put(path, "now here");
   auto* retry = visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton"));
   ASSERT_TRUE(retry);
   retry->click();
