@@ -2,47 +2,22 @@
 
 #include <QDebug>
 
-#include <exception>
-
-#include "pellorin/app/platform_services.h"
+#include "core/services/deep_link_service.h"
 
 namespace pellorin {
-namespace {
-
-bool launchUrl(const QUrl& address) {
-  try {
-    LinkLauncherService* launcher = activeLinkLauncher();
-    if (launcher == nullptr) {
-      qWarning().noquote() << "Failed to launch URL" << address.toString() << ": no link launcher";
-      return false;
-    }
-    return launcher->openUrl(address);
-  } catch (const std::exception& e) {
-    qWarning().noquote() << "Failed to launch URL" << address.toString() + QStringLiteral(":") << e.what();
-    return false;
-  }
-}
-
-}  // namespace
 
 const LinkDestinations& linkDestinations() {
   static const LinkDestinations destinations;
   return destinations;
 }
 
-LinkLauncherService* activeLinkLauncher() {
-  return PlatformServices::instance().linkLauncher();
+QFuture<bool> LegalUrls::launch(const QUrl& address) {
+  return openLink(address).then([address](bool opened) {
+    if (!opened) qWarning().noquote() << "Failed to launch URL" << address.toString();
+    return opened;
+  });
 }
 
-bool AppRatingService::rateApp() {
-  try {
-    return launchUrl(linkDestinations().reviewPage);
-  } catch (...) {
-    qWarning() << "Failed to open app rating: unknown error";
-    return false;
-  }
-}
-
-bool LegalUrls::launch(const QUrl& address) { return launchUrl(address); }
+QFuture<bool> AppRatingService::rateApp() { return LegalUrls::launch(linkDestinations().reviewPage); }
 
 }  // namespace pellorin
