@@ -39,8 +39,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so
 
 namespace {
 
-constexpr rlim_t kAddressSpaceLimit = rlim_t{4} << 30;
-
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -72,6 +70,7 @@ int main() {
   // FreeXL keeps a 16-byte slot for every cell of every sheet's stated
   // range; a hostile file's allocations fail here instead of pressing the
   // whole machine (address sanitizer builds reserve far more address space).
+  constexpr rlim_t kAddressSpaceLimit = rlim_t{4} << 30;
   const rlimit memory{kAddressSpaceLimit, kAddressSpaceLimit};
   (void)setrlimit(RLIMIT_AS, &memory);
 #endif
