@@ -262,13 +262,13 @@ TEST(ReaderLimits, DeclaredEntrySizesCostNothing) {
   EXPECT_LT(entry->capacity(), std::size_t{1} << 20);
 
   // Every read is charged, the same entry's second read as much as its first.
-  auto counted = ZipArchive::open(docx, 200);
+  auto counted = ZipArchive::open(docx, 300);
   ASSERT_TRUE(counted);
   EXPECT_TRUE(counted->read("word/document.xml", 1000));
   EXPECT_TRUE(counted->read("word/document.xml", 1000));
   const auto third = counted->read("word/document.xml", 1000);
   ASSERT_FALSE(third);
-  EXPECT_EQ(third.error().message, "archive expands beyond the total limit of 200 bytes");
+  EXPECT_EQ(third.error().message, "archive expands beyond the total limit of 300 bytes");
 
   const auto doc = docx_extract(docx);
   ASSERT_TRUE(doc) << doc.error().message;

@@ -325,7 +325,9 @@ TEST(InstantSanitizePayloadTest, CountIsReadCheckedOrRefused) {
     SCOPED_TRACE(r.json);
     const auto p = InstantSanitizePayload::fromJson(QString::fromLatin1(r.json));
     ASSERT_EQ(p.has_value(), r.redactions.has_value());
-    if (p) EXPECT_EQ(p->redactions, *r.redactions);
+    if (p) {
+      EXPECT_EQ(p->redactions, *r.redactions);
+    }
   }
 }
 
