@@ -340,8 +340,9 @@ class StderrCapture {
 // standard error; the engine prints nothing of a document. Its handlers
 // are per thread, so each case runs on this thread and on a fresh one.
 TEST(ReaderOutput, MalformedMarkupPrintsNothing) {
+  using namespace std::string_literals;
   const std::string bad_shift_jis =
-      "<html><head><meta charset=\"Shift_JIS\"></head><body><p>abc \x81\x00\x00 def</p></body></html>";
+      "<html><head><meta charset=\"Shift_JIS\"></head><body><p>abc \x81\x00\x00 def</p></body></html>"s;
   const std::string broken = "<html><body><p>a</b></i><table><tr><td>x</p></table></span><<>>&#xFFFFFFFF;";
   const std::string inputs[] = {bad_shift_jis, broken,
                                 make_epub({{"c.xhtml", bad_shift_jis}, {"d.xhtml", broken}})};
