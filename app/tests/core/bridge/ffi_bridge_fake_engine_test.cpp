@@ -303,7 +303,8 @@ TEST_F(FakeEngineTest, CustomRuleStatusSaysWhetherThePatternOrItsSearchFailed) {
     SCOPED_TRACE(r.pattern);
     const SanitizeConfig config = SanitizeConfig{}.copyWith(
         {.useCustomPii = true,
-         .customRules = {CustomPiiRule{QStringLiteral("1"), QStringLiteral("R"), QString::fromUtf8(r.pattern), true}}});
+         .customRules = QList<CustomPiiRule>{
+             {QStringLiteral("1"), QStringLiteral("R"), QString::fromUtf8(r.pattern), true}}});
     for (const SanitizeResult& result :
          {bridge().sanitize(QStringLiteral("x"), config), bridge().sanitizeBytes("x", config)}) {
       ASSERT_TRUE(result.isFailure());
