@@ -63,13 +63,15 @@ inline constexpr std::uint32_t kUserPatternCompileOptions = PCRE2_AUTO_CALLOUT;
 
 // Per call: a fixed allowance plus an allowance per subject byte, in
 // callouts (a plain rule takes a few per byte; a callout costs a few
-// nanoseconds), and a deadline of one second plus a quarter second per MiB,
-// for the rare item that does much work between two callouts. Together
-// they end any search of a one-megabyte text within about a second.
+// nanoseconds), which ends a runaway search of a megabyte well within a
+// second and is the same on every machine. The deadline, two seconds plus
+// half a second per MiB, is only a backstop for the rare item that does
+// much work between two callouts; it is wide so that a busy machine does
+// not fail an honest rule.
 inline constexpr std::uint64_t kUserPatternBaseWork = 10'000'000;
 inline constexpr std::uint64_t kUserPatternWorkPerByte = 32;
-inline constexpr std::chrono::milliseconds kUserPatternBaseTime{1000};
-inline constexpr std::chrono::milliseconds kUserPatternTimePerMiB{250};
+inline constexpr std::chrono::milliseconds kUserPatternBaseTime{2000};
+inline constexpr std::chrono::milliseconds kUserPatternTimePerMiB{500};
 
 // The text a search that used up its budget reports.
 inline constexpr std::string_view kUserPatternBudgetMessage = "the search used up its budget for this text";
