@@ -8,6 +8,7 @@
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
 #include "shared/text/secure_wipe.h"
+#include "core/settings/custom_rule_pattern.h"
 
 namespace pellorin {
 
@@ -49,18 +50,31 @@ SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
   return result;
 }
 
+namespace {
+
+// The engine has one status for a custom pattern it cannot compile and for
+// one whose search ran out of its limits; a pattern that compiles here, as
+// the engine compiles it, can only have done the second.
+SanitizeResult explainCustomRuleFailure(SanitizeResult result, const SanitizeConfig& config) {
+  if (!result.isFailure() || result.failure().code != SanitizeErrorCode::invalidPiiRegex) return result;
+  if (!config.customPiiRegex() || joinedCustomPatternError(config)) return result;
+  return SanitizeFailure::customRuleSearchLimit();
+}
+
+}  // namespace
+
 SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {
   if (isStub()) return stubSanitize(text, config);
   auto request = encodeTextRequest(text, config);
   if (!request) return request.error();
-  return call(request->record);
+  return explainCustomRuleFailure(call(request->record), config);
 }
 
 SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
   if (isStub()) return bytesNeedEngineFailure();
   auto request = encodeBytesRequest(bytes, config);
   if (!request) return request.error();
-  return call(request->record);
+  return explainCustomRuleFailure(call(request->record), config);
 }
 
 SanitizeFailure FfiBridge::bytesNeedEngineFailure() {

@@ -15,6 +15,7 @@
 #include "core/fallback/stub_detectors.h"
 #include "core/fallback/stub_line_breaks.h"
 #include "core/fallback/stub_pseudonyms.h"
+#include "core/settings/custom_rule_pattern.h"
 #include "pellorin_common/part_tag.h"
 #include "pellorin_common/pii_categories.h"
 #include "shared/text/valid_utf16.h"
@@ -297,6 +298,25 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
   return finish();
 }
 
+// Replaces the given matches (empty ones never count, as in every other
+// scan), keeping allowlisted values.
+QString redactSpans(const QString& text, const QList<std::pair<qsizetype, qsizetype>>& spans,
+                    const AllowlistCheck& allow, CategoryTable& table) {
+  QString out;
+  qsizetype copied = 0;
+  for (const auto& [s, e] : spans) {
+    if (e == s) continue;
+    const QString value = text.sliced(s, e - s);
+    if (allow.keeps(value)) continue;
+    out += QStringView(text).sliced(copied, s - copied);
+    out += table.replacementFor(value);
+    copied = e;
+  }
+  if (copied == 0) return text;
+  out += QStringView(text).sliced(copied);
+  return out;
+}
+
 void addCategory(StubRedaction& r, const CategoryTable& table) {
   r.count += table.count();
   if (table.count() > 0) r.counts.emplace_back(table.code(), table.count());
@@ -310,10 +330,10 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
 
   // A custom pattern that does not compile fails the whole call; checking
   // it first spares the detectors' work.
-  std::optional<QRegularExpression> custom;
+  std::optional<QString> custom;
   if (const std::optional<QString> pattern = config.customPiiRegex()) {
-    custom = compileEcma(withValidSurrogates(*pattern));
-    if (!custom->isValid()) {
+    custom = withValidSurrogates(*pattern);
+    if (!compileEcma(*custom).isValid()) {
       result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
       return result;
     }
@@ -364,8 +384,20 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   }
 
   if (custom) {
+    // Searched as the engine searches a custom rule, under the same budget:
+    // QRegularExpression bounds each start position only, so a pattern
+    // such as "(a+)+$" would hold the call for minutes.
+    const auto found = findCustomRuleMatches(ecmaToPcre(*custom), text, /*unicodeProperties=*/false);
+    if (!found) {
+      result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
+      return result;
+    }
+    if (!found->limitError.isEmpty()) {
+      result.failure = SanitizeFailure::customRuleSearchLimit();
+      return result;
+    }
     CategoryTable table(QStringLiteral("CUSTOM"), config, 0);
-    text = redact(text, *custom, nullptr, allow, table);
+    text = redactSpans(text, found->spans, allow, table);
     addCategory(result, table);
   }
 

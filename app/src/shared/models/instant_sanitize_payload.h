@@ -22,8 +22,10 @@ struct InstantSanitizePayload {
 
   [[nodiscard]] QString toJson() const;
   [[nodiscard]] static InstantSanitizePayload noticeOnly(const QString& notice);
-  // None when the text is not a JSON object. Missing or null texts read as
-  // empty, a missing count as 0, a missing switch as false.
+  // None when the text is not a JSON object, or when "redactions" is a
+  // number but no whole one from 0 to the largest int64 (1e300, 2.5, -1).
+  // Missing or null texts read as empty, a missing count (or one that is
+  // no number) as 0, a missing switch as false.
   [[nodiscard]] static std::optional<InstantSanitizePayload> fromJson(const QString& text);
 
   friend bool operator==(const InstantSanitizePayload&, const InstantSanitizePayload&) = default;

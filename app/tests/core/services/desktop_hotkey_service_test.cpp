@@ -394,5 +394,37 @@ TEST(InstantSanitizePayloadTest, JsonKeepsMemberOrderAndReadsDefaults) {
   EXPECT_FALSE(InstantSanitizePayload::fromJson(u"[1]"_qs));
 }
 
+// The count comes from another window's message: a number that no int64
+// holds, or no whole count, must be refused, never converted (converting
+// 1e300 to an integer is undefined behaviour, which UBSan reports).
+TEST(InstantSanitizePayloadTest, CountIsReadCheckedOrRefused) {
+  struct Row {
+    const char* json;
+    std::optional<std::int64_t> redactions;  // nullopt: payload refused
+  };
+  const Row rows[] = {
+      {R"({"redactions":1e300})", std::nullopt},
+      {R"({"redactions":-1e300})", std::nullopt},
+      {R"({"redactions":2.5})", std::nullopt},
+      {R"({"redactions":-3})", std::nullopt},
+      {R"({"redactions":9223372036854775808})", std::nullopt},
+      {R"({"redactions":18446744073709551615})", std::nullopt},
+      {R"({"redactions":9.3e18})", std::nullopt},
+      {R"({"redactions":9223372036854775807})", 9223372036854775807},
+      {R"({"redactions":4.0})", 4},
+      {R"({"redactions":1e3})", 1000},
+      {R"({"redactions":0})", 0},
+      {R"({"redactions":"7"})", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.json);
+    const auto p = InstantSanitizePayload::fromJson(QString::fromLatin1(r.json));
+    ASSERT_EQ(p.has_value(), r.redactions.has_value());
+    if (p) {
+      EXPECT_EQ(p->redactions, *r.redactions);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pellorin
