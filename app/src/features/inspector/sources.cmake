@@ -18,6 +18,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics_card.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_cards.h
   ${CMAKE_CURRENT_LIST_DIR}/options_cards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_excerpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_views.h
   ${CMAKE_CURRENT_LIST_DIR}/preview_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/success_body.h
