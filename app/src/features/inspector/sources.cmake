@@ -9,6 +9,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sample_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findings_review.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/findings_model.h
+  ${CMAKE_CURRENT_LIST_DIR}/findings_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_icons.cpp

@@ -9,12 +9,14 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "core/providers/app_providers.h"
+#include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
@@ -305,8 +307,14 @@ TEST_F(InspectorScreenTest, KeepingAFindingAllowlistsItAndRunsAgain) {
   auto* sheet = screen->findChild<FindingsReviewSheet*>();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("2 values redacted"));
-  ASSERT_NE(sheet->findChild<QLabel*>(QStringLiteral("findingGroup_NAME")), nullptr);
-  sheet->findChildren<QPushButton*>(QStringLiteral("keepFinding")).first()->click();
+  QTreeView* list = sheet->list();
+  ASSERT_EQ(list->objectName(), QStringLiteral("findingsList"));
+  const QModelIndex names = list->model()->index(0, FindingsModel::valueColumn);
+  ASSERT_EQ(names.data().toString(), QStringLiteral("NAME"));
+  const QModelIndex keep = list->model()->index(0, FindingsModel::keepColumn, names);
+  ASSERT_EQ(keep.data().toString(), QStringLiteral("Keep"));
+  list->scrollTo(keep);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(keep).center());
   EXPECT_EQ(scope.read(sanitizeConfigProvider).value().allowlist, QStringList{"Tilda Marsh"});
   ASSERT_EQ(engine->textCalls.size(), 2u);
   EXPECT_EQ(engine->textCalls[1].config.allowlist, QStringList{"Tilda Marsh"});
