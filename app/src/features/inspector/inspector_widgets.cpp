@@ -247,12 +247,10 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
     return std::shared_ptr<QTextDocument>(doc, [](QTextDocument* d) { d->deleteLater(); });
   }).then(this, [this, generation](const std::shared_ptr<QTextDocument>& rendered) {
     if (generation != generation_) return;
-    QTextDocument* old = document();
     // Owned by the pane, so resources are asked of loadResource (which
-    // loads nothing) rather than of the file system.
-    QTextDocument* doc = rendered->clone(this);
-    setDocument(doc);
-    if (old->parent() == this) old->deleteLater();
+    // loads nothing) rather than of the file system; setDocument deletes
+    // the document it replaces, which the pane owns too.
+    setDocument(rendered->clone(this));
     moveCursor(QTextCursor::Start);
     Q_EMIT renderedMarkdown();
   });
