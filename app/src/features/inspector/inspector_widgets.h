@@ -54,7 +54,7 @@ class MarkdownPane final : public QTextBrowser {
   Q_OBJECT
  public:
   static constexpr qsizetype kRenderAtOnce = 4 * 1024;
-  static constexpr qsizetype kMarkdownLimit = 64 * 1024;
+  static constexpr qsizetype kMarkdownLimit = 32 * 1024;
   explicit MarkdownPane(QWidget* parent = nullptr);
   void setMarkdownText(const QString& markdown);
   [[nodiscard]] const QString& markdownText() const { return markdown_; }

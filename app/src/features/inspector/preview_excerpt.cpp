@@ -8,6 +8,7 @@ namespace pellorin {
 
 PreviewExcerpt previewExcerpt(const QString& text, PreviewSyntax syntax, qsizetype from, qsizetype length,
                               qsizetype limit, qsizetype runLimit) {
+  if (limit <= 0) limit = syntax == PreviewSyntax::markdown ? kMarkdownPreviewLimit : kPreviewLimit;
   from = std::clamp<qsizetype>(from, 0, text.size());
   const qsizetype available = text.size() - from;
   const qsizetype total = length < 0 ? available : std::min(length, available);

@@ -17,7 +17,11 @@
 
 namespace pellorin {
 
+// Plain text is laid out a paragraph at a time as it scrolls into view;
+// rendered Markdown is laid out in steps that soon take the whole document,
+// so its excerpt is smaller.
 inline constexpr qsizetype kPreviewLimit = 64 * 1024;
+inline constexpr qsizetype kMarkdownPreviewLimit = 16 * 1024;
 inline constexpr qsizetype kPreviewRunLimit = 2000;
 
 enum class PreviewSyntax { plain, markdown };
@@ -30,9 +34,9 @@ struct PreviewExcerpt {
 };
 
 // The excerpt of text.mid(from, length) (all of it from `from` when
-// `length` is negative).
+// `length` is negative). `limit` 0 is the syntax's own limit.
 [[nodiscard]] PreviewExcerpt previewExcerpt(const QString& text, PreviewSyntax syntax, qsizetype from = 0,
-                                            qsizetype length = -1, qsizetype limit = kPreviewLimit,
+                                            qsizetype length = -1, qsizetype limit = 0,
                                             qsizetype runLimit = kPreviewRunLimit);
 
 // "Showing the first 65,536 of 20,971,520 characters; Copy and Save use the
