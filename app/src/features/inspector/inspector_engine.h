@@ -48,6 +48,12 @@ class InspectorEngine {
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
     const std::function<std::optional<QByteArray>(const QString&)>& readFile);
 
+// The result with its source text replaced by `text` itself when the two
+// are equal (a text document usually comes back as it went in): one copy
+// of a long text instead of two. Compares the whole text: call it on the
+// worker.
+[[nodiscard]] SanitizeResult shareSourceText(const QString& text, SanitizeResult result);
+
 // Reads a whole file; none when it cannot be opened or read.
 [[nodiscard]] std::optional<QByteArray> readWholeFile(const QString& path);
 

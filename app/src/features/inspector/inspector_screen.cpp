@@ -153,14 +153,17 @@ void InspectorScreen::sync() {
   switch (state.kind()) {
     case InspectorState::Kind::idle:
       success_->resetMode();
+      success_->release();
       bodies_->setCurrentWidget(idle_);
       break;
     case InspectorState::Kind::parsing:
       success_->resetMode();
+      success_->release();
       bodies_->setCurrentWidget(loading_);
       break;
     case InspectorState::Kind::error:
       success_->resetMode();
+      success_->release();
       error_->setFailure(state.failure(), config_.value().tokenizer);
       bodies_->setCurrentWidget(error_);
       break;
