@@ -22,6 +22,8 @@
 #include "features/inspector/inspector_screen.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/options_cards.h"
+#include "features/inspector/preview_excerpt.h"
+#include "features/inspector/token_metrics.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
@@ -281,6 +283,45 @@ TEST_F(InspectorScreenTest, PartsAreShownOneByOneAndStartAgainWhenTheTextChanges
   engine->textCalls.back().answer.finish(resultWith(three + QStringLiteral(" ")));
   ASSERT_TRUE(settle([&] { return inspector().value().success().result.markdown != three; }));
   EXPECT_EQ(label(), QStringLiteral("Part 1 of 3"));
+}
+
+TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
+  // Three parts of 120,000 characters: more than a pane draws, and more
+  // than the view looks through for parts on the GUI thread.
+  auto part = [](int i) {
+    return QStringLiteral("<part_%1_of_3>\n").arg(i) + QString(120'000, QLatin1Char('a' + i)) +
+           QStringLiteral("\n</part_%1_of_3>\n\n").arg(i);
+  };
+  const QString clean = part(1) + part(2) + part(3);
+  QString raw;
+  for (int i = 0; i < 30'000; ++i) raw += QStringLiteral("Line %1 of the source\n").arg(i);
+  inspector().processDocumentFromSource(textDoc(QStringLiteral("long.txt"), raw));
+  engine->textCalls.back().answer.finish(successWith(clean, raw));
+  ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+  QWidget* body = screen->successBody();
+  ASSERT_TRUE(settle([&] { return visibleChild<QLabel>(body, QStringLiteral("partLabel")) != nullptr; }))
+      << "the parts, found on a worker";
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("partLabel"))->text(), QStringLiteral("Part 1 of 3"));
+
+  auto* code = visibleChild<QPlainTextEdit>(body, QStringLiteral("codePane"));
+  EXPECT_LE(code->toPlainText().size(), kPreviewLimit);
+  EXPECT_TRUE(raw.startsWith(code->toPlainText()));
+  QStringList notes;
+  for (auto* note : body->findChildren<QLabel*>(QStringLiteral("previewNote")))
+    if (note->isVisibleTo(body)) notes << note->text();
+  EXPECT_EQ(notes.size(), 2) << notes.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(notes.contains(QStringLiteral("Showing the first %1 of %2 characters; Copy and Save use the whole text.")
+                                 .arg(formatTokenCount(code->toPlainText().size()), formatTokenCount(raw.size()))));
+
+  visibleChild<QToolButton>(body, QStringLiteral("copyRawText"))->click();
+  EXPECT_EQ(host->clipboard, raw);
+  visibleChild<QToolButton>(body, QStringLiteral("copyPart"))->click();
+  EXPECT_EQ(host->clipboard, QString(120'000, QLatin1Char('b')));
+
+  // Back: the result is gone from the views too.
+  screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->click();
+  for (auto* pane : body->findChildren<QPlainTextEdit*>(QStringLiteral("codePane")))
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
 }
 
 TEST_F(InspectorScreenTest, ResultActionsUseTheResultOnScreen) {
