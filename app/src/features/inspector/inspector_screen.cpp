@@ -40,6 +40,7 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   outer->setContentsMargins(0, 0, 0, 0);
   buildUi();
   connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
+  connect(&inspector_.phaseChanges(), &Listenable::changed, this, &InspectorScreen::sync);
   connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
   sync();
 }
@@ -159,6 +160,11 @@ void InspectorScreen::sync() {
     case InspectorState::Kind::parsing:
       success_->resetMode();
       success_->release();
+      loading_->setStep(inspector_.phase() == InspectorNotifier::Phase::recognizing
+                            ? QStringLiteral("Running on-device OCR…")
+                            : inspector_.phase() == InspectorNotifier::Phase::sanitizing
+                                  ? QStringLiteral("Sanitizing document…")
+                                  : QString());
       bodies_->setCurrentWidget(loading_);
       break;
     case InspectorState::Kind::error:
