@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -356,8 +357,9 @@ void SuccessBody::release() {
   narrowStale_ = wideStale_ = false;
   // A long result's texts were allocated on workers, whose heaps keep
   // freed memory for reuse; hand it back to the system once the last
-  // references are gone.
-  QTimer::singleShot(0, [] { giveBackFreedMemory(); });
+  // references are gone. On a worker: handing back a gigabyte takes the
+  // system a while.
+  QTimer::singleShot(0, [] { (void)QtConcurrent::run(giveBackFreedMemory); });
 }
 
 void SuccessBody::resizeEvent(QResizeEvent* event) {

@@ -3,7 +3,7 @@
 // dropped on workers, and without this the program's resident size stays
 // at its peak after the result is gone. A no-op on other C libraries.
 // Costs a walk over the free lists: call it after a large release, not in
-// a loop. Any thread.
+// a loop. Any thread (the GUI thread's callers run it on a worker).
 #pragma once
 
 namespace pellorin {
