@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pellorin/app/app_engine.h"
+#include "pellorin/app/bench_open.h"
 #include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
@@ -98,5 +99,6 @@ int main(int argc, char** argv) {
   pellorin::quitAfterFirstFrameFromEnvironment(window);
   window.show();
   pellorin::scheduleScreenshotFromEnvironment(engine, window);
+  pellorin::scheduleBenchOpenFromEnvironment(engine, window);
   return pellorin::Application::exec();
 }

@@ -7,6 +7,8 @@ target_sources(pellorin_ui PRIVATE
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/first_frame_exit.cpp
+  ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/bench_open.h
+  ${CMAKE_CURRENT_LIST_DIR}/bench_open.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.h
   ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.h

@@ -1,6 +1,6 @@
 #include "features/inspector/findings_review.h"
 
-#include <algorithm>
+#include <QHash>
 
 #include "features/inspector/inspector_notifier.h"
 #include "shared/models/redaction_findings_restore.h"
@@ -9,13 +9,16 @@ namespace pellorin {
 
 QList<FindingGroup> groupFindingsByKind(const QList<RedactionFinding>& findings) {
   QList<FindingGroup> groups;
-  for (const RedactionFinding& f : findings) {
-    auto it = std::find_if(groups.begin(), groups.end(), [&](const FindingGroup& g) { return g.kind == f.kind; });
-    if (it == groups.end()) {
-      groups.append({f.kind, {f}});
-    } else {
-      it->findings.append(f);
+  QHash<QString, qsizetype> groupOf;
+  for (qsizetype i = 0; i < findings.size(); ++i) {
+    const QString& kind = findings.at(i).kind;
+    qsizetype group = groupOf.value(kind, -1);
+    if (group < 0) {
+      group = groups.size();
+      groupOf.insert(kind, group);
+      groups.append({kind, {}});
     }
+    groups[group].rows.append(i);
   }
   return groups;
 }

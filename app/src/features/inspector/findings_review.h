@@ -2,6 +2,8 @@
 //
 // groupFindingsByKind: the review sheet's groups, one per kind, in the order
 // each kind first occurs; findings keep their list order inside a group.
+// A group names its findings by their position in the list (no copies: a
+// long document has tens of thousands).
 //
 // keepValue: the review sheet's "Keep": appends the value to the user's
 // allowlist and sanitizes the current document again (no spinner); a value
@@ -25,7 +27,9 @@ class InspectorNotifier;
 
 struct FindingGroup {
   QString kind;
-  QList<RedactionFinding> findings;
+  QList<qsizetype> rows;  // positions in the findings list
+
+  bool operator==(const FindingGroup&) const = default;
 };
 
 [[nodiscard]] QList<FindingGroup> groupFindingsByKind(const QList<RedactionFinding>& findings);

@@ -1,15 +1,19 @@
 #include "features/inspector/findings_sheets.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "features/inspector/findings_model.h"
 #include "features/inspector/findings_review.h"
 #include "features/inspector/inspector_widgets.h"
 #include "shell/theme/app_colors.h"
@@ -28,6 +32,76 @@ QHBoxLayout* sheetHeader(Glyph glyph, const QString& title, QWidget* parent) {
   h->addWidget(label, 1);
   return h;
 }
+
+// Paints a findings row: a kind row as a caption with its count, a finding
+// as its original over its replacement (each on one line, cut with an
+// ellipsis) with a "Keep" text button at the end.
+class FindingRowDelegate final : public QStyledItemDelegate {
+ public:
+  FindingRowDelegate(const AppColors& colors, QObject* parent) : QStyledItemDelegate(parent), colors_(colors) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), 44};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    p->save();
+    const QRect r = option.rect;
+    const bool finding = index.parent().isValid();
+    if (option.state & QStyle::State_Selected) p->fillRect(r, AppColors::withOpacity(colors_.accent, 0.10));
+    QFont font = option.font;
+    if (!finding) {
+      font.setPixelSize(11);
+      font.setWeight(QFont::DemiBold);
+      font.setLetterSpacing(QFont::PercentageSpacing, 105);
+      p->setFont(font);
+      p->setPen(colors_.muted);
+      const QRect text = r.adjusted(4, 14, -4, -2);
+      const bool count = index.column() == FindingsModel::keepColumn;
+      p->drawText(text, (count ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, index.data().toString());
+      p->restore();
+      return;
+    }
+    p->setPen(AppColors::withOpacity(colors_.muted, 0.15));
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    if (index.column() == FindingsModel::keepColumn) {
+      font.setPixelSize(13);
+      font.setWeight(QFont::DemiBold);
+      p->setFont(font);
+      p->setPen(colors_.accent);
+      p->drawText(r, Qt::AlignCenter, index.data().toString());
+      p->restore();
+      return;
+    }
+    const QRect lines = r.adjusted(4, 4, -4, -4);
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    p->setFont(font);
+    p->setPen(colors_.text);
+    const QFontMetrics titleMetrics(font);
+    const QRect title(lines.left(), lines.top(), lines.width(), lines.height() / 2);
+    p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                titleMetrics.elidedText(firstLine(index.data().toString()), Qt::ElideRight, title.width()));
+    QFont small = option.font;
+    small.setPixelSize(12);
+    p->setFont(small);
+    p->setPen(colors_.muted);
+    const QRect subtitle(lines.left(), title.bottom(), lines.width(), lines.height() - title.height());
+    p->drawText(subtitle, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(small).elidedText(firstLine(index.data(FindingsModel::SubtitleRole).toString()),
+                                               Qt::ElideRight, subtitle.width()));
+    p->restore();
+  }
+
+ private:
+  // A value spread over lines shows its first, like a one-line label.
+  static QString firstLine(const QString& text) {
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return end < 0 ? text : text.left(end) + QStringLiteral("…");
+  }
+
+  AppColors colors_;
+};
 
 }  // namespace
 
@@ -63,51 +137,40 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   hint->setWordWrap(true);
   col->addWidget(hint);
 
-  auto* list = new QWidget(this);
-  list->setObjectName(QStringLiteral("findingsList"));
-  auto* rows = new QVBoxLayout(list);
-  rows->setContentsMargins(0, 0, 8, 0);
-  rows->setSpacing(2);
-  for (const FindingGroup& group : groupFindingsByKind(findings)) {
-    auto* kind = styledLabel(group.kind, "caption", list);
-    kind->setObjectName(QStringLiteral("findingGroup_") + group.kind);
-    kind->setContentsMargins(0, 10, 0, 4);
-    rows->addWidget(kind);
-    for (const RedactionFinding& f : group.findings) {
-      auto* row = new QFrame(list);
-      row->setObjectName(QStringLiteral("findingRow"));
-      row->setStyleSheet(QStringLiteral("QFrame#findingRow { border-bottom: 1px solid %1; }")
-                             .arg(cssColor(AppColors::withOpacity(c.muted, 0.15))));
-      auto* h = new QHBoxLayout(row);
-      h->setContentsMargins(4, 4, 0, 4);
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(0);
-      auto* original = styledLabel({}, "label", row);
-      original->setStyleSheet(QStringLiteral("font-size: 13px;"));
-      original->setText(original->fontMetrics().elidedText(f.original, Qt::ElideRight, 460));
-      setPlainToolTip(original, f.original);
-      auto* replacement = styledLabel({}, "bodySmall", row);
-      replacement->setText(replacement->fontMetrics().elidedText(f.replacement, Qt::ElideRight, 460));
-      texts->addWidget(original);
-      texts->addWidget(replacement);
-      h->addLayout(texts, 1);
-      auto* keepButton = variantButton(QStringLiteral("Keep"), "text", QStringLiteral("keepFinding"), row);
-      keepButton->setAccessibleName(QStringLiteral("Keep ") + f.original);
-      const QString value = f.original;
-      connect(keepButton, &QPushButton::clicked, this, [this, value] {
-        close();
-        Q_EMIT keep(value);
-      });
-      h->addWidget(keepButton);
-      rows->addWidget(row);
-    }
-  }
-  rows->addStretch();
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(list);
-  col->addWidget(scroll, 1);
+  model_ = new FindingsModel(findings, this);
+  list_ = new QTreeView(this);
+  list_->setObjectName(QStringLiteral("findingsList"));
+  list_->setModel(model_);
+  list_->setItemDelegate(new FindingRowDelegate(c, list_));
+  list_->setHeaderHidden(true);
+  list_->setRootIsDecorated(false);
+  list_->setItemsExpandable(false);
+  list_->setUniformRowHeights(true);  // rows are measured once, not one by one
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setStyleSheet(QStringLiteral("QTreeView#findingsList { background: transparent; }"));
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionResizeMode(FindingsModel::valueColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(FindingsModel::keepColumn, QHeaderView::Fixed);
+  list_->header()->resizeSection(FindingsModel::keepColumn, 72);
+  list_->expandAll();
+  // "Keep" is the row's one action: a click on it, or Enter on the row.
+  connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+    if (index.column() == FindingsModel::keepColumn) keepAt(index);
+  });
+  connect(list_, &QTreeView::activated, this, &FindingsReviewSheet::keepAt);
+  col->addWidget(list_, 1);
+}
+
+void FindingsReviewSheet::keepAt(const QModelIndex& index) {
+  const RedactionFinding* f = model_->finding(index);
+  if (!f || kept_) return;
+  kept_ = true;
+  const QString value = f->original;
+  close();
+  Q_EMIT keep(value);
 }
 
 RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, AdaptiveModal* modal)

@@ -18,10 +18,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
+class QTreeView;
 
 namespace pellorin {
 
 class AdaptiveModal;
+class FindingsModel;
 
 class AdaptiveSheet : public QWidget {
   Q_OBJECT
@@ -40,9 +42,21 @@ class FindingsReviewSheet final : public AdaptiveSheet {
   // Opens the sheet over `context`'s window.
   static FindingsReviewSheet* open(const QList<RedactionFinding>& findings, QWidget* context);
 
+  // The list: kinds with their findings (FindingsModel) in a view that
+  // makes rows only for what is on screen.
+  [[nodiscard]] QTreeView* list() const { return list_; }
+  [[nodiscard]] FindingsModel* model() const { return model_; }
+
  Q_SIGNALS:
   // After the sheet closed: the original value to keep.
   void keep(const QString& original);
+
+ private:
+  // "Keep" on the finding at `index` (a kind row does nothing).
+  void keepAt(const QModelIndex& index);
+  FindingsModel* model_;
+  QTreeView* list_;
+  bool kept_ = false;
 };
 
 class RestoreNamesSheet final : public AdaptiveSheet {

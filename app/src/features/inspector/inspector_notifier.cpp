@@ -46,6 +46,24 @@ QString recognisedText(QFuture<QString>& future) {
 InspectorNotifier::InspectorNotifier(Dependencies dependencies)
     : StateNotifier<InspectorState>(InspectorState::idle()), deps_(std::move(dependencies)) {}
 
+InspectorNotifier::RunId InspectorNotifier::startRun() {
+  recognition_.cancel();
+  recognition_ = {};
+  phase_ = Phase::none;
+  return ++latestRun_;
+}
+
+void InspectorNotifier::setPhase(Phase phase) {
+  if (phase == phase_) return;
+  phase_ = phase;
+  Q_EMIT phaseChanges_.changed();
+}
+
+QFuture<QString> InspectorNotifier::track(QFuture<QString> recognition) {
+  recognition_ = recognition;
+  return recognition;
+}
+
 SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& document) {
   const QString kind = name(document.kind);
   return {SanitizeErrorCode::unsupportedFileType,
@@ -64,6 +82,7 @@ void InspectorNotifier::processFile(const QString& path) {
       SourceDocument{name, sniffDocumentKind(std::nullopt, name), path, std::nullopt, std::nullopt, std::nullopt};
   currentText_.reset();
   textFromOcr_ = false;
+  setPhase(Phase::reading);
   setState(InspectorState::parsing());
   QFuture<IntakeResult> read;
   try {
@@ -150,11 +169,13 @@ void InspectorNotifier::reset() {
 
 void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool isReprocess) {
   if (!isReprocess) setState(InspectorState::parsing());
-  ocrImageText(document).then(this, [this, run, isReprocess](QFuture<QString> future) {
+  setPhase(Phase::recognizing);
+  track(ocrImageText(document)).then(this, [this, run, isReprocess](QFuture<QString> future) {
     if (!isCurrent(run)) return;
     const QString text = recognisedText(future);
     if (text.isEmpty()) {
       currentText_.reset();
+      phase_ = Phase::none;
       setState(InspectorState::error({SanitizeErrorCode::parseFailed, kImageWithoutText}));
       return;
     }
@@ -180,6 +201,7 @@ QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document)
 
 void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
   if (!isReprocess) setState(InspectorState::parsing());
+  setPhase(Phase::sanitizing);
   const SanitizeConfig config = deps_.config();
   const bool usedStub = deps_.engine->isStub();
   QFuture<SanitizeResult> future;
@@ -203,6 +225,7 @@ void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isRepro
 
 void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
   if (!isReprocess) setState(InspectorState::parsing());
+  setPhase(Phase::sanitizing);
   const SanitizeConfig config = deps_.config();
   const bool usedStub = deps_.engine->isStub();
   QFuture<SanitizeResult> future;
@@ -231,6 +254,7 @@ void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& docume
 void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConfig& config,
                                     const SanitizeResult& result, bool isReprocess) {
   if (!isCurrent(run)) return;
+  phase_ = Phase::none;  // the state set below tells the watchers
   if (result.isSuccess()) {
     const SanitizeSuccess& success = result.success();
     if (!success.sourceText.isEmpty()) currentText_ = success.sourceText;
@@ -251,10 +275,12 @@ void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool
   const std::shared_ptr<TextRecognizer> ocr = recognizer();
   QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
                                      : QtFuture::makeReadyFuture(QString());
-  recognition.then(this, [this, run, isReprocess](QFuture<QString> future) {
+  setPhase(Phase::recognizing);
+  track(recognition).then(this, [this, run, isReprocess](QFuture<QString> future) {
     if (!isCurrent(run)) return;
     const QString text = recognisedText(future);
     if (text.isEmpty()) {
+      phase_ = Phase::none;
       setState(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));
       return;
     }

@@ -16,6 +16,11 @@
 // the current document or text. A call already on the engine is not
 // interrupted; its result is simply not used.
 //
+// While a run is in progress, phase() says which step it is in (text
+// recognition or sanitizing); phaseChanges() tells of a change of it. A new run or reset() cancels the
+// recognition still under way (a recognizer that watches its future stops
+// early); the engine call cannot be interrupted and its result is dropped.
+//
 // Nothing is thrown to the caller: every failure, including an exception
 // from a worker or from recognition, ends in the error state.
 //
@@ -41,6 +46,8 @@ namespace pellorin {
 
 class InspectorNotifier final : public StateNotifier<InspectorState> {
  public:
+  enum class Phase { none, reading, recognizing, sanitizing };
+
   struct Dependencies {
     std::shared_ptr<InspectorEngine> engine;
     // Asked each time a recognition starts; may be empty or answer null:
@@ -74,6 +81,8 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   [[nodiscard]] const std::optional<SourceDocument>& currentDocument() const { return currentDocument_; }
   [[nodiscard]] const std::optional<QString>& currentText() const { return currentText_; }
   [[nodiscard]] bool textFromOcr() const { return textFromOcr_; }
+  [[nodiscard]] Phase phase() const { return phase_; }
+  [[nodiscard]] Listenable& phaseChanges() { return phaseChanges_; }
   [[nodiscard]] bool isStub() const { return deps_.engine->isStub(); }
   [[nodiscard]] bool supportsDeepScan() const { return deps_.engine->supportsDeepScan(); }
 
@@ -83,7 +92,11 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
  private:
   using RunId = quint64;
 
-  RunId startRun() { return ++latestRun_; }
+  RunId startRun();
+  void setPhase(Phase phase);
+  // Keeps the recognition of the current run, to cancel it when the run
+  // is left.
+  QFuture<QString> track(QFuture<QString> recognition);
   void runDocument(RunId run, const SourceDocument& document, bool isReprocess);
   [[nodiscard]] bool isCurrent(RunId run) const { return run == latestRun_; }
 
@@ -102,6 +115,9 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   std::optional<QString> currentText_;
   bool textFromOcr_ = false;
   RunId latestRun_ = 0;
+  Phase phase_ = Phase::none;
+  Listenable phaseChanges_;
+  QFuture<QString> recognition_;
 };
 
 }  // namespace pellorin

@@ -21,6 +21,24 @@
 
 namespace pellorin {
 
+namespace {
+
+QString loadingStep(InspectorNotifier::Phase phase) {
+  switch (phase) {
+    case InspectorNotifier::Phase::reading:
+      return QStringLiteral("Reading the file…");
+    case InspectorNotifier::Phase::recognizing:
+      return QStringLiteral("Running on-device OCR…");
+    case InspectorNotifier::Phase::sanitizing:
+      return QStringLiteral("Sanitizing document…");
+    case InspectorNotifier::Phase::none:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
 InspectorScreen::InspectorScreen(ProviderScope& scope, QWidget* parent)
     : InspectorScreen(scope, nullptr, parent) {}
 
@@ -40,6 +58,7 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   outer->setContentsMargins(0, 0, 0, 0);
   buildUi();
   connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
+  connect(&inspector_.phaseChanges(), &Listenable::changed, this, &InspectorScreen::sync);
   connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
   sync();
 }
@@ -154,14 +173,18 @@ void InspectorScreen::sync() {
   switch (state.kind()) {
     case InspectorState::Kind::idle:
       success_->resetMode();
+      success_->release();
       bodies_->setCurrentWidget(idle_);
       break;
     case InspectorState::Kind::parsing:
       success_->resetMode();
+      success_->release();
+      loading_->setStep(loadingStep(inspector_.phase()));
       bodies_->setCurrentWidget(loading_);
       break;
     case InspectorState::Kind::error:
       success_->resetMode();
+      success_->release();
       error_->setFailure(state.failure(), config_.value().tokenizer);
       bodies_->setCurrentWidget(error_);
       break;

@@ -8,7 +8,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 #include <QVBoxLayout>
 
 #include "shell/theme/app_theme.h"
@@ -158,33 +162,26 @@ QString MarkdownPane::escapeLoneTags(const QString& markdown) {
   return out;
 }
 
-void MarkdownPane::setMarkdownText(const QString& markdown) {
-  if (markdown == markdown_ && !document()->isEmpty()) return;
-  markdown_ = markdown;
-  QTextDocument* doc = document();
-  // Qt's Markdown importer lays out the paragraph it is filling on every
-  // insertion, so a very long paragraph costs time quadratic in its length
-  // on the GUI thread (minutes for a few megabytes). Past this size the
-  // text is shown as it is, which lays out lazily.
-  if (markdown.size() > kMarkdownLimit) {
-    QFont body = doc->defaultFont();
-    body.setPixelSize(14);
-    doc->setDefaultFont(body);
-    doc->setPlainText(markdown);
-    moveCursor(QTextCursor::Start);
-    return;
-  }
-  doc->setMarkdown(escapeLoneTags(markdown), QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                                              QTextDocument::MarkdownNoHTML));
-  // The theme's text sizes: body 14 (the document's default font) with line
-  // height 1.4, headings 22, 18 and 16 semibold, code in the monospace face
-  // at 13 on the surface colour. Only headings and code get formats of their
-  // own, so a long plain text costs one pass over its blocks.
-  const AppColors& c = appColors(this);
-  const QString mono = AppTheme::monoFamily();
-  QFont body = doc->defaultFont();
-  body.setPixelSize(14);
-  doc->setDefaultFont(body);
+namespace {
+
+// What the rendering needs of the theme, read on the GUI thread.
+struct MarkdownStyle {
+  QFont body;
+  QString mono;
+  QColor surface;
+};
+
+// Fills `doc` with the Markdown in the theme's text sizes: body 14 (the
+// document's default font) with line height 1.4, headings 22, 18 and 16
+// semibold, code in the monospace face at 13 on the surface colour. Only
+// headings and code get formats of their own, so a long plain text costs
+// one pass over its blocks. Touches nothing but `doc`: runs on any thread.
+void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownStyle& style) {
+  doc->setDocumentMargin(12);
+  doc->setDefaultFont(style.body);
+  doc->setMarkdown(MarkdownPane::escapeLoneTags(markdown),
+                   QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                   QTextDocument::MarkdownNoHTML));
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -193,7 +190,7 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
     const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines();
     bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
     if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
-    if (codeBlock) bf.setBackground(c.surface);
+    if (codeBlock) bf.setBackground(style.surface);
     cursor.setPosition(block.position());
     cursor.setBlockFormat(bf);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -207,10 +204,10 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
         cf.setFontWeight(QFont::DemiBold);
         cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
       } else if (code) {
-        cf.setFontFamilies({mono});
+        cf.setFontFamilies({style.mono});
         cf.clearProperty(QTextFormat::FontPointSize);
         cf.setProperty(QTextFormat::FontPixelSize, 13);
-        cf.setBackground(c.surface);
+        cf.setBackground(style.surface);
       } else {
         continue;
       }
@@ -220,7 +217,46 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
     }
   }
   cursor.endEditBlock();
+}
+
+}  // namespace
+
+void MarkdownPane::setMarkdownText(const QString& markdown) {
+  if (markdown == markdown_ && !document()->isEmpty()) return;
+  markdown_ = markdown;
+  const quint64 generation = ++generation_;
+  QFont body = document()->defaultFont();
+  body.setPixelSize(14);
+  const MarkdownStyle style{body, AppTheme::monoFamily(), appColors(this).surface};
+  if (markdown.size() <= kRenderAtOnce) {
+    renderMarkdown(document(), markdown, style);
+    moveCursor(QTextCursor::Start);
+    return;
+  }
+  // Qt's Markdown importer takes time quadratic in a paragraph's length,
+  // and laying out a document that is being filled costs as much again, so
+  // a longer text is shown as it is at once and its rendered form, built
+  // in a document of its own on a worker, takes its place when ready.
+  document()->setDefaultFont(body);
+  document()->setPlainText(markdown);
   moveCursor(QTextCursor::Start);
+  if (markdown.size() > kMarkdownLimit) return;
+  QThread* gui = thread();
+  QtConcurrent::run([markdown, style, gui] {
+    auto* doc = new QTextDocument;
+    renderMarkdown(doc, markdown, style);
+    doc->moveToThread(gui);
+    // A result nobody takes any more is deleted on the GUI thread.
+    return std::shared_ptr<QTextDocument>(doc, [](QTextDocument* d) { d->deleteLater(); });
+  }).then(this, [this, generation](const std::shared_ptr<QTextDocument>& rendered) {
+    if (generation != generation_) return;
+    // Owned by the pane, so resources are asked of loadResource (which
+    // loads nothing) rather than of the file system; setDocument deletes
+    // the document it replaces, which the pane owns too.
+    setDocument(rendered->clone(this));
+    moveCursor(QTextCursor::Start);
+    Q_EMIT renderedMarkdown();
+  });
 }
 
 QVariant MarkdownPane::loadResource(int, const QUrl&) { return {}; }

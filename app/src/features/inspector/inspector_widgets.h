@@ -45,22 +45,31 @@ namespace pellorin {
 // never followed and no resource (image, style sheet) is ever loaded, so a
 // hostile document cannot make the application fetch anything. Lines that
 // are a lone tag ("<context>", "</part_1_of_3>") are shown as text.
+//
+// A short text is rendered at once. A longer one is shown as plain text at
+// once and rendered on a worker; renderedMarkdown() tells when the rendered
+// form took its place (a newer text drops an older rendering). Past
+// kMarkdownLimit the text stays plain: the callers hand excerpts.
 class MarkdownPane final : public QTextBrowser {
   Q_OBJECT
  public:
-  // Longer texts (UTF-16 units) are shown as plain text.
-  static constexpr qsizetype kMarkdownLimit = 200 * 1024;
+  static constexpr qsizetype kRenderAtOnce = 4 * 1024;
+  static constexpr qsizetype kMarkdownLimit = 32 * 1024;
   explicit MarkdownPane(QWidget* parent = nullptr);
   void setMarkdownText(const QString& markdown);
   [[nodiscard]] const QString& markdownText() const { return markdown_; }
   // The Markdown with lone tag lines escaped, as it is rendered.
   [[nodiscard]] static QString escapeLoneTags(const QString& markdown);
 
+ Q_SIGNALS:
+  void renderedMarkdown();
+
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
   QString markdown_;
+  quint64 generation_ = 0;
 };
 
 // The raw text: selectable monospace, read-only.

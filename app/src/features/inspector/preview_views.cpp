@@ -9,10 +9,12 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 #include "features/inspector/inspector_widgets.h"
+#include "features/inspector/preview_excerpt.h"
 #include "shell/theme/app_colors.h"
 
 namespace pellorin {
@@ -46,6 +48,21 @@ QWidget* paneHeader(Glyph glyph, const QString& title, QWidget* parent, QWidget*
   return header;
 }
 
+// The line under a pane that says only the start of the text is drawn.
+QLabel* excerptNote(QWidget* parent) {
+  QLabel* note = styledLabel({}, "caption", parent);
+  note->setObjectName(QStringLiteral("previewNote"));
+  note->setWordWrap(true);
+  note->setContentsMargins(12, 4, 12, 8);
+  note->hide();
+  return note;
+}
+
+void showNote(QLabel* note, const PreviewExcerpt& excerpt) {
+  note->setText(previewTruncationNote(excerpt));
+  note->setVisible(excerpt.truncated());
+}
+
 }  // namespace
 
 ChunkNav::ChunkNav(QWidget* parent) : QWidget(parent) {
@@ -67,19 +84,17 @@ ChunkNav::ChunkNav(QWidget* parent) : QWidget(parent) {
   connect(previous_, &QToolButton::clicked, this, [this] { Q_EMIT positionChanged(position_ - 1); });
   connect(next_, &QToolButton::clicked, this, [this] { Q_EMIT positionChanged(position_ + 1); });
   connect(copy_, &QToolButton::clicked, this, [this] {
-    if (chunks_.isEmpty()) return;
-    const ParsedChunk& c = chunks_.at(position_);
-    Q_EMIT copyPart(c.body, c.index, c.total);
+    if (count_ > 0) Q_EMIT copyShown();
   });
 }
 
-void ChunkNav::show(const QList<ParsedChunk>& chunks, int position) {
-  chunks_ = chunks;
+void ChunkNav::show(const QList<ChunkSpan>& chunks, int position) {
+  count_ = chunks.size();
   position_ = chunks.isEmpty() ? 0 : std::clamp(position, 0, int(chunks.size()) - 1);
   previous_->setEnabled(position_ >= 1);
   next_->setEnabled(position_ < int(chunks.size()) - 1);
   if (!chunks.isEmpty()) {
-    const ParsedChunk& c = chunks.at(position_);
+    const ChunkSpan& c = chunks.at(position_);
     label_->setText(QStringLiteral("Part %1 of %2").arg(c.index).arg(c.total));
     QAccessibleEvent announce(label_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&announce);
@@ -104,19 +119,41 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
   }
   markdown_ = new MarkdownPane(frame);
   frame->layout()->addWidget(markdown_);
+  note_ = excerptNote(frame);
+  frame->layout()->addWidget(note_);
   col->addWidget(frame, 1);
   connect(nav_, &ChunkNav::positionChanged, this, [this](int p) {
     position_ = std::clamp(p, 0, std::max(0, int(chunks_.size()) - 1));
     showPosition();
   });
-  connect(nav_, &ChunkNav::copyPart, this, &CleanPreview::copyPart);
+  connect(nav_, &ChunkNav::copyShown, this, [this] {
+    if (chunks_.isEmpty()) return;
+    const ChunkSpan& c = chunks_.at(std::clamp(position_, 0, int(chunks_.size()) - 1));
+    Q_EMIT copyPart(clean_.mid(c.from, c.length), c.index, c.total);
+  });
 }
 
 void CleanPreview::setText(const QString& clean) {
   clean_ = clean;
-  chunks_ = splitChunks(clean);
   position_ = 0;
+  const quint64 generation = ++generation_;
+  if (clean.size() <= kLocateAtOnce) {
+    chunks_ = locateChunks(clean);
+    showPosition();
+    Q_EMIT partsFound();
+    return;
+  }
+  // Finding the parts reads the whole text: on a worker, with the start of
+  // the whole text on screen meanwhile.
+  chunks_.clear();
   showPosition();
+  QtConcurrent::run([clean] { return locateChunks(clean); })
+      .then(this, [this, generation](const QList<ChunkSpan>& chunks) {
+        if (generation != generation_) return;
+        chunks_ = chunks;
+        showPosition();
+        Q_EMIT partsFound();
+      });
 }
 
 void CleanPreview::restart() {
@@ -128,12 +165,34 @@ void CleanPreview::showPosition() {
   const bool parts = chunks_.size() >= 2;
   nav_->setVisible(parts);
   if (!parts) {
-    markdown_->setMarkdownText(clean_);
+    const PreviewExcerpt excerpt = previewExcerpt(clean_, PreviewSyntax::markdown);
+    markdown_->setMarkdownText(excerpt.shown);
+    showNote(note_, excerpt);
     return;
   }
   position_ = std::clamp(position_, 0, int(chunks_.size()) - 1);
   nav_->show(chunks_, position_);
-  markdown_->setMarkdownText(chunks_.at(position_).body);
+  const ChunkSpan& part = chunks_.at(position_);
+  const PreviewExcerpt excerpt = previewExcerpt(clean_, PreviewSyntax::markdown, part.from, part.length);
+  markdown_->setMarkdownText(excerpt.shown);
+  showNote(note_, excerpt);
+}
+
+RawPreview::RawPreview(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("rawPreview"));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  code_ = new CodePane(this);
+  col->addWidget(code_, 1);
+  note_ = excerptNote(this);
+  col->addWidget(note_);
+}
+
+void RawPreview::setText(const QString& raw) {
+  const PreviewExcerpt excerpt = previewExcerpt(raw, PreviewSyntax::plain);
+  code_->setPlainText(excerpt.shown);
+  showNote(note_, excerpt);
 }
 
 PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
@@ -152,7 +211,7 @@ PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
   pages_->setFixedHeight(280);
   clean_ = new CleanPreview(false, pages_);
   QFrame* rawFrame = previewFrame(QStringLiteral("rawPaneNarrow"), pages_);
-  raw_ = new CodePane(rawFrame);
+  raw_ = new RawPreview(rawFrame);
   rawFrame->layout()->addWidget(raw_);
   pages_->addWidget(clean_);
   pages_->addWidget(rawFrame);
@@ -166,7 +225,7 @@ void PreviewTabView::setTexts(const QString& clean, const QString& raw) {
   cleanText_ = clean;
   rawText_ = raw;
   clean_->setText(clean);
-  raw_->setPlainText(raw);
+  raw_->setText(raw);
   tabs_->setCurrentIndex(0);
 }
 
@@ -222,7 +281,7 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
   auto* copyRawButton =
       iconButton(Glyph::copy, QStringLiteral("Copy raw text"), QStringLiteral("copyRawText"), rawFrame);
   rawFrame->layout()->addWidget(paneHeader(Glyph::data, QStringLiteral("Raw File"), rawFrame, copyRawButton));
-  raw_ = new CodePane(rawFrame);
+  raw_ = new RawPreview(rawFrame);
   rawFrame->layout()->addWidget(raw_);
   rawPane_ = rawFrame;
   panes->addWidget(cleanPane_, 1);
@@ -243,7 +302,7 @@ void PreviewSideBySideView::setTexts(const QString& clean, const QString& raw) {
   cleanText_ = clean;
   rawText_ = raw;
   clean_->setText(clean);
-  raw_->setPlainText(raw);
+  raw_->setText(raw);
 }
 
 void PreviewSideBySideView::setMode(PreviewViewMode mode) {

@@ -3,7 +3,12 @@
 //
 // Both views keep the shown part and start again at the first part (and
 // first tab) whenever the clean or the raw text changes; the side-by-side
-// view also when its mode changes. GUI thread only.
+// view also when its mode changes.
+//
+// A long text is drawn as an excerpt (see preview_excerpt.h) with a note
+// under the pane saying so; the parts of a long result are found on a
+// worker. Copying a part or the raw text always gives the whole of it.
+// GUI thread only.
 #pragma once
 
 #include <QWidget>
@@ -29,18 +34,19 @@ class ChunkNav final : public QWidget {
  public:
   explicit ChunkNav(QWidget* parent = nullptr);
   // `position` is clamped into the parts.
-  void show(const QList<ParsedChunk>& chunks, int position);
+  void show(const QList<ChunkSpan>& chunks, int position);
 
  Q_SIGNALS:
   void positionChanged(int position);
-  void copyPart(const QString& body, int index, int total);
+  // "Copy this part" for the shown part.
+  void copyShown();
 
  private:
   QToolButton* previous_;
   QToolButton* next_;
   QToolButton* copy_;
   QLabel* label_;
-  QList<ParsedChunk> chunks_;
+  qsizetype count_ = 0;
   int position_ = 0;
 };
 
@@ -48,23 +54,45 @@ class ChunkNav final : public QWidget {
 class CleanPreview final : public QWidget {
   Q_OBJECT
  public:
+  // Texts up to this size have their parts found at once.
+  static constexpr qsizetype kLocateAtOnce = 256 * 1024;
+
   // `withHeader`: the pane header of the wide layout ("Clean Markdown").
   CleanPreview(bool withHeader, QWidget* parent = nullptr);
   void setText(const QString& clean);
   void restart();
   [[nodiscard]] int position() const { return position_; }
   [[nodiscard]] ChunkNav* nav() const { return nav_; }
+  [[nodiscard]] MarkdownPane* pane() const { return markdown_; }
 
  Q_SIGNALS:
   void copyPart(const QString& body, int index, int total);
+  // The parts of the current text are known (at once for a short text).
+  void partsFound();
 
  private:
   void showPosition();
   QString clean_;
-  QList<ParsedChunk> chunks_;
+  QList<ChunkSpan> chunks_;
   int position_ = 0;
+  quint64 generation_ = 0;
   ChunkNav* nav_;
   MarkdownPane* markdown_;
+  QLabel* note_;
+};
+
+// The raw text in a code pane, with the note under it when only its start
+// is drawn.
+class RawPreview final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RawPreview(QWidget* parent = nullptr);
+  void setText(const QString& raw);
+  [[nodiscard]] CodePane* pane() const { return code_; }
+
+ private:
+  CodePane* code_;
+  QLabel* note_;
 };
 
 class PreviewTabView final : public QWidget {
@@ -80,7 +108,7 @@ class PreviewTabView final : public QWidget {
   QTabBar* tabs_;
   QStackedWidget* pages_;
   CleanPreview* clean_;
-  CodePane* raw_;
+  RawPreview* raw_;
   QString cleanText_, rawText_;
 };
 
@@ -104,7 +132,7 @@ class PreviewSideBySideView final : public QWidget {
   QWidget* cleanPane_;
   QWidget* rawPane_;
   CleanPreview* clean_;
-  CodePane* raw_;
+  RawPreview* raw_;
   QString cleanText_, rawText_;
 };
 

@@ -9,6 +9,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sample_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findings_review.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/findings_model.h
+  ${CMAKE_CURRENT_LIST_DIR}/findings_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_icons.cpp
@@ -18,6 +20,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics_card.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_cards.h
   ${CMAKE_CURRENT_LIST_DIR}/options_cards.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/preview_excerpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preview_views.h
   ${CMAKE_CURRENT_LIST_DIR}/preview_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/success_body.h

@@ -258,7 +258,22 @@ LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
   auto* spinner = new Spinner(this);
   spinner->setAccessibleName(QStringLiteral("Processing document"));
   col->addWidget(spinner, 0, Qt::AlignHCenter);
+  step_ = styledLabel({}, "muted", this);
+  step_->setObjectName(QStringLiteral("loadingStep"));
+  step_->setAlignment(Qt::AlignCenter);
+  step_->hide();
+  col->addSpacing(12);
+  col->addWidget(step_, 0, Qt::AlignHCenter);
   col->addStretch();
+}
+
+void LoadingBody::setStep(const QString& step) {
+  if (step_->text() == step && step_->isVisible() == !step.isEmpty()) return;
+  step_->setText(step);
+  step_->setVisible(!step.isEmpty());
+  // Announced like the spinner's label, for screen readers.
+  QAccessibleEvent announce(step_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&announce);
 }
 
 ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {

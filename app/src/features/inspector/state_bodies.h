@@ -61,6 +61,12 @@ class LoadingBody final : public QWidget {
   Q_OBJECT
  public:
   explicit LoadingBody(QWidget* parent = nullptr);
+  // The step the run is in, under the spinner ("Running on-device OCR…");
+  // empty hides the line.
+  void setStep(const QString& step);
+
+ private:
+  QLabel* step_;
 };
 
 class ErrorBody final : public QWidget {

@@ -48,6 +48,9 @@ class SuccessBody final : public QWidget {
   void setInputs(const SuccessInputs& inputs);
   // The preview mode starts again at "Split" (the screen left the success state).
   void resetMode();
+  // Lets go of the texts of the last result (the screen left the success
+  // state): a result that is no longer shown must not keep its memory.
+  void release();
 
   [[nodiscard]] bool isWide() const { return wide_; }
   [[nodiscard]] PreviewViewMode mode() const { return mode_; }

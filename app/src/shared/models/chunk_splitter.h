@@ -22,4 +22,18 @@ struct ParsedChunk {
 
 [[nodiscard]] QList<ParsedChunk> splitChunks(const QString& text);
 
+// Where each part's body lies in the text, without copying it: the body of
+// a part is text.mid(from, length), equal to what splitChunks gives. For
+// views of long results, which must not hold every part twice.
+struct ChunkSpan {
+  int index = 1;
+  int total = 1;
+  qsizetype from = 0;
+  qsizetype length = 0;
+
+  bool operator==(const ChunkSpan&) const = default;
+};
+
+[[nodiscard]] QList<ChunkSpan> locateChunks(const QString& text);
+
 }  // namespace pellorin

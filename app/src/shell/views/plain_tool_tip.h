@@ -10,6 +10,9 @@ class QWidget;
 
 namespace pellorin {
 
+// The tool tip text that shows `text` as typed (also for item models'
+// Qt::ToolTipRole, which Qt guesses the same way).
+[[nodiscard]] QString plainToolTip(const QString& text);
 void setPlainToolTip(QWidget* widget, const QString& text);
 
 }  // namespace pellorin

@@ -101,11 +101,8 @@ TEST(FindingsReviewTest, GroupsFollowTheFirstOccurrenceOfEachKind) {
   const QList<RedactionFinding> findings = {{"EMAIL", 1, "a@x.example", "[EMAIL_1]"},
                                             {"PHONE", 1, "555-0100", "[PHONE_1]"},
                                             {"EMAIL", 2, "b@x.example", "[EMAIL_2]"}};
-  const QList<FindingGroup> groups = groupFindingsByKind(findings);
-  ASSERT_EQ(groups.size(), 2);
-  EXPECT_EQ(groups[0].kind, QStringLiteral("EMAIL"));
-  EXPECT_EQ(groups[0].findings, (QList<RedactionFinding>{findings[0], findings[2]}));
-  EXPECT_EQ(groups[1].kind, QStringLiteral("PHONE"));
+  EXPECT_EQ(groupFindingsByKind(findings),
+            (QList<FindingGroup>{{QStringLiteral("EMAIL"), {0, 2}}, {QStringLiteral("PHONE"), {1}}}));
 }
 
 TEST(FindingsReviewTest, KeepAddsTheValueOnceAndRunsTheDocumentAgainWithoutTheSpinner) {

@@ -64,6 +64,43 @@ class InspectorNotifierTest : public ::testing::Test {
   std::vector<Kind> kinds;  // every state the watchers were told of
 };
 
+TEST_F(InspectorNotifierTest, ThePhaseFollowsTheRunAndBackCancelsTheRecognitionUnderWay) {
+  using Phase = InspectorNotifier::Phase;
+  const SourceDocument photo = fileDocument(QStringLiteral("board.png"), SourceDocumentKind::image,
+                                            QStringLiteral("/docs/board.png"));
+  notifier.processDocumentFromSource(photo);
+  EXPECT_EQ(notifier.phase(), Phase::recognizing);
+  ASSERT_EQ(recognizer->calls.size(), 1u);
+  notifier.reset();
+  EXPECT_TRUE(recognizer->calls[0].answer.promise->isCanceled()) << "a recognizer that watches can stop";
+  EXPECT_EQ(notifier.phase(), Phase::none);
+  recognizer->calls[0].answer.finish(QStringLiteral("too late"));
+  drainEvents();
+  EXPECT_TRUE(state().isIdle());
+  EXPECT_TRUE(engine->textCalls.empty()) << "a cancelled recognition starts no run";
+
+  notifier.processDocumentFromSource(photo);
+  recognizer->calls.back().answer.finish(QStringLiteral("Call Ann on 555-0100"));
+  ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
+  EXPECT_EQ(notifier.phase(), Phase::sanitizing);
+  EXPECT_FALSE(recognizer->calls.back().answer.promise->isCanceled());
+  engine->textCalls.back().answer.finish(successWith(QStringLiteral("Call [NAME_1]")));
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  EXPECT_EQ(notifier.phase(), Phase::none);
+}
+
+TEST_F(InspectorNotifierTest, AFileBeingReadShowsTheReadingPhaseUntilItsTextGoesToTheEngine) {
+  using Phase = InspectorNotifier::Phase;
+  notifier.processFile(QStringLiteral("/docs/notes.txt"));
+  EXPECT_EQ(state().kind(), Kind::parsing);
+  EXPECT_EQ(notifier.phase(), Phase::reading);
+  ASSERT_EQ(reads.size(), 1u);
+  const SourceDocument notes = textDocument(QStringLiteral("notes.txt"), QStringLiteral("mail a@b.example"));
+  reads.front().answer.finish({notes, std::nullopt, QStringLiteral("/docs/notes.txt")});
+  ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
+  EXPECT_EQ(notifier.phase(), Phase::sanitizing);
+}
+
 TEST_F(InspectorNotifierTest, TextDocumentRunsAsTextAndItsReprocessRunsTheSameText) {
   const SourceDocument doc = textDocument(QStringLiteral("notes.md"), QStringLiteral("mail a@b.example"));
   notifier.processDocumentFromSource(doc);

@@ -10,17 +10,21 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "core/providers/app_providers.h"
+#include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/options_cards.h"
+#include "features/inspector/preview_excerpt.h"
+#include "features/inspector/token_metrics.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
@@ -61,6 +65,10 @@ class FakeHost final : public InspectorHost {
     lastSuccess = s;
   }
 };
+
+SourceDocument textDoc(const QString& name, const QString& text) {
+  return {name, SourceDocumentKind::text, QStringLiteral("/in/") + name, QByteArray(), text, std::nullopt};
+}
 
 SanitizeSuccess resultWith(QString markdown, QList<RedactionFinding> findings = {}) {
   SanitizeSuccess s = successWith(std::move(markdown));
@@ -338,6 +346,45 @@ TEST_F(InspectorScreenTest, PartsAreShownOneByOneAndStartAgainWhenTheTextChanges
   EXPECT_EQ(label(), QStringLiteral("Part 1 of 3"));
 }
 
+TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
+  // Three parts of 120,000 characters: more than a pane draws, and more
+  // than the view looks through for parts on the GUI thread.
+  auto part = [](int i) {
+    return QStringLiteral("<part_%1_of_3>\n").arg(i) + QString(120'000, QLatin1Char('a' + i)) +
+           QStringLiteral("\n</part_%1_of_3>\n\n").arg(i);
+  };
+  const QString clean = part(1) + part(2) + part(3);
+  QString raw;
+  for (int i = 0; i < 30'000; ++i) raw += QStringLiteral("Line %1 of the source\n").arg(i);
+  inspector().processDocumentFromSource(textDoc(QStringLiteral("long.txt"), raw));
+  engine->textCalls.back().answer.finish(successWith(clean, raw));
+  ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+  QWidget* body = screen->successBody();
+  ASSERT_TRUE(settle([&] { return visibleChild<QLabel>(body, QStringLiteral("partLabel")) != nullptr; }))
+      << "the parts, found on a worker";
+  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("partLabel"))->text(), QStringLiteral("Part 1 of 3"));
+
+  auto* code = visibleChild<QPlainTextEdit>(body, QStringLiteral("codePane"));
+  EXPECT_LE(code->toPlainText().size(), kPreviewLimit);
+  EXPECT_TRUE(raw.startsWith(code->toPlainText()));
+  QStringList notes;
+  for (auto* note : body->findChildren<QLabel*>(QStringLiteral("previewNote")))
+    if (note->isVisibleTo(body)) notes << note->text();
+  EXPECT_EQ(notes.size(), 2) << notes.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(notes.contains(QStringLiteral("Showing the first %1 of %2 characters; Copy and Save use the whole text.")
+                                 .arg(formatTokenCount(code->toPlainText().size()), formatTokenCount(raw.size()))));
+
+  visibleChild<QToolButton>(body, QStringLiteral("copyRawText"))->click();
+  EXPECT_EQ(host->clipboard, raw);
+  visibleChild<QToolButton>(body, QStringLiteral("copyPart"))->click();
+  EXPECT_EQ(host->clipboard, QString(120'000, QLatin1Char('b')));
+
+  // Back: the result is gone from the views too.
+  screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->click();
+  for (auto* pane : body->findChildren<QPlainTextEdit*>(QStringLiteral("codePane")))
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+}
+
 TEST_F(InspectorScreenTest, ResultActionsUseTheResultOnScreen) {
   runSample(resultWith(QStringLiteral("shown")));
   const SanitizeConfig shownWith = inspector().value().success().config;
@@ -362,8 +409,14 @@ TEST_F(InspectorScreenTest, KeepingAFindingAllowlistsItAndRunsAgain) {
   auto* sheet = screen->findChild<FindingsReviewSheet*>();
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("2 values redacted"));
-  ASSERT_NE(sheet->findChild<QLabel*>(QStringLiteral("findingGroup_NAME")), nullptr);
-  sheet->findChildren<QPushButton*>(QStringLiteral("keepFinding")).first()->click();
+  QTreeView* list = sheet->list();
+  ASSERT_EQ(list->objectName(), QStringLiteral("findingsList"));
+  const QModelIndex names = list->model()->index(0, FindingsModel::valueColumn);
+  ASSERT_EQ(names.data().toString(), QStringLiteral("NAME"));
+  const QModelIndex keep = list->model()->index(0, FindingsModel::keepColumn, names);
+  ASSERT_EQ(keep.data().toString(), QStringLiteral("Keep"));
+  list->scrollTo(keep);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(keep).center());
   EXPECT_EQ(scope.read(sanitizeConfigProvider).value().allowlist, QStringList{"Tilda Marsh"});
   ASSERT_EQ(engine->textCalls.size(), 2u);
   EXPECT_EQ(engine->textCalls[1].config.allowlist, QStringList{"Tilda Marsh"});

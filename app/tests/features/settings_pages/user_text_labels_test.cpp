@@ -1,6 +1,7 @@
 // Names and values the user typed or a document carried are shown as
 // typed: a file named like markup must not be drawn as markup.
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QTextDocument>
 
@@ -102,9 +103,18 @@ TEST_F(UserTextTest, FoundValuesInToolTipsAreShownAsTyped) {
   window.show();
   FindingsReviewSheet* sheet = FindingsReviewSheet::open(findings, &window);
   ASSERT_NE(sheet, nullptr);
+  // The review is a view over a model: its rows' tool tips come from the
+  // model's tool-tip role.
+  auto* list = sheet->findChild<QAbstractItemView*>(QStringLiteral("findingsList"));
+  ASSERT_NE(list, nullptr);
   QStringList tips;
-  for (QWidget* w : sheet->findChildren<QWidget*>()) {
-    if (!w->toolTip().isEmpty()) tips << drawnToolTip(w->toolTip());
+  const QAbstractItemModel* model = list->model();
+  for (int g = 0; g < model->rowCount(); ++g) {
+    const QModelIndex group = model->index(g, 0);
+    for (int r = 0; r < model->rowCount(group); ++r) {
+      const QString tip = model->index(r, 0, group).data(Qt::ToolTipRole).toString();
+      if (!tip.isEmpty()) tips << drawnToolTip(tip);
+    }
   }
   EXPECT_TRUE(tips.contains(kHostile)) << tips.join(u'|').toStdString();
 }
