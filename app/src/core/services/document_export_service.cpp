@@ -34,9 +34,28 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
   if (dialogs == nullptr) {
     return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No save dialog is available.")});
   }
-  return dialogs->saveFile({title, defaultName, extensions}).then(&writerPool(), [bytes](const QString& path) {
+  // This service asks about an existing file itself (fileExists), so the
+  // dialog does not ask first.
+  return dialogs->saveFile({title, defaultName, extensions, /*confirmOverwrite=*/false}).then(&writerPool(), [bytes](const QString& path) {
     return writeChosen(path, bytes, false);
   });
+}
+
+SaveOutcome writeAll(const QString& folder, const QList<ExportFile>& files, bool overwrite) {
+  if (folder.isEmpty()) return SaveOutcome{};
+  if (!overwrite) {
+    for (const ExportFile& f : files) {
+      if (DocumentExportService::existsNonEmpty(DocumentExportService::joinPath(folder, f.name))) {
+        return SaveOutcome{folder, SaveResult::fileExists, {}};
+      }
+    }
+  }
+  for (const ExportFile& f : files) {
+    if (auto error = DocumentExportService::writeAtomically(DocumentExportService::joinPath(folder, f.name), f.bytes)) {
+      return SaveOutcome{folder, SaveResult::failed, *error};
+    }
+  }
+  return SaveOutcome{folder, SaveResult::saved, {}};
 }
 
 QFuture<bool> share(const QList<SharedFile>& files) {
@@ -117,19 +136,14 @@ QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<Expor
     return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No folder dialog is available.")});
   }
   return dialogs->chooseDirectory(QString()).then(&writerPool(), [files, overwrite](const QString& folder) {
-    if (folder.isEmpty()) return SaveOutcome{};
-    if (!overwrite) {
-      for (const ExportFile& f : files) {
-        if (existsNonEmpty(joinPath(folder, f.name))) return SaveOutcome{folder, SaveResult::fileExists, {}};
-      }
-    }
-    for (const ExportFile& f : files) {
-      if (auto error = writeAtomically(joinPath(folder, f.name), f.bytes)) {
-        return SaveOutcome{folder, SaveResult::failed, *error};
-      }
-    }
-    return SaveOutcome{folder, SaveResult::saved, {}};
+    return writeAll(folder, files, overwrite);
   });
+}
+
+QFuture<SaveOutcome> DocumentExportService::writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
+                                                                bool overwrite) const {
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(SaveOutcome{});
+  return QtConcurrent::run(&writerPool(), [folder, files, overwrite] { return writeAll(folder, files, overwrite); });
 }
 
 const Provider<DocumentExportService> documentExportServiceProvider{

@@ -68,6 +68,10 @@ class DocumentExportService {
   // target exists and is not empty. On a failed write the files written
   // before it stay, and the answer is `failed`.
   [[nodiscard]] QFuture<SaveOutcome> saveAllToDirectory(const QList<ExportFile>& files, bool overwrite = false) const;
+  // The same into a folder already chosen (no dialog): an overwrite the
+  // user confirmed for that folder lands in that folder and nowhere else.
+  [[nodiscard]] QFuture<SaveOutcome> writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
+                                                         bool overwrite) const;
 
   // Writes the bytes atomically; the error text when that fails.
   [[nodiscard]] static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);

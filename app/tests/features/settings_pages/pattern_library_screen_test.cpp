@@ -70,7 +70,8 @@ TEST_F(PatternLibraryScreenTest, BothSuggestionControlsOpenTheForm) {
     if (r->property("entryId").toString() == QLatin1String("suggest_pattern")) row = r;
   }
   ASSERT_NE(row, nullptr);
-  QTest::mouseClick(row, Qt::LeftButton);
+  QTest::mouseClick(row, Qt::LeftButton);  // the row acts once the click is over
+  ASSERT_TRUE(waitUntil([&] { return suggestedFrom.size() == 2; }));
   EXPECT_EQ(suggestedFrom, (QList<QWidget*>{screen, screen}));
 }
 
