@@ -118,7 +118,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   col->setSpacing(12);
   col->addLayout(sheetHeader(Glyph::search, QStringLiteral("Restore Original Values"), this));
   auto* line = styledLabel(QStringLiteral("Paste the AI's answer here. The real values are substituted back "
-                                          "on-device — nothing leaves your phone."),
+                                          "on this computer — nothing leaves it."),
                            "bodySmall", this);
   line->setWordWrap(true);
   col->addWidget(line);

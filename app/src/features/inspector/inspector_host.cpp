@@ -8,6 +8,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/bridge/ffi_bridge.h"
+#include "features/batch/batch_screen.h"
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/inspector/inspector_engine.h"
@@ -75,7 +76,7 @@ void DefaultInspectorHost::openFile(QWidget* from) {
       });
 }
 
-void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, QStringLiteral("/batch")); }
+void DefaultInspectorHost::openBatch(QWidget* from) { openBatchScreen(from); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
   copyText(success.result.markdown);

@@ -100,7 +100,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* dropTitle = styledLabel(QStringLiteral("Drag and drop files here"), "headlineSmall", zone);
   dropTitle->setAlignment(Qt::AlignCenter);
   z->addWidget(dropTitle);
-  auto* line = styledLabel(QStringLiteral("Share a document into Pellorin from any app, or tap Open File to browse. "
+  auto* line = styledLabel(QStringLiteral("Drop a document on this window, or click Open File to browse. "
                                           "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR)."),
                            "bodySmall", zone);
   line->setAlignment(Qt::AlignCenter);

@@ -361,7 +361,7 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
              QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
              [this] { openRoute(QStringLiteral("/onboarding")); });
       addRow(column, parent, SettingsIcon::star, QStringLiteral("Rate Pellorin"),
-             QStringLiteral("Support us with a rating on the store"), TrailingMark::external,
+             QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
       addRow(column, parent, SettingsIcon::feedback, QStringLiteral("Send Feedback"),
              QStringLiteral("Report an issue, suggest features, or request patterns"), TrailingMark::chevron,

@@ -326,8 +326,8 @@ void InstantSanitizeTile::buildContent() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize is available on macOS, Windows, and Linux. Use "
-                                                "shortcut Cmd+Shift+S (or Ctrl+Shift+S) when running natively."),
+    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
+                                                "session; this session does not offer it."),
                                  "muted", card));
     row->addLayout(texts, 1);
     column->addWidget(card);
