@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "shell/theme/app_theme.h"
 #include "core/providers/app_providers.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
@@ -236,7 +237,7 @@ QWidget* SettingsScreen::buildTwoPane() {
   auto* privateLabel = new QLabel(QStringLiteral("Private"), left);
   QFont pf = privateLabel->font();
   pf.setBold(true);
-  pf.setPointSizeF(pf.pointSizeF() * 0.85);
+  pf = AppTheme::scaled(pf, 0.85);
   privateLabel->setFont(pf);
   privateLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.accent.name()));
   headerText->addWidget(privateLabel);

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "shell/theme/app_theme.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
 #include "shell/theme/app_colors.h"
@@ -107,7 +108,7 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   auto* title = new QLabel(QStringLiteral("Chunk Budget"), this);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
-  f.setPointSizeF(f.pointSizeF() * 1.05);
+  f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   textColumn_->addWidget(title);
   auto* subtitle = styledLabel(QStringLiteral("Max tokens per part when auto-chunking"), "muted", this);
@@ -346,7 +347,7 @@ void InstantSanitizeTile::buildContent() {
   auto* title = new QLabel(QStringLiteral("Instant Sanitize hotkey"), switchRow);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
-  f.setPointSizeF(f.pointSizeF() * 1.05);
+  f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   texts->addWidget(title);
   auto* subtitle = styledLabel(state_.subtitle, "muted", switchRow);
