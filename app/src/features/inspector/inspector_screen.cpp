@@ -18,6 +18,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
+#include "shell/desktop_menu_texts.h"
 
 namespace pellorin {
 
@@ -178,14 +179,39 @@ void InspectorScreen::onFilesDropped(const QStringList& paths) {
   if (inspector_.value().isParsing()) return;
   if (paths.isEmpty()) return;
   QPointer<InspectorScreen> self(this);
-  host_->fromSharedPath(paths.first()).then(this, [self](const std::optional<SourceDocument>& doc) {
+  const qsizetype others = paths.size() - 1;
+  host_->fromSharedPath(paths.first()).then(this, [self, others](const std::optional<SourceDocument>& doc) {
     if (!self || !doc) return;
     self->inspector_.processDocumentFromSource(*doc);
+    // The others are not read here; the user must not believe they were.
+    if (others > 0) SnackBar::show(self, droppedManyMessage(doc->name, others));
   });
 }
 
+QString InspectorScreen::droppedManyMessage(const QString& opened, qsizetype others) {
+  return QStringLiteral("Opened %1 only; %2 other %3 not read. To sanitize several files together, use Batch "
+                        "Sanitize (%4).")
+      .arg(opened)
+      .arg(others)
+      .arg(others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"),
+           menu_text::batchShortcut().toString(QKeySequence::NativeText));
+}
+
 void InspectorScreen::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (!event->mimeData()->hasUrls()) return;
+  event->acceptProposedAction();
+  idle_->setDragActive(true);
+}
+
+void InspectorScreen::dragLeaveEvent(QDragLeaveEvent* event) {
+  QWidget::dragLeaveEvent(event);
+  idle_->setDragActive(false);
+}
+
+void InspectorScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  const InspectorState state = inspector_.value();
+  if (state.isSuccess() && state.success().config != scope_.read(effectiveSanitizeConfigProvider).value()) reprocess();
 }
 
 void InspectorScreen::dropEvent(QDropEvent* event) {
@@ -194,6 +220,7 @@ void InspectorScreen::dropEvent(QDropEvent* event) {
     const QString path = url.toLocalFile();
     if (!path.isEmpty()) paths << path;
   }
+  idle_->setDragActive(false);
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   onFilesDropped(paths);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "features/inspector/inspector_widgets.h"
@@ -81,9 +82,11 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   zone->setCursor(Qt::PointingHandCursor);
   zone->setAccessibleName(QStringLiteral("Drag and drop files here"));
   zone->setStyleSheet(QStringLiteral("QFrame#dropZone { background: %1; border: 2px dashed %2; border-radius: 16px; }"
-                                     "QFrame#dropZone:hover { background: %3; }")
+                                     "QFrame#dropZone:hover { background: %3; }"
+                                     "QFrame#dropZone[dragActive=\"true\"] { background: %4; border-color: %5; }")
                           .arg(cssColor(c.surface), cssColor(AppColors::withOpacity(c.accent, 0.35)),
-                               cssColor(AppColors::withOpacity(c.accent, 0.06))));
+                               cssColor(AppColors::withOpacity(c.accent, 0.06)),
+                               cssColor(AppColors::withOpacity(c.accent, 0.14)), cssColor(c.accent)));
   zone->installEventFilter(this);
   dropZone_ = zone;
   auto* z = new QVBoxLayout(zone);
@@ -197,6 +200,15 @@ bool IdleBody::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void IdleBody::setDragActive(bool active) {
+  if (dropZone_->property("dragActive").toBool() == active) return;
+  dropZone_->setProperty("dragActive", active);
+  // A dynamic property takes effect in the style sheet only on a re-polish.
+  dropZone_->style()->unpolish(dropZone_);
+  dropZone_->style()->polish(dropZone_);
+  dropZone_->update();
 }
 
 void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }

@@ -21,6 +21,9 @@ class IdleBody final : public QWidget {
  public:
   explicit IdleBody(QWidget* parent = nullptr);
 
+  // Highlights the drop zone while files are dragged over the window.
+  void setDragActive(bool active);
+
  Q_SIGNALS:
   void openFile();
   void trySample();

@@ -154,9 +154,31 @@ TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
   EXPECT_TRUE(inspector().value().isParsing());
+  EXPECT_EQ(SnackBar::current(screen.get()),
+            QStringLiteral("Opened a.txt only; 2 other files were not read. To sanitize several files together, "
+                           "use Batch Sanitize (Ctrl+B)."));
   screen->onFilesDropped({QStringLiteral("/in/b.txt")});
   testing::drainEvents();
   EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
+}
+
+// Back from the settings with other options, the result on screen (and
+// what Copy copies) is made again; with the same options it stays.
+TEST_F(InspectorScreenTest, AResultMadeWithOptionsThatChangedIsMadeAgainWhenShown) {
+  runSample(resultWith(QStringLiteral("# Clean")));
+  const std::size_t runs = engine->textCalls.size();
+  screen->hide();
+  screen->show();
+  testing::drainEvents();
+  EXPECT_EQ(engine->textCalls.size(), runs) << "nothing changed";
+
+  screen->hide();  // the settings page is on screen
+  State<SanitizeConfig>& config = scope.read(sanitizeConfigProvider);
+  config.set(config.value().copyWith({.allowlist = QStringList{QStringLiteral("keep@example.com")}}));
+  screen->show();
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+  EXPECT_TRUE(inspector().value().isSuccess()) << "the old result stays until the new one arrives";
+  EXPECT_EQ(engine->textCalls.back().config.allowlist, QStringList{QStringLiteral("keep@example.com")});
 }
 
 // The layout follows the width the result view is given: wide from 1000 px.
