@@ -127,6 +127,8 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   answer_->setPlaceholderText(QStringLiteral("Paste the AI answer…"));
   answer_->setFixedHeight(answer_->fontMetrics().lineSpacing() * 4 + 20);
   col->addWidget(answer_);
+  // The user opened the sheet to paste the answer: typing starts there.
+  setFocusProxy(answer_);
   restoredLabel_ = styledLabel(QStringLiteral("Restored text"), "label", this);
   col->addWidget(restoredLabel_);
   restored_ = new QTextEdit(this);

@@ -55,13 +55,20 @@ void AdaptiveModal::setContent(QWidget* content) {
   if (content == nullptr) return;
   content->setParent(card_);
   card_->layout()->addWidget(content);
+  content_ = content;
 }
 
 void AdaptiveModal::open() {
   relayout();
   show();
   raise();
-  setFocus();
+  // Content that names where typing starts (its focus proxy) gets the
+  // focus; otherwise the modal takes it, so that keys reach it.
+  if (content_ != nullptr && content_->focusProxy() != nullptr) {
+    content_->setFocus();
+  } else {
+    setFocus();
+  }
 }
 
 void AdaptiveModal::answer(const QVariant& value) { finish(value); }

@@ -13,7 +13,8 @@
 // wide and 0.72 x the window height clamped to 320..620 (at most 680 x
 // 720). Sheet: the window's width, anchored at the bottom, with a drag
 // handle when asked. Escape or a click on the scrim dismisses it. The
-// modal deletes itself once closed.
+// modal deletes itself once closed. Content whose focus proxy is set has
+// its focus there on opening (the field the user came to type in).
 #pragma once
 
 #include <QPointer>
@@ -67,6 +68,7 @@ class AdaptiveModal : public QWidget {
   AdaptiveModalLayout layout_;
   bool showDragHandle_;
   QWidget* card_;
+  QPointer<QWidget> content_;
   bool finished_ = false;
 };
 

@@ -342,6 +342,7 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
   ASSERT_NE(sheet, nullptr);
   auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("copyRestoredText"));
   auto* answer = sheet->findChild<QPlainTextEdit*>(QStringLiteral("restoreAnswer"));
+  EXPECT_EQ(sheet->window()->focusWidget(), answer) << "pasting starts in the answer field";
   EXPECT_FALSE(copy->isEnabled());
   answer->setPlainText(QStringLiteral("Nothing to restore"));
   EXPECT_FALSE(copy->isEnabled());
