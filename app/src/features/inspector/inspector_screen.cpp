@@ -79,6 +79,7 @@ void InspectorScreen::buildUi() {
   loading_ = new LoadingBody(bodies_);
   error_ = new ErrorBody(bodies_);
   success_ = new SuccessBody(bodies_);
+  connect(success_, &SuccessBody::layoutChanged, this, &InspectorScreen::syncAppBar);
   for (QWidget* body : {static_cast<QWidget*>(idle_), static_cast<QWidget*>(loading_),
                         static_cast<QWidget*>(error_), static_cast<QWidget*>(success_)})
   {
@@ -146,11 +147,20 @@ void InspectorScreen::withSuccess(F&& action) {
   if (state.isSuccess()) std::forward<F>(action)(state.success());
 }
 
+void InspectorScreen::syncAppBar() {
+  // The wide result's toolbar has its own back button and document name:
+  // the bar does not repeat them.
+  const InspectorState state = inspector_.value();
+  const bool toolbarShows = state.isSuccess() && success_->isWide();
+  title_->setVisible(!toolbarShows);
+  back_->setVisible(!state.isIdle() && !toolbarShows);
+}
+
 void InspectorScreen::sync() {
   const InspectorState state = inspector_.value();
   const auto& doc = inspector_.currentDocument();
   title_->setText(doc ? doc->name : QStringLiteral("Pellorin"));
-  back_->setVisible(!state.isIdle());
+  syncAppBar();
   switch (state.kind()) {
     case InspectorState::Kind::idle:
       success_->resetMode();

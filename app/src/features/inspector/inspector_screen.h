@@ -66,6 +66,7 @@ class InspectorScreen final : public QWidget {
  private:
   void buildUi();
   void sync();
+  void syncAppBar();
   void retry();
   void reprocess();
   void onTogglesChanged(const SanitizeConfig& config);

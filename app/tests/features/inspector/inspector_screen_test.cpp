@@ -127,6 +127,15 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   engine->textCalls.back().answer.finish(resultWith(QStringLiteral("# Clean")));
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("successBody"); }));
   EXPECT_EQ(title(), QStringLiteral("Pellorin")) << "the sample has no document name";
+  // The wide result's toolbar leads back and names the document: the bar
+  // repeats neither.
+  EXPECT_FALSE(backShown());
+  EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->isVisible());
+  EXPECT_TRUE(visibleChild<QToolButton>(screen.get(), QStringLiteral("toolbarBack")) != nullptr);
+  // At the default window size the copy action is in view without scrolling.
+  auto* copy = visibleChild<QPushButton>(screen.get(), QStringLiteral("copySanitizedMarkdown"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_LE(copy->mapTo(screen.get(), QPoint(0, copy->height())).y(), screen->height());
 
   host->files[QStringLiteral("/in/memo.txt")] = textDoc(QStringLiteral("memo.txt"), QStringLiteral("hello"));
   screen->onFilesDropped({QStringLiteral("/in/memo.txt")});
