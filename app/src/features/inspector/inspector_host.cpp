@@ -15,6 +15,7 @@
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_widgets.h"
 #include "pellorin/app/platform_services.h"
+#include "shared/models/notebooklm_splitter.h"
 #include "shell/navigator.h"
 
 namespace pellorin {
@@ -38,6 +39,11 @@ QStringList openDialogExtensions() {
           QStringLiteral("epub"), QStringLiteral("txt"),  QStringLiteral("md"),       QStringLiteral("markdown"),
           QStringLiteral("csv"),  QStringLiteral("tsv"),  QStringLiteral("xlsx"),     QStringLiteral("xls"),
           QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),     QStringLiteral("webp")};
+}
+
+QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document) {
+  if (!document || document->name.trimmed().isEmpty()) return QStringLiteral("sanitized_document.md");
+  return notebooklmFileStem(document->name) + QStringLiteral("-sanitized.md");
 }
 
 SourceDocument documentFromFile(const QString& path, const QByteArray& bytes) {
@@ -88,7 +94,7 @@ void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSucc
   if (!dialogs) return;
   const QByteArray bytes = success.result.markdown.toUtf8();
   QPointer<QWidget> view(from);
-  dialogs->saveFile({QStringLiteral("Save Sanitized Markdown"), QStringLiteral("sanitized_document.md"),
+  dialogs->saveFile({QStringLiteral("Save Sanitized Markdown"), sanitizedMarkdownFileName(success.document),
                      {QStringLiteral("md")}})
       .then(from, [view, bytes](const QString& path) {
         if (path.isEmpty() || !view) return;
@@ -102,7 +108,7 @@ void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuc
   ShareService* share = platform().share();
   QPointer<QWidget> view(from);
   if (!share) return;
-  share->shareFiles({{QStringLiteral("sanitized_document.md"), success.result.markdown.toUtf8(),
+  share->shareFiles({{sanitizedMarkdownFileName(success.document), success.result.markdown.toUtf8(),
                       QStringLiteral("text/markdown")}})
       .then(from, [view](bool shared) {
         if (view && !shared) SnackBar::show(view, QStringLiteral("Could not open the share sheet. Please try again."));

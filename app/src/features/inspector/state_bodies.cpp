@@ -299,7 +299,9 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
   message_->setMaximumWidth(560);
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  centre->addWidget(message_);
+  // On the icon's and the button's axis: a capped width alone would leave
+  // the text at the left of a wider column.
+  centre->addWidget(message_, 0, Qt::AlignHCenter);
   auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
   retry->setMinimumWidth(180);
   connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);

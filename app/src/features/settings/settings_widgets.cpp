@@ -109,6 +109,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(isChecked() ? c.background : c.muted);
   p.drawEllipse(QRectF(x, track.top() + 4, d, d));
+  drawFocusRing(p, *this, c);
 }
 
 void showSnackBar(QWidget* context, const QString& text) {

@@ -42,7 +42,8 @@ void AdaptiveModal::relayout() {
   if (window == nullptr) return;
   setGeometry(window->rect());
   layout_ = layoutFor(QSizeF(window->size()));
-  const QSize size = layout_.size.toSize();
+  QSize size = layout_.size.toSize();
+  if (layout_.dialog && fitContent_) size.setHeight(std::min(size.height(), card_->sizeHint().height()));
   if (layout_.dialog) {
     card_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
   } else {

@@ -42,6 +42,9 @@ class AdaptiveModal : public QWidget {
   [[nodiscard]] QWidget* card() const { return card_; }
   [[nodiscard]] QRect cardGeometry() const;
   void setContent(QWidget* content);
+  // A short form: the dialog card is only as tall as its content needs
+  // (never taller than the usual card), not mostly empty space.
+  void setFitContent(bool fit) { fitContent_ = fit; }
 
   // Shows the modal (non-blocking).
   void open();
@@ -70,6 +73,7 @@ class AdaptiveModal : public QWidget {
   QWidget* card_;
   QPointer<QWidget> content_;
   bool finished_ = false;
+  bool fitContent_ = false;
 };
 
 // Opens a modal over the widget's window; `builder` makes its content.
