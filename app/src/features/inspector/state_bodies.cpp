@@ -297,11 +297,10 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignCenter);
   message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
-  message_->setMaximumWidth(560);
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // On the icon's and the button's axis: a capped width alone would leave
-  // the text at the left of a wider column.
-  centre->addWidget(message_, 0, Qt::AlignHCenter);
+  // As wide as the column, its lines centred: on the icon's and the
+  // button's axis (a capped width would leave it at the column's left).
+  centre->addWidget(message_);
   auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
   retry->setMinimumWidth(180);
   connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
