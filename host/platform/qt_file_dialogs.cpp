@@ -1,7 +1,9 @@
 #include "platform/qt_file_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPromise>
 
 #include <memory>
@@ -20,8 +22,8 @@ struct Answer {
   }
 };
 
-QFileDialog* makeDialog(const QString& title) {
-  auto* dialog = new QFileDialog(QApplication::activeWindow(), title);
+QFileDialog* makeDialog(const QString& title, const QString& folder) {
+  auto* dialog = new QFileDialog(QApplication::activeWindow(), title, folder);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setObjectName(QStringLiteral("fileDialog"));
   // Qt's own dialog: its name filters ignore case ("Report.PDF" passes
@@ -33,6 +35,10 @@ QFileDialog* makeDialog(const QString& title) {
 
 }  // namespace
 
+void QtFileDialogs::remember(const QString& folder) {
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) startFolder_ = folder;
+}
+
 QString QtFileDialogs::nameFilter(const QStringList& extensions) {
   if (extensions.isEmpty()) return QStringLiteral("All files (*)");
   QStringList globs;
@@ -42,12 +48,15 @@ QString QtFileDialogs::nameFilter(const QStringList& extensions) {
 
 QFuture<QStringList> QtFileDialogs::openFiles(const OpenFileRequest& request) {
   Answer<QStringList> answer;
-  QFileDialog* dialog = makeDialog(request.title);
+  QFileDialog* dialog = makeDialog(request.title, startFolder());
   dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setNameFilter(nameFilter(request.extensions));
   QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
-                   [answer](const QStringList& files) { answer.give(files); });
+                   [this, answer](const QStringList& files) {
+                     if (!files.isEmpty()) remember(QFileInfo(files.first()).absolutePath());
+                     answer.give(files);
+                   });
   QObject::connect(dialog, &QFileDialog::finished, dialog, [answer](int) { answer.give({}); });
   dialog->open();
   return answer.promise->future();
@@ -55,13 +64,17 @@ QFuture<QStringList> QtFileDialogs::openFiles(const OpenFileRequest& request) {
 
 QFuture<QString> QtFileDialogs::saveFile(const SaveFileRequest& request) {
   Answer<QString> answer;
-  QFileDialog* dialog = makeDialog(request.title);
+  QFileDialog* dialog = makeDialog(request.title, startFolder());
   dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(nameFilter(request.extensions));
   if (!request.extensions.isEmpty()) dialog->setDefaultSuffix(request.extensions.first());
   dialog->selectFile(request.defaultName);
-  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& f) { answer.give(f); });
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, answer](const QString& f) {
+    remember(QFileInfo(f).absolutePath());
+    answer.give(f);
+  });
   QObject::connect(dialog, &QFileDialog::finished, dialog, [answer](int) { answer.give({}); });
   dialog->open();
   return answer.promise->future();
@@ -69,10 +82,13 @@ QFuture<QString> QtFileDialogs::saveFile(const SaveFileRequest& request) {
 
 QFuture<QString> QtFileDialogs::chooseDirectory(const QString& title) {
   Answer<QString> answer;
-  QFileDialog* dialog = makeDialog(title);
+  QFileDialog* dialog = makeDialog(title, startFolder());
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly, true);
-  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& f) { answer.give(f); });
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, answer](const QString& f) {
+    remember(f);
+    answer.give(f);
+  });
   QObject::connect(dialog, &QFileDialog::finished, dialog, [answer](int) { answer.give({}); });
   dialog->open();
   return answer.promise->future();

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "features/batch/batch_screen.h"
 #include "features/inspector/inspector_host.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_providers.h"
@@ -19,6 +21,7 @@
 #include "shell/navigator.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/app_icon_view.h"
+#include "shell/views/adaptive_modal.h"
 #include "shell/views/app_icons.h"
 
 namespace pellorin {
@@ -119,12 +122,21 @@ DesktopMenuShell::DesktopMenuShell(ProviderScope& scope, std::shared_ptr<Inspect
   batch_ = makeAction("actionBatch", mt::batchSanitize(), &DesktopMenuShell::openBatch, mt::batchShortcut());
   shortcuts_ = makeAction("actionKeyboardShortcuts", mt::keyboardShortcuts(), &DesktopMenuShell::keyboardShortcuts);
   about_ = makeAction("actionAbout", mt::about(), &DesktopMenuShell::about);
+  quit_ = makeAction("actionQuit", mt::quit(), &DesktopMenuShell::quit, mt::quitShortcut());
+  // Keys without a menu item; the bar owns them, so they work exactly
+  // while the bar is in use.
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+    auto* shortcut = new QShortcut(keys, this, this, &DesktopMenuShell::back, Qt::WindowShortcut);
+    shortcut->setObjectName(QStringLiteral("backShortcut"));
+  }
 
   QMenu* file = addMenu(mt::fileMenu());
   file->setObjectName(QStringLiteral("menuFile"));
   file->addAction(openFile_);
   file->addSeparator();
   file->addAction(settings_);
+  file->addSeparator();
+  file->addAction(quit_);
 
   QMenu* actionsMenu = addMenu(mt::actionsMenu());
   actionsMenu->setObjectName(QStringLiteral("menuActions"));
@@ -169,7 +181,7 @@ void DesktopMenuShell::updateActions() {
   active_ = scope_.read(onboardingStatusProvider).value() == OnboardingStatus::completed &&
             !(nav != nullptr && pageHidesMenus(nav->currentPath()));
   const bool result = active_ && scope_.read(inspectorProvider).value().isSuccess();
-  for (QAction* a : {openFile_, settings_, batch_, shortcuts_, about_}) a->setEnabled(active_);
+  for (QAction* a : {openFile_, settings_, batch_, shortcuts_, about_, quit_}) a->setEnabled(active_);
   for (QAction* a : {copy_, save_, share_, chatGpt_, claude_}) a->setEnabled(result);
   setVisible(active_);
 }
@@ -191,16 +203,49 @@ void DesktopMenuShell::withResult(F&& action) {
   action(view, state.success());
 }
 
+bool DesktopMenuShell::closeSheets() {
+  bool closed = false;
+  for (AdaptiveModal* sheet : window()->findChildren<AdaptiveModal*>()) {
+    if (!sheet->isVisible()) continue;
+    sheet->dismiss();
+    closed = true;
+  }
+  return closed;
+}
+
 void DesktopMenuShell::openFile() {
-  if (QWidget* view = from()) actions_->openFile(view);
+  closeSheets();
+  QWidget* view = from();
+  if (view == nullptr) return;
+  if (auto* batch = qobject_cast<BatchScreen*>(view)) return batch->handleChooseFiles();
+  actions_->openFile(view);
 }
 
 void DesktopMenuShell::openSettings() {
-  if (QWidget* view = from()) actions_->openRoute(view, QStringLiteral("/settings"));
+  closeSheets();
+  const QString settings = QStringLiteral("/settings");
+  if (Navigator* nav = navigator(); nav != nullptr && nav->popTo(settings)) return;
+  if (QWidget* view = from()) actions_->openRoute(view, settings);
 }
 
 void DesktopMenuShell::openBatch() {
+  closeSheets();
   if (QWidget* view = from()) actions_->openBatch(view);
+}
+
+void DesktopMenuShell::quit() {
+  closeSheets();
+  window()->close();
+}
+
+void DesktopMenuShell::back() {
+  // The sheet on top goes first, whatever inside it has the focus.
+  const QList<AdaptiveModal*> sheets = window()->findChildren<AdaptiveModal*>();
+  for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+    if ((*it)->isVisible()) return (*it)->dismiss();
+  }
+  // At the first page there is nothing to leave: the result stays.
+  if (Navigator* nav = navigator()) nav->pop();
 }
 
 void DesktopMenuShell::copyResult() {
@@ -242,7 +287,9 @@ void DesktopMenuShell::showKeyboardShortcuts(QWidget* parent) {
   const std::pair<QString, QKeySequence> rows[] = {{mt::openFile(), mt::openFileShortcut()},
                                                    {mt::saveMarkdown(), mt::saveShortcut()},
                                                    {mt::batchSanitize(), mt::batchShortcut()},
-                                                   {mt::settings(), mt::settingsShortcut()}};
+                                                   {mt::settings(), mt::settingsShortcut()},
+                                                   {mt::quit(), mt::quitShortcut()},
+                                                   {mt::instantSanitize(), mt::instantSanitizeShortcut()}};
   int row = 0;
   for (const auto& [label, keys] : rows) {
     grid->addWidget(new QLabel(label, dialog), row, 0);

@@ -12,6 +12,13 @@
 //   - copy, save, share and the two assistants only while the inspector
 //     holds a result (so Ctrl+S does nothing without one).
 //
+// Desktop keys beyond the menus: Ctrl+Q quits (File > Quit); Escape and
+// Alt+Left close the sheet on top, else leave the page on screen for the
+// one below it. The page commands (open, batch, settings) first close any
+// sheet over the page; on the batch page Ctrl+O adds files to the batch,
+// as its button says; Settings and Batch Sanitize never stack a second
+// copy of their page.
+//
 // Commands go to the inspector's actions (InspectorHost) with the page on
 // screen of the main window's navigator as the calling view; with no
 // navigator they do nothing. GUI thread only.
@@ -66,6 +73,10 @@ class DesktopMenuShell final : public QMenuBar {
   void openClaude();
   void keyboardShortcuts();
   void about();
+  void quit();
+  void back();
+  // Closes the sheets over the window's pages; true when there were any.
+  bool closeSheets();
 
   ProviderScope& scope_;
   std::shared_ptr<InspectorHost> actions_;
@@ -82,6 +93,7 @@ class DesktopMenuShell final : public QMenuBar {
   QAction* batch_;
   QAction* shortcuts_;
   QAction* about_;
+  QAction* quit_;
 };
 
 }  // namespace pellorin

@@ -27,5 +27,10 @@ inline QKeySequence openFileShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_
 inline QKeySequence saveShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_S); }
 inline QKeySequence batchShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_B); }
 inline QKeySequence settingsShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
+inline QKeySequence quitShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
+// Grabbed by the host for the whole desktop, not bound by the window.
+inline QString instantSanitize() { return QStringLiteral("Instant Sanitize (in any application)"); }
+inline QKeySequence instantSanitizeShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S); }
+inline QString quit() { return QStringLiteral("Quit"); }
 
 }  // namespace pellorin::menu_text

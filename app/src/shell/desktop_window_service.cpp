@@ -1,5 +1,6 @@
 #include "shell/desktop_window_service.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 
 #include "pellorin/app/platform_services.h"
 #include "shell/l10n/app_localizations.h"
+#include "shell/views/app_icon_view.h"
 
 namespace pellorin::DesktopWindowService {
 namespace {
@@ -61,6 +63,13 @@ void configure(QMainWindow& window, const PreferencesService* preferences) {
     window.move(frame.topLeft());
   }
   window.setWindowTitle(l10n().appTitle());
+  // The program's own icon in the title bar and task bar, also for the
+  // dialogs the window opens.
+  const QIcon icon = AppIconView::windowIcon();
+  if (!icon.isNull()) {
+    QApplication::setWindowIcon(icon);
+    window.setWindowIcon(icon);
+  }
 }
 
 void configure(QMainWindow& window) { configure(window, registeredPreferences()); }

@@ -63,6 +63,14 @@ void Navigator::popToHome() {
   Q_EMIT changed();
 }
 
+bool Navigator::popTo(const QString& path) {
+  qsizetype keep = entries_.size();
+  while (keep > 0 && entries_.at(keep - 1).path != path) --keep;
+  if (keep == 0) return false;
+  while (entries_.size() > keep) pop();
+  return true;
+}
+
 QString Navigator::currentPath() const { return entries_.isEmpty() ? QStringLiteral("/") : entries_.last().path; }
 
 QWidget* Navigator::currentPage() const { return stack_->currentWidget(); }

@@ -39,6 +39,9 @@ class Navigator : public QObject {
   bool pop();
   // Removes every pushed page.
   void popToHome();
+  // Removes the pages above the topmost page of `path`; false (and nothing
+  // removed) when no page of that path is on the stack.
+  bool popTo(const QString& path);
 
   [[nodiscard]] QString currentPath() const;  // "/" at the home page
   [[nodiscard]] int depth() const { return static_cast<int>(entries_.size()); }

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QLineEdit>
+#include <QPointer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
@@ -16,6 +18,7 @@
 
 #include <map>
 
+#include "features/batch/batch_screen.h"
 #include "features/inspector/inspector_fakes.h"
 #include "features/inspector/inspector_host.h"
 #include "features/inspector/inspector_notifier.h"
@@ -25,6 +28,7 @@
 #include "features/onboarding/onboarding_status.h"
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
+#include "shell/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 #include "support/test_files.h"
 
@@ -57,7 +61,8 @@ class RecordingActions final : public InspectorHost {
   }
 };
 
-const QStringList kAlways{"actionOpenFile", "actionSettings", "actionBatch", "actionKeyboardShortcuts", "actionAbout"};
+const QStringList kAlways{"actionOpenFile", "actionSettings", "actionBatch", "actionKeyboardShortcuts", "actionAbout",
+                          "actionQuit"};
 const QStringList kWithResult{"actionCopyResult", "actionSaveMarkdown", "actionShare", "actionOpenChatGpt",
                               "actionOpenClaude"};
 
@@ -114,7 +119,7 @@ class DesktopMenuShellTest : public ::testing::Test {
 
 TEST_F(DesktopMenuShellTest, MenusHoldTheirItemsInOrder) {
   const std::map<QString, QStringList> menus{
-      {QStringLiteral("menuFile"), {"Open File", "", "Settings"}},
+      {QStringLiteral("menuFile"), {"Open File", "", "Settings", "", "Quit"}},
       {QStringLiteral("menuActions"),
        {"Copy Sanitized Markdown", "", "Save .md", "Share...", "", "Open in ChatGPT", "Open in Claude", "",
         "Batch Sanitize"}},
@@ -162,7 +167,7 @@ TEST_F(DesktopMenuShellTest, EnabledActionsFollowTheInspectorAndTheOnboarding) {
 TEST_F(DesktopMenuShellTest, ShortcutsShowTheDesktopsOwnTexts) {
   const std::pair<const char*, const char*> rows[] = {
       {"actionOpenFile", "Ctrl+O"}, {"actionSaveMarkdown", "Ctrl+S"}, {"actionBatch", "Ctrl+B"},
-      {"actionSettings", "Ctrl+,"}};
+      {"actionSettings", "Ctrl+,"}, {"actionQuit", "Ctrl+Q"}};
   for (const auto& [name, text] : rows)
     EXPECT_EQ(action(QString::fromLatin1(name))->shortcut().toString(QKeySequence::NativeText),
               QString::fromLatin1(text))
@@ -193,6 +198,66 @@ TEST_F(DesktopMenuShellTest, ShortcutsReachTheActionsOnlyWhenEnabled) {
     QTest::keyClick(&window, row.key, Qt::ControlModifier);
     EXPECT_EQ(actions->calls, row.calls);
   }
+}
+
+// Escape and Alt+Left close the sheet on top first, then leave pages one
+// at a time; the first page stays.
+TEST_F(DesktopMenuShellTest, EscapeAndAltLeftCloseTheSheetThenLeaveThePage) {
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/elsewhere")));
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/elsewhere")));
+  QPointer<AdaptiveModal> sheet = showAdaptiveModal(navigator->currentPage(), [](AdaptiveModal* m) {
+    auto* field = new QLineEdit(m);  // the focus inside the sheet does not keep it open
+    field->setFocus();
+    return field;
+  });
+  const std::pair<QKeyCombination, int> steps[] = {{Qt::Key_Escape, 2}, {Qt::ALT | Qt::Key_Left, 1},
+                                                   {Qt::Key_Escape, 0}, {Qt::Key_Escape, 0}};
+  bool first = true;
+  for (const auto& [keys, depth] : steps) {
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, keys.key(), keys.keyboardModifiers());
+    testing::drainEvents();
+    if (first) {
+      EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    }
+    first = false;
+    EXPECT_EQ(navigator->depth(), depth);
+  }
+}
+
+// The page commands close a sheet over the page and never stack a second
+// settings page; Ctrl+O on the batch page adds files to the batch.
+TEST_F(DesktopMenuShellTest, PageCommandsCloseSheetsAndDoNotStackPages) {
+  QPointer<AdaptiveModal> sheet =
+      showAdaptiveModal(navigator->currentPage(), [](AdaptiveModal* m) { return new QLabel(QStringLiteral("s"), m); });
+  actions->calls.clear();
+  QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+  testing::drainEvents();
+  EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+  EXPECT_EQ(actions->calls, QStringList{"/settings"});
+
+  QList<UIRoute> routes{{QStringLiteral("/settings"), [](ProviderScope&) -> QWidget* { return new QLabel(QStringLiteral("settings")); }},
+                        {QStringLiteral("/sub"), [](ProviderScope&) -> QWidget* { return new QLabel(QStringLiteral("sub")); }}};
+  auto* stack = new QStackedWidget(window.centralWidget());
+  Navigator nav(stack, new QLabel(QStringLiteral("home")), routes, scope);
+  DesktopMenuShell own(scope, actions, &nav, window.centralWidget());
+  ASSERT_TRUE(nav.pushNamed(QStringLiteral("/settings")));
+  ASSERT_TRUE(nav.pushNamed(QStringLiteral("/sub")));
+  actions->calls.clear();
+  own.findChild<QAction*>(QStringLiteral("actionSettings"))->trigger();
+  EXPECT_EQ(nav.depth(), 1);
+  EXPECT_EQ(nav.currentPath(), QStringLiteral("/settings"));
+  EXPECT_TRUE(actions->calls.isEmpty());
+
+  platform.dialogs->openAnswers.enqueue({});
+  nav.push(new BatchScreen(scope, {}), QStringLiteral("/batch"));
+  actions->calls.clear();
+  const int asked = platform.dialogs->openRequests.size();
+  own.findChild<QAction*>(QStringLiteral("actionOpenFile"))->trigger();
+  EXPECT_TRUE(actions->calls.isEmpty()) << "the batch page keeps the user";
+  EXPECT_EQ(platform.dialogs->openRequests.size(), asked + 1);
+  ASSERT_FALSE(platform.dialogs->openRequests.isEmpty());
+  EXPECT_TRUE(platform.dialogs->openRequests.last().multiple);
+  EXPECT_EQ(nav.currentPath(), QStringLiteral("/batch"));
 }
 
 TEST_F(DesktopMenuShellTest, ResultItemsActOnTheResultOnScreen) {

@@ -50,6 +50,9 @@ TEST(DesktopWindowServiceTest, ConfigureWithoutPreferencesUsesTheDefault) {
   QMainWindow window;
   dws::configure(window, nullptr);
   EXPECT_EQ(window.size(), QSize(1280, 840));
+  // The program's icon, not the toolkit's generic one.
+  EXPECT_FALSE(window.windowIcon().isNull());
+  EXPECT_FALSE(window.windowIcon().pixmap(48, 48).toImage().pixelColor(24, 24).alpha() == 0);
 }
 
 TEST(DesktopWindowServiceTest, PersistStoresSizesFromTheMinimumUpAndBothTogether) {

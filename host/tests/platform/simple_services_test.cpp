@@ -1,6 +1,11 @@
 #include "platform/simple_services.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,48 @@ TEST(QSettingsPreferences, ValuesComeBackWithTheirTypesAfterARestart) {
 TEST(QtFileDialogs, FiltersListTheExtensions) {
   EXPECT_EQ(QtFileDialogs::nameFilter({"pdf", "MD"}), "Supported files (*.pdf *.md)");
   EXPECT_EQ(QtFileDialogs::nameFilter({}), "All files (*)");
+}
+
+// Each dialog opens where the user last chose something, the home folder
+// before that; the save dialog asks about an existing file only when the
+// caller does not ask afterwards.
+TEST(QtFileDialogs, OpenInTheLastFolderAndAskAboutOverwritingOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+  QtFileDialogs dialogs;
+  auto openDialog = [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) return d;
+    }
+    return static_cast<QFileDialog*>(nullptr);
+  };
+  struct Step {
+    const char* what;
+    std::function<QFuture<QString>()> open;
+    QString choose;
+    QString expectedStart;
+    bool confirms;
+  };
+  const QString sub = dir.filePath("sub");
+  const Step steps[] = {
+      {"save, asked after", [&] { return dialogs.saveFile({"Save", "a.md", {"md"}, false}); }, dir.filePath("a.md"),
+       QDir::homePath(), false},
+      {"folder", [&] { return dialogs.chooseDirectory("Folder"); }, sub, dir.path(), true},
+      {"save, asked by the dialog", [&] { return dialogs.saveFile({"Save", "b.md", {"md"}}); }, sub + "/b.md", sub, true},
+  };
+  for (const Step& step : steps) {
+    QFuture<QString> answer = step.open();
+    QFileDialog* d = openDialog();
+    ASSERT_NE(d, nullptr) << step.what;
+    EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(step.expectedStart).canonicalPath()) << step.what;
+    if (d->acceptMode() == QFileDialog::AcceptSave) {
+      EXPECT_EQ(!d->testOption(QFileDialog::DontConfirmOverwrite), step.confirms) << step.what;
+    }
+    Q_EMIT d->fileSelected(step.choose);
+    d->close();
+    ASSERT_TRUE(answer.isFinished()) << step.what;
+    EXPECT_EQ(answer.result(), step.choose) << step.what;
+  }
 }
 
 }  // namespace

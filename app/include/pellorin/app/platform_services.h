@@ -69,6 +69,9 @@ struct SaveFileRequest {
   QString title;
   QString defaultName;
   QStringList extensions;  // without dots
+  // Whether the dialog itself asks before an existing file is chosen;
+  // false for callers that ask afterwards, so the user is asked once.
+  bool confirmOverwrite = true;
 };
 class FileDialogService {
  public:

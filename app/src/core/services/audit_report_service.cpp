@@ -10,6 +10,8 @@
 #include <QTextTable>
 
 #include <algorithm>
+
+#include "pellorin_common/pii_categories.h"
 #include <utility>
 
 namespace pellorin {
@@ -277,21 +279,18 @@ QString AuditReportService::engineLabelFor(bool usedStub) {
 QString AuditReportService::detectorLabels(const SanitizeConfig& config, bool engineUsed,
                                            bool nameRecognitionAvailable) {
   if (!config.scrubPii) return QStringLiteral("None (redaction off)");
-  const std::uint32_t mask = config.piiMask;
-  auto bit = [mask](int b) { return (mask & (1u << b)) != 0; };
+  // Every category the mask switches on, named as its findings are, so a
+  // kind that appears among the findings is always among the detectors.
+  // In the findings table's order.
+  QStringList kinds;
+  for (const common::PiiCategory& c : common::kPiiCategories) {
+    if ((config.piiMask & c.mask_bits) != 0) kinds << QString::fromLatin1(c.code.data(), static_cast<qsizetype>(c.code.size()));
+  }
+  std::stable_sort(kinds.begin(), kinds.end(), [](const QString& a, const QString& b) { return rankOf(a) < rankOf(b); });
   QStringList labels;
-  if (bit(7)) labels << QStringLiteral("API keys & secrets");
-  if (bit(0)) labels << QStringLiteral("Email");
-  if (bit(6)) labels << QStringLiteral("IBAN");
-  if (bit(4)) labels << QStringLiteral("IPv6");
-  if (bit(3)) labels << QStringLiteral("IPv4");
-  if (bit(2)) labels << QStringLiteral("Credit cards");
-  if (bit(8) || bit(17)) labels << QStringLiteral("UK NINO");
-  if (bit(8) || bit(18)) labels << QStringLiteral("Israeli ID");
-  if (bit(1)) labels << QStringLiteral("Phone");
-  if (bit(5)) labels << QStringLiteral("SSN");
-  if (config.customPiiRegex()) labels << QStringLiteral("Custom rules");
-  if (config.deepScan && engineUsed && nameRecognitionAvailable) labels << QStringLiteral("Names (Deep Scan)");
+  for (const QString& kind : kinds) labels << kindLabel(kind);
+  if (config.customPiiRegex()) labels << kindLabel(QStringLiteral("CUSTOM"));
+  if (config.deepScan && engineUsed && nameRecognitionAvailable) labels << kindLabel(QStringLiteral("NAME"));
   return labels.isEmpty() ? QStringLiteral("None") : labels.join(QStringLiteral(", "));
 }
 

@@ -95,7 +95,9 @@ class AuditReportService {
   // The report as a PDF file in the writer's default page format.
   [[nodiscard]] static QByteArray renderPdf(const AuditReportData& data);
 
-  // "API keys & secrets, Email, ..., Names (Deep Scan)"; "None (redaction off)".
+  // Every detector the configuration switches on, labelled and ordered as
+  // in the findings table: "API keys & secrets, Email addresses, ...,
+  // Person names (Deep Scan)"; "None" or "None (redaction off)".
   [[nodiscard]] static QString detectorLabels(const SanitizeConfig& config, bool engineUsed,
                                               bool nameRecognitionAvailable);
   [[nodiscard]] static QString maskValue(const QString& kind, const QString& value);

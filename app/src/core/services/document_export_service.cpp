@@ -34,9 +34,28 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
   if (dialogs == nullptr) {
     return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No save dialog is available.")});
   }
-  return dialogs->saveFile({title, defaultName, extensions}).then(&writerPool(), [bytes](const QString& path) {
+  // This service asks about an existing file itself (fileExists), so the
+  // dialog does not ask first.
+  return dialogs->saveFile({title, defaultName, extensions, /*confirmOverwrite=*/false}).then(&writerPool(), [bytes](const QString& path) {
     return writeChosen(path, bytes, false);
   });
+}
+
+SaveOutcome writeAll(const QString& folder, const QList<ExportFile>& files, bool overwrite) {
+  if (folder.isEmpty()) return SaveOutcome{};
+  if (!overwrite) {
+    for (const ExportFile& f : files) {
+      if (DocumentExportService::existsNonEmpty(DocumentExportService::joinPath(folder, f.name))) {
+        return SaveOutcome{folder, SaveResult::fileExists, {}};
+      }
+    }
+  }
+  for (const ExportFile& f : files) {
+    if (auto error = writeFileAtomically(DocumentExportService::joinPath(folder, f.name), f.bytes)) {
+      return SaveOutcome{folder, SaveResult::failed, *error};
+    }
+  }
+  return SaveOutcome{folder, SaveResult::saved, {}};
 }
 
 QFuture<ShareOutcome> share(const QList<SharedFile>& files) {
@@ -63,8 +82,9 @@ QString DocumentExportService::joinPath(const QString& folder, const QString& na
   return folder.endsWith(QLatin1Char('/')) ? folder + base : folder + QLatin1Char('/') + base;
 }
 
-QFuture<SaveOutcome> DocumentExportService::saveAsMarkdown(const QString& markdown) const {
-  return saveThroughDialog(QLatin1String(kMarkdownDialogTitle), QLatin1String(kDefaultMarkdownName),
+QFuture<SaveOutcome> DocumentExportService::saveAsMarkdown(const QString& markdown, const QString& fileName) const {
+  return saveThroughDialog(QLatin1String(kMarkdownDialogTitle),
+                           fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName,
                            {QStringLiteral("md")}, markdown.toUtf8());
 }
 
@@ -81,8 +101,9 @@ QFuture<SaveOutcome> DocumentExportService::overwriteBytes(const QString& path, 
   return QtConcurrent::run(&writerPool(), [path, bytes] { return writeChosen(path, bytes, true); });
 }
 
-QFuture<ShareOutcome> DocumentExportService::shareMarkdown(const QString& markdown) const {
-  return share({{QLatin1String(kDefaultMarkdownName), markdown.toUtf8(), QLatin1String(kMarkdownMimeType)}});
+QFuture<ShareOutcome> DocumentExportService::shareMarkdown(const QString& markdown, const QString& fileName) const {
+  return share({{fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName, markdown.toUtf8(),
+                 QLatin1String(kMarkdownMimeType)}});
 }
 
 QFuture<ShareOutcome> DocumentExportService::shareBytes(const QByteArray& bytes, const QString& name) const {
@@ -112,19 +133,14 @@ QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<Expor
     return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No folder dialog is available.")});
   }
   return dialogs->chooseDirectory(QString()).then(&writerPool(), [files, overwrite](const QString& folder) {
-    if (folder.isEmpty()) return SaveOutcome{};
-    if (!overwrite) {
-      for (const ExportFile& f : files) {
-        if (existsNonEmpty(joinPath(folder, f.name))) return SaveOutcome{folder, SaveResult::fileExists, {}};
-      }
-    }
-    for (const ExportFile& f : files) {
-      if (auto error = writeFileAtomically(joinPath(folder, f.name), f.bytes)) {
-        return SaveOutcome{folder, SaveResult::failed, *error};
-      }
-    }
-    return SaveOutcome{folder, SaveResult::saved, {}};
+    return writeAll(folder, files, overwrite);
   });
+}
+
+QFuture<SaveOutcome> DocumentExportService::writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
+                                                                bool overwrite) const {
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(SaveOutcome{});
+  return QtConcurrent::run(&writerPool(), [folder, files, overwrite] { return writeAll(folder, files, overwrite); });
 }
 
 const Provider<DocumentExportService> documentExportServiceProvider{

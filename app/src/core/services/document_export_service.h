@@ -53,7 +53,9 @@ class DocumentExportService {
   static constexpr const char* kDefaultMarkdownName = "sanitized_document.md";
   static constexpr const char* kMarkdownMimeType = "text/markdown";
 
-  [[nodiscard]] QFuture<SaveOutcome> saveAsMarkdown(const QString& markdown) const;
+  // `fileName` is the name the dialog suggests (kDefaultMarkdownName when
+  // empty); shareMarkdown gives the shared file that name.
+  [[nodiscard]] QFuture<SaveOutcome> saveAsMarkdown(const QString& markdown, const QString& fileName = {}) const;
   [[nodiscard]] QFuture<SaveOutcome> overwriteMarkdown(const QString& path, const QString& markdown) const;
   [[nodiscard]] QFuture<SaveOutcome> saveBytes(const QByteArray& bytes, const QStringList& extensions,
                                                const QString& fileName) const;
@@ -61,7 +63,7 @@ class DocumentExportService {
 
   // Whether the files were handed over and where the user finds them; not
   // shared on any failure (an empty list included).
-  [[nodiscard]] QFuture<ShareOutcome> shareMarkdown(const QString& markdown) const;
+  [[nodiscard]] QFuture<ShareOutcome> shareMarkdown(const QString& markdown, const QString& fileName = {}) const;
   [[nodiscard]] QFuture<ShareOutcome> shareBytes(const QByteArray& bytes, const QString& name) const;
   [[nodiscard]] QFuture<ShareOutcome> shareFiles(const QList<ExportFile>& files) const;
   // What a finished share tells the user: where the files are, or
@@ -74,6 +76,10 @@ class DocumentExportService {
   // target exists and is not empty. On a failed write the files written
   // before it stay, and the answer is `failed`.
   [[nodiscard]] QFuture<SaveOutcome> saveAllToDirectory(const QList<ExportFile>& files, bool overwrite = false) const;
+  // The same into a folder already chosen (no dialog): an overwrite the
+  // user confirmed for that folder lands in that folder and nowhere else.
+  [[nodiscard]] QFuture<SaveOutcome> writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
+                                                         bool overwrite) const;
 
   // A folder path joined with the base name of `name`, with exactly one
   // slash between.

@@ -37,6 +37,7 @@ QLabel* iconLabel(QWidget* parent, const QString& glyph, const QColor& color) {
 // The dialog's content: a field, the help text and the two buttons. The
 // field belongs to the content, which the modal deletes when it closes.
 QWidget* entryDialog(AdaptiveModal* modal) {
+  modal->setFitContent(true);
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("allowlistEntryDialog"));
   auto* column = new QVBoxLayout(content);

@@ -171,7 +171,7 @@ QWidget* BatchScreen::buildIdlePanel() {
   title->setAlignment(Qt::AlignCenter);
   col->addWidget(title);
   QLabel* text = styledLabel(QStringLiteral("Select multiple documents to combine and sanitize in the Inspector. Files are "
-                                            "processed one at a time, fully on-device, and nothing ever leaves your phone."),
+                                            "processed one at a time, fully on this computer, and nothing ever leaves it."),
                              "muted", panel);
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignCenter);
@@ -346,7 +346,12 @@ QWidget* buildBatchRoute(ProviderScope& scope) {
 }
 
 void openBatchScreen(QWidget* from) {
-  if (Navigator* nav = from ? Navigator::of(from) : nullptr) nav->pushNamed(QStringLiteral("/batch"));
+  // Always over the first page, and never twice: a second "Batch
+  // Sanitize" starts an empty batch on a fresh page.
+  Navigator* nav = from ? Navigator::of(from) : nullptr;
+  if (nav == nullptr) return;
+  nav->popToHome();
+  nav->pushNamed(QStringLiteral("/batch"));
 }
 
 }  // namespace pellorin

@@ -4,9 +4,10 @@
 // BatchNotifier; it holds no data of its own.
 //
 // Entry points (GUI thread):
-//   openBatchScreen(from)   "Batch Sanitize": empties the batch, pushes the
-//                           page on `from`'s navigator; a combined document
-//                           the user sends goes to the inspector.
+//   openBatchScreen(from)   "Batch Sanitize": closes every pushed page of
+//                           `from`'s navigator, empties the batch and pushes
+//                           the page; a combined document the user sends
+//                           goes to the inspector.
 //   "/batch"                the same as a named route (AppRouter).
 //
 // The page is a drop target for files while it is open, also during

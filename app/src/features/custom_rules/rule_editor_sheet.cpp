@@ -81,6 +81,11 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   pattern_->setPlaceholderText(QStringLiteral("e.g. PROJ-[A-Z0-9]+"));
   pattern_->setFont(AppTheme::font(TextStyle::code, modal));
   connect(pattern_, &QLineEdit::textChanged, this, &RuleEditorSheet::validate);
+  // An empty pattern is only reproached once the user has had a go at it.
+  connect(pattern_, &QLineEdit::textEdited, this, [this] {
+    patternTouched_ = true;
+    showPatternError();
+  });
   column->addWidget(pattern_);
   error_ = new QLabel(content);
   error_->setObjectName(QStringLiteral("rulePatternError"));
@@ -147,7 +152,10 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   connect(cancel, &QPushButton::clicked, modal_, &AdaptiveModal::dismiss);
   save_ = new QPushButton(ruleToEdit_ ? QStringLiteral("Save Changes") : QStringLiteral("Add Rule"), this);
   save_->setObjectName(QStringLiteral("ruleEditorSave"));
-  save_->setProperty("variant", QStringLiteral("outlined"));
+  // The sheet's main action, styled as every other one.
+  save_->setProperty("variant", QStringLiteral("filled"));
+  save_->setMinimumHeight(44);
+  save_->setStyleSheet(QStringLiteral("min-height: 44px;"));
   connect(save_, &QPushButton::clicked, this, &RuleEditorSheet::submit);
   buttons->addWidget(cancel);
   buttons->addWidget(save_);
@@ -165,9 +173,14 @@ bool RuleEditorSheet::canSave() const {
   return !name_->text().trimmed().isEmpty() && check_.valid && preview_.limitError.isEmpty();
 }
 
+void RuleEditorSheet::showPatternError() {
+  const bool untouchedEmpty = !patternTouched_ && pattern_->text().trimmed().isEmpty();
+  error_->setText(untouchedEmpty ? QString() : check_.message);
+  error_->setVisible(!error_->text().isEmpty());
+}
+
 void RuleEditorSheet::refresh() {
-  error_->setText(check_.message);
-  error_->setVisible(!check_.message.isEmpty());
+  showPatternError();
   startPreview();
 }
 

@@ -66,7 +66,9 @@ class RuleEditorSheet : public QWidget {
   QLabel* badge_;
   QLabel* redacted_;
   QPushButton* save_;
+  void showPatternError();
   CustomPatternCheck check_;
+  bool patternTouched_ = false;
   CustomRulePreview preview_;
   quint64 generation_ = 0;
   int previewsShown_ = 0;

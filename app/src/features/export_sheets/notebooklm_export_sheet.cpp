@@ -230,10 +230,12 @@ void NotebooklmExportSheet::saveAll() {
     };
     DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const SaveOutcome& outcome) {
       if (!self) return done();
-      if (outcome.result != SaveResult::fileExists) return finish(outcome);
-      askOverwrite(self, [self, files, finish, done](bool overwrite) {
+      if (outcome.result != SaveResult::fileExists || !outcome.path) return finish(outcome);
+      // The question named that folder: the answer holds for it alone.
+      const QString folder = *outcome.path;
+      askOverwrite(self, [self, folder, files, finish, done](bool overwrite) {
         if (!overwrite || !self) return done();
-        DocumentExportService{}.saveAllToDirectory(files, true).then(self, finish);
+        DocumentExportService{}.writeAllToDirectory(folder, files, true).then(self, finish);
       });
     });
   });

@@ -182,7 +182,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   col->setSpacing(12);
   col->addLayout(sheetHeader(Glyph::search, QStringLiteral("Restore Original Values"), this));
   auto* line = styledLabel(QStringLiteral("Paste the AI's answer here. The real values are substituted back "
-                                          "on-device — nothing leaves your phone."),
+                                          "on this computer — nothing leaves it."),
                            "bodySmall", this);
   line->setWordWrap(true);
   col->addWidget(line);
@@ -191,6 +191,8 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   answer_->setPlaceholderText(QStringLiteral("Paste the AI answer…"));
   answer_->setFixedHeight(answer_->fontMetrics().lineSpacing() * 4 + 20);
   col->addWidget(answer_);
+  // The user opened the sheet to paste the answer: typing starts there.
+  setFocusProxy(answer_);
   restoredLabel_ = styledLabel(QStringLiteral("Restored text"), "label", this);
   col->addWidget(restoredLabel_);
   restored_ = new QTextEdit(this);

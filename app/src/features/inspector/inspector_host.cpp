@@ -5,11 +5,13 @@
 #include "core/services/clipboard_service.h"
 #include "core/services/document_export_service.h"
 #include "core/services/document_intake_service.h"
+#include "features/batch/batch_screen.h"
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_widgets.h"
+#include "shared/models/notebooklm_splitter.h"
 #include "shell/navigator.h"
 
 namespace pellorin {
@@ -27,6 +29,11 @@ void reportSave(QWidget* view, const SaveOutcome& outcome) {
 
 }  // namespace
 
+QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document) {
+  if (!document || document->name.trimmed().isEmpty()) return QStringLiteral("sanitized_document.md");
+  return notebooklmFileStem(document->name) + QStringLiteral("-sanitized.md");
+}
+
 void DefaultInspectorHost::openFile(QWidget* from) {
   QPointer<QWidget> view(from);
   DocumentIntakeService{}.pickPath().then(&inspector_, [this, view](const QString& path) {
@@ -36,7 +43,7 @@ void DefaultInspectorHost::openFile(QWidget* from) {
   });
 }
 
-void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, QStringLiteral("/batch")); }
+void DefaultInspectorHost::openBatch(QWidget* from) { openBatchScreen(from); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
   copyText(success.result.markdown);
@@ -46,7 +53,7 @@ void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& suc
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
   const QString markdown = success.result.markdown;
   QPointer<QWidget> view(from);
-  DocumentExportService{}.saveAsMarkdown(markdown).then(from, [view, markdown](const SaveOutcome& outcome) {
+  DocumentExportService{}.saveAsMarkdown(markdown, sanitizedMarkdownFileName(success.document)).then(from, [view, markdown](const SaveOutcome& outcome) {
     if (!view) return;
     if (outcome.result != SaveResult::fileExists) return reportSave(view, outcome);
     if (!outcome.path) return;
@@ -62,7 +69,7 @@ void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSucc
 
 void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuccess& success) {
   QPointer<QWidget> view(from);
-  DocumentExportService{}.shareMarkdown(success.result.markdown).then(from, [view](const ShareOutcome& outcome) {
+  DocumentExportService{}.shareMarkdown(success.result.markdown, sanitizedMarkdownFileName(success.document)).then(from, [view](const ShareOutcome& outcome) {
     if (view) SnackBar::show(view, DocumentExportService::shareMessage(outcome));
   });
 }

@@ -62,4 +62,10 @@ class DefaultInspectorHost final : public InspectorHost {
   InspectorNotifier& inspector_;
 };
 
+// The name a saved or shared result suggests: the document's stem and
+// "-sanitized.md" ("report.pdf" gives "report-sanitized.md", never the
+// name of a Markdown original beside it); "sanitized_document.md" without
+// a document.
+[[nodiscard]] QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document);
+
 }  // namespace pellorin

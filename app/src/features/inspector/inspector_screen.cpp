@@ -1,5 +1,7 @@
 #include "features/inspector/inspector_screen.h"
 
+#include "core/services/document_intake_service.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
+#include "shell/desktop_menu_texts.h"
 
 namespace pellorin {
 
@@ -98,6 +101,7 @@ void InspectorScreen::buildUi() {
   loading_ = new LoadingBody(bodies_);
   error_ = new ErrorBody(bodies_);
   success_ = new SuccessBody(bodies_);
+  connect(success_, &SuccessBody::layoutChanged, this, &InspectorScreen::syncAppBar);
   for (QWidget* body : {static_cast<QWidget*>(idle_), static_cast<QWidget*>(loading_),
                         static_cast<QWidget*>(error_), static_cast<QWidget*>(success_)})
   {
@@ -165,11 +169,20 @@ void InspectorScreen::withSuccess(F&& action) {
   if (state.isSuccess()) std::forward<F>(action)(state.success());
 }
 
+void InspectorScreen::syncAppBar() {
+  // The wide result's toolbar has its own back button and document name:
+  // the bar does not repeat them.
+  const InspectorState state = inspector_.value();
+  const bool toolbarShows = state.isSuccess() && success_->isWide();
+  title_->setVisible(!toolbarShows);
+  back_->setVisible(!state.isIdle() && !toolbarShows);
+}
+
 void InspectorScreen::sync() {
   const InspectorState state = inspector_.value();
   const auto& doc = inspector_.currentDocument();
   title_->setText(doc ? doc->name : QStringLiteral("Pellorin"));
-  back_->setVisible(!state.isIdle());
+  syncAppBar();
   switch (state.kind()) {
     case InspectorState::Kind::idle:
       success_->resetMode();
@@ -202,10 +215,35 @@ void InspectorScreen::onFilesDropped(const QStringList& paths) {
   if (inspector_.value().isParsing()) return;
   if (paths.isEmpty()) return;
   inspector_.processFile(paths.first());
+  // The others are not read here; the user must not believe they were.
+  const qsizetype others = paths.size() - 1;
+  if (others > 0) SnackBar::show(this, droppedManyMessage(DocumentIntakeService::displayName(paths.first()), others));
+}
+
+QString InspectorScreen::droppedManyMessage(const QString& opened, qsizetype others) {
+  return QStringLiteral("Opened %1 only; %2 other %3 not read. To sanitize several files together, use Batch "
+                        "Sanitize (%4).")
+      .arg(opened)
+      .arg(others)
+      .arg(others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"),
+           menu_text::batchShortcut().toString(QKeySequence::NativeText));
 }
 
 void InspectorScreen::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+  if (!event->mimeData()->hasUrls()) return;
+  event->acceptProposedAction();
+  idle_->setDragActive(true);
+}
+
+void InspectorScreen::dragLeaveEvent(QDragLeaveEvent* event) {
+  QWidget::dragLeaveEvent(event);
+  idle_->setDragActive(false);
+}
+
+void InspectorScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  const InspectorState state = inspector_.value();
+  if (state.isSuccess() && state.success().config != scope_.read(effectiveSanitizeConfigProvider).value()) reprocess();
 }
 
 void InspectorScreen::dropEvent(QDropEvent* event) {
@@ -214,6 +252,7 @@ void InspectorScreen::dropEvent(QDropEvent* event) {
     const QString path = url.toLocalFile();
     if (!path.isEmpty()) paths << path;
   }
+  idle_->setDragActive(false);
   if (paths.isEmpty()) return;
   event->acceptProposedAction();
   onFilesDropped(paths);

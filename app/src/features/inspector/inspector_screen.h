@@ -48,18 +48,25 @@ class InspectorScreen final : public QWidget {
   // The paths of files dropped on the window: the first is run, unless a
   // document is being read right now.
   void onFilesDropped(const QStringList& paths);
+  // What a drop of several files says: only `opened` was read.
+  [[nodiscard]] static QString droppedManyMessage(const QString& opened, qsizetype others);
 
   [[nodiscard]] InspectorNotifier& notifier() const { return inspector_; }
   [[nodiscard]] SuccessBody* successBody() const { return success_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Back on screen (from the settings, say): a result made with options
+  // that have changed since is made again with the current ones.
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
   void buildUi();
   void sync();
+  void syncAppBar();
   void retry();
   void reprocess();
   void onTogglesChanged(const SanitizeConfig& config);

@@ -51,6 +51,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(0, 3, 40, 16), 8, 8);
   p.setBrush(on ? c.accent : c.muted);
   p.drawEllipse(QRectF(on ? 19 : 1, 1, 20, 20));
+  drawFocusRing(p, *this, c);
 }
 
 TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {

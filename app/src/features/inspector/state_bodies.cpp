@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "features/inspector/inspector_widgets.h"
@@ -81,9 +82,11 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   zone->setCursor(Qt::PointingHandCursor);
   zone->setAccessibleName(QStringLiteral("Drag and drop files here"));
   zone->setStyleSheet(QStringLiteral("QFrame#dropZone { background: %1; border: 2px dashed %2; border-radius: 16px; }"
-                                     "QFrame#dropZone:hover { background: %3; }")
+                                     "QFrame#dropZone:hover { background: %3; }"
+                                     "QFrame#dropZone[dragActive=\"true\"] { background: %4; border-color: %5; }")
                           .arg(cssColor(c.surface), cssColor(AppColors::withOpacity(c.accent, 0.35)),
-                               cssColor(AppColors::withOpacity(c.accent, 0.06))));
+                               cssColor(AppColors::withOpacity(c.accent, 0.06)),
+                               cssColor(AppColors::withOpacity(c.accent, 0.14)), cssColor(c.accent)));
   zone->installEventFilter(this);
   dropZone_ = zone;
   auto* z = new QVBoxLayout(zone);
@@ -100,7 +103,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* dropTitle = styledLabel(QStringLiteral("Drag and drop files here"), "headlineSmall", zone);
   dropTitle->setAlignment(Qt::AlignCenter);
   z->addWidget(dropTitle);
-  auto* line = styledLabel(QStringLiteral("Share a document into Pellorin from any app, or tap Open File to browse. "
+  auto* line = styledLabel(QStringLiteral("Drop a document on this window, or click Open File to browse. "
                                           "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR)."),
                            "bodySmall", zone);
   line->setAlignment(Qt::AlignCenter);
@@ -216,6 +219,15 @@ bool IdleBody::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void IdleBody::setDragActive(bool active) {
+  if (dropZone_->property("dragActive").toBool() == active) return;
+  dropZone_->setProperty("dragActive", active);
+  // A dynamic property takes effect in the style sheet only on a re-polish.
+  dropZone_->style()->unpolish(dropZone_);
+  dropZone_->style()->polish(dropZone_);
+  dropZone_->update();
+}
+
 void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
 
 Spinner::Spinner(QWidget* parent) : QWidget(parent) {
@@ -317,8 +329,9 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignCenter);
   message_->setStyleSheet(QStringLiteral("font-size: 15px;"));
-  message_->setMaximumWidth(560);
   message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // As wide as the column, its lines centred: on the icon's and the
+  // button's axis (a capped width would leave it at the column's left).
   centre->addWidget(message_);
   auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
   retry->setMinimumWidth(180);

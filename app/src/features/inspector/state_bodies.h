@@ -25,6 +25,9 @@ class IdleBody final : public QWidget {
   void showEngine(bool engineLoaded, bool findsNames);
   [[nodiscard]] static QString engineGuarantee(bool engineLoaded, bool findsNames);
 
+  // Highlights the drop zone while files are dragged over the window.
+  void setDragActive(bool active);
+
  Q_SIGNALS:
   void openFile();
   void trySample();

@@ -157,12 +157,11 @@ QWidget* SuccessBody::buildNarrow() {
   pickerRow->addStretch();
   pickerRow->addWidget(narrow_.tokenizer);
   col->addLayout(pickerRow);
-  col->addWidget(narrow_.metrics);
-  col->addWidget(narrow_.profile);
-  col->addWidget(narrow_.toggles);
+  // The sanitized text and its copy action first, the cards below them.
   tabView_ = new PreviewTabView(content);
   connect(tabView_, &PreviewTabView::copyPart, this, &SuccessBody::copyPart);
   col->addWidget(tabView_);
+  col->addWidget(actionsBar(content));
 
   narrow_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), content);
   narrow_.review->setIcon(glyphIcon(Glyph::checklist, c.text, 18));
@@ -174,7 +173,9 @@ QWidget* SuccessBody::buildNarrow() {
   connect(narrow_.review, &QPushButton::clicked, this, &SuccessBody::reviewFindings);
   connect(narrow_.restore, &QPushButton::clicked, this, &SuccessBody::restoreValues);
   col->addWidget(wrapRow({narrow_.review, narrow_.restore}, 8, content));
-  col->addWidget(actionsBar(content));
+  col->addWidget(narrow_.metrics);
+  col->addWidget(narrow_.profile);
+  col->addWidget(narrow_.toggles);
   col->addStretch();
 
   auto* page = new QWidget(this);
@@ -258,9 +259,9 @@ QWidget* SuccessBody::buildWide() {
   auto* leftCol = new QVBoxLayout(left);
   leftCol->setContentsMargins(0, 0, 6, 0);
   leftCol->setSpacing(12);
-  leftCol->addWidget(wideCards_.metrics);
-  leftCol->addWidget(wideCards_.profile);
-  leftCol->addWidget(wideCards_.toggles);
+  // What the user came for first: the copy action and the other ways out
+  // stay in view at the default window size; the cards follow.
+  leftCol->addWidget(actionsBar(left));
 
   QFrame* findings = card(QStringLiteral("findingsCard"), 16, left);
   auto* fcol = static_cast<QVBoxLayout*>(findings->layout());
@@ -283,7 +284,9 @@ QWidget* SuccessBody::buildWide() {
   findingsButtons_ = wrapRow({wideCards_.review, wideCards_.restore}, 8, findings);
   fcol->addWidget(findingsButtons_);
   leftCol->addWidget(findings);
-  leftCol->addWidget(actionsBar(left));
+  leftCol->addWidget(wideCards_.metrics);
+  leftCol->addWidget(wideCards_.profile);
+  leftCol->addWidget(wideCards_.toggles);
   leftCol->addStretch();
   auto* leftScroll = scroller(left, content);
   leftScroll->setFixedWidth(350);
@@ -373,9 +376,12 @@ void SuccessBody::resizeEvent(QResizeEvent* event) {
 }
 
 void SuccessBody::chooseLayout(int width) {
-  wide_ = width >= kWideFrom;
+  const bool wide = width >= kWideFrom;
+  const bool changed = wide != wide_;
+  wide_ = wide;
   layouts_->setCurrentIndex(wide_ ? 1 : 0);
   refreshPreview();
+  if (changed) Q_EMIT layoutChanged(wide_);
 }
 
 void SuccessBody::refreshPreview() {

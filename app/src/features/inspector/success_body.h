@@ -73,6 +73,9 @@ class SuccessBody final : public QWidget {
   void notebookExport();
   void openChatGpt();
   void openClaude();
+  // The layout in use changed (wide: the document toolbar names the
+  // document and leads back, so the page's own bar need not).
+  void layoutChanged(bool wide);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -272,6 +273,13 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   start->setObjectName(QStringLiteral("onboardingGetStarted"));
   start->setProperty("variant", QStringLiteral("filled"));
   connect(start, &QPushButton::clicked, this, &OnboardingScreen::finish);
+  // The default button, as in a dialog: Enter anywhere on the page presses
+  // it (a button that has the focus still takes Enter itself).
+  start->setDefault(true);
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(keys, this, start, &QPushButton::click, Qt::WidgetWithChildrenShortcut);
+    enter->setObjectName(QStringLiteral("onboardingEnter"));
+  }
   r->addWidget(start);
   r->addStretch(1);
   panels->addWidget(scrolling(right, QStringLiteral("onboardingRightPanel")), 1);

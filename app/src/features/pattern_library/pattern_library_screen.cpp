@@ -86,13 +86,11 @@ QIcon magnifier(const QColor& color) {
 
 }  // namespace
 
-std::function<void(QWidget*)>& PatternLibraryScreen::suggestPatternHandler() {
-  static std::function<void(QWidget*)> handler;
-  return handler;
-}
-
-PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, QWidget* parent)
-    : QWidget(parent), scope_(scope), deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()) {
+PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, SuggestHandler suggestPattern, QWidget* parent)
+    : QWidget(parent),
+      scope_(scope),
+      deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()),
+      suggestHandler_(std::move(suggestPattern)) {
   setObjectName(QStringLiteral("patternLibraryScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -130,11 +128,7 @@ void PatternLibraryScreen::toggleCategory(PatternCategory category) {
 }
 
 void PatternLibraryScreen::suggestPattern() {
-  if (auto& handler = suggestPatternHandler()) {
-    handler(this);
-    return;
-  }
-  if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/feedback"));
+  if (suggestHandler_) suggestHandler_(this);
 }
 
 void PatternLibraryScreen::rebuild() {

@@ -4,9 +4,9 @@
 // through PatternLibraryController. Watches sanitizeConfigProvider, so the
 // switches always show the effective mask, whatever changed it.
 //
-// "Suggest a pattern" calls suggestPatternHandler(), which the feedback
-// form installs; until one is installed the page opens "/feedback" when
-// that route exists. GUI thread only.
+// "Suggest a pattern" (app bar and catalogue row) calls the handler given
+// at construction, which opens the feedback form on the pattern-suggestion
+// category; the page itself does not know the form. GUI thread only.
 #pragma once
 
 #include <QSet>
@@ -26,10 +26,10 @@ class SettingsPageFrame;
 class PatternLibraryScreen : public QWidget {
   Q_OBJECT
  public:
-  explicit PatternLibraryScreen(ProviderScope& scope, QWidget* parent = nullptr);
-
-  // Opens the feedback form on the pattern-suggestion category.
-  static std::function<void(QWidget* context)>& suggestPatternHandler();
+  // suggestPattern opens the feedback form over the given page; an empty
+  // one leaves both suggestion controls without effect.
+  using SuggestHandler = std::function<void(QWidget* context)>;
+  PatternLibraryScreen(ProviderScope& scope, SuggestHandler suggestPattern, QWidget* parent = nullptr);
 
   void setSearchText(const QString& text);
   void toggleCategory(PatternCategory category);
@@ -48,6 +48,7 @@ class PatternLibraryScreen : public QWidget {
   QLineEdit* search_;
   QSet<PatternCategory> expanded_{PatternCategory::contactOnline};
   bool deepScanSupported_;
+  SuggestHandler suggestHandler_;
 };
 
 }  // namespace pellorin

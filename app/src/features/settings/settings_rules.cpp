@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "shell/desktop_menu_texts.h"
+
 namespace pellorin::settings {
 
 int clampChunkBudget(long long value) {
@@ -72,7 +74,8 @@ HotkeyTileState hotkeyTileState(bool loaded, const std::optional<HotkeyCapabilit
   state.kind = HotkeyTileKind::switchRow;
   state.subtitle = caps->sessionKind == QStringLiteral("wayland")
                        ? QStringLiteral("Wayland session: hotkey works, paste-back is copy-only.")
-                       : QStringLiteral("Sanitize selected text anywhere with Shift+Ctrl/Cmd+S");
+                       : QStringLiteral("Sanitize selected text anywhere with ") +
+                             menu_text::instantSanitizeShortcut().toString(QKeySequence::NativeText);
   state.switchOn = storedSwitch && caps->hotkeyAvailable;
   state.switchEnabled = caps->hotkeyAvailable || (caps->injectKeystrokes && caps->accessibilityGranted);
   state.showAccessibilityBanner = caps->injectKeystrokes && !caps->accessibilityGranted;

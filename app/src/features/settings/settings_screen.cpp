@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "shell/theme/app_theme.h"
 #include "core/providers/app_providers.h"
 #include "core/services/document_export_service.h"
 #include "core/services/ocr_language_controller.h"
@@ -238,7 +239,7 @@ QWidget* SettingsScreen::buildTwoPane() {
   auto* privateLabel = new QLabel(QStringLiteral("Private"), left);
   QFont pf = privateLabel->font();
   pf.setBold(true);
-  pf.setPointSizeF(pf.pointSizeF() * 0.85);
+  pf = AppTheme::scaled(pf, 0.85);
   privateLabel->setFont(pf);
   privateLabel->setStyleSheet(QStringLiteral("color: %1;").arg(c.accent.name()));
   headerText->addWidget(privateLabel);
@@ -363,7 +364,7 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
              QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
              [this] { openRoute(QStringLiteral("/onboarding")); });
       addRow(column, parent, SettingsIcon::star, QStringLiteral("Rate Pellorin"),
-             QStringLiteral("Support us with a rating on the store"), TrailingMark::external,
+             QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
       addRow(column, parent, SettingsIcon::feedback, QStringLiteral("Send Feedback"),
              QStringLiteral("Report an issue, suggest features, or request patterns"), TrailingMark::chevron,

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include "shell/theme/app_theme.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
 #include "shell/theme/app_colors.h"
@@ -108,7 +109,7 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   auto* title = new QLabel(QStringLiteral("Chunk Budget"), this);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
-  f.setPointSizeF(f.pointSizeF() * 1.05);
+  f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   textColumn_->addWidget(title);
   auto* subtitle = styledLabel(QStringLiteral("Max tokens per part when auto-chunking"), "muted", this);
@@ -327,8 +328,8 @@ void InstantSanitizeTile::buildContent() {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize is available on macOS, Windows, and Linux. Use "
-                                                "shortcut Cmd+Shift+S (or Ctrl+Shift+S) when running natively."),
+    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
+                                                "session; this session does not offer it."),
                                  "muted", card));
     row->addLayout(texts, 1);
     column->addWidget(card);
@@ -347,7 +348,7 @@ void InstantSanitizeTile::buildContent() {
   auto* title = new QLabel(QStringLiteral("Instant Sanitize hotkey"), switchRow);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
-  f.setPointSizeF(f.pointSizeF() * 1.05);
+  f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   texts->addWidget(title);
   auto* subtitle = styledLabel(state_.subtitle, "muted", switchRow);

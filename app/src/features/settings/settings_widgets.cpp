@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "shell/theme/app_theme.h"
 #include "shell/theme/app_colors.h"
 
 namespace pellorin::settings {
@@ -57,10 +58,10 @@ void SettingsRow::paintEvent(QPaintEvent*) {
   const int markWidth = mark_ == TrailingMark::none ? 0 : 36;
   const int textWidth = width() - textLeft - markWidth - 12;
   QFont titleFont = font();
-  titleFont.setPointSizeF(font().pointSizeF() * 1.05);
+  titleFont = AppTheme::scaled(titleFont, 1.05);
   titleFont.setWeight(boldTitle_ ? QFont::Bold : QFont::DemiBold);
   QFont subFont = font();
-  subFont.setPointSizeF(font().pointSizeF() * 0.9);
+  subFont = AppTheme::scaled(subFont, 0.9);
   const QFontMetrics tm(titleFont);
   const QFontMetrics sm(subFont);
   const int block = tm.height() + (subtitle_.isEmpty() ? 0 : sm.height() + 2);
@@ -108,6 +109,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(isChecked() ? c.background : c.muted);
   p.drawEllipse(QRectF(x, track.top() + 4, d, d));
+  drawFocusRing(p, *this, c);
 }
 
 void showSnackBar(QWidget* context, const QString& text) {

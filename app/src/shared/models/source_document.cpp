@@ -47,17 +47,53 @@ bool startsWith(const QByteArray& b, std::initializer_list<unsigned char> magic)
   return true;
 }
 
+quint32 le(const QByteArray& b, qsizetype at, int bytes) {
+  quint32 v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
+}
+
+// The entry names of a ZIP archive's central directory; empty when it
+// cannot be found or is cut short.
+QList<QByteArray> zipEntryNames(const QByteArray& b) {
+  constexpr qsizetype kEndRecord = 22;
+  const qsizetype lowest = std::max<qsizetype>(0, b.size() - kEndRecord - 0xFFFF);
+  qsizetype end = -1;
+  for (qsizetype at = b.size() - kEndRecord; at >= lowest; --at) {
+    if (le(b, at, 4) == 0x06054b50) {
+      end = at;
+      break;
+    }
+  }
+  if (end < 0) return {};
+  const quint32 count = le(b, end + 10, 2);
+  qsizetype at = le(b, end + 16, 4);
+  QList<QByteArray> names;
+  for (quint32 i = 0; i < count; ++i) {
+    if (at < 0 || at + 46 > b.size() || le(b, at, 4) != 0x02014b50) break;
+    const qsizetype nameLength = le(b, at + 28, 2);
+    const qsizetype skip = nameLength + le(b, at + 30, 2) + le(b, at + 32, 2);
+    if (at + 46 + nameLength > b.size()) break;
+    names.append(b.mid(at + 46, nameLength));
+    at += 46 + skip;
+  }
+  return names;
+}
+
 std::optional<SourceDocumentKind> kindFromContent(const QByteArray& b) {
   if (b.size() < 4) return std::nullopt;
   if (startsWith(b, {0x89, 0x50, 0x4E, 0x47}) || startsWith(b, {0xFF, 0xD8, 0xFF})) return SourceDocumentKind::image;
   if (b.startsWith("%PDF-")) return SourceDocumentKind::pdf;
   if (startsWith(b, {0x50, 0x4B, 0x03, 0x04})) {
-    // The bytes read as Latin-1 characters, one per byte, as the markers
-    // are plain ASCII inside the ZIP's local headers.
-    const QByteArray head = b.first(std::min<qsizetype>(b.size(), 2048));
-    if (head.contains("mimetypeapplication/epub+zip")) return SourceDocumentKind::epub;
-    if (head.contains("xl/workbook.xml")) return SourceDocumentKind::xlsx;
-    return SourceDocumentKind::docx;
+    // An EPUB's first entry is its stored "mimetype" file.
+    if (b.first(std::min<qsizetype>(b.size(), 128)).contains("mimetypeapplication/epub+zip")) {
+      return SourceDocumentKind::epub;
+    }
+    // Office packages by the part they hold, wherever the writer put it.
+    const QList<QByteArray> names = zipEntryNames(b);
+    if (names.contains("xl/workbook.xml")) return SourceDocumentKind::xlsx;
+    if (names.contains("word/document.xml")) return SourceDocumentKind::docx;
+    return std::nullopt;
   }
   if (startsWith(b, {0xD0, 0xCF, 0x11, 0xE0})) return SourceDocumentKind::xlsx;
   if (b.startsWith("<!DO") || b.startsWith("<htm")) return SourceDocumentKind::html;
@@ -116,6 +152,8 @@ SourceDocumentKind sniffDocumentKind(const std::optional<QByteArray>& bytes, con
   }
   if (const auto k = kindFromName(fileName)) return *k;
   if (!bytes || bytes->isEmpty()) return SourceDocumentKind::unknown;
+  // An archive of no known kind is no text, whatever its bytes decode to.
+  if (startsWith(*bytes, {0x50, 0x4B, 0x03, 0x04})) return SourceDocumentKind::unknown;
 
   constexpr qsizetype kPrefix = 1024;
   QByteArray prefix = bytes->first(std::min(bytes->size(), kPrefix));

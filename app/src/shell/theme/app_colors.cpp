@@ -1,5 +1,6 @@
 #include "shell/theme/app_colors.h"
 
+#include <QPainter>
 #include <QWidget>
 
 #include "shell/theme/app_theme.h"
@@ -24,5 +25,16 @@ Brightness brightnessOf(const QWidget* widget) {
 }
 
 const AppColors& appColors(const QWidget* widget) { return AppColors::of(brightnessOf(widget)); }
+
+void drawFocusRing(QPainter& painter, const QWidget& control, const AppColors& colors) {
+  if (!control.hasFocus()) return;
+  painter.save();
+  painter.setOpacity(1.0);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(AppColors::withOpacity(colors.text, 0.85), 1.5));
+  const QRectF ring = QRectF(control.rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+  painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
+  painter.restore();
+}
 
 }  // namespace pellorin

@@ -9,6 +9,7 @@
 
 #include <QColor>
 
+class QPainter;
 class QWidget;
 
 namespace pellorin {
@@ -38,5 +39,10 @@ struct AppColors {
 // never themed), and its palette.
 [[nodiscard]] Brightness brightnessOf(const QWidget* widget);
 [[nodiscard]] const AppColors& appColors(const QWidget* widget);
+
+// The ring a custom-painted control draws while it has the keyboard focus:
+// in the text colour, so it shows on both palettes (the style's own
+// focus frame is not drawn for painted controls).
+void drawFocusRing(QPainter& painter, const QWidget& control, const AppColors& colors);
 
 }  // namespace pellorin

@@ -121,6 +121,17 @@ double AppTheme::textScaleOf(const QWidget* widget) {
 
 QFont AppTheme::font(TextStyle style, const QWidget* widget) { return font(style, textScaleOf(widget)); }
 
+QFont AppTheme::scaled(QFont font, double factor) {
+  // A pixel-sized font reports no point size (-1): scaling that would ask
+  // for a size <= 0, which Qt refuses with a warning.
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, px(font.pixelSize(), factor)));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  }
+  return font;
+}
+
 // Variants the style sheet knows (dynamic properties on the controls):
 //   QPushButton  variant=filled|outlined|text|chip   (chip: checkable pill)
 //   QFrame       card=true                            cards
@@ -229,6 +240,12 @@ void AppTheme::apply(QWidget* window, Brightness brightness, double textScale) {
                                                                           : QStringLiteral("light"));
   window->setProperty(kTextScaleProperty, textScale);
   window->setPalette(palette(brightness));
+  // Dialogs are windows of their own and take no palette from the window
+  // that opens them, while its style sheet's text colour does reach them:
+  // without the application's palette a dark window's file dialog shows
+  // near-white text on a white list. Rich text takes its link colour from
+  // here as well.
+  QApplication::setPalette(palette(brightness));
   QFont base = font(TextStyle::bodyMedium, textScale);
   window->setFont(base);
   window->setStyleSheet(styleSheet(brightness, textScale));

@@ -63,6 +63,9 @@ class AppTheme {
   // The same at the text scale of the widget's window.
   [[nodiscard]] static QFont font(TextStyle style, const QWidget* widget);
   [[nodiscard]] static double textScaleOf(const QWidget* widget);
+  // The font made `factor` times larger, whether its size was given in
+  // pixels (the theme's fonts) or in points.
+  [[nodiscard]] static QFont scaled(QFont font, double factor);
 
   // Themes a top-level window and everything in it.
   static void apply(QWidget* window, Brightness brightness, double textScale);

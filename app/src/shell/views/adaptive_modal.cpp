@@ -42,7 +42,8 @@ void AdaptiveModal::relayout() {
   if (window == nullptr) return;
   setGeometry(window->rect());
   layout_ = layoutFor(QSizeF(window->size()));
-  const QSize size = layout_.size.toSize();
+  QSize size = layout_.size.toSize();
+  if (layout_.dialog && fitContent_) size.setHeight(std::min(size.height(), card_->sizeHint().height()));
   if (layout_.dialog) {
     card_->setGeometry((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
   } else {
@@ -55,13 +56,20 @@ void AdaptiveModal::setContent(QWidget* content) {
   if (content == nullptr) return;
   content->setParent(card_);
   card_->layout()->addWidget(content);
+  content_ = content;
 }
 
 void AdaptiveModal::open() {
   relayout();
   show();
   raise();
-  setFocus();
+  // Content that names where typing starts (its focus proxy) gets the
+  // focus; otherwise the modal takes it, so that keys reach it.
+  if (content_ != nullptr && content_->focusProxy() != nullptr) {
+    content_->setFocus();
+  } else {
+    setFocus();
+  }
 }
 
 void AdaptiveModal::answer(const QVariant& value) { finish(value); }

@@ -13,7 +13,8 @@
 // wide and 0.72 x the window height clamped to 320..620 (at most 680 x
 // 720). Sheet: the window's width, anchored at the bottom, with a drag
 // handle when asked. Escape or a click on the scrim dismisses it. The
-// modal deletes itself once closed.
+// modal deletes itself once closed. Content whose focus proxy is set has
+// its focus there on opening (the field the user came to type in).
 #pragma once
 
 #include <QPointer>
@@ -41,6 +42,9 @@ class AdaptiveModal : public QWidget {
   [[nodiscard]] QWidget* card() const { return card_; }
   [[nodiscard]] QRect cardGeometry() const;
   void setContent(QWidget* content);
+  // A short form: the dialog card is only as tall as its content needs
+  // (never taller than the usual card), not mostly empty space.
+  void setFitContent(bool fit) { fitContent_ = fit; }
 
   // Shows the modal (non-blocking).
   void open();
@@ -67,7 +71,9 @@ class AdaptiveModal : public QWidget {
   AdaptiveModalLayout layout_;
   bool showDragHandle_;
   QWidget* card_;
+  QPointer<QWidget> content_;
   bool finished_ = false;
+  bool fitContent_ = false;
 };
 
 // Opens a modal over the widget's window; `builder` makes its content.

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 #include "shell/theme/app_colors.h"
@@ -26,6 +27,21 @@ AppIconView::AppIconView(int size, int fallbackSize, QWidget* parent, QString ic
   } else {
     loaded_ = image_.load(iconResource);
   }
+}
+
+QIcon AppIconView::windowIcon(const QString& iconResource) {
+  QSvgRenderer svg(iconResource);
+  if (!svg.isValid()) return {};
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    svg.render(&p);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
 
 void AppIconView::paintShield(QPainter& painter, const QRectF& box, const QColor& color) {

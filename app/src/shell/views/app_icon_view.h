@@ -3,6 +3,7 @@
 // the theme's primary colour takes its place.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 namespace pellorin {
@@ -16,6 +17,10 @@ class AppIconView : public QWidget {
 
   [[nodiscard]] bool iconLoaded() const { return loaded_; }
   QSize sizeHint() const override { return {size_, size_}; }
+
+  // The icon at the sizes a window manager and task bar ask for; a null
+  // icon when it cannot be loaded.
+  [[nodiscard]] static QIcon windowIcon(const QString& iconResource = QStringLiteral(":/pellorin/app_icon.svg"));
 
   // Paints the fallback shield centred in `box`.
   static void paintShield(QPainter& painter, const QRectF& box, const QColor& color);

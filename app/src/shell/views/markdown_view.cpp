@@ -31,7 +31,10 @@ MarkdownView::MarkdownView(const QString& markdown, QWidget* parent)
   browser_->setObjectName(QStringLiteral("markdownViewText"));
   browser_->setOpenLinks(false);  // a link in a document opens nothing by itself
   browser_->setFrameShape(QFrame::NoFrame);
-  browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Words stay whole, also in the narrow cells of a wide table; a table
+  // wider than the pane scrolls sideways instead.
+  browser_->setWordWrapMode(QTextOption::WordWrap);
+  browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   browser_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   render();
 }

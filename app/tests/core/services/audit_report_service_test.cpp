@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <bit>
+
+#include "pellorin_common/pii_categories.h"
+
 namespace pellorin {
 namespace {
 
@@ -135,6 +139,11 @@ TEST(AuditReportMaskTest, MasksByKind) {
 }
 
 TEST(AuditReportDetectorsTest, ListsEnabledDetectorsInOrder) {
+  // The default mask names every one of its categories, NHS among them.
+  const QStringList defaults = AuditReportService::detectorLabels(SanitizeConfig{}, true, true).split(QStringLiteral(", "));
+  EXPECT_EQ(defaults.size(), std::popcount(common::kDefaultPiiMask));
+  EXPECT_TRUE(defaults.contains(QStringLiteral("UK NHS Numbers")));
+
   const SanitizeConfig base;
   const struct {
     const char* name;
@@ -144,15 +153,18 @@ TEST(AuditReportDetectorsTest, ListsEnabledDetectorsInOrder) {
     QString label;
   } cases[] = {
       {"scrub off", base.copyWith({.scrubPii = false}), true, true, QStringLiteral("None (redaction off)")},
-      {"only NHS bit", base.copyWith({.piiMask = 1u << 9}), true, true, QStringLiteral("None")},
-      {"email and phone", base.copyWith({.piiMask = 0b11}), true, true, QStringLiteral("Email, Phone")},
-      {"bit 8 both ids", base.copyWith({.piiMask = 1u << 8}), true, true, QStringLiteral("UK NINO, Israeli ID")},
-      {"bit 18 only", base.copyWith({.piiMask = 1u << 18}), true, true, QStringLiteral("Israeli ID")},
-      {"defaults", base, true, true,
-       QStringLiteral("API keys & secrets, Email, IBAN, IPv6, IPv4, Credit cards, UK NINO, Israeli ID, Phone, SSN")},
-      {"deep scan", base.copyWith({.deepScan = true, .piiMask = 1}), true, true, QStringLiteral("Email, Names (Deep Scan)")},
-      {"deep scan, stub", base.copyWith({.deepScan = true, .piiMask = 1}), false, true, QStringLiteral("Email")},
-      {"deep scan, no model", base.copyWith({.deepScan = true, .piiMask = 1}), true, false, QStringLiteral("Email")},
+      {"nothing on", base.copyWith({.piiMask = 0}), true, true, QStringLiteral("None")},
+      {"only NHS bit", base.copyWith({.piiMask = PELLORIN_PII_NHS_NUMBER}), true, true, QStringLiteral("UK NHS Numbers")},
+      {"ranked like findings", base.copyWith({.piiMask = PELLORIN_PII_SSN | PELLORIN_PII_EMAIL | PELLORIN_PII_MRN}), true, true,
+       QStringLiteral("Email addresses, Medical record numbers, US Social Security Numbers")},
+      {"bit 8 both ids", base.copyWith({.piiMask = PELLORIN_PII_UK_AND_IL}), true, true,
+       QStringLiteral("Israeli Teudat Zehut, UK National Insurance Numbers")},
+      {"partial masking is no detector", base.copyWith({.piiMask = PELLORIN_PII_EMAIL | 65536u}), true, true,
+       QStringLiteral("Email addresses")},
+      {"deep scan", base.copyWith({.deepScan = true, .piiMask = 1}), true, true,
+       QStringLiteral("Email addresses, Person names (Deep Scan)")},
+      {"deep scan, stub", base.copyWith({.deepScan = true, .piiMask = 1}), false, true, QStringLiteral("Email addresses")},
+      {"deep scan, no model", base.copyWith({.deepScan = true, .piiMask = 1}), true, false, QStringLiteral("Email addresses")},
       {"custom rule", base.copyWith({.customRules = QList<CustomPiiRule>{CustomPiiRule{.id = "1", .name = "P", .pattern = "PRJ-\\d+", .enabled = true}},
                                      .piiMask = 0}),
        true, true, QStringLiteral("Custom rules")},

@@ -12,6 +12,7 @@
 
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
+#include "support/test_zip.h"
 
 namespace pellorin {
 namespace {
@@ -28,11 +29,7 @@ QByteArray fixture(const char* name) {
 // The opening of a workbook's ZIP: a local header whose entry is the
 // workbook part, as spreadsheet programs write it near the start.
 QByteArray workbookZip() {
-  QByteArray z("PK\x03\x04", 4);
-  z += QByteArray(22, '\0');
-  z += QByteArray("\x0f\0\0\0", 4);
-  z += "xl/workbook.xml<workbook/>";
-  return z;
+  return testing::zipOf({{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<workbook/>"}});
 }
 
 class IntakeTest : public ::testing::Test {

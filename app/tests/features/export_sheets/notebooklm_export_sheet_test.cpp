@@ -119,13 +119,19 @@ TEST_F(NotebooklmSheetTest, AFolderWithTheFilesIsOverwrittenOnlyAfterOneQuestion
   EXPECT_FALSE(sheet.isNull());
   EXPECT_EQ(overwriteDialogs(&window), 0);
 
+  // The confirmation writes into the folder it named, without a second
+  // folder dialog (an answer left queued would be another folder).
+  QTemporaryDir other;
   platform.dialogs->directoryAnswers.enqueue(dir.path());
-  platform.dialogs->directoryAnswers.enqueue(dir.path());
+  platform.dialogs->directoryAnswers.enqueue(other.path());
+  const int asked = platform.dialogs->directoryRequests;
   button(sheet, QStringLiteral("notebooklmSaveAll"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { return overwriteDialogs(&window) == 1; }));
   button(&window, QStringLiteral("overwriteConfirm"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { settle(); return sheet.isNull(); }));
   EXPECT_TRUE(readAll(existing).endsWith("new text"));
+  EXPECT_EQ(platform.dialogs->directoryRequests, asked + 1);
+  EXPECT_TRUE(QDir(other.path()).isEmpty());
   EXPECT_EQ(overwriteDialogs(&window), 0);
 }
 

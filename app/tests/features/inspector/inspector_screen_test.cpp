@@ -135,6 +135,15 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   engine->textCalls.back().answer.finish(resultWith(QStringLiteral("# Clean")));
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("successBody"); }));
   EXPECT_EQ(title(), QStringLiteral("Pellorin")) << "the sample has no document name";
+  // The wide result's toolbar leads back and names the document: the bar
+  // repeats neither.
+  EXPECT_FALSE(backShown());
+  EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->isVisible());
+  EXPECT_TRUE(visibleChild<QToolButton>(screen.get(), QStringLiteral("toolbarBack")) != nullptr);
+  // At the default window size the copy action is in view without scrolling.
+  auto* copy = visibleChild<QPushButton>(screen.get(), QStringLiteral("copySanitizedMarkdown"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_LE(copy->mapTo(screen.get(), QPoint(0, copy->height())).y(), screen->height());
 
   screen->onFilesDropped({file(QStringLiteral("memo.txt"), "hello")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 2; }));
@@ -157,6 +166,9 @@ TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
   EXPECT_TRUE(inspector().value().isParsing());
+  EXPECT_EQ(SnackBar::current(screen.get()),
+            QStringLiteral("Opened a.txt only; 2 other files were not read. To sanitize several files together, "
+                           "use Batch Sanitize (Ctrl+B)."));
   screen->onFilesDropped({b});
   testing::drainEvents();
   EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
@@ -180,6 +192,25 @@ TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
   retry->click();
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
+}
+
+// Back from the settings with other options, the result on screen (and
+// what Copy copies) is made again; with the same options it stays.
+TEST_F(InspectorScreenTest, AResultMadeWithOptionsThatChangedIsMadeAgainWhenShown) {
+  runSample(resultWith(QStringLiteral("# Clean")));
+  const std::size_t runs = engine->textCalls.size();
+  screen->hide();
+  screen->show();
+  testing::drainEvents();
+  EXPECT_EQ(engine->textCalls.size(), runs) << "nothing changed";
+
+  screen->hide();  // the settings page is on screen
+  State<SanitizeConfig>& config = scope.read(sanitizeConfigProvider);
+  config.set(config.value().copyWith({.allowlist = QStringList{QStringLiteral("keep@example.com")}}));
+  screen->show();
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+  EXPECT_TRUE(inspector().value().isSuccess()) << "the old result stays until the new one arrives";
+  EXPECT_EQ(engine->textCalls.back().config.allowlist, QStringList{QStringLiteral("keep@example.com")});
 }
 
 // The layout follows the width the result view is given: wide from 1000 px.
@@ -430,6 +461,7 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
   ASSERT_NE(sheet, nullptr);
   auto* copy = sheet->findChild<QPushButton*>(QStringLiteral("copyRestoredText"));
   auto* answer = sheet->findChild<QPlainTextEdit*>(QStringLiteral("restoreAnswer"));
+  EXPECT_EQ(sheet->window()->focusWidget(), answer) << "pasting starts in the answer field";
   EXPECT_FALSE(copy->isEnabled());
   answer->setPlainText(QStringLiteral("Nothing to restore"));
   EXPECT_FALSE(copy->isEnabled());

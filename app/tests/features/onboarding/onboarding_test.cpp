@@ -69,6 +69,16 @@ TEST(OnboardingControllerTest, CompletingWithoutPreferencesHoldsForTheRun) {
 class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
  protected:
   void click(QWidget* root) {
+    if (QLatin1String(GetParam()) == QLatin1String("Enter")) {
+      // Enter anywhere on the page presses the default button.
+      QWidget* window = root->window();
+      window->show();
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+      QTest::keyClick(root, Qt::Key_Return);
+      drain();
+      return;
+    }
     auto* button = root->findChild<QPushButton*>(QString::fromLatin1(GetParam()));
     ASSERT_NE(button, nullptr);
     button->click();
@@ -118,7 +128,7 @@ TEST_P(OnboardingScreenTest, AsARouteTheButtonReturnsToThePageBelow) {
   EXPECT_EQ(platform.preferences->values.value(kKey), QVariant(true));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, OnboardingScreenTest, ::testing::Values("onboardingSkip", "onboardingGetStarted"));
+INSTANTIATE_TEST_SUITE_P(Buttons, OnboardingScreenTest, ::testing::Values("onboardingSkip", "onboardingGetStarted", "Enter"));
 
 // Names are promised only when the engine says it finds them.
 TEST(OnboardingScreenTest, IntroPromisesNamesOnlyWithANameModel) {

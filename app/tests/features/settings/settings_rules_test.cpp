@@ -63,7 +63,7 @@ TEST(CrashLog, SubtitleCountsEntries) {
 }
 
 TEST(HotkeyTile, StateFollowsTheCapabilities) {
-  const QString normal = "Sanitize selected text anywhere with Shift+Ctrl/Cmd+S";
+  const QString normal = "Sanitize selected text anywhere with Ctrl+Shift+S";
   const QString wayland = "Wayland session: hotkey works, paste-back is copy-only.";
   struct Row {
     const char* name;

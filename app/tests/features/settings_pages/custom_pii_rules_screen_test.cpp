@@ -46,7 +46,9 @@ class CustomPiiRulesScreenTest : public ::testing::Test {
   }
   static void typePattern(RuleEditorSheet* sheet, const QString& text) {
     const int before = sheet->previewsShown();
-    sheet->findChild<QLineEdit*>(QStringLiteral("rulePatternField"))->setText(text);
+    auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("rulePatternField"));
+    field->setText(text);
+    Q_EMIT field->textEdited(text);  // as typed by the user
     EXPECT_TRUE(waitUntil([&] { return sheet->previewsShown() > before; }, 20000));  // generous: shared, loaded machines
   }
   static QString text(QWidget* root, const char* name) {
@@ -66,7 +68,7 @@ class CustomPiiRulesScreenTest : public ::testing::Test {
 TEST_F(CustomPiiRulesScreenTest, EditorChecksThePatternAndPreviewsTheSample) {
   RuleEditorSheet* sheet = open();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(text(sheet, "rulePatternError"), QStringLiteral("Pattern cannot be empty"));
+  EXPECT_EQ(text(sheet, "rulePatternError"), QString()) << "nothing typed yet, nothing to reproach";
   EXPECT_FALSE(saveEnabled(sheet));
   sheet->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->setText(QStringLiteral("Tags"));
 

@@ -1,6 +1,8 @@
 #include "features/pattern_library/pattern_library_screen.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ class PatternLibraryScreenTest : public ::testing::Test {
  protected:
   PatternLibraryScreenTest() {
     window.resize(1000, 800);
-    screen = new PatternLibraryScreen(scope, &window);
+    screen = new PatternLibraryScreen(scope, [this](QWidget* context) { suggestedFrom << context; }, &window);
     screen->resize(window.size());
     window.show();
   }
@@ -47,6 +49,7 @@ class PatternLibraryScreenTest : public ::testing::Test {
   ProviderScope scope;
   QWidget window;
   PatternLibraryScreen* screen;
+  QList<QWidget*> suggestedFrom;
 };
 
 TEST_F(PatternLibraryScreenTest, StartsWithContactExpandedAndCountsEverySection) {
@@ -55,6 +58,21 @@ TEST_F(PatternLibraryScreenTest, StartsWithContactExpandedAndCountsEverySection)
   const QList<std::pair<int, QString>> expected{
       {0, "4/4"}, {1, "3/3"}, {2, "17/17"}, {3, "2/3"}, {4, "1/1"}, {5, deep ? "0/3" : "0/2"}};
   EXPECT_EQ(sections(), expected);
+}
+
+// The app bar's action and the catalogue's suggestion row both reach the
+// feedback form, over this page.
+TEST_F(PatternLibraryScreenTest, BothSuggestionControlsOpenTheForm) {
+  screen->findChild<QPushButton*>(QStringLiteral("suggestPatternAction"))->click();
+  screen->toggleCategory(PatternCategory::aiAndCustom);
+  QWidget* row = nullptr;
+  for (QWidget* r : screen->findChildren<QWidget*>(QStringLiteral("patternRow"))) {
+    if (r->property("entryId").toString() == QLatin1String("suggest_pattern")) row = r;
+  }
+  ASSERT_NE(row, nullptr);
+  QTest::mouseClick(row, Qt::LeftButton);  // the row acts once the click is over
+  ASSERT_TRUE(waitUntil([&] { return suggestedFrom.size() == 2; }));
+  EXPECT_EQ(suggestedFrom, (QList<QWidget*>{screen, screen}));
 }
 
 TEST_F(PatternLibraryScreenTest, SearchExpandsMatchingSectionsOnly) {

@@ -2,14 +2,17 @@
 
 #include "shared/models/source_document.h"
 #include "support/qt_printers.h"
+#include "support/test_zip.h"
 
 namespace pellorin {
 namespace {
 
-QByteArray zipWith(const char* marker) {
-  QByteArray b("PK\x03\x04", 4);
-  b += QByteArray(30, 'z') + marker;
-  return b;
+using testing::zipOf;
+
+// A package whose parts come after a large first part, as LibreOffice
+// writes them.
+QByteArray officePackage(const QByteArray& mainPart) {
+  return zipOf({{"[Content_Types].xml", QByteArray(4096, 'x')}, {"docProps/app.xml", "<x/>"}, {mainPart, "<x/>"}});
 }
 
 struct SniffCase {
@@ -31,9 +34,13 @@ TEST(SourceDocumentTest, SniffingTriesContentThenNameThenUtf8) {
       {"PNG", QByteArray("\x89PNG\r\n", 6), "a.pdf", SourceDocumentKind::image},
       {"JPEG", QByteArray("\xFF\xD8\xFF\xE0", 4), "", SourceDocumentKind::image},
       {"PDF", QByteArray("%PDF-1.7"), "notes.txt", SourceDocumentKind::pdf},
-      {"EPUB", zipWith("mimetypeapplication/epub+zip"), "", SourceDocumentKind::epub},
-      {"workbook content wins over .docx", zipWith("xl/workbook.xml"), "report.docx", SourceDocumentKind::xlsx},
-      {"other ZIP", zipWith("word/document.xml"), "", SourceDocumentKind::docx},
+      {"EPUB", zipOf({{"mimetype", "application/epub+zip"}, {"OEBPS/a.xhtml", "<x/>"}}), "", SourceDocumentKind::epub},
+      {"workbook content wins over .docx", officePackage("xl/workbook.xml"), "report.docx", SourceDocumentKind::xlsx},
+      {"workbook past the first 2 KB", officePackage("xl/workbook.xml"), "", SourceDocumentKind::xlsx},
+      {"word document past the first 2 KB", officePackage("word/document.xml"), "", SourceDocumentKind::docx},
+      {"archive of no office kind goes by the name", zipOf({{"a.txt", "hi"}}), "sheet.xlsx", SourceDocumentKind::xlsx},
+      {"archive of no known kind", zipOf({{"a.txt", "hi"}}), "bundle", SourceDocumentKind::unknown},
+      {"archive cut short", officePackage("xl/workbook.xml").chopped(30), "", SourceDocumentKind::unknown},
       {"compound document", QByteArray("\xD0\xCF\x11\xE0\xA1", 5), "", SourceDocumentKind::xlsx},
       {"doctype", QByteArray("<!DOCTYPE html>"), "", SourceDocumentKind::html},
       {"lower-case html tag", QByteArray("<html>"), "", SourceDocumentKind::html},

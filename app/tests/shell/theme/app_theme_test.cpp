@@ -1,5 +1,7 @@
 #include "shell/theme/app_theme.h"
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,11 +57,28 @@ TEST(AppTheme, AppliesThePaletteOfTheBrightnessToTheWholeWindow) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText), c.text);
     EXPECT_EQ(window.palette().color(QPalette::Window), c.background);
     EXPECT_EQ(window.palette().color(QPalette::Highlight), c.accent);
+    // A dialog of its own window, and links in rich text, follow the theme.
+    QDialog dialog;
+    EXPECT_EQ(dialog.palette().color(QPalette::Base), c.surface);
+    EXPECT_EQ(dialog.palette().color(QPalette::Text), c.text);
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Link), c.accent);
     // The filled variant: accent background, text in the background colour, 54 high at least.
     const QImage shot = button->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 3)).rgb(), c.accent.rgb());
     EXPECT_GE(button->height(), 54);
   }
+}
+
+// Pixel-sized fonts (the theme's) scale in pixels, point-sized ones in
+// points; neither ends at a size of zero or less.
+TEST(AppTheme, ScaledFontsKeepTheirUnit) {
+  QFont pixels;
+  pixels.setPixelSize(14);
+  QFont points;
+  points.setPointSizeF(10);
+  EXPECT_EQ(AppTheme::scaled(pixels, 0.85).pixelSize(), 12);
+  EXPECT_EQ(AppTheme::scaled(pixels, 0.01).pixelSize(), 1);
+  EXPECT_DOUBLE_EQ(AppTheme::scaled(points, 1.05).pointSizeF(), 10.5);
 }
 
 TEST(AppTheme, TextScaleIsLimitedTo1Point6) {

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
@@ -79,6 +80,18 @@ TEST(AdaptiveModal, IsASheetInNarrowWindowsAndADialogInWideOnes) {
   modal->answer(true);
   modal->dismiss();  // the first answer wins
   EXPECT_EQ(answered, QVariant(true));
+
+  // A short form fits its content instead of the full card.
+  AdaptiveModal* form = showAdaptiveModal(&window, [](AdaptiveModal* m) {
+    m->setFitContent(true);
+    auto* content = new QLabel(QStringLiteral("one line"));
+    content->setFixedHeight(60);
+    return content;
+  });
+  EXPECT_EQ(form->cardGeometry().width(), 680);
+  EXPECT_LT(form->cardGeometry().height(), 200);
+  EXPECT_GE(form->cardGeometry().height(), 60);
+  form->dismiss();
 }
 
 TEST(PrimaryCopyButton, IsEnabledOnlyWithAnAction) {
