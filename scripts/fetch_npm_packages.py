@@ -72,7 +72,7 @@ def sha512_of(integrity, name):
 
 
 class Progress:
-    """The "[name 45%]" counter after the cursor on a terminal, as the
+    """The "[3/7 45%]" counter after the cursor on a terminal, as the
     build's counters are shown; nothing otherwise."""
 
     def __init__(self):
@@ -89,8 +89,9 @@ class Progress:
             sys.stdout.flush()
 
 
-def download(url, name, expected, into, progress):
-    """Downloads url into the file `into`, hashing as it goes."""
+def download(url, name, expected, into, show):
+    """Downloads url into the file `into`, hashing as it goes; `show` is
+    given how far it got ("45%")."""
     digest = hashlib.sha512()
     try:
         with urllib.request.urlopen(url, timeout=60) as response, open(into, "wb") as out:
@@ -100,7 +101,7 @@ def download(url, name, expected, into, progress):
                 out.write(chunk)
                 digest.update(chunk)
                 done += len(chunk)
-                progress.show(f"{name} {done * 100 // total}%" if total else f"{name} {done // 1000000} MB")
+                show(f"{done * 100 // total}%" if total else f"{done // 1000000} MB")
     except urllib.error.HTTPError as e:
         raise FetchError(f"{name}: the registry answered {e.code} {e.reason} for {url}") from e
     except (urllib.error.URLError, OSError) as e:
@@ -147,18 +148,17 @@ def fetch(npm_dir):
               if path.startswith("node_modules/") and not entry.get("link")
               and (not entry.get("optional") or for_this_system(entry))}
 
-    print(f"setup: npm packages: fetching the {len(chosen)} pinned in package-lock.json for this system ... ",
-          end="", flush=True)
+    print(f"setup: npm packages: fetching the {len(chosen)} pinned in package-lock.json ... ", end="", flush=True)
     progress = Progress()
     final = os.path.join(npm_dir, "node_modules")
     staging = tempfile.mkdtemp(prefix="node_modules.", dir=npm_dir)
     try:
         downloaded = 0
-        for path, entry in chosen.items():
+        for number, (path, entry) in enumerate(chosen.items(), 1):
             name = path.rsplit("node_modules/", 1)[1]
             archive = os.path.join(staging, ".download.tgz")
             downloaded += download(tarball_url(path, entry), name, sha512_of(entry.get("integrity", ""), name),
-                                   archive, progress)
+                                   archive, lambda done: progress.show(f"{number}/{len(chosen)} {done}"))
             unpack(archive, name, os.path.join(staging, path[len("node_modules/"):]))
             os.remove(archive)
         # npm's record of what it put in node_modules, for npm's own tools.

@@ -30,9 +30,9 @@ as_root() {
 
 # apt_progress STATUS_FILE COUNT: while the install runs, tells how far it
 # is from apt's machine-readable status lines (APT::Status-Fd): the
-# download's percentage, then the packages unpacked and configured. On a
-# terminal the counter stays at the end of the current line; otherwise a
-# line every minute says the install is still moving.
+# download's percentage, then the packages unpacked and configured (dpkg
+# configures some before it has unpacked all). On a terminal one line is
+# rewritten in place; otherwise a line every minute says it still moves.
 apt_progress() {
   local file=$1 count=$2 began=$SECONDS next=60 now
   while sleep 2; do
@@ -42,14 +42,14 @@ apt_progress() {
       $1 == "pmstatus" && $4 ~ /^Installing / { unpacked++ }
       $1 == "pmstatus" && $4 ~ /^Installed / { configured++ }
       END {
-        if (configured) printf "configured %d of %d", configured, count
-        else if (dpkg) printf "unpacked %d of %d", unpacked, count
-        else printf "downloading %d%%", downloading
+        if (dpkg) printf "%d of %d unpacked, %d configured", unpacked, count, configured
+        else printf "downloading, %d%%", downloading
       }' "$file" 2>/dev/null) || continue
+    now="setup:   $now, $(format_duration $((SECONDS - began)))"
     if [ -t 1 ]; then
-      printf '\0337[%s]\0338' "$now"
+      printf '\r\033[K%s' "$now"
     elif [ $((SECONDS - began)) -ge "$next" ]; then
-      echo "setup:   $now after $(format_duration $((SECONDS - began)))"
+      echo "$now"
       next=$((next + 60))
     fi
   done
@@ -96,9 +96,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   count=$(LC_ALL=C apt-get install -s --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ' || true)
   bytes=$(LC_ALL=C apt-get install -qq --print-uris --no-install-recommends "${missing[@]}" 2>>"$log" |
     awk '{ sum += $3 } END { printf "%d", sum }' || true)
-  printf 'setup: Debian packages: installing %d (%d MB to download; the log is %s) ... ' \
-    "$count" $((bytes / 1000000)) "$(_relative "$log")"
-  [ -t 1 ] || echo
+  echo "setup: Debian packages: installing $count ($((bytes / 1000000)) MB to download); apt's output goes to $(_relative "$log")"
   status_file="$root/build/setup-apt-status"
   : >"$status_file"
   apt_progress "$status_file" "$count" &
@@ -111,13 +109,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   kill "$progress" 2>/dev/null || true
   wait "$progress" 2>/dev/null || true
   rm -f "$status_file"
-  [ ! -t 1 ] || printf '\033[K'
+  [ ! -t 1 ] || printf '\r\033[K'
   [ "$code" -eq 0 ] || exit "$code"
-  if [ -t 1 ]; then
-    echo "done in $(format_duration $((SECONDS - began)))"
-  else
-    echo "setup: Debian packages: installed in $(format_duration $((SECONDS - began)))"
-  fi
+  echo "setup: Debian packages: installed in $(format_duration $((SECONDS - began)))"
 fi
 
 # --- npm packages: straight from the registry, each tarball checked
