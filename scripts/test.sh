@@ -101,8 +101,10 @@ fuzz_options=(-DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19
   -DPELLORIN_PDF_FUZZ=ON -DPELLORIN_READERS_FUZZ=ON -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link)
 build_tree "$fuzz" "${fuzz_options[@]}" -- pdf_fuzz
-mapfile -t reader_targets < <(cmake --build "$fuzz" --target help | sed -n 's/^\(readers_fuzz_[a-z_]*\):.*/\1/p')
-build_tree "$fuzz" "${fuzz_options[@]}" -- "${reader_targets[@]}"
+# The readers' fuzz targets, not their object library nor the regression test.
+mapfile -t reader_targets < <(cmake --build "$fuzz" --target help |
+  sed -n 's/^\(readers_fuzz_[a-z_]*\): phony$/\1/p' | grep -v -e '_objects$' -e '_test$')
+[ ${#reader_targets[@]} -eq 0 ] || build_tree "$fuzz" "${fuzz_options[@]}" -- "${reader_targets[@]}"
 mkdir -p "$fuzz/corpus/pdf" "$fuzz/artifacts"
 # New inputs go to the scratch corpus; the fixtures are read-only seeds.
 step pdf-fuzz "PDF reader fuzzing (libFuzzer, 30 s)" \
