@@ -42,6 +42,8 @@ apt_progress() {
       $1 == "pmstatus" && $4 ~ /^Installing / { unpacked++ }
       $1 == "pmstatus" && $4 ~ /^Installed / { configured++ }
       END {
+        # A package dpkg configures twice (a trigger) is counted once.
+        if (configured > count) configured = count
         if (dpkg) printf "%d of %d unpacked, %d configured", unpacked, count, configured
         else printf "downloading, %d%%", downloading
       }' "$file" 2>/dev/null) || continue
