@@ -73,7 +73,7 @@ read_result() {
     result="$(grep -c '^screenshots: ' "$log") pictures"
   else
     result=$(awk '/^stat::number_of_executed_units:/ { sum += $2; n++ }
-                  END { if (n) printf "%d inputs to %d target%s, no fault", sum, n, n > 1 ? "s" : "" }' "$log")
+                  END { if (n) printf "%d inputs to %d target%s, no fault", sum, n, (n > 1 ? "s" : "") }' "$log")
     result=${result:-done}
   fi
 }
