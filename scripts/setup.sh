@@ -5,8 +5,8 @@
 # quick when nothing is missing: one dpkg query and a comparison with the
 # stamp of the last npm fetch.
 #
-# One line per phase; the package managers' own output goes to
-# build/setup.log, whose end is printed if a phase fails.
+# One line per phase, and a progress line while apt installs; apt's own
+# output goes to build/setup.log, whose end is printed if a phase fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/log_step.sh"
