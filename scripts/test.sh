@@ -90,7 +90,8 @@ build_tree "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DPELLORIN_SANITIZE=ON -D
 step asan "tests of the sanitizer build (ASan + UBSan)" \
   "${asan_env[@]}" "${ctest_run[@]}" -j "$jobs" --test-dir "$root/build/asan" -L "engine|app|ui" -LE x11
 step asan-x11 "X11 tests of the sanitizer build under Xvfb" \
-  "$root/scripts/x11_session.sh" "${asan_env[@]}" "${ctest_run[@]}" --test-dir "$root/build/asan" -L x11
+  "$root/scripts/x11_session.sh" "${asan_env[@]}" LSAN_OPTIONS="suppressions=$root/scripts/lsan_x11.supp" \
+  "${ctest_run[@]}" --test-dir "$root/build/asan" -L x11
 
 # One clang tree serves every fuzz target: the PDF reader's, and the
 # document readers' of native/tests/readers/fuzz/run_fuzz.sh, which builds
