@@ -3,14 +3,14 @@
 # that log only when the phase fails.
 
 # run_logged LOG COMMAND...: runs COMMAND with its output appended to LOG.
-# On a terminal, ninja's "[done/total]" counters are shown at the end of the
-# current line while it runs. On failure prints the last lines of LOG and
+# On a terminal, ninja's "[done/total]" counters (and ctest's "done/total"
+# ones) are shown at the end of the current line while it runs. On failure prints the last lines of LOG and
 # returns COMMAND's exit status.
 run_logged() {
   local log=$1 status=0
   shift
   if [ -t 1 ]; then
-    "$@" 2>&1 | tee -a "$log" | _show_ninja_progress || status=$?
+    "$@" 2>&1 | tee -a "$log" | _show_progress || status=$?
   else
     "$@" >>"$log" 2>&1 || status=$?
   fi
@@ -21,12 +21,12 @@ run_logged() {
   return "$status"
 }
 
-# Prints the counter "[12/219]" after the cursor, overwriting the previous
+# Prints the counter "[12/219]" of ninja or ctest after the cursor, overwriting the previous
 # one, and erases it at the end; whatever is not a counter stays in the log.
-_show_ninja_progress() {
+_show_progress() {
   local line shown=0
   while IFS= read -r line; do
-    if [[ $line =~ ^\[([0-9]+/[0-9]+)\] ]]; then
+    if [[ $line =~ ^\[([0-9]+/[0-9]+)\] ]] || [[ $line =~ ^\ *([0-9]+/[0-9]+)\ Test\ +# ]]; then
       printf '\0337[%s]\0338' "${BASH_REMATCH[1]}"
       shown=1
     fi

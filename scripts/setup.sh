@@ -5,8 +5,8 @@
 # quick when nothing is missing: one dpkg query and a comparison with the
 # stamp of the last npm fetch.
 #
-# One line per phase; the package managers' own output goes to
-# build/setup.log, whose end is printed if a phase fails.
+# One line per phase, and a progress line while apt installs; apt's own
+# output goes to build/setup.log, whose end is printed if a phase fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/log_step.sh"
@@ -28,11 +28,42 @@ as_root() {
   fi
 }
 
+# apt_progress STATUS_FILE COUNT: while the install runs, tells how far it
+# is from apt's machine-readable status lines (APT::Status-Fd): the
+# download's percentage, then the packages unpacked and configured (dpkg
+# configures some before it has unpacked all). On a terminal one line is
+# rewritten in place; otherwise a line every minute says it still moves.
+apt_progress() {
+  local file=$1 count=$2 began=$SECONDS next=60 now
+  while sleep 2; do
+    now=$(awk -F: -v count="$count" '
+      $1 == "dlstatus" { downloading = int($3) }
+      $1 == "pmstatus" { dpkg = 1 }
+      $1 == "pmstatus" && $4 ~ /^Installing / { unpacked++ }
+      $1 == "pmstatus" && $4 ~ /^Installed / { configured++ }
+      END {
+        # A package dpkg configures twice (a trigger) is counted once.
+        if (configured > count) configured = count
+        if (dpkg) printf "%d of %d unpacked, %d configured", unpacked, count, configured
+        else printf "downloading, %d%%", downloading
+      }' "$file" 2>/dev/null) || continue
+    now="setup:   $now, $(format_duration $((SECONDS - began)))"
+    if [ -t 1 ]; then
+      printf '\r\033[K%s' "$now"
+    elif [ $((SECONDS - began)) -ge "$next" ]; then
+      echo "$now"
+      next=$((next + 60))
+    fi
+  done
+}
+
 # --- Debian packages
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$root/scripts/debian-packages.txt")
-# node and npm may come from elsewhere than Debian (a newer release); only
-# when there is none does Debian's pair get installed.
-command -v npm >/dev/null 2>&1 || wanted+=(nodejs npm)
+# The token tests compare with the npm packages' own encoders under node,
+# which may come from elsewhere than Debian (a newer release); only when
+# there is none does Debian's get installed. npm is not needed: the pinned
+# packages are fetched below.
+command -v node >/dev/null 2>&1 || wanted+=(nodejs)
 declare -A installed=()
 while read -r status name; do
   [ "$status" = ii ] && installed[$name]=1
@@ -67,26 +98,36 @@ if [ ${#missing[@]} -gt 0 ]; then
   count=$(LC_ALL=C apt-get install -s --no-install-recommends "${missing[@]}" 2>>"$log" | grep -c '^Inst ' || true)
   bytes=$(LC_ALL=C apt-get install -qq --print-uris --no-install-recommends "${missing[@]}" 2>>"$log" |
     awk '{ sum += $3 } END { printf "%d", sum }' || true)
-  printf 'setup: Debian packages: installing %d (%d MB to download) ... ' "$count" $((bytes / 1000000))
-  run_logged "$log" as_root "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
-  echo "done in $(format_duration $((SECONDS - began)))"
+  echo "setup: Debian packages: installing $count ($((bytes / 1000000)) MB to download); apt's output goes to $(_relative "$log")"
+  status_file="$root/build/setup-apt-status"
+  : >"$status_file"
+  apt_progress "$status_file" "$count" &
+  progress=$!
+  # sudo closes every descriptor above 2, so the status descriptor is
+  # opened by the root shell itself.
+  code=0
+  run_logged "$log" as_root sh -c 'exec 3>>"$0" && exec "$@"' "$status_file" \
+    "${apt[@]}" -o APT::Status-Fd=3 install -y --no-install-recommends "${missing[@]}" || code=$?
+  kill "$progress" 2>/dev/null || true
+  wait "$progress" 2>/dev/null || true
+  rm -f "$status_file"
+  [ ! -t 1 ] || printf '\r\033[K'
+  [ "$code" -eq 0 ] || exit "$code"
+  echo "setup: Debian packages: installed in $(format_duration $((SECONDS - began)))"
 fi
 
-# --- npm packages: versions and integrity hashes are pinned by the lock
-# file; `npm ci` refuses anything that does not match it.
+# --- npm packages: straight from the registry, each tarball checked
+# against the sha512 hash the lock file pins before it is unpacked. The
+# stamp is the lock file the present node_modules was fetched for.
 npm_dir="$root/third_party/npm"
 npm_fetched=0
 if [ -f "$npm_dir/package-lock.json" ]; then
   stamp="$npm_dir/node_modules/.pellorin-lock"
   if ! cmp -s "$npm_dir/package-lock.json" "$stamp" 2>/dev/null; then
-    start_log
     began=$SECONDS
-    printf 'setup: npm packages: fetching those pinned in package-lock.json ... '
-    run_logged "$log" sh -c 'cd "$1" && npm ci --ignore-scripts --no-audit --no-fund --no-progress' sh "$npm_dir"
+    python3 "$root/scripts/fetch_npm_packages.py" "$npm_dir"
     cp "$npm_dir/package-lock.json" "$stamp"
-    # npm's own summary ("added 8 packages in 18s") says how many this platform took.
-    added=$(grep -o 'added [0-9]* packages\?' "$log" | tail -n 1 || true)
-    echo "${added:+$added, }done in $(format_duration $((SECONDS - began)))"
+    echo "done in $(format_duration $((SECONDS - began)))"
     npm_fetched=1
   fi
 fi
