@@ -1,5 +1,7 @@
 #include "core/services/desktop_hotkey_service.h"
 
+#include "core/services/input_limits.h"
+
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
@@ -39,6 +41,12 @@ QString answerText(const nlohmann::ordered_json& j) { return QString::fromStdStr
 
 QString nothingSelectedNotice() {
   return QStringLiteral("Nothing was selected. Select some text, then press Ctrl+Shift+S again.");
+}
+
+QString tooLargeNotice() {
+  return QStringLiteral("The selection is larger than the %1 limit. Nothing was sanitized or pasted, and your "
+                        "clipboard is as it was before.")
+      .arg(inputLimitText());
 }
 
 QString sanitizeFailedNotice(const QString& reason) {
@@ -120,6 +128,8 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
     if (!copied_ || !text || text->trimmed().isEmpty()) {
       return fail(InstantSanitizeOutcome::captureFailed, nothingSelectedNotice());
     }
+    // Refused before any work, as a file over the limit is.
+    if (exceedsInputLimit(*text)) return fail(InstantSanitizeOutcome::sanitizeFailed, tooLargeNotice());
     const SanitizeConfig config = service_.scope_.read(effectiveSanitizeConfigProvider).value();
     auto self = shared_from_this();
     const QString original = *text;

@@ -9,6 +9,7 @@
 // device such as /dev/zero never ends).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,5 +19,14 @@ inline constexpr qint64 kMaxInputBytes = qint64{256} << 20;
 
 // "256 MB", the limit as the messages name it.
 [[nodiscard]] inline QString inputLimitText() { return QStringLiteral("%1 MB").arg(kMaxInputBytes >> 20); }
+
+// Whether a text handed in (a captured selection) is larger, as UTF-8,
+// than the limit. Counts the bytes only when the length alone cannot tell.
+[[nodiscard]] inline bool exceedsInputLimit(const QString& text) {
+  const qint64 units = text.size();
+  if (units > kMaxInputBytes) return true;       // every unit is at least one byte
+  if (units * 3 <= kMaxInputBytes) return false;  // and at most three
+  return text.toUtf8().size() > kMaxInputBytes;
+}
 
 }  // namespace pellorin

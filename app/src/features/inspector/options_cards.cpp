@@ -257,7 +257,7 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   outer->addWidget(frame);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
   col->addWidget(styledLabel(QStringLiteral("Profile"), "titleMedium", frame));
-  col->addWidget(styledLabel(QStringLiteral("One-tap detector presets for your field"), "bodySmall", frame));
+  col->addWidget(styledLabel(QStringLiteral("One-click detector presets for your field"), "bodySmall", frame));
   const AppColors& c = appColors(parent);
   QList<QWidget*> chips;
   const Glyph glyphs[] = {Glyph::shield, Glyph::gavel, Glyph::terminal, Glyph::globe};

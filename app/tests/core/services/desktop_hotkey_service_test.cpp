@@ -11,6 +11,7 @@
 #include "core/providers/app_providers.h"
 #include "core/channels/window_message_hub.h"
 #include "core/services/desktop_hotkey_service.h"
+#include "core/services/input_limits.h"
 #include "core/services/desktop_integration.h"
 #include "support/await_future.h"
 #include "support/fake_platform.h"
@@ -174,6 +175,32 @@ TEST_F(HotkeyFlowTest, OutcomesClipboardAndNotices) {
     ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
                                                                {u"action"_qs, QString::fromLatin1(R"({"name":"copied"})")})));
   }
+}
+
+// A selection over the input limit is refused before the engine sees it,
+// and the clipboard goes back to what it was.
+TEST_F(HotkeyFlowTest, ASelectionOverTheInputLimitIsRefusedBeforeSanitizing) {
+  platform.clipboard->text = u"before"_qs;
+  host.selection = QString(kMaxInputBytes + 1, u'a');
+  host.copyAnswer = true;
+  const auto outcome = await(service().runFlow());
+  ASSERT_TRUE(outcome.has_value() && outcome->has_value());
+  EXPECT_EQ(**outcome, InstantSanitizeOutcome::sanitizeFailed);
+  EXPECT_TRUE(sanitized.isEmpty()) << "nothing reaches the engine";
+  EXPECT_EQ(platform.clipboard->text, u"before"_qs);
+  ASSERT_EQ(presented.size(), 1);
+  EXPECT_EQ(presented[0].notice,
+            u"The selection is larger than the 256 MB limit. Nothing was sanitized or pasted, and your clipboard is "
+            "as it was before."_qs);
+  host.selection.reset();
+}
+
+TEST(InputLimitTest, TextIsMeasuredAsUtf8) {
+  EXPECT_FALSE(exceedsInputLimit(QString(kMaxInputBytes, u'a')));
+  EXPECT_TRUE(exceedsInputLimit(QString(kMaxInputBytes + 1, u'a')));
+  // Three bytes each in UTF-8: over the limit long before the length is.
+  EXPECT_TRUE(exceedsInputLimit(QString(kMaxInputBytes / 3 + 1, QChar(0x20AC))));
+  EXPECT_FALSE(exceedsInputLimit(QString(kMaxInputBytes / 3, QChar(0x20AC))));
 }
 
 TEST_F(HotkeyFlowTest, DeliveredPayloadCarriesTheUntrimmedTextAndTheEngineCount) {
