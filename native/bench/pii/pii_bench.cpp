@@ -30,8 +30,7 @@
 #include "pii_corpus.h"
 #include "pipeline.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "pellorin_common/pcre2_handles.h"
 
 namespace {
 
@@ -75,26 +74,19 @@ void BM_FullTextPath(benchmark::State& state) {
 BENCHMARK(BM_FullTextPath)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullTextPath)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-struct CodeDeleter {
-  void operator()(pcre2_code* p) const { pcre2_code_free(p); }
-};
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); }
-};
-
 void BM_EmailPcre2Jit(benchmark::State& state) {
   const std::string& text = corpus(static_cast<std::size_t>(state.range(0)));
   const std::string_view pattern = pellorin::pattern_text(pellorin::PiiKind::Email);
   int err = 0;
   PCRE2_SIZE err_offset = 0;
-  std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
+  pellorin::common::Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
                                                               pattern.size(), PCRE2_UTF | PCRE2_UCP, &err,
                                                               &err_offset, nullptr));
   if (!code || pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) != 0) {
     state.SkipWithError("e-mail pattern does not JIT-compile");
     return;
   }
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
+  pellorin::common::Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   std::size_t matches = 0;
   for (auto _ : state) {

@@ -5,13 +5,11 @@
 namespace pellorin {
 namespace {
 
-// User patterns may be catastrophic ("(a+)+$"); these bounds stop such a
-// search within a fraction of a second instead of hanging the call. They
-// are far above what any sane pattern needs on a single match.
-constexpr std::uint32_t kBoundedMatchLimit = 5'000'000;
-constexpr std::uint32_t kBoundedDepthLimit = 10'000;
-constexpr std::uint32_t kBoundedHeapLimitKiB = 64 * 1024;
-constexpr std::size_t kBoundedJitStack = 4u << 20;
+// User patterns run under the shared bounds (pcre2_handles.h).
+constexpr std::uint32_t kBoundedMatchLimit = common::kUserPatternMatchLimit;
+constexpr std::uint32_t kBoundedDepthLimit = common::kUserPatternDepthLimit;
+constexpr std::uint32_t kBoundedHeapLimitKiB = common::kUserPatternHeapLimitKiB;
+constexpr std::size_t kBoundedJitStack = common::kUserPatternJitStack;
 constexpr std::size_t kBuiltinJitStack = 16u << 20;
 
 // Per-thread scratch: match data big enough for any pattern we run, and one

@@ -28,28 +28,15 @@
 #include <utility>
 #include <vector>
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
+#include "pellorin_common/pcre2_handles.h"
 
 namespace pellorin {
 
 // Owning handles for the PCRE2 objects the engine creates.
-struct Pcre2CodeDeleter {
-  void operator()(pcre2_code* p) const noexcept { pcre2_code_free(p); }
-};
-struct Pcre2MatchDataDeleter {
-  void operator()(pcre2_match_data* p) const noexcept { pcre2_match_data_free(p); }
-};
-struct Pcre2MatchContextDeleter {
-  void operator()(pcre2_match_context* p) const noexcept { pcre2_match_context_free(p); }
-};
-struct Pcre2JitStackDeleter {
-  void operator()(pcre2_jit_stack* p) const noexcept { pcre2_jit_stack_free(p); }
-};
-using Pcre2CodePtr = std::unique_ptr<pcre2_code, Pcre2CodeDeleter>;
-using Pcre2MatchDataPtr = std::unique_ptr<pcre2_match_data, Pcre2MatchDataDeleter>;
-using Pcre2MatchContextPtr = std::unique_ptr<pcre2_match_context, Pcre2MatchContextDeleter>;
-using Pcre2JitStackPtr = std::unique_ptr<pcre2_jit_stack, Pcre2JitStackDeleter>;
+using common::Pcre2CodePtr;
+using common::Pcre2JitStackPtr;
+using common::Pcre2MatchContextPtr;
+using common::Pcre2MatchDataPtr;
 
 // One match: byte offsets into the subject. Group 0 is the whole match; a
 // group that took no part is std::nullopt.

@@ -1,8 +1,5 @@
 #include "core/settings/custom_rule_pattern.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <QByteArray>
 
 #include <cstdint>
@@ -10,29 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "pellorin_common/pcre2_handles.h"
+
 namespace pellorin {
 namespace {
 
-// The engine's bounds for user patterns; keep them equal so the tester
-// refuses exactly what a sanitize call would stop on.
-constexpr std::uint32_t kMatchLimit = 5'000'000;
-constexpr std::uint32_t kDepthLimit = 10'000;
-constexpr std::uint32_t kHeapLimitKiB = 64 * 1024;
-constexpr std::size_t kJitStack = 4u << 20;
-
-struct CodeDeleter {
-  void operator()(pcre2_code* p) const noexcept { pcre2_code_free(p); }
-};
-struct MatchDataDeleter {
-  void operator()(pcre2_match_data* p) const noexcept { pcre2_match_data_free(p); }
-};
-struct MatchContextDeleter {
-  void operator()(pcre2_match_context* p) const noexcept { pcre2_match_context_free(p); }
-};
-struct JitStackDeleter {
-  void operator()(pcre2_jit_stack* p) const noexcept { pcre2_jit_stack_free(p); }
-};
-using CodePtr = std::unique_ptr<pcre2_code, CodeDeleter>;
+// The engine's bounds and handles for user patterns, so the tester refuses
+// exactly what a sanitize call would stop on.
+using common::kUserPatternDepthLimit;
+using common::kUserPatternHeapLimitKiB;
+using common::kUserPatternJitStack;
+using common::kUserPatternMatchLimit;
+using CodePtr = common::Pcre2CodePtr;
 
 QString pcre2Message(int code) {
   PCRE2_UCHAR buf[256];
@@ -78,14 +64,14 @@ CustomRulePreview previewCustomRule(const QString& pattern, const QString& sampl
   auto code = compile(pattern.trimmed().toUtf8());
   if (!code) return preview;
 
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code->get(), nullptr));
-  std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(pcre2_match_context_create(nullptr));
-  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> stack(pcre2_jit_stack_create(32 * 1024, kJitStack, nullptr));
+  common::Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code->get(), nullptr));
+  common::Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
+  common::Pcre2JitStackPtr stack(pcre2_jit_stack_create(32 * 1024, kUserPatternJitStack, nullptr));
   if (!data || !context) return preview;
   if (stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
-  pcre2_set_match_limit(context.get(), kMatchLimit);
-  pcre2_set_depth_limit(context.get(), kDepthLimit);
-  pcre2_set_heap_limit(context.get(), kHeapLimitKiB);
+  pcre2_set_match_limit(context.get(), kUserPatternMatchLimit);
+  pcre2_set_depth_limit(context.get(), kUserPatternDepthLimit);
+  pcre2_set_heap_limit(context.get(), kUserPatternHeapLimitKiB);
 
   const QByteArray subject = sample.toUtf8();
   const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.constData());
