@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "shell/crash_zone.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -63,7 +64,7 @@ void Navigator::popToHome() {
   Q_EMIT changed();
 }
 
-QString Navigator::currentPath() const { return entries_.isEmpty() ? QStringLiteral("/") : entries_.last().path; }
+QString Navigator::currentPath() const { return entries_.isEmpty() ? QString(routes::kHome) : entries_.last().path; }
 
 QWidget* Navigator::currentPage() const { return stack_->currentWidget(); }
 

@@ -1,6 +1,5 @@
 #include "core/services/desktop_hotkey_service.h"
 
-#include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
 
@@ -8,13 +7,13 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/channels/window_message_hub.h"
+#include "core/errors/exception_message.h"
 #include "core/providers/app_providers.h"
 #include "pellorin/app/platform_services.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkey, "pellorin.desktop")
 
 QFuture<void> finished() {
   QPromise<void> p;
@@ -134,7 +133,7 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
       try {
         clipboard->setText(*previous_);
       } catch (const std::exception& e) {
-        qCInfo(lcHotkey).noquote() << QStringLiteral("clipboard restore failed: ") + QString::fromUtf8(e.what());
+        qCInfo(lcDesktop).noquote() << QStringLiteral("clipboard restore failed: ") + exceptionMessage(e);
       }
     }
   }

@@ -1,4 +1,5 @@
 #include "features/batch/batch_notifier.h"
+#include "core/errors/exception_message.h"
 
 #include <QPointer>
 
@@ -12,16 +13,6 @@ const QString kQueued = QStringLiteral("Queued");
 const QString kPreparing = QStringLiteral("Preparing\u2026");
 const QString kPreparingDocument = QStringLiteral("Preparing document\u2026");
 const QString kRunningOcr = QStringLiteral("Running on-device OCR\u2026");
-
-QString exceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 QFuture<void> readyVoid() { return QtFuture::makeReadyFuture(); }
 
@@ -129,7 +120,7 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
     try {
       step();
     } catch (...) {
-      fail(QStringLiteral("Failed to extract %1: %2").arg(name(), exceptionText(std::current_exception())));
+      fail(QStringLiteral("Failed to extract %1: %2").arg(name(), currentExceptionMessage()));
     }
   }
 
@@ -286,7 +277,7 @@ void BatchNotifier::runNext() {
   try {
     job = std::make_shared<Job>(*this, id, document);
   } catch (...) {
-    applyExtraction(id, {QStringLiteral("Failed to extract %1: %2").arg(document.name, exceptionText(std::current_exception())),
+    applyExtraction(id, {QStringLiteral("Failed to extract %1: %2").arg(document.name, currentExceptionMessage()),
                          std::nullopt});
     return runNext();
   }
@@ -295,7 +286,7 @@ void BatchNotifier::runNext() {
     try {
       outcome = f.result();
     } catch (...) {
-      outcome.error = QStringLiteral("Failed to extract %1: %2").arg(name, exceptionText(std::current_exception()));
+      outcome.error = QStringLiteral("Failed to extract %1: %2").arg(name, currentExceptionMessage());
     }
     applyExtraction(id, outcome);
     runNext();

@@ -15,6 +15,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/views/app_icons.h"
 #include "shell/views/desktop_drop_target.h"
 
@@ -345,7 +346,7 @@ QWidget* buildBatchRoute(ProviderScope& scope) {
 }
 
 void openBatchScreen(QWidget* from) {
-  if (Navigator* nav = from ? Navigator::of(from) : nullptr) nav->pushNamed(QStringLiteral("/batch"));
+  if (Navigator* nav = from ? Navigator::of(from) : nullptr) nav->pushNamed(routes::kBatch);
 }
 
 }  // namespace pellorin

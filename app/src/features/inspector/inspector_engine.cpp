@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/bridge/ffi_bridge.h"
+#include "core/errors/exception_message.h"
 
 namespace pellorin {
 
@@ -36,10 +37,8 @@ SanitizeResult sanitizeDocumentInWorker(
       bytes = readFile(*document.path).value_or(QByteArray());
     }
     return sanitizeBytes(bytes, config);
-  } catch (const std::exception& e) {
-    return readFailure(QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    return readFailure(QStringLiteral("unknown error"));
+    return readFailure(currentExceptionMessage());
   }
 }
 

@@ -15,6 +15,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -75,7 +76,7 @@ void DefaultInspectorHost::openFile(QWidget* from) {
       });
 }
 
-void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, QStringLiteral("/batch")); }
+void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, routes::kBatch); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
   copyText(success.result.markdown);

@@ -18,6 +18,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 
@@ -68,7 +69,7 @@ void InspectorScreen::buildUi() {
   title_->setObjectName(QStringLiteral("appBarTitle"));
   h->addWidget(title_, 1);
   auto* settings = iconButton(Glyph::settings, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
-  connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, QStringLiteral("/settings")); });
+  connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, routes::kSettings); });
   h->addWidget(settings);
   col->addWidget(bar);
 

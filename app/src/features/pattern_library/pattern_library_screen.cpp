@@ -20,6 +20,7 @@
 #include "features/inspector/options_cards.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"
 #include "shell/views/app_icons.h"
@@ -86,13 +87,11 @@ QIcon magnifier(const QColor& color) {
 
 }  // namespace
 
-std::function<void(QWidget*)>& PatternLibraryScreen::suggestPatternHandler() {
-  static std::function<void(QWidget*)> handler;
-  return handler;
-}
-
-PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, QWidget* parent)
-    : QWidget(parent), scope_(scope), deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()) {
+PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, QWidget* parent, SuggestPatternHandler suggestPattern)
+    : QWidget(parent),
+      scope_(scope),
+      suggestPatternHandler_(std::move(suggestPattern)),
+      deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()) {
   setObjectName(QStringLiteral("patternLibraryScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -130,11 +129,11 @@ void PatternLibraryScreen::toggleCategory(PatternCategory category) {
 }
 
 void PatternLibraryScreen::suggestPattern() {
-  if (auto& handler = suggestPatternHandler()) {
-    handler(this);
+  if (suggestPatternHandler_) {
+    suggestPatternHandler_(this);
     return;
   }
-  if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/feedback"));
+  if (Navigator* nav = Navigator::of(this)) nav->pushNamed(routes::kFeedback);
 }
 
 void PatternLibraryScreen::rebuild() {
@@ -245,7 +244,7 @@ void PatternLibraryScreen::rebuild() {
           press = [&library, state] { library.setDeepScan(!state); };
         } else if (e.kind == PatternEntryKind::customRulesLink) {
           press = [this] {
-            if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/settings/custom_pii_rules"));
+            if (Navigator* nav = Navigator::of(this)) nav->pushNamed(routes::kCustomPiiRules);
           };
         } else {
           press = [this] { suggestPattern(); };

@@ -4,9 +4,9 @@
 // through PatternLibraryController. Watches sanitizeConfigProvider, so the
 // switches always show the effective mask, whatever changed it.
 //
-// "Suggest a pattern" calls suggestPatternHandler(), which the feedback
-// form installs; until one is installed the page opens "/feedback" when
-// that route exists. GUI thread only.
+// "Suggest a pattern" calls the handler given to the constructor (the
+// feedback form on the pattern-suggestion category); without one the page
+// opens "/feedback" when that route exists. GUI thread only.
 #pragma once
 
 #include <QSet>
@@ -26,10 +26,10 @@ class SettingsPageFrame;
 class PatternLibraryScreen : public QWidget {
   Q_OBJECT
  public:
-  explicit PatternLibraryScreen(ProviderScope& scope, QWidget* parent = nullptr);
+  using SuggestPatternHandler = std::function<void(QWidget* context)>;
 
-  // Opens the feedback form on the pattern-suggestion category.
-  static std::function<void(QWidget* context)>& suggestPatternHandler();
+  explicit PatternLibraryScreen(ProviderScope& scope, QWidget* parent = nullptr,
+                                SuggestPatternHandler suggestPattern = {});
 
   void setSearchText(const QString& text);
   void toggleCategory(PatternCategory category);
@@ -44,6 +44,7 @@ class PatternLibraryScreen : public QWidget {
   void suggestPattern();
 
   ProviderScope& scope_;
+  SuggestPatternHandler suggestPatternHandler_;
   SettingsPageFrame* frame_;
   QLineEdit* search_;
   QSet<PatternCategory> expanded_{PatternCategory::contactOnline};

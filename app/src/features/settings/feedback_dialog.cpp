@@ -13,12 +13,14 @@
 
 #include <exception>
 
+#include "core/errors/exception_message.h"
 #include "core/services/clipboard_service.h"
 #include "features/settings/link_services.h"
 #include "features/settings/settings_icons.h"
 #include "features/settings/settings_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/theme/app_colors.h"
+#include "shell/ui_log.h"
 #include "shell/views/adaptive_modal.h"
 
 namespace pellorin::settings {
@@ -70,7 +72,7 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   if (VersionInfoService* info = PlatformServices::instance().versionInfo()) {
     device_.appVersion = info->version();
   } else {
-    qWarning() << "Feedback dialog failed to read app version: no version information";
+    qCWarning(lcUi) << "Feedback dialog failed to read app version: no version information";
   }
   const AppColors& c = appColors(modal);
   auto* column = new QVBoxLayout(this);
@@ -183,7 +185,7 @@ void FeedbackDialog::sendEmail() {
     LinkLauncherService* launcher = activeLinkLauncher();
     opened = launcher != nullptr && launcher->openUrl(link);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "Failed to launch email:" << e.what();
+    qCWarning(lcUi).noquote() << "Failed to launch email:" << exceptionMessage(e);
   }
   if (opened) {
     modal_->dismiss();

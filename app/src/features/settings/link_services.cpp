@@ -4,7 +4,9 @@
 
 #include <exception>
 
+#include "core/errors/exception_message.h"
 #include "pellorin/app/platform_services.h"
+#include "shell/ui_log.h"
 
 namespace pellorin {
 namespace {
@@ -13,12 +15,12 @@ bool launchUrl(const QUrl& address) {
   try {
     LinkLauncherService* launcher = activeLinkLauncher();
     if (launcher == nullptr) {
-      qWarning().noquote() << "Failed to launch URL" << address.toString() << ": no link launcher";
+      qCWarning(lcUi).noquote() << "Failed to launch URL" << address.toString() << ": no link launcher";
       return false;
     }
     return launcher->openUrl(address);
   } catch (const std::exception& e) {
-    qWarning().noquote() << "Failed to launch URL" << address.toString() + QStringLiteral(":") << e.what();
+    qCWarning(lcUi).noquote() << "Failed to launch URL" << address.toString() + QStringLiteral(":") << exceptionMessage(e);
     return false;
   }
 }
@@ -38,7 +40,7 @@ bool AppRatingService::rateApp() {
   try {
     return launchUrl(linkDestinations().reviewPage);
   } catch (...) {
-    qWarning() << "Failed to open app rating: unknown error";
+    qCWarning(lcUi) << "Failed to open app rating: unknown error";
     return false;
   }
 }
