@@ -28,7 +28,7 @@
 
 namespace {
 
-void registerPlatformServices() {
+void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& share) {
   using namespace pellorin::host;
   auto& services = pellorin::PlatformServices::instance();
   services.registerFileDrop(std::make_shared<QtFileDrop>());
@@ -36,7 +36,7 @@ void registerPlatformServices() {
   services.registerFileDialogs(std::make_shared<QtFileDialogs>());
   services.registerVersionInfo(std::make_shared<QtVersionInfo>());
   services.registerScreen(std::make_shared<QtScreen>());
-  services.registerShare(std::make_shared<XdgShare>());
+  services.registerShare(share);
   services.registerPreferences(std::make_shared<QSettingsPreferences>());
   services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
   services.registerWindowManager(std::make_shared<X11WindowManager>());
@@ -67,7 +67,12 @@ int main(int argc, char** argv) {
   QStringList arguments = pellorin::Application::arguments();
   arguments.removeFirst();
 
-  registerPlatformServices();
+  // Shared files may hold a document's content: what a crashed run left is
+  // removed now, what this run shares when it quits.
+  const auto share = std::make_shared<pellorin::host::XdgShare>();
+  share->removeAllShares();
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [share] { share->removeAllShares(); });
+  registerPlatformServices(share);
 
   // The main window and its engine; host channels are attached to the main
   // engine only, before the application code runs, so its first call finds

@@ -33,6 +33,7 @@ SCENES=(
   "instant-popup instant-popup"
   "instant-popup-notice instant-popup-notice"
   "instant-popup-clean instant-popup-clean"
+  "instant-popup-failed instant-popup-failed"
   "onboarding onboarding"
   "onboarding-replay /onboarding"
   "menu-file menu-file"

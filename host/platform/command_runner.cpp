@@ -35,18 +35,4 @@ QFuture<CommandResult> ProcessCommandRunner::run(const QString& program, const Q
   return promise->future();
 }
 
-CommandResult ProcessCommandRunner::runSync(const QString& program, const QStringList& arguments, int timeoutMs) {
-  QProcess process;
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start(program, arguments);
-  if (!process.waitForStarted(timeoutMs)) return {CommandResult::Status::failedToStart, -1, {}};
-  if (!process.waitForFinished(timeoutMs)) {
-    process.kill();
-    process.waitForFinished(1000);
-    return {CommandResult::Status::stillRunning, -1, {}};
-  }
-  return {CommandResult::Status::exited, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardOutput()};
-}
-
 }  // namespace pellorin::host

@@ -1,11 +1,11 @@
 // CommandRunner: starts a desktop helper program (xdg-open, xdg-mime) with
 // an argument list (never through a shell) and reports how it ended.
 //
-// run() answers on the GUI thread: the exit code when the program ended
-// within the wait; `stillRunning` when it did not (xdg-open may stay with
-// the program it opened; it is then left running on its own); `failedToStart`
-// when it could not be started. runSync() waits at most `timeoutMs` and is
-// for quick queries only.
+// run() returns at once and answers on the GUI thread: the exit code when
+// the program ended within the wait; `stillRunning` when it did not
+// (xdg-open may stay with the program it opened; it is then left running
+// on its own); `failedToStart` when it could not be started. Nothing here
+// blocks the GUI thread: a desktop tool may take seconds to answer.
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 namespace pellorin::host {
 
@@ -29,14 +28,11 @@ class CommandRunner {
   virtual ~CommandRunner() = default;
   [[nodiscard]] virtual QFuture<CommandResult> run(const QString& program, const QStringList& arguments,
                                                    int waitMs) = 0;
-  [[nodiscard]] virtual CommandResult runSync(const QString& program, const QStringList& arguments,
-                                              int timeoutMs) = 0;
 };
 
 class ProcessCommandRunner final : public CommandRunner {
  public:
   QFuture<CommandResult> run(const QString& program, const QStringList& arguments, int waitMs) override;
-  CommandResult runSync(const QString& program, const QStringList& arguments, int timeoutMs) override;
 };
 
 }  // namespace pellorin::host

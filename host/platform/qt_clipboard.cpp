@@ -29,6 +29,9 @@ std::optional<QString> qtClipboardText() {
 
 void QtClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
+// Owning the clipboard with no data gives up the selection, whoever owned it.
+void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
+
 QFuture<std::optional<QString>> QtClipboard::readText(int timeoutMs) {
   // Our own text needs no round trip through the X server.
   if (QGuiApplication::clipboard()->ownsClipboard()) return ready(qtClipboardText());

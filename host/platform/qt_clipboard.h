@@ -11,6 +11,7 @@ namespace pellorin::host {
 class QtClipboard final : public ClipboardAccessService {
  public:
   void setText(const QString& text) override;
+  void clear() override;
   QFuture<std::optional<QString>> readText(int timeoutMs) override;
 };
 

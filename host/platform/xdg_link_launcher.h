@@ -1,13 +1,17 @@
 // LinkLauncherService over the freedesktop tools: a scheme has a handler
 // when `xdg-mime query default x-scheme-handler/<scheme>` names a desktop
-// entry; URLs open through QDesktopServices (xdg-open underneath).
+// entry; URLs open with `xdg-open <url>`.
 //
-// QDesktopServices::openUrl answers true as soon as xdg-open started, even
-// for a scheme nothing handles, so only hasHandler() tells whether an
-// application link can work.
+// xdg-open starting proves nothing: for a scheme nothing handles it exits
+// with status 3 or 4 a moment later. So openUrl() answers from its exit
+// status: 0 is opened, anything else (or no xdg-open) is not. An xdg-open
+// still running after the wait stays with the program it started (some
+// desktops run the handler in the foreground) and counts as opened.
+//
+// Both tools run as child processes watched by the event loop; the GUI
+// thread never waits for them.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "pellorin/app/platform_services.h"
@@ -17,16 +21,22 @@ namespace pellorin::host {
 
 class XdgLinkLauncher final : public LinkLauncherService {
  public:
-  using UrlOpener = std::function<bool(const QUrl&)>;
-  XdgLinkLauncher(std::shared_ptr<CommandRunner> runner, UrlOpener opener);
-  XdgLinkLauncher();  // the process runner and QDesktopServices
+  // How long xdg-open may take to report a failure: it fails within a
+  // fraction of a second; only a handler kept in the foreground takes longer.
+  static constexpr int kOpenWaitMs = 5000;
+  static constexpr int kQueryWaitMs = 2000;
 
-  bool hasHandler(const QString& scheme) const override;
-  bool openUrl(const QUrl& url) override;
+  explicit XdgLinkLauncher(std::shared_ptr<CommandRunner> runner);
+  XdgLinkLauncher();  // the process runner
+
+  QFuture<bool> hasHandler(const QString& scheme) override;
+  QFuture<bool> openUrl(const QUrl& url) override;
 
  private:
   std::shared_ptr<CommandRunner> runner_;
-  UrlOpener opener_;
 };
+
+// Whether a finished opener means the target was opened.
+[[nodiscard]] bool openerSucceeded(const CommandResult& result);
 
 }  // namespace pellorin::host

@@ -4,34 +4,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPromise>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "pellorin/app/atomic_file.h"
+#include "platform/xdg_link_launcher.h"
 
 namespace pellorin::host {
 namespace {
 
-QFuture<bool> answer(bool v) {
-  QPromise<bool> p;
-  p.start();
-  p.addResult(v);
-  p.finish();
-  return p.future();
-}
-
 constexpr QFileDevice::Permissions kPrivateDir =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QFuture<ShareOutcome> answer(ShareOutcome outcome) { return QtFuture::makeReadyFuture(std::move(outcome)); }
+
+// Share folders are plain folders we made; a link planted in the root is
+// neither followed nor removed.
+void removeShareFolders(const QString& root, const QDateTime& olderThan) {
+  for (const QFileInfo& entry : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+    if (entry.lastModified().toUTC() < olderThan) QDir(entry.absoluteFilePath()).removeRecursively();
+  }
+}
 
 }  // namespace
 
 XdgShare::XdgShare(QString rootFolder, std::shared_ptr<CommandRunner> runner)
     : root_(std::move(rootFolder)), runner_(std::move(runner)) {}
 
-XdgShare::XdgShare()
-    : XdgShare(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/shared"),
-               std::make_shared<ProcessCommandRunner>()) {}
+XdgShare::XdgShare() : XdgShare(defaultRoot(), std::make_shared<ProcessCommandRunner>()) {}
+
+QString XdgShare::defaultRoot() {
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/shared");
+}
 
 QString XdgShare::safeName(const QString& name) {
   QString n = name;
@@ -43,36 +48,37 @@ QString XdgShare::safeName(const QString& name) {
 }
 
 void XdgShare::removeOldShares() const {
-  QDir root(root_);
-  const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-3600);
-  for (const QFileInfo& entry : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-    if (entry.lastModified().toUTC() < cutoff) QDir(entry.absoluteFilePath()).removeRecursively();
-  }
+  removeShareFolders(root_, QDateTime::currentDateTimeUtc().addSecs(-3600));
 }
 
-QFuture<bool> XdgShare::shareFiles(const QList<SharedFile>& files) {
-  if (files.isEmpty()) return answer(false);
-  if (!QDir().mkpath(root_)) return answer(false);
+void XdgShare::removeAllShares() const {
+  if (QFileInfo(root_).isDir()) removeShareFolders(root_, QDateTime::currentDateTimeUtc().addYears(1));
+}
+
+QFuture<ShareOutcome> XdgShare::shareFiles(const QList<SharedFile>& files) {
+  if (files.isEmpty()) return answer(ShareOutcome::failed());
+  if (!QDir().mkpath(root_)) return answer(ShareOutcome::failed(QStringLiteral("Could not create %1.").arg(root_)));
   QFile::setPermissions(root_, kPrivateDir);
   removeOldShares();
   const QString folder =
       root_ + QLatin1Char('/') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-  if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kPrivateDir)) return answer(false);
+  if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kPrivateDir)) {
+    return answer(ShareOutcome::failed(QStringLiteral("Could not create %1.").arg(folder)));
+  }
   for (const SharedFile& f : files) {
-    QSaveFile out(folder + QLatin1Char('/') + safeName(f.name));
-    if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() || !out.commit()) {
+    if (auto error = writeFileAtomically(folder + QLatin1Char('/') + safeName(f.name), f.bytes, kPrivateFile)) {
       QDir(folder).removeRecursively();
-      return answer(false);
+      return answer(ShareOutcome::failed(*error));
     }
-    QFile::setPermissions(out.fileName(), kPrivateFile);
   }
   return runner_
-      ->run(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}, 3000)
+      ->run(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}, XdgLinkLauncher::kOpenWaitMs)
       .then([folder](const CommandResult& r) {
-        const bool ok = r.status == CommandResult::Status::stillRunning ||
-                        (r.status == CommandResult::Status::exited && r.exitCode == 0);
-        if (!ok) QDir(folder).removeRecursively();
-        return ok;
+        if (openerSucceeded(r)) return ShareOutcome{true, folder, {}};
+        QDir(folder).removeRecursively();
+        return ShareOutcome::failed(r.status == CommandResult::Status::failedToStart
+                                        ? QStringLiteral("xdg-open could not be started.")
+                                        : QStringLiteral("No file manager could open %1.").arg(folder));
       });
 }
 

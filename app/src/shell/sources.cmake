@@ -47,6 +47,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.h
   ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/code_view.h
   ${CMAKE_CURRENT_LIST_DIR}/views/code_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.h

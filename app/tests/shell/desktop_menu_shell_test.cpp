@@ -1,7 +1,11 @@
 // The desktop menu bar offscreen: which actions are enabled in each state,
 // the shortcuts and what they reach, and the bar giving way to the
 // introduction. A recording host stands in for the inspector's actions.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStackedWidget>
@@ -22,6 +26,7 @@
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {
@@ -44,9 +49,6 @@ class RecordingActions final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString&) override {
-    return QtFuture::makeReadyFuture(std::optional<SourceDocument>());
-  }
   void copyText(const QString&) override {}
 
  private:
@@ -220,6 +222,7 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
       {"actionOpenChatGpt", "", true, "Copied to clipboard \u2014 opening ChatGPT\u2026"},
       {"actionOpenClaude", "https", true, "Could not open the AI app. The sanitized markdown is on your clipboard."},
       {"actionShare", "", false, "Could not open the share sheet. Please try again."},
+      {"actionShare", "", true, "The shared files are in /cache/shared/1, opened in your file manager."},
   };
   DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
   enter(InspectorState::Kind::success);
@@ -234,6 +237,52 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
     if (QLatin1String(row.action) != QLatin1String("actionShare")) {
       EXPECT_EQ(platform.clipboard->text, QStringLiteral("# Clean"));
     }
+  }
+}
+
+// "Save .md" goes through the export service: an existing file is replaced
+// only after "Overwrite", and a write that fails says why.
+TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFailed) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("kept.md");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.md"));
+  struct Row {
+    QString chosen;
+    const char* answer;  // the button of the overwrite dialog, or "" when none may show
+    QByteArray after;    // what the chosen file holds afterwards
+    QString message;
+  };
+  const Row rows[] = {
+      {dir.filePath("fresh.md"), "", "# Clean", "Saved markdown file successfully"},
+      {existing, "overwriteCancel", "old notes", ""},
+      {existing, "overwriteConfirm", "# Clean", "Saved markdown file successfully"},
+      {dir.filePath("folder.md"), "", "<folder>", "Could not save folder.md: "},
+  };
+  DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
+  enter(InspectorState::Kind::success);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.chosen.toStdString() + " " + row.answer);
+    testing::put(existing, "old notes");
+    SnackBar::show(navigator->currentPage(), QString());
+    platform.dialogs->saveAnswers.enqueue(row.chosen);
+    real.findChild<QAction*>(QStringLiteral("actionSaveMarkdown"))->trigger();
+    if (*row.answer) {
+      QAbstractButton* button = nullptr;
+      ASSERT_TRUE(settle([&] {
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QString::fromLatin1(row.answer)))
+          if (b->isVisible()) button = b;
+        return button != nullptr;
+      }));
+      button->click();
+    }
+    ASSERT_TRUE(testing::waitUntil([&] {
+      testing::drainEvents();
+      return row.message.isEmpty() || SnackBar::current(navigator->currentPage()).startsWith(row.message);
+    }));
+    if (row.message.isEmpty()) {
+      EXPECT_EQ(SnackBar::current(navigator->currentPage()), QString());
+    }
+    EXPECT_EQ(QFileInfo(row.chosen).isDir() ? QByteArray("<folder>") : testing::contents(row.chosen), row.after);
   }
 }
 

@@ -22,9 +22,10 @@ QFuture<QString> FakeFileDialogs::chooseDirectory(const QString&) {
   return QtFuture::makeReadyFuture(directoryAnswers.isEmpty() ? QString() : directoryAnswers.dequeue());
 }
 
-QFuture<bool> FakeShare::shareFiles(const QList<SharedFile>& files) {
+QFuture<ShareOutcome> FakeShare::shareFiles(const QList<SharedFile>& files) {
   shared.append(files);
-  return QtFuture::makeReadyFuture(answer && !files.isEmpty());
+  if (!answer || files.isEmpty()) return QtFuture::makeReadyFuture(ShareOutcome::failed(error));
+  return QtFuture::makeReadyFuture(ShareOutcome{true, place, {}});
 }
 
 QFuture<std::optional<QString>> FakeClipboard::readText(int) { return QtFuture::makeReadyFuture(text); }

@@ -44,12 +44,15 @@ class FakeFileDialogs final : public FileDialogService {
   int directoryRequests = 0;
 };
 
+// Answers at once, as a desktop whose opener has already exited.
 class FakeLinkLauncher final : public LinkLauncherService {
  public:
-  bool hasHandler(const QString& scheme) const override { return handlers.contains(scheme); }
-  bool openUrl(const QUrl& url) override {
+  QFuture<bool> hasHandler(const QString& scheme) override {
+    return QtFuture::makeReadyFuture(handlers.contains(scheme));
+  }
+  QFuture<bool> openUrl(const QUrl& url) override {
     opened.append(url);
-    return !refused.contains(url.scheme());
+    return QtFuture::makeReadyFuture(!refused.contains(url.scheme()));
   }
   QSet<QString> handlers;  // schemes with an application
   QSet<QString> refused;   // schemes whose opening fails
@@ -58,14 +61,17 @@ class FakeLinkLauncher final : public LinkLauncherService {
 
 class FakeShare final : public ShareService {
  public:
-  QFuture<bool> shareFiles(const QList<SharedFile>& files) override;
+  QFuture<ShareOutcome> shareFiles(const QList<SharedFile>& files) override;
   bool answer = true;
+  QString place = QStringLiteral("/cache/shared/1");  // where a successful share put the files
+  QString error;                                      // why a failed one failed
   QList<QList<SharedFile>> shared;
 };
 
 class FakeClipboard final : public ClipboardAccessService {
  public:
   void setText(const QString& t) override { text = t; }
+  void clear() override { text.reset(); }
   QFuture<std::optional<QString>> readText(int timeoutMs) override;
   std::optional<QString> text;
 };

@@ -22,10 +22,6 @@ class FakeCommandRunner final : public CommandRunner {
     p.finish();
     return p.future();
   }
-  CommandResult runSync(const QString& program, const QStringList& arguments, int) override {
-    calls.append({program, arguments});
-    return result;
-  }
   CommandResult result{CommandResult::Status::exited, 0, {}};
   QList<Call> calls;
 };

@@ -13,7 +13,7 @@ namespace {
 
 using testing::FakeCommandRunner;
 
-bool await(QFuture<bool> f) {
+ShareOutcome await(QFuture<ShareOutcome> f) {
   f.waitForFinished();
   return f.result();
 }
@@ -26,48 +26,73 @@ TEST(XdgShare, WritesPrivateFilesAndOpensTheirFolder) {
   QTemporaryDir dir;
   auto runner = std::make_shared<FakeCommandRunner>();
   XdgShare share(dir.filePath("shared"), runner);
-  ASSERT_TRUE(await(share.shareFiles({{"report.md", "# r", "text/markdown"}, {"../../evil.md", "e", "text/markdown"}})));
+  const ShareOutcome outcome =
+      await(share.shareFiles({{"report.md", "# r", "text/markdown"}, {"../../evil.md", "e", "text/markdown"}}));
+  ASSERT_TRUE(outcome.shared);
   ASSERT_EQ(runner->calls.size(), 1);
   EXPECT_EQ(runner->calls[0].program, "xdg-open");
   const QStringList folders = shareFolders(dir.filePath("shared"));
   ASSERT_EQ(folders.size(), 1);
   const QString folder = dir.filePath("shared/" + folders[0]);
+  EXPECT_EQ(outcome.place, folder) << "the user is told where the files are";
   EXPECT_EQ(runner->calls[0].arguments, QStringList{QUrl::fromLocalFile(folder).toString()});
   EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"evil.md", "report.md"}));
   EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);  // nobody else may look in
   EXPECT_EQ(QFile::permissions(folder + "/report.md") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
 
-TEST(XdgShare, AnswersFalseAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
+TEST(XdgShare, IsNotSharedAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
   struct Row {
     CommandResult result;
     bool shared;
+    const char* error;
   };
   const Row rows[] = {
-      {{CommandResult::Status::failedToStart, -1, {}}, false},
-      {{CommandResult::Status::exited, 3, {}}, false},
-      {{CommandResult::Status::exited, 0, {}}, true},
-      {{CommandResult::Status::stillRunning, -1, {}}, true},
+      {{CommandResult::Status::failedToStart, -1, {}}, false, "xdg-open could not be started."},
+      {{CommandResult::Status::exited, 3, {}}, false, "No file manager could open "},
+      {{CommandResult::Status::exited, 0, {}}, true, ""},
+      {{CommandResult::Status::stillRunning, -1, {}}, true, ""},
   };
   for (const Row& row : rows) {
     QTemporaryDir dir;
     auto runner = std::make_shared<FakeCommandRunner>();
     runner->result = row.result;
     XdgShare share(dir.filePath("shared"), runner);
-    EXPECT_EQ(await(share.shareFiles({{"a.md", "a", "text/markdown"}})), row.shared);
+    const ShareOutcome outcome = await(share.shareFiles({{"a.md", "a", "text/markdown"}}));
+    EXPECT_EQ(outcome.shared, row.shared);
+    EXPECT_EQ(outcome.error.toStdString().rfind(row.error, 0), 0u) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.place.isEmpty(), !row.shared);
     EXPECT_EQ(shareFolders(dir.filePath("shared")).size(), row.shared ? 1 : 0);
   }
+}
+
+// Shared files can hold a document's personal data: nothing of them is
+// left once the program has quit, and what a crashed run left goes at start.
+TEST(XdgShare, RemoveAllSharesEmptiesTheRootButFollowsNoLink) {
+  QTemporaryDir dir;
+  QTemporaryDir elsewhere;
+  QFile outside(elsewhere.filePath("keep.md"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.close();
+  auto runner = std::make_shared<FakeCommandRunner>();
+  XdgShare share(dir.filePath("shared"), runner);
+  ASSERT_TRUE(await(share.shareFiles({{"audit.md", "full values", "text/markdown"}})).shared);
+  ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("shared/planted")));
+  share.removeAllShares();
+  EXPECT_EQ(shareFolders(dir.filePath("shared")), QStringList{"planted"});
+  EXPECT_TRUE(QFile::exists(elsewhere.filePath("keep.md")));
+  XdgShare(dir.filePath("missing"), runner).removeAllShares();  // nothing to remove is no error
 }
 
 TEST(XdgShare, AnswersFalseForNothingOrAnUnwritableFolder) {
   QTemporaryDir dir;
   auto runner = std::make_shared<FakeCommandRunner>();
-  EXPECT_FALSE(await(XdgShare(dir.filePath("shared"), runner).shareFiles({})));
+  EXPECT_FALSE(await(XdgShare(dir.filePath("shared"), runner).shareFiles({})).shared);
   QFile blocker(dir.filePath("file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   // The share folder would have to be inside a regular file.
-  EXPECT_FALSE(await(XdgShare(dir.filePath("file/shared"), runner).shareFiles({{"a.md", "a", "text/markdown"}})));
+  EXPECT_FALSE(await(XdgShare(dir.filePath("file/shared"), runner).shareFiles({{"a.md", "a", "text/markdown"}})).shared);
   EXPECT_TRUE(runner->calls.isEmpty());
 }
 

@@ -25,12 +25,13 @@
 #include <map>
 #include <string>
 
+#include "core/regex.h"
 #include "pii/detect_pii.h"
 #include "pii/pii_catalog.h"
 #include "pii_corpus.h"
 #include "pipeline.h"
 
-#include "pellorin_common/pcre2_handles.h"
+#include "pellorin_common/user_pattern_search.h"
 
 namespace {
 
@@ -74,14 +75,15 @@ void BM_FullTextPath(benchmark::State& state) {
 BENCHMARK(BM_FullTextPath)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FullTextPath)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+
 void BM_EmailPcre2Jit(benchmark::State& state) {
   const std::string& text = corpus(static_cast<std::size_t>(state.range(0)));
   const std::string_view pattern = pellorin::pattern_text(pellorin::PiiKind::Email);
   int err = 0;
   PCRE2_SIZE err_offset = 0;
   pellorin::common::Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
-                                                              pattern.size(), PCRE2_UTF | PCRE2_UCP, &err,
-                                                              &err_offset, nullptr));
+                                                    pattern.size(), PCRE2_UTF | PCRE2_UCP, &err,
+                                                    &err_offset, nullptr));
   if (!code || pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) != 0) {
     state.SkipWithError("e-mail pattern does not JIT-compile");
     return;
@@ -103,6 +105,32 @@ void BM_EmailPcre2Jit(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_EmailPcre2Jit)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A custom rule of the usual shape searched over the 10 MB text as the
+// engine searches one (bounded: PCRE2's limits, automatic callouts and the
+// budget that counts them) against the same pattern searched as a built-in
+// one: the price of the budget. Arg 1 = bounded, 0 = built-in.
+void BM_CustomRuleSearch(benchmark::State& state) {
+  const std::string& text = corpus(10);
+  const auto limits = state.range(0) == 1 ? pellorin::Regex::Limits::Bounded : pellorin::Regex::Limits::Builtin;
+  auto re = pellorin::Regex::compile(R"(\b(?:EMP|PROJ)-[A-Z0-9]{3,8}\b|\b[A-Z][a-z]+ Ltd\b)", limits);
+  if (!re) {
+    state.SkipWithError(re.error().c_str());
+    return;
+  }
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    matches = 0;
+    auto walked = re->for_each_match(text, [&](const pellorin::RegexMatch&) { ++matches; });
+    if (!walked) {
+      state.SkipWithError(walked.error().c_str());
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_CustomRuleSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Times run_detectors over a fresh copy of `text` per iteration (the copy
 // itself is not timed).

@@ -66,7 +66,7 @@
 #include "pii_corpus.h"
 #include "pipeline.h"
 
-#include "pellorin_common/pcre2_handles.h"
+#include "pellorin_common/user_pattern_search.h"
 
 namespace {
 
@@ -163,13 +163,14 @@ int child_path(std::string text, int warm_calls, bool settled) {
   return 0;
 }
 
+
 int child_email(const std::string& text) {
   const std::string_view pattern = pellorin::pattern_text(pellorin::PiiKind::Email);
   int err = 0;
   PCRE2_SIZE err_offset = 0;
   pellorin::common::Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
-                                                              pattern.size(), PCRE2_UTF | PCRE2_UCP, &err,
-                                                              &err_offset, nullptr));
+                                                    pattern.size(), PCRE2_UTF | PCRE2_UCP, &err,
+                                                    &err_offset, nullptr));
   if (!code || pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) != 0) return 1;
   pellorin::common::Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
   const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.data());

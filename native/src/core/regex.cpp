@@ -5,11 +5,6 @@
 namespace pellorin {
 namespace {
 
-// User patterns run under the shared bounds (pcre2_handles.h).
-constexpr std::uint32_t kBoundedMatchLimit = common::kUserPatternMatchLimit;
-constexpr std::uint32_t kBoundedDepthLimit = common::kUserPatternDepthLimit;
-constexpr std::uint32_t kBoundedHeapLimitKiB = common::kUserPatternHeapLimitKiB;
-constexpr std::size_t kBoundedJitStack = common::kUserPatternJitStack;
 constexpr std::size_t kBuiltinJitStack = 16u << 20;
 
 // Per-thread scratch: match data big enough for any pattern we run, and one
@@ -19,18 +14,13 @@ struct ThreadScratch {
   Pcre2JitStackPtr builtin_stack{
       pcre2_jit_stack_create(32 * 1024, kBuiltinJitStack, nullptr)};
   Pcre2JitStackPtr bounded_stack{
-      pcre2_jit_stack_create(32 * 1024, kBoundedJitStack, nullptr)};
+      pcre2_jit_stack_create(32 * 1024, common::kUserPatternJitStack, nullptr)};
   Pcre2MatchContextPtr builtin{pcre2_match_context_create(nullptr)};
   Pcre2MatchContextPtr bounded{pcre2_match_context_create(nullptr)};
 
   ThreadScratch() {
     if (builtin && builtin_stack) pcre2_jit_stack_assign(builtin.get(), nullptr, builtin_stack.get());
-    if (bounded) {
-      if (bounded_stack) pcre2_jit_stack_assign(bounded.get(), nullptr, bounded_stack.get());
-      pcre2_set_match_limit(bounded.get(), kBoundedMatchLimit);
-      pcre2_set_depth_limit(bounded.get(), kBoundedDepthLimit);
-      pcre2_set_heap_limit(bounded.get(), kBoundedHeapLimitKiB);
-    }
+    if (bounded && bounded_stack) pcre2_jit_stack_assign(bounded.get(), nullptr, bounded_stack.get());
   }
 };
 
@@ -57,8 +47,10 @@ std::optional<std::pair<std::size_t, std::size_t>> RegexMatch::group(std::size_t
 std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Limits limits) {
   int err = 0;
   PCRE2_SIZE err_offset = 0;
-  Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                  PCRE2_UTF | PCRE2_UCP, &err, &err_offset, nullptr));
+  const std::uint32_t options =
+      PCRE2_UTF | PCRE2_UCP | (limits == Limits::Bounded ? common::kUserPatternCompileOptions : 0u);
+  Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err,
+                                  &err_offset, nullptr));
   if (!code) return std::unexpected(pcre2_message(err) + " at offset " + std::to_string(err_offset));
   // JIT is an optimisation: when it is unavailable (or the pattern is too
   // big for it) the interpreter gives the same results.
@@ -86,12 +78,27 @@ std::string Regex::escape(std::string_view literal) {
 
 std::expected<std::optional<RegexMatch>, std::string> Regex::search(std::string_view subject,
                                                                     std::size_t from) const {
+  if (limits_ != Limits::Bounded) return search(subject, from, nullptr);
+  common::UserPatternBudget budget(subject.size() - std::min(from, subject.size()));
+  return search(subject, from, &budget);
+}
+
+std::expected<std::optional<RegexMatch>, std::string> Regex::search(std::string_view subject, std::size_t from,
+                                                                    common::UserPatternBudget* budget) const {
   ThreadScratch& s = scratch();
   if (!s.data) return std::unexpected(std::string("out of memory for match data"));
-  pcre2_match_context* ctx = limits_ == Limits::Bounded ? s.bounded.get() : s.builtin.get();
+  pcre2_match_context* ctx = s.builtin.get();
+  if (budget != nullptr) {
+    ctx = s.bounded.get();
+    if (ctx == nullptr) return std::unexpected(std::string("out of memory for a match context"));
+    common::apply_user_pattern_limits(ctx, *budget);
+  }
   const int rc = pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                              from, PCRE2_NO_UTF_CHECK, s.data.get(), ctx);
   if (rc == PCRE2_ERROR_NOMATCH) return std::optional<RegexMatch>{};
+  if (rc == PCRE2_ERROR_CALLOUT && budget != nullptr && budget->spent()) {
+    return std::unexpected(std::string(common::kUserPatternBudgetMessage));
+  }
   if (rc < 0) return std::unexpected(pcre2_message(rc));
   // rc == 0: the ovector was too small for every group; the whole match is
   // still reported, and only groups beyond the ovector are lost.
@@ -104,10 +111,12 @@ std::expected<std::optional<RegexMatch>, std::string> Regex::search(std::string_
 
 std::expected<void, std::string> Regex::for_each_match(
     std::string_view subject, const std::function<void(const RegexMatch&)>& on_match) const {
+  std::optional<common::UserPatternBudget> budget;
+  if (limits_ == Limits::Bounded) budget.emplace(subject.size());
   std::size_t from = 0;
   std::optional<std::size_t> last_end;
   while (from <= subject.size()) {
-    auto found = search(subject, from);
+    auto found = search(subject, from, budget ? &*budget : nullptr);
     if (!found) return std::unexpected(std::move(found.error()));
     if (!*found) break;
     const RegexMatch& m = **found;

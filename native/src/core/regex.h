@@ -12,9 +12,12 @@
 // Thread safety: a compiled Regex is immutable and may be searched from many
 // threads at once; each thread gets its own match data and JIT stack.
 //
-// Bounded patterns (user input, such as the custom rule) run under match,
-// depth and heap limits; a search that hits one reports an error instead of
-// running for minutes. Built-in patterns run with generous limits only.
+// Bounded patterns (user input, such as the custom rule) run under the
+// limits of pellorin_common/user_pattern_search.h: match, depth and heap
+// limits per start position, and a budget of work and time for each call
+// of search() or for_each_match() as a whole; a search that runs out
+// reports an error instead of running for minutes. Built-in patterns run
+// with generous limits only.
 #pragma once
 
 #include <cstddef>
@@ -28,11 +31,12 @@
 #include <utility>
 #include <vector>
 
-#include "pellorin_common/pcre2_handles.h"
+#include "pellorin_common/user_pattern_search.h"
 
 namespace pellorin {
 
-// Owning handles for the PCRE2 objects the engine creates.
+// Owning handles for the PCRE2 objects the engine creates (written once,
+// beside the limits for user patterns that the application shares).
 using common::Pcre2CodePtr;
 using common::Pcre2JitStackPtr;
 using common::Pcre2MatchContextPtr;
@@ -77,13 +81,18 @@ class Regex {
   // Calls `on_match` for every match, left to right, without overlap. After
   // an empty match the search moves on by one whole character, and an empty
   // match right where the previous match ended is not reported, so a
-  // pattern like "a*" never loops. Stops at the first search error.
+  // pattern like "a*" never loops. Stops at the first search error; for a
+  // bounded pattern one budget covers the whole walk (error text:
+  // common::kUserPatternBudgetMessage).
   [[nodiscard]] std::expected<void, std::string> for_each_match(
       std::string_view subject, const std::function<void(const RegexMatch&)>& on_match) const;
 
   [[nodiscard]] std::uint32_t capture_count() const noexcept { return capture_count_; }
 
  private:
+  [[nodiscard]] std::expected<std::optional<RegexMatch>, std::string> search(
+      std::string_view subject, std::size_t from, common::UserPatternBudget* budget) const;
+
   Regex(Pcre2CodePtr code, Limits limits, std::uint32_t captures)
       : code_(std::move(code)), limits_(limits), capture_count_(captures) {}
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/utf8.h"
+#include "pii/line_break_values.h"
 #include "pii/pii_catalog.h"
 
 namespace pellorin {
@@ -26,18 +27,26 @@ class TextRebuilder {
 
   // [begin, end) of the text becomes the Redactor's replacement of it.
   void replace(std::size_t begin, std::size_t end) {
-    const std::uint64_t hash = r_.prefetch(std::string_view(w_.text).substr(begin, end - begin));
-    if (pending_ == kAhead) emit(queue_[first_]);
-    queue_[(first_ + pending_) % kAhead] = {begin, end, hash};
-    if (pending_ == kAhead) {
-      first_ = (first_ + 1) % kAhead;
-    } else {
-      ++pending_;
+    // A value across a line break gives way to a replaced match it
+    // overlaps: that match was whole on one line.
+    for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
+      const BrokenValue& v = broken_[next_broken_];
+      if (v.end <= begin) queue(v.begin, v.end, v.value, v.keep_break);
     }
+    queue(begin, end, {}, false);
   }
+
+  // Values across line breaks (sorted, not overlapping) to be replaced as
+  // well, unless a replaced match overlaps them; the finding's original is
+  // `value` (the pieces joined).
+  void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
 
   // The rebuilt text becomes the working text, when anything changed.
   void finish() {
+    for (; next_broken_ < broken_.size(); ++next_broken_) {
+      const BrokenValue& v = broken_[next_broken_];
+      queue(v.begin, v.end, v.value, v.keep_break);
+    }
     for (; pending_ > 0; --pending_, first_ = (first_ + 1) % kAhead) emit(queue_[first_]);
     if (!started_) return;
     w_.spare.append(w_.text, copied_);
@@ -56,7 +65,21 @@ class TextRebuilder {
   struct Pending {
     std::size_t begin, end;
     std::uint64_t hash;
+    std::string_view value;  // empty: the text of [begin, end)
+    bool keep_break;
   };
+
+  void queue(std::size_t begin, std::size_t end, std::string_view value, bool keep_break) {
+    const std::string_view original = value.empty() ? std::string_view(w_.text).substr(begin, end - begin) : value;
+    const std::uint64_t hash = r_.prefetch(original);
+    if (pending_ == kAhead) emit(queue_[first_]);
+    queue_[(first_ + pending_) % kAhead] = {begin, end, hash, value, keep_break};
+    if (pending_ == kAhead) {
+      first_ = (first_ + 1) % kAhead;
+    } else {
+      ++pending_;
+    }
+  }
 
   void emit(const Pending& p) {
     if (!started_) {
@@ -64,17 +87,22 @@ class TextRebuilder {
       w_.spare.reserve(w_.text.size() + w_.text.size() / 8 + 64);
       started_ = true;
     }
-    const std::string& replacement =
-        replacement_for(r_, std::string_view(w_.text).substr(p.begin, p.end - p.begin), p.hash);
+    const std::string_view original =
+        p.value.empty() ? std::string_view(w_.text).substr(p.begin, p.end - p.begin) : p.value;
+    const std::string& replacement = replacement_for(r_, original, p.hash);
     w_.spare.append(w_.text, copied_, p.begin - copied_);
-    if (w_.digits) edits_.push_back({p.begin, p.end, w_.spare.size(), w_.spare.size() + replacement.size()});
+    const std::size_t new_begin = w_.spare.size();
     w_.spare.append(replacement);
+    if (p.keep_break) w_.spare.push_back('\n');
+    if (w_.digits) edits_.push_back({p.begin, p.end, new_begin, w_.spare.size()});
     copied_ = p.end;
   }
 
   WorkingText& w_;
   Redactor& r_;
   std::vector<TextEdit> edits_;
+  std::vector<BrokenValue> broken_;
+  std::size_t next_broken_ = 0;
   std::array<Pending, kAhead> queue_{};
   std::size_t first_ = 0, pending_ = 0;
   std::size_t copied_ = 0;
@@ -161,6 +189,12 @@ ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAi
     settle(m.start());
     held = m;
   };
+  if (joins_line_breaks(kind)) {
+    auto broken = find_broken_values(w.text, kind);
+    if (!broken) return std::unexpected(std::move(broken.error()));
+    std::erase_if(*broken, [&](const BrokenValue& v) { return redactor.allowlisted(v.value); });
+    rebuilder.replace_broken(std::move(*broken));
+  }
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
   std::expected<void, std::string> walked;
   if (aids.regions != nullptr) {
@@ -204,7 +238,6 @@ ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Valida
 }
 
 ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
-  const Regex& whole = force_iban_whole_regex();
   std::string search_error;
   auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
                      [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
@@ -212,25 +245,14 @@ ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
     if (!validate_iban(value)) {
-      // Every character of a match is a word character except the single
-      // spaces between groups, so a shorter match can only end before one
-      // of those spaces.
-      bool found = false;
-      for (std::size_t end = m.end() - 1; end > m.start() && !found; --end) {
-        if (text[end] != ' ') continue;
-        auto again = whole.search(std::string_view(text).substr(0, end), m.start());
-        if (!again) {
-          search_error = std::move(again.error());
-          return;
-        }
-        if (!*again) continue;
-        const std::string_view prefix = slice(text, m.start(), end);
-        if (validate_iban(prefix)) {
-          value = prefix;
-          found = true;
-        }
+      auto prefix = valid_iban_prefix_end(text, m.start(), m.end());
+      if (!prefix) {
+        search_error = std::move(prefix.error());
+        return;
       }
-      if (!found || r.allowlisted(value)) return;
+      if (*prefix == 0) return;
+      value = slice(text, m.start(), *prefix);
+      if (r.allowlisted(value)) return;
     }
     out.replace(m.start(), m.start() + value.size());
   });

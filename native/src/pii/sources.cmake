@@ -4,6 +4,7 @@ target_sources(pellorin_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/detect_pii.cpp
   ${CMAKE_CURRENT_LIST_DIR}/digit_clusters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findings_json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_break_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pii_catalog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pii_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/placeholder_protection.cpp

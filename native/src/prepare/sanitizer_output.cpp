@@ -1,6 +1,7 @@
 // Layout repair: text extracted from PDFs and e-mails arrives hard-wrapped,
 // hyphenated and padded. Rejoining wrapped sentences lets the detectors see
 // a name or number split over two lines, and saves tokens.
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -80,6 +81,26 @@ bool is_list_item(std::string_view body) {
 
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 
+std::string_view last_word(std::string_view s) {
+  const std::size_t space = s.find_last_of(" \t");
+  return space == std::string_view::npos ? s : s.substr(space + 1);
+}
+
+std::string_view first_word(std::string_view s) { return s.substr(0, s.find_first_of(" \t\r")); }
+
+// A word with an "@" that is not a whole address: no "." and two or more
+// letters after the domain's last dot (closing punctuation aside).
+bool partial_address(std::string_view word) {
+  const std::size_t at = word.find('@');
+  if (at == std::string_view::npos) return false;
+  while (!word.empty() && !std::isalnum(static_cast<unsigned char>(word.back()))) word.remove_suffix(1);
+  const std::size_t dot = word.rfind('.');
+  if (dot == std::string_view::npos || dot < at + 2 || word.size() - dot < 3) return true;
+  for (std::size_t i = dot + 1; i < word.size(); ++i)
+    if (!std::isalpha(static_cast<unsigned char>(word[i]))) return true;
+  return false;
+}
+
 // Whether `line` continues as a wrapped sentence on `next`.
 bool joins(std::string_view line, std::string_view next) {
   if (line.empty() || next.empty()) return false;
@@ -98,7 +119,10 @@ bool joins(std::string_view line, std::string_view next) {
   if (trimmed.empty()) return false;
   const char last = trimmed.back();
   if (!is_lower(last) && !(last >= '0' && last <= '9')) return false;
-  return is_lower(next[0]);
+  // A piece of an address at either side of the break is an address cut
+  // by the line end ("jane.doe@exam" / "ple.com"): a space would split it
+  // for good, while the line break lets the e-mail detector join its pieces.
+  return !partial_address(last_word(trimmed)) && !partial_address(first_word(next));
 }
 
 // Compacts a text in place from front to back: input bytes are kept or

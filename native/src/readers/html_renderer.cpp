@@ -3,6 +3,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <charconv>
@@ -386,6 +387,39 @@ void init_libxml() {
   std::call_once(once, [] { xmlInitParser(); });
 }
 
+void ignore_generic_error(void*, const char*, ...) {}
+void ignore_structured_error(void*, xmlErrorPtr) {}
+
+// libxml2 reports some conditions with no parser context at hand (an
+// encoding conversion that fails, for one) through its process default
+// handlers, which print to standard error, bytes of the user's document
+// included; NOERROR and NOWARNING do not reach those. The handlers are
+// per thread, so each parse silences its own thread for its duration and
+// puts back what was there (the host's handlers, if it has any).
+class SilentLibxml {
+ public:
+  SilentLibxml()
+      : generic_(xmlGenericError),
+        generic_context_(xmlGenericErrorContext),
+        structured_(xmlStructuredError),
+        structured_context_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, ignore_generic_error);
+    xmlSetStructuredErrorFunc(nullptr, ignore_structured_error);
+  }
+  ~SilentLibxml() {
+    xmlSetGenericErrorFunc(generic_context_, generic_);
+    xmlSetStructuredErrorFunc(structured_context_, structured_);
+  }
+  SilentLibxml(const SilentLibxml&) = delete;
+  SilentLibxml& operator=(const SilentLibxml&) = delete;
+
+ private:
+  xmlGenericErrorFunc generic_;
+  void* generic_context_;
+  xmlStructuredErrorFunc structured_;
+  void* structured_context_;
+};
+
 // The deepest element nesting a document may have: as many ancestors as
 // libxml2 allows without XML_PARSE_HUGE. That option has to be on (without
 // it any text node over 10 MB stops the parser), and it lifts libxml2's own
@@ -418,6 +452,7 @@ std::expected<std::string, std::string> render_html(std::string_view bytes) {
     return std::unexpected("document of " + std::to_string(bytes.size()) + " bytes is too large to parse");
   }
   init_libxml();
+  const SilentLibxml silent;
   HtmlCtxtPtr ctxt(htmlNewParserCtxt());
   if (!ctxt) return std::unexpected(std::string("cannot create a parser"));
   // XML_PARSE_HUGE lifts the 10 MB limit on one text node (a long <pre>

@@ -26,6 +26,8 @@
 // 256 ancestors (the limit also bounds the renderer's own recursion; the
 // parse stops at the first such element); input of 2 GiB or more; any
 // other fatal parser condition, with the parser's message.
+// Output: nothing is printed; libxml2's reports are silenced on the calling
+// thread while it parses (its previous handlers are put back afterwards).
 // Thread safety: may run on many threads at once.
 #pragma once
 

@@ -228,6 +228,9 @@ Expected<ExtractedDocument> xlsx_extract(std::string_view bytes) {
     if (auto r = load_part(*zip, kWorkbookPart, workbook); !r) return std::unexpected(std::move(r.error()));
     for (const pugi::xml_node& s : child(child(workbook.doc, "workbook"), "sheets").children()) {
       if (local_name(s) != "sheet") continue;
+      if (entries.size() == kXlsxMaxSheets) {
+        return open_error("the workbook lists more than " + std::to_string(kXlsxMaxSheets) + " sheets");
+      }
       entries.push_back({std::string(attribute(s, "name")), std::string(attribute(s, "id"))});
     }
   }

@@ -9,11 +9,16 @@
 // ISO 8601 date texts. Chart and dialog sheets are not worksheets.
 //
 // Hostile files: every part is read with a cap of kXlsxEntryLimit bytes;
-// a sheet keeps only the cells that can fall inside its cut range.
+// a sheet keeps only the cells that can fall inside its cut range; a
+// workbook may list at most kXlsxMaxSheets sheets. Many sheets may name one
+// part, and each reads it again, so the cap bounds how often a tiny file
+// can make the reader inflate and parse the same part (the archive's total
+// inflate limit bounds the bytes).
 //
 // Errors (ParseFailed): "XLSX open error: ..." (archive, missing or
 // oversized parts, malformed XML, dangling relationships or string
-// indexes), then those of render_workbook. Thread safety: stateless.
+// indexes, "the workbook lists more than 4096 sheets"), then those of
+// render_workbook. Thread safety: stateless.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +31,11 @@ namespace pellorin {
 
 // The most that is inflated from one part of the package.
 inline constexpr std::size_t kXlsxEntryLimit = std::size_t{256} << 20;
+
+// The most sheets a workbook may list. Spreadsheet programs stop their
+// users far below this in practice (one holding ten thousand is beyond
+// what any of them opens comfortably); real workbooks hold dozens.
+inline constexpr std::size_t kXlsxMaxSheets = 4096;
 
 [[nodiscard]] Expected<ExtractedDocument> xlsx_extract(std::string_view bytes);
 

@@ -26,9 +26,19 @@ extern "C" const char* __ubsan_default_options() { return "exitcode=86:halt_on_e
 // compound files; nothing it exposes frees it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so\n"; }
 
-namespace {
+// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__; clang (before
+// version 20) only through __has_feature. Missing it under clang put the
+// address-space cap on a sanitizer build, whose shadow memory cannot be
+// reserved under it, so the program died before reading a byte.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLORIN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLORIN_ADDRESS_SANITIZER 1
+#endif
+#endif
 
-constexpr rlim_t kAddressSpaceLimit = rlim_t{4} << 30;
+namespace {
 
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -56,10 +66,11 @@ bool read_all(int fd, std::string& out) {
 int main() {
   // A crash must not leave a core dump holding the document.
   (void)pellorin::disable_core_dumps();
-#if !defined(__SANITIZE_ADDRESS__) && !defined(PELLORIN_NO_MEMORY_LIMIT)
+#if !defined(PELLORIN_ADDRESS_SANITIZER) && !defined(PELLORIN_NO_MEMORY_LIMIT)
   // FreeXL keeps a 16-byte slot for every cell of every sheet's stated
   // range; a hostile file's allocations fail here instead of pressing the
   // whole machine (address sanitizer builds reserve far more address space).
+  constexpr rlim_t kAddressSpaceLimit = rlim_t{4} << 30;
   const rlimit memory{kAddressSpaceLimit, kAddressSpaceLimit};
   (void)setrlimit(RLIMIT_AS, &memory);
 #endif

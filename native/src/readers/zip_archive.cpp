@@ -19,6 +19,11 @@ std::string archive_error(zip_t* zip) { return zip_error_strerror(zip_get_error(
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
+// Deflate's best case turns one stored byte into at most 1032 (258-byte
+// matches coded in two bits); no honest deflated entry exceeds that ratio.
+constexpr zip_uint64_t kMaxDeflateRatio = 1032;
+constexpr zip_uint64_t kMaxBelievedCompressed = zip_uint64_t{1} << 40;  // keeps the product in range
+
 }  // namespace
 
 std::string size_limit_message(std::size_t limit) {
@@ -78,11 +83,19 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
   ZipFilePtr file(zip_fopen_index(zip_.get(), index, 0));
   if (!file) return std::unexpected(ZipReadError{ZipReadError::Stage::Open, archive_error(zip_.get())});
 
-  std::size_t reserve = limit;
+  // The declared size is only a claim: trusting it let a 243-byte entry
+  // claiming 255 MiB cost that much room before one byte was inflated. It
+  // is believed up to what the stored bytes could inflate to with deflate
+  // (at most 1032:1); beyond that the buffer grows with the data itself.
+  std::size_t reserve = std::min(limit, kReadChunk);
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip_.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
-    reserve = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, limit));
+    zip_uint64_t believable = kReadChunk;
+    if ((st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.comp_size < kMaxBelievedCompressed) {
+      believable = std::max<zip_uint64_t>(believable, st.comp_size * kMaxDeflateRatio);
+    }
+    reserve = static_cast<std::size_t>(std::min<zip_uint64_t>({st.size, believable, limit}));
   }
 
   std::string out;
@@ -92,15 +105,16 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
     if (inflated_ > expansion_limit_) {
       return fail("archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes");
     }
-    // Read straight into the reserved room; once that is used up (the
-    // declared size was reached or was false), go on through a small
-    // buffer, so an honest entry never reallocates just to see its end.
-    // One byte past the limit is enough to know the entry is too large.
+    // Read straight into the reserved room, a chunk at a time so no more is
+    // zero-filled than the next read can use; once that room is used up,
+    // go on through a small buffer and let the string grow, so an honest
+    // entry never reallocates just to see its end. One byte past the limit
+    // is enough to know the entry is too large.
     const std::size_t room = limit + 1 - out.size();
     const std::size_t reserved = out.capacity() - out.size();
     zip_int64_t got = 0;
     if (reserved > 0) {
-      const std::size_t want = std::min(room, reserved);
+      const std::size_t want = std::min({room, reserved, kReadChunk});
       const std::size_t old = out.size();
       out.resize(old + want);
       got = zip_fread(file.get(), out.data() + old, want);

@@ -7,9 +7,11 @@
 //
 // Every read is capped: an entry whose declared size is false (a
 // decompression bomb) cannot make a read allocate or inflate more than its
-// limit plus one byte. Besides the per-entry cap, the archive keeps a
+// limit plus one byte, and a read's buffer grows with what actually
+// inflates, never with the size an entry merely declares. Besides the per-entry cap, the archive keeps a
 // running total of everything inflated through it and refuses reads once
-// that passes kArchiveExpansionLimit, so a small file that names one huge
+// that passes kArchiveExpansionLimit; every read counts, a second read of
+// the same entry as much as the first, so a small file that names one huge
 // entry thousands of times cannot keep a reader busy for hours.
 //
 // Ownership: the archive refers to the caller's bytes and never copies

@@ -7,6 +7,7 @@
 
 #include "core/utf8.h"
 #include "pii/detect_pii.h"
+#include "pellorin_common/user_pattern_search.h"
 #include "pii/placeholder_protection.h"
 
 namespace pellorin {
@@ -171,6 +172,18 @@ TEST(CustomRule, CatastrophicPatternHitsTheLimitQuickly) {
   auto r = detect(text, only({PiiKind::Email}), {}, "(a+)+$");
   ASSERT_FALSE(r.has_value());
   EXPECT_EQ(r.error().kind, EngineErrorKind::InvalidPiiRegex);
+}
+
+TEST(CustomRule, TheWholeSearchHasOneBudget) {
+  // Runs of twenty letters: no single start position comes near PCRE2's
+  // limits, yet "(a+)+$" tries each of a megabyte's start positions, which
+  // took minutes. The budget of the whole call ends it with the same error.
+  std::string text;
+  while (text.size() < (1u << 20)) text += std::string(20, 'a') + "!";
+  auto r = detect(text, {}, {}, "(a+)+$");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().kind, EngineErrorKind::InvalidPiiRegex);
+  EXPECT_NE(r.error().message.find(common::kUserPatternBudgetMessage), std::string::npos) << r.error().message;
 }
 
 TEST(CustomRule, BenignPatternsOnALargeTextStayWithinTheLimits) {

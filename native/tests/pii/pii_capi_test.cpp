@@ -218,3 +218,27 @@ TEST(PiiThroughCInterface, CustomRuleLimitsAndEmptyMatches) {
 }
 
 }  // namespace
+
+// A letter whose payment table has cells too narrow for its values: as a
+// PDF each value arrives in pieces on lines of their own, as a DOCX whole.
+// Both give the same findings and leave no piece in clear. The fixtures
+// were made from wrapped_letter.fodt with the office suite's PDF and DOCX
+// export.
+TEST(PiiThroughCInterface, ValuesWrappedInNarrowTableCellsOfAPdf) {
+  auto sanitize_file = [](const std::string& name) {
+    const std::string path = std::string(PELLORIN_PII_FIXTURES) + "/" + name;
+    SanitizeRequestFfi r = text_request("");
+    r.filePath = path.c_str();
+    r.stripHeadersFooters = 1;  // the application's defaults
+    r.normalizeLayout = 1;
+    return run(r);
+  };
+  const Result pdf = sanitize_file("wrapped_letter.pdf");
+  const Result docx = sanitize_file("wrapped_letter.docx");
+  ASSERT_EQ(pdf.status, PELLORIN_STATUS_OK);
+  ASSERT_EQ(docx.status, PELLORIN_STATUS_OK);
+  ASSERT_NE(pdf.source.find("sk-live-\n"), std::string::npos) << "the PDF no longer wraps its cells";
+  EXPECT_EQ(pdf.findings, docx.findings);
+  for (const char* piece : {"GB82", "7654", "4111", "sk-live", "arjtT1", "@", "ple.com", "traders"})
+    EXPECT_EQ(pdf.markdown.find(piece), std::string::npos) << piece << " in\n" << pdf.markdown;
+}

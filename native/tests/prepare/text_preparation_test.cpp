@@ -49,6 +49,14 @@ TEST(Layout, Passes) {
       {"padded wrapped line", "a  \t\nb", "a  \t b"},
       {"empty", "", ""},
       {"three line joins in a row", "one\ntwo\nthree\nfour", "one two three four"},
+      // A piece of an address at either side stays on its line, for the
+      // e-mail detector to join; whole addresses wrap like words.
+      {"address cut in its domain", "mail jane.doe@exam\nple.com", "mail jane.doe@exam\nple.com"},
+      {"address cut in its local part", "accounts.payabl\ne@northwind-", "accounts.payabl\ne@northwind-"},
+      {"address cut after its last dot", "jane@example.c\nom", "jane@example.c\nom"},
+      {"whole address before the wrap", "write to jane@example.com\nfor details", "write to jane@example.com for details"},
+      {"whole address after the wrap", "contact\nwerner@example.com)", "contact werner@example.com)"},
+      {"handle without a domain", "ping @john\nabout it", "ping @john\nabout it"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);

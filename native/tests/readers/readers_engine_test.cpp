@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,11 +21,13 @@
 #include "core/utf8.h"
 #include "readers/extract_document.h"
 #include "readers/helper_process.h"
+#include "readers/html_renderer.h"
 #include "readers/package_path.h"
 #include "readers/parser_csv.h"
 #include "readers/parser_docx.h"
 #include "readers/parser_epub.h"
 #include "readers/parser_xls.h"
+#include "readers/parser_xlsx.h"
 #include "readers/workbook.h"
 #include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
@@ -233,6 +236,132 @@ TEST(ReaderLimits, DecompressedSizeAndText) {
   ASSERT_FALSE(capped);
   EXPECT_EQ(capped.error().message, "epub: text exceeds the limit of 2500 bytes");
   EXPECT_TRUE(epub_extract(book, 5000));
+}
+
+std::string read_regression(const char* name) {
+  std::ifstream in(std::string(PELLORIN_READERS_FUZZ_DIR) + "/regressions/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An entry that declares 255 MiB but holds 148 bytes once cost its declared
+// size in room (and the time to clear it) on every read, and forty sheets
+// naming it cost forty times that. What a read costs follows the data.
+TEST(ReaderLimits, DeclaredEntrySizesCostNothing) {
+  const std::string docx = read_regression("zip-docx-declared-255MiB.docx");
+  const std::string xlsx = read_regression("zip-xlsx-40-sheets-one-declared-entry.xlsx");
+  ASSERT_EQ(docx.size(), 243u);
+  ASSERT_EQ(xlsx.size(), 990u);
+
+  auto archive = ZipArchive::open(docx);
+  ASSERT_TRUE(archive);
+  const auto entry = archive->read("word/document.xml", std::size_t{256} << 20);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->size(), 148u);
+  EXPECT_LT(entry->capacity(), std::size_t{1} << 20);
+
+  // Every read is charged, the same entry's second read as much as its first.
+  auto counted = ZipArchive::open(docx, 300);
+  ASSERT_TRUE(counted);
+  EXPECT_TRUE(counted->read("word/document.xml", 1000));
+  EXPECT_TRUE(counted->read("word/document.xml", 1000));
+  const auto third = counted->read("word/document.xml", 1000);
+  ASSERT_FALSE(third);
+  EXPECT_EQ(third.error().message, "archive expands beyond the total limit of 300 bytes");
+
+  const auto doc = docx_extract(docx);
+  ASSERT_TRUE(doc) << doc.error().message;
+  EXPECT_EQ(doc->text, "hi\n");
+
+  const auto book = xlsx_extract(xlsx);
+  ASSERT_TRUE(book) << book.error().message;
+  std::size_t sections = 0;
+  for (std::size_t at = book->text.find("## S"); at != std::string::npos; at = book->text.find("## S", at + 1)) {
+    ++sections;
+  }
+  EXPECT_EQ(sections, 40u);
+  EXPECT_LT(book->text.size(), 4000u);
+}
+
+TEST(ReaderLimits, SheetsPerWorkbook) {
+  const std::string row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>v</t></is></c></row>";
+  for (const std::size_t count : {kXlsxMaxSheets, kXlsxMaxSheets + 1}) {
+    SCOPED_TRACE(count);
+    std::vector<std::pair<std::string, std::string>> sheets;
+    for (std::size_t i = 0; i < count; ++i) sheets.emplace_back("S" + std::to_string(i), i == 0 ? row : "");
+    const auto book = xlsx_extract(make_xlsx(sheets));
+    if (count <= kXlsxMaxSheets) {
+      EXPECT_TRUE(book) << book.error().message;
+    } else {
+      ASSERT_FALSE(book);
+      EXPECT_EQ(book.error().message, "XLSX open error: the workbook lists more than 4096 sheets");
+    }
+  }
+}
+
+// Standard error of this process, captured from construction to finish().
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()), saved_(::dup(2)) {
+    std::fflush(stderr);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~StderrCapture() {
+    if (saved_ >= 0) restore();
+    std::fclose(file_);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string finish() {
+    restore();
+    std::rewind(file_);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file_)) > 0;) out.append(buf, n);
+    return out;
+  }
+
+ private:
+  void restore() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+
+  std::FILE* file_;
+  int saved_;
+};
+
+// libxml2 reports some faults (a failed encoding conversion among them)
+// through its default handlers, which print the document's bytes to
+// standard error; the engine prints nothing of a document. Its handlers
+// are per thread, so each case runs on this thread and on a fresh one.
+TEST(ReaderOutput, MalformedMarkupPrintsNothing) {
+  using namespace std::string_literals;
+  const std::string bad_shift_jis =
+      "<html><head><meta charset=\"Shift_JIS\"></head><body><p>abc \x81\x00\x00 def</p></body></html>"s;
+  const std::string broken = "<html><body><p>a</b></i><table><tr><td>x</p></table></span><<>>&#xFFFFFFFF;";
+  const std::string inputs[] = {bad_shift_jis, broken,
+                                make_epub({{"c.xhtml", bad_shift_jis}, {"d.xhtml", broken}})};
+  for (const std::string& input : inputs) {
+    for (const bool fresh_thread : {false, true}) {
+      SCOPED_TRACE(testing::Message() << input.substr(0, 40) << (fresh_thread ? " on a fresh thread" : ""));
+      StderrCapture capture;
+      const auto run = [&] {
+        (void)render_html(input);
+        (void)extract_bytes(input);
+      };
+      if (fresh_thread) {
+        std::thread(run).join();
+      } else {
+        run();
+      }
+      EXPECT_EQ(capture.finish(), "");
+    }
+  }
 }
 
 TEST(ReaderLimits, WorkbookTextFromSharedStrings) {

@@ -105,12 +105,22 @@ struct SharedFile {
   QByteArray bytes;
   QString mimeType;
 };
+// How a share ended. Shared: the files were handed over, and `place` says
+// where the user finds them (the folder that was opened) when there is
+// such a place. Not shared: `error` says why when the platform told.
+struct ShareOutcome {
+  bool shared = false;
+  QString place;
+  QString error;
+
+  [[nodiscard]] static ShareOutcome failed(QString why = {}) { return {false, {}, std::move(why)}; }
+  bool operator==(const ShareOutcome&) const = default;
+};
 class ShareService {
  public:
   virtual ~ShareService() = default;
-  // True when the files were handed over (the folder was opened); false on
-  // any failure, including an empty list.
-  [[nodiscard]] virtual QFuture<bool> shareFiles(const QList<SharedFile>& files) = 0;
+  // Not shared for an empty list or any failure.
+  [[nodiscard]] virtual QFuture<ShareOutcome> shareFiles(const QList<SharedFile>& files) = 0;
 };
 
 // 7. Persistent key-value preferences. Values read back with the type they
@@ -123,15 +133,18 @@ class PreferencesService {
   virtual void remove(const QString& key) = 0;
 };
 
-// 8. Opening links in other applications.
+// 8. Opening links in other applications. Both calls return at once and
+// never wait on the GUI thread: the desktop's tools can take seconds.
 class LinkLauncherService {
  public:
   virtual ~LinkLauncherService() = default;
   // Whether the desktop names an application for the URL scheme
-  // ("claude"); a launcher answering true does not prove one exists.
-  [[nodiscard]] virtual bool hasHandler(const QString& scheme) const = 0;
-  // True when the desktop accepted the URL.
-  virtual bool openUrl(const QUrl& url) = 0;
+  // ("claude"); an answer of true does not prove the application works.
+  [[nodiscard]] virtual QFuture<bool> hasHandler(const QString& scheme) = 0;
+  // True only when an application took the URL: the desktop's opener
+  // reported success (or is still busy with the program it started). A
+  // URL nothing handles answers false, though the opener did start.
+  [[nodiscard]] virtual QFuture<bool> openUrl(const QUrl& url) = 0;
 };
 
 // 9. Native window management, for the window that asks.
@@ -151,6 +164,9 @@ class ClipboardAccessService {
  public:
   virtual ~ClipboardAccessService() = default;
   virtual void setText(const QString& text) = 0;
+  // Leaves the clipboard holding nothing (for one that held nothing before
+  // the application put something there).
+  virtual void clear() = 0;
   // The clipboard's plain text, none when it holds none or the owner did not
   // answer within the timeout.
   [[nodiscard]] virtual QFuture<std::optional<QString>> readText(int timeoutMs) = 0;

@@ -7,6 +7,8 @@
 #include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
+#include "shared/text/secure_wipe.h"
+#include "core/settings/custom_rule_pattern.h"
 
 namespace pellorin {
 
@@ -39,21 +41,40 @@ bool FfiBridge::supportsDeepScan() const {
 
 SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
   const UniqueResponse response(bindings_->sanitizeDocument(&record), bindings_->freeString);
-  return readResponse(response);
+  SanitizeResult result = readResponse(response);
+  // The result holds the app's own copies now; the engine's strings (the
+  // source text, the sanitized text, the findings with their originals)
+  // are zeroed before the engine gets them back.
+  const SanitizeResponseFfi& r = response.record();
+  for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) wipeCString(s);
+  return result;
 }
+
+namespace {
+
+// The engine has one status for a custom pattern it cannot compile and for
+// one whose search ran out of its limits; a pattern that compiles here, as
+// the engine compiles it, can only have done the second.
+SanitizeResult explainCustomRuleFailure(SanitizeResult result, const SanitizeConfig& config) {
+  if (!result.isFailure() || result.failure().code != SanitizeErrorCode::invalidPiiRegex) return result;
+  if (!config.customPiiRegex() || joinedCustomPatternError(config)) return result;
+  return SanitizeFailure::customRuleSearchLimit();
+}
+
+}  // namespace
 
 SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& config) const {
   if (isStub()) return stubSanitize(text, config);
   auto request = encodeTextRequest(text, config);
   if (!request) return request.error();
-  return call(request->record);
+  return explainCustomRuleFailure(call(request->record), config);
 }
 
 SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
   if (isStub()) return bytesNeedEngineFailure();
   auto request = encodeBytesRequest(bytes, config);
   if (!request) return request.error();
-  return call(request->record);
+  return explainCustomRuleFailure(call(request->record), config);
 }
 
 SanitizeFailure FfiBridge::bytesNeedEngineFailure() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/logging/app_log.h"
+#include "shared/text/secure_wipe.h"
 #include "shared/text/valid_utf16.h"
 
 namespace pellorin {
@@ -66,6 +67,11 @@ std::optional<SanitizeFailure> encodeOptions(EncodedRequest& req, const Sanitize
 SanitizeFailure tooLargeFailure() {
   return {SanitizeErrorCode::invalidRequest,
           QStringLiteral("This document is too large for the native engine (4 GiB or more).")};
+}
+
+EncodedRequest::~EncodedRequest() {
+  wipe(text);
+  wipe(allowlist);
 }
 
 std::optional<QString> allowlistText(const QStringList& allowlist) {

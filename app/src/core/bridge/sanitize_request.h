@@ -37,6 +37,9 @@ struct EncodedRequest {
   EncodedRequest& operator=(const EncodedRequest&) = delete;
   EncodedRequest(EncodedRequest&&) = default;
   EncodedRequest& operator=(EncodedRequest&&) = default;
+  // The document's text and the allowlist's values are zeroed before their
+  // memory is released (the caller's shared bytes are the caller's to wipe).
+  ~EncodedRequest();
 };
 
 // The request's lengths are 32-bit: 4 GiB or more cannot be described, and

@@ -13,7 +13,9 @@
 #include "core/fallback/ecma_regex.h"
 #include "core/fallback/stub_chunker.h"
 #include "core/fallback/stub_detectors.h"
+#include "core/fallback/stub_line_breaks.h"
 #include "core/fallback/stub_pseudonyms.h"
+#include "core/settings/custom_rule_pattern.h"
 #include "pellorin_common/part_tag.h"
 #include "pellorin_common/pii_categories.h"
 #include "shared/text/valid_utf16.h"
@@ -215,10 +217,35 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
   const stub::RedactMode mode = d ? d->mode : stub::RedactMode::plain;
   QString out;
   qsizetype copied = 0;
-  const auto put = [&](qsizetype from, qsizetype to, const QString& replacement) {
+  // Values that line breaks cut give way to a replaced match they overlap
+  // (that match was whole on one line); all are numbered in text order.
+  QList<stub::BrokenValue> broken;
+  if (d != nullptr) {
+    broken = stub::brokenValues(text, *d);
+    broken.removeIf([&](const stub::BrokenValue& v) { return allow.keeps(v.value); });
+  }
+  qsizetype nextBroken = 0;
+  const auto emit = [&](qsizetype from, qsizetype to, const QString& value, bool keepBreak) {
     out += QStringView(text).sliced(copied, from - copied);
-    out += replacement;
+    out += table.replacementFor(value);
+    if (keepBreak) out += u'\n';
     copied = to;
+  };
+  const auto put = [&](qsizetype from, qsizetype to, const QString& value) {
+    for (; nextBroken < broken.size() && broken[nextBroken].begin < to; ++nextBroken) {
+      const stub::BrokenValue& v = broken[nextBroken];
+      if (v.end <= from) emit(v.begin, v.end, v.value, v.keepBreak);
+    }
+    emit(from, to, value, false);
+  };
+  const auto finish = [&] {
+    for (; nextBroken < broken.size(); ++nextBroken) {
+      const stub::BrokenValue& v = broken[nextBroken];
+      emit(v.begin, v.end, v.value, v.keepBreak);
+    }
+    if (copied == 0 && out.isEmpty()) return text;
+    out += QStringView(text).sliced(copied);
+    return out;
   };
   if (d != nullptr && !d->branches.empty()) {
     // The search goes on from each match's own end; only then is every
@@ -234,11 +261,9 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       const qsizetype e = longestBranchEnd(text, s, matchEnd, limit, d->branches);
       const QString value = text.sliced(s, e - s);
       if (allow.keeps(value) || (mode == stub::RedactMode::checked && !d->test(value))) continue;
-      put(s, e, table.replacementFor(value));
+      put(s, e, value);
     }
-    if (copied == 0 && out.isEmpty()) return text;
-    out += QStringView(text).sliced(copied);
-    return out;
+    return finish();
   }
   forEachMatch(re, text, [&](const QRegularExpressionMatch& m) -> qsizetype {
     const qsizetype s = m.capturedStart(), e = m.capturedEnd();
@@ -247,7 +272,7 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       if (vs < 0 || ve <= vs) return e;
       const QString value = m.captured(1);
       if (allow.keeps(value) || (d->test && !d->test(value))) return e;
-      put(vs, ve, table.replacementFor(value));
+      put(vs, ve, value);
       return e;
     }
     const QString value = m.captured();
@@ -262,15 +287,32 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
         if (!d->anchoredRegex->match(prefix, 0, QRegularExpression::NormalMatch, kMatchOptions).hasMatch()) continue;
         if (!d->test(prefix)) continue;
         if (allow.keeps(prefix)) return e;
-        put(s, k, table.replacementFor(prefix));
+        put(s, k, prefix);
         return k;
       }
       return e;
     }
-    put(s, e, table.replacementFor(value));
+    put(s, e, value);
     return e;
   });
-  if (copied == 0 && out.isEmpty()) return text;
+  return finish();
+}
+
+// Replaces the given matches (empty ones never count, as in every other
+// scan), keeping allowlisted values.
+QString redactSpans(const QString& text, const QList<std::pair<qsizetype, qsizetype>>& spans,
+                    const AllowlistCheck& allow, CategoryTable& table) {
+  QString out;
+  qsizetype copied = 0;
+  for (const auto& [s, e] : spans) {
+    if (e == s) continue;
+    const QString value = text.sliced(s, e - s);
+    if (allow.keeps(value)) continue;
+    out += QStringView(text).sliced(copied, s - copied);
+    out += table.replacementFor(value);
+    copied = e;
+  }
+  if (copied == 0) return text;
   out += QStringView(text).sliced(copied);
   return out;
 }
@@ -288,10 +330,10 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
 
   // A custom pattern that does not compile fails the whole call; checking
   // it first spares the detectors' work.
-  std::optional<QRegularExpression> custom;
+  std::optional<QString> custom;
   if (const std::optional<QString> pattern = config.customPiiRegex()) {
-    custom = compileEcma(withValidSurrogates(*pattern));
-    if (!custom->isValid()) {
+    custom = withValidSurrogates(*pattern);
+    if (!compileEcma(*custom).isValid()) {
       result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
       return result;
     }
@@ -342,8 +384,20 @@ StubRedaction stubRedactPii(const QString& input, const SanitizeConfig& config) 
   }
 
   if (custom) {
+    // Searched as the engine searches a custom rule, under the same budget:
+    // QRegularExpression bounds each start position only, so a pattern
+    // such as "(a+)+$" would hold the call for minutes.
+    const auto found = findCustomRuleMatches(ecmaToPcre(*custom), text, /*unicodeProperties=*/false);
+    if (!found) {
+      result.failure = SanitizeFailure::of(SanitizeErrorCode::invalidPiiRegex);
+      return result;
+    }
+    if (!found->limitError.isEmpty()) {
+      result.failure = SanitizeFailure::customRuleSearchLimit();
+      return result;
+    }
     CategoryTable table(QStringLiteral("CUSTOM"), config, 0);
-    text = redact(text, *custom, nullptr, allow, table);
+    text = redactSpans(text, found->spans, allow, table);
     addCategory(result, table);
   }
 

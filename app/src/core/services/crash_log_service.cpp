@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPromise>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "pellorin/app/atomic_file.h"
 
 namespace pellorin {
 namespace {
@@ -53,13 +54,7 @@ bool FileCrashLogStorage::append(const CrashLogEntry& entry) const {
   QByteArray data;
   for (const CrashLogEntry& e : all) data += e.toJsonLine() + '\n';
   QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(data) != data.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return !writeFileAtomically(path_, data).has_value();
 }
 
 bool FileCrashLogStorage::clear() const { return !QFile::exists(path_) || QFile::remove(path_); }

@@ -36,6 +36,19 @@ QFuture<std::optional<QString>> readClipboard(int timeoutMs) {
 
 QString answerText(const nlohmann::ordered_json& j) { return QString::fromStdString(j.dump()); }
 
+QString nothingSelectedNotice() {
+  return QStringLiteral("Nothing was selected. Select some text, then press Ctrl+Shift+S again.");
+}
+
+QString sanitizeFailedNotice(const QString& reason) {
+  const QString what = QStringLiteral("The selection could not be sanitized");
+  const QString after = QStringLiteral(" Nothing was pasted and your clipboard is as it was before.");
+  if (reason.trimmed().isEmpty()) return what + u'.' + after;
+  QString r = reason.trimmed();
+  if (!r.endsWith(u'.')) r += u'.';
+  return what + QStringLiteral(": ") + r + after;
+}
+
 }  // namespace
 
 const Provider<DesktopHotkeyService> desktopHotkeyProvider{
@@ -63,14 +76,20 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
   void readPrevious() {
     auto self = shared_from_this();
     readClipboard(kClipboardReadTimeoutMs)
-        .then(&service_, [self](std::optional<QString> text) {
-          self->previous_ = std::move(text);
-          self->copy();
-        })
+        .then(&service_,
+              [self](std::optional<QString> text) {
+                self->current_ = std::move(text);
+                self->copy();
+              })
         .onFailed(&service_, [self] { self->copy(); });
   }
 
   void copy() {
+    // While an earlier result waits in the pop-up the clipboard holds that
+    // press's selection; what the user had before it is still the earlier
+    // clipboard to put back.
+    previous_ = service_.pending_ ? service_.pending_->previous : current_;
+    service_.pending_.reset();
     auto self = shared_from_this();
     service_.desktop_.copySelection().then(&service_, [self](bool copied) {
       self->service_.timings_.copied = self->clock_.elapsed();
@@ -86,8 +105,8 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
       readClipboard(kClipboardReadTimeoutMs)
           .then(&self->service_,
                 [self, round](std::optional<QString> text) {
-                  const bool fresh = text && !text->isEmpty() &&
-                                     (!self->previous_ || *text != *self->previous_);
+                  if (text) self->sawText_ = true;
+                  const bool fresh = text && !text->isEmpty() && (!self->current_ || *text != *self->current_);
                   if (fresh) return self->captured(std::move(text));
                   self->poll(round + 1);
                 })
@@ -97,7 +116,9 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
 
   void captured(std::optional<QString> text) {
     service_.timings_.polled = clock_.elapsed();
-    if (!copied_ || !text || text->trimmed().isEmpty()) return fail(InstantSanitizeOutcome::captureFailed);
+    if (!copied_ || !text || text->trimmed().isEmpty()) {
+      return fail(InstantSanitizeOutcome::captureFailed, nothingSelectedNotice());
+    }
     const SanitizeConfig config = service_.scope_.read(effectiveSanitizeConfigProvider).value();
     auto self = shared_from_this();
     const QString original = *text;
@@ -105,37 +126,43 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
         .then(&service_,
               [self, original, config](const SanitizeResult& result) {
                 self->service_.timings_.sanitized = self->clock_.elapsed();
-                if (!result.isSuccess()) return self->fail(InstantSanitizeOutcome::sanitizeFailed);
+                if (!result.isSuccess()) {
+                  return self->fail(InstantSanitizeOutcome::sanitizeFailed,
+                                    sanitizeFailedNotice(result.failure().message));
+                }
                 const SanitizeSuccess& ok = result.success();
-                self->present(InstantSanitizePayload{original, ok.markdown, ok.redactions, config.deepScan});
+                // The chip claims names were looked for; only true with a
+                // name model in the engine.
+                const bool names = config.deepScan && self->service_.namesDetected_();
+                self->present(InstantSanitizePayload{original, ok.markdown, ok.redactions, names, {}});
               })
-        .onFailed(&service_, [self] { self->fail(InstantSanitizeOutcome::sanitizeFailed); });
+        .onFailed(&service_, [self] {
+          self->fail(InstantSanitizeOutcome::sanitizeFailed, sanitizeFailedNotice(QString()));
+        });
   }
 
   void present(const InstantSanitizePayload& payload) {
-    auto self = shared_from_this();
     // The clipboard keeps the copied selection; the capture stays until the
-    // pop-up reports what the user did.
+    // pop-up reports what the user did, and with it what to put back.
+    service_.pending_ = Pending{previous_, payload.sanitized};
+    auto self = shared_from_this();
     service_.presenter_(payload)
         .then(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); })
         .onFailed(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); });
   }
 
-  void fail(InstantSanitizeOutcome outcome) {
-    restoreClipboard();
+  // The copied selection must not stay on the clipboard unsanitized, and the
+  // user is told why nothing came up.
+  void fail(InstantSanitizeOutcome outcome, const QString& notice) {
+    // A clipboard without text that the copy left alone (an image, say)
+    // stays as it is.
+    if (previous_ || current_ || sawText_) service_.restoreClipboard(previous_);
     auto self = shared_from_this();
-    service_.desktop_.cancelCapture().then(&service_, [self, outcome] { self->done(outcome); });
-  }
-
-  void restoreClipboard() {
-    if (!previous_ || previous_->isEmpty()) return;
-    if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
-      try {
-        clipboard->setText(*previous_);
-      } catch (const std::exception& e) {
-        qCInfo(lcDesktop).noquote() << QStringLiteral("clipboard restore failed: ") + exceptionMessage(e);
-      }
-    }
+    service_.desktop_.cancelCapture().then(&service_, [self, outcome, notice] {
+      self->service_.presenter_(InstantSanitizePayload::noticeOnly(notice))
+          .then(&self->service_, [self, outcome] { self->done(outcome); })
+          .onFailed(&self->service_, [self, outcome] { self->done(outcome); });
+    });
   }
 
   void done(InstantSanitizeOutcome outcome) {
@@ -147,8 +174,10 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
   DesktopHotkeyService& service_;
   QElapsedTimer clock_;
   QPromise<InstantSanitizeOutcome> promise_;
-  std::optional<QString> previous_;
+  std::optional<QString> current_;   // the clipboard's text at the press
+  std::optional<QString> previous_;  // what to put back
   bool copied_ = false;
+  bool sawText_ = false;  // a poll found text on the clipboard
 };
 
 DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegration& desktop, QObject* parent)
@@ -157,6 +186,10 @@ DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegrat
     return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
   };
   presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload.toJson()); };
+  namesDetected_ = [] {
+    static const bool available = FfiBridge::create().supportsDeepScan();
+    return available;
+  };
   bindPopupActions();
 }
 
@@ -230,6 +263,22 @@ void DesktopHotkeyService::bindPopupActions() {
                                                });
 }
 
+void DesktopHotkeyService::restoreClipboard(const std::optional<QString>& previous) {
+  ClipboardAccessService* clipboard = PlatformServices::instance().clipboard();
+  if (clipboard == nullptr) return;
+  try {
+    // A clipboard that held no text before holds none again; one that
+    // held an empty text gets it back.
+    if (previous) {
+      clipboard->setText(*previous);
+    } else {
+      clipboard->clear();
+    }
+  } catch (const std::exception& e) {
+    qCInfo(lcDesktop).noquote() << QStringLiteral("clipboard restore failed: ") + exceptionMessage(e);
+  }
+}
+
 QFuture<MethodResult> DesktopHotkeyService::handlePopupCall(const MethodCall& call) {
   if (call.method != u"action") {
     return WindowMessageHub::ready(
@@ -241,11 +290,23 @@ QFuture<MethodResult> DesktopHotkeyService::handlePopupCall(const MethodCall& ca
     if (const auto it = args.find("name"); it != args.end() && it->is_string()) name = it->get<std::string>();
   }
   if (name == "replace") {
+    // The paste takes whatever the clipboard holds: make sure it is the
+    // sanitized text, never the selection that was copied.
+    if (pending_) {
+      if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
+        clipboard->setText(pending_->sanitized);
+      }
+      pending_.reset();
+    }
     return desktop_.pasteIntoCapturedTarget().then(this, [](bool pasted) {
       return MethodResult::success(answerText(nlohmann::ordered_json(pasted)));
     });
   }
   if (name == "copied" || name == "closed") {
+    // Closed without a choice: the copied selection goes, the earlier
+    // clipboard comes back. Copied: the pop-up put the sanitized text there.
+    if (pending_ && name == "closed") restoreClipboard(pending_->previous);
+    pending_.reset();
     return desktop_.cancelCapture().then(this, [] {
       return MethodResult::success(answerText(nlohmann::ordered_json{{"ok", true}}));
     });

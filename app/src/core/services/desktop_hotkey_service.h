@@ -12,10 +12,14 @@
 // Preference "desktop_instant_sanitize_enabled" (bool, absent = true):
 // written only by setEnabled().
 //
-// Flow outcomes are values; nothing is shown for a failed capture or
-// sanitize. A press while a flow runs is dropped, not queued. The clipboard
-// text that was there before the press is put back when a flow fails (not
-// when it was empty, and not on success: the pop-up decides then).
+// Flow outcomes are values. A failed capture or sanitize puts the clipboard
+// back as it was before the press (its text, or nothing when it held no
+// text) and shows a notice in the pop-up instead of a result. On success
+// the copied selection stays on the clipboard until the pop-up reports:
+// "closed" puts the earlier clipboard back, "copied" leaves the sanitized
+// text, "replace" puts the sanitized text there before the paste, so the
+// copied original is never pasted. A press while a flow runs is dropped,
+// not queued.
 //
 // One per provider scope (main window only). GUI thread only.
 #pragma once
@@ -59,6 +63,7 @@ class DesktopHotkeyService : public QObject {
 
   using Sanitizer = std::function<QFuture<SanitizeResult>(QString text, SanitizeConfig config)>;
   using Presenter = std::function<QFuture<void>(const InstantSanitizePayload& payload)>;
+  using NamesDetected = std::function<bool()>;
 
   DesktopHotkeyService(ProviderScope& scope, DesktopIntegration& desktop, QObject* parent = nullptr);
 
@@ -78,6 +83,8 @@ class DesktopHotkeyService : public QObject {
   // Replaceable for tests and the benchmark.
   void setSanitizer(Sanitizer s) { sanitizer_ = std::move(s); }
   void setPresenter(Presenter p) { presenter_ = std::move(p); }
+  // Whether the engine finds names (by default: asks the engine once).
+  void setNamesDetected(NamesDetected n) { namesDetected_ = std::move(n); }
   [[nodiscard]] const InstantSanitizeTimings& lastTimings() const { return timings_; }
 
  Q_SIGNALS:
@@ -85,6 +92,12 @@ class DesktopHotkeyService : public QObject {
 
  private:
   class Flow;
+  // A result shown in the pop-up, waiting for the user's action.
+  struct Pending {
+    std::optional<QString> previous;  // the clipboard's text before the press
+    QString sanitized;
+  };
+  static void restoreClipboard(const std::optional<QString>& previous);
   void registerIfAllowed(const std::shared_ptr<QPromise<void>>& done);
   QFuture<MethodResult> handlePopupCall(const MethodCall& call);
 
@@ -95,6 +108,8 @@ class DesktopHotkeyService : public QObject {
   bool running_ = false;
   Sanitizer sanitizer_;
   Presenter presenter_;
+  NamesDetected namesDetected_;
+  std::optional<Pending> pending_;
   InstantSanitizeTimings timings_;
 };
 

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 #include <QPromise>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "pellorin/app/atomic_file.h"
 #include "pellorin/app/platform_services.h"
 
 namespace pellorin {
@@ -24,7 +24,7 @@ QThreadPool& writerPool() {
 SaveOutcome writeChosen(const QString& path, const QByteArray& bytes, bool overwrite) {
   if (path.isEmpty()) return {std::nullopt, SaveResult::cancelled, {}};
   if (!overwrite && DocumentExportService::existsNonEmpty(path)) return {path, SaveResult::fileExists, {}};
-  if (auto error = DocumentExportService::writeAtomically(path, bytes)) return {path, SaveResult::failed, *error};
+  if (auto error = writeFileAtomically(path, bytes)) return {path, SaveResult::failed, *error};
   return {path, SaveResult::saved, {}};
 }
 
@@ -39,9 +39,9 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
   });
 }
 
-QFuture<bool> share(const QList<SharedFile>& files) {
+QFuture<ShareOutcome> share(const QList<SharedFile>& files) {
   ShareService* service = PlatformServices::instance().share();
-  if (service == nullptr || files.isEmpty()) return QtFuture::makeReadyFuture(false);
+  if (service == nullptr || files.isEmpty()) return QtFuture::makeReadyFuture(ShareOutcome::failed());
   return service->shareFiles(files);
 }
 
@@ -63,21 +63,6 @@ QString DocumentExportService::joinPath(const QString& folder, const QString& na
   return folder.endsWith(QLatin1Char('/')) ? folder + base : folder + QLatin1Char('/') + base;
 }
 
-std::optional<QString> DocumentExportService::writeAtomically(const QString& path, const QByteArray& bytes) {
-  const QString name = QFileInfo(path).fileName();
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return QStringLiteral("Could not save %1: %2.").arg(name, file.errorString());
-  }
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("Could not save %1: %2.").arg(name, reason);
-  }
-  if (!file.commit()) return QStringLiteral("Could not save %1: %2.").arg(name, file.errorString());
-  return std::nullopt;
-}
-
 QFuture<SaveOutcome> DocumentExportService::saveAsMarkdown(const QString& markdown) const {
   return saveThroughDialog(QLatin1String(kMarkdownDialogTitle), QLatin1String(kDefaultMarkdownName),
                            {QStringLiteral("md")}, markdown.toUtf8());
@@ -96,18 +81,28 @@ QFuture<SaveOutcome> DocumentExportService::overwriteBytes(const QString& path, 
   return QtConcurrent::run(&writerPool(), [path, bytes] { return writeChosen(path, bytes, true); });
 }
 
-QFuture<bool> DocumentExportService::shareMarkdown(const QString& markdown) const {
+QFuture<ShareOutcome> DocumentExportService::shareMarkdown(const QString& markdown) const {
   return share({{QLatin1String(kDefaultMarkdownName), markdown.toUtf8(), QLatin1String(kMarkdownMimeType)}});
 }
 
-QFuture<bool> DocumentExportService::shareBytes(const QByteArray& bytes, const QString& name) const {
+QFuture<ShareOutcome> DocumentExportService::shareBytes(const QByteArray& bytes, const QString& name) const {
   return share({{name, bytes, QLatin1String(kMarkdownMimeType)}});
 }
 
-QFuture<bool> DocumentExportService::shareFiles(const QList<ExportFile>& files) const {
+QFuture<ShareOutcome> DocumentExportService::shareFiles(const QList<ExportFile>& files) const {
   QList<SharedFile> shared;
   for (const ExportFile& f : files) shared.append({f.name, f.bytes, QLatin1String(kMarkdownMimeType)});
   return share(shared);
+}
+
+QString DocumentExportService::shareMessage(const ShareOutcome& outcome) {
+  if (outcome.shared) {
+    return outcome.place.isEmpty()
+               ? QStringLiteral("Shared.")
+               : QStringLiteral("The shared files are in %1, opened in your file manager.").arg(outcome.place);
+  }
+  const QString failed = QStringLiteral("Could not open the share sheet. Please try again.");
+  return outcome.error.isEmpty() ? failed : failed + QLatin1Char(' ') + outcome.error;
 }
 
 QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files, bool overwrite) const {
@@ -124,7 +119,7 @@ QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<Expor
       }
     }
     for (const ExportFile& f : files) {
-      if (auto error = writeAtomically(joinPath(folder, f.name), f.bytes)) {
+      if (auto error = writeFileAtomically(joinPath(folder, f.name), f.bytes)) {
         return SaveOutcome{folder, SaveResult::failed, *error};
       }
     }

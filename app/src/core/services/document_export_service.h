@@ -8,8 +8,8 @@
 //                         case SaveResult::failed: showError(o.error); case SaveResult::cancelled: break; }
 //   });
 //
-// Files are written atomically (QSaveFile, on a worker thread): a failed
-// write leaves any earlier file as it was. A write that fails is `failed`
+// Files are written with writeFileAtomically (on a worker thread): a
+// failed write leaves any earlier file as it was. A write that fails is `failed`
 // with the reason, never `cancelled`: the user must not believe a file was
 // saved, or silently lose the chance to retry. A non-empty file at the
 // chosen path is never replaced without the caller's overwrite call.
@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "core/providers/provider_scope.h"
+#include "pellorin/app/platform_services.h"
 
 namespace pellorin {
 
@@ -58,10 +59,15 @@ class DocumentExportService {
                                                const QString& fileName) const;
   [[nodiscard]] QFuture<SaveOutcome> overwriteBytes(const QString& path, const QByteArray& bytes) const;
 
-  // True when the files were handed over; false on any failure.
-  [[nodiscard]] QFuture<bool> shareMarkdown(const QString& markdown) const;
-  [[nodiscard]] QFuture<bool> shareBytes(const QByteArray& bytes, const QString& name) const;
-  [[nodiscard]] QFuture<bool> shareFiles(const QList<ExportFile>& files) const;
+  // Whether the files were handed over and where the user finds them; not
+  // shared on any failure (an empty list included).
+  [[nodiscard]] QFuture<ShareOutcome> shareMarkdown(const QString& markdown) const;
+  [[nodiscard]] QFuture<ShareOutcome> shareBytes(const QByteArray& bytes, const QString& name) const;
+  [[nodiscard]] QFuture<ShareOutcome> shareFiles(const QList<ExportFile>& files) const;
+  // What a finished share tells the user: where the files are, or
+  // "Could not open the share sheet. Please try again." followed by the
+  // reason when the platform gave one.
+  [[nodiscard]] static QString shareMessage(const ShareOutcome& outcome);
 
   // Lets the user choose a folder and writes every file into it, in order.
   // Unless `overwrite`, answers fileExists and writes nothing when any
@@ -69,8 +75,6 @@ class DocumentExportService {
   // before it stay, and the answer is `failed`.
   [[nodiscard]] QFuture<SaveOutcome> saveAllToDirectory(const QList<ExportFile>& files, bool overwrite = false) const;
 
-  // Writes the bytes atomically; the error text when that fails.
-  [[nodiscard]] static std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes);
   // A folder path joined with the base name of `name`, with exactly one
   // slash between.
   [[nodiscard]] static QString joinPath(const QString& folder, const QString& name);

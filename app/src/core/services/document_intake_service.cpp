@@ -7,6 +7,13 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/services/input_limits.h"
 #include "pellorin/app/platform_services.h"
 
 namespace pellorin {
@@ -26,6 +33,10 @@ QThreadPool& intakePool() {
 
 QString readFailure(const QString& path, const QString& reason) {
   return QStringLiteral("Could not read %1: %2").arg(DocumentIntakeService::displayName(path), reason);
+}
+
+QString tooLarge(const QString& path) {
+  return readFailure(path, QStringLiteral("the file is larger than the %1 limit.").arg(inputLimitText()));
 }
 
 }  // namespace
@@ -51,14 +62,37 @@ std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString
   const QFileInfo info(path);
   if (!info.exists()) return std::unexpected(readFailure(path, QStringLiteral("the file no longer exists.")));
   if (info.isDir()) return std::unexpected(readFailure(path, QStringLiteral("it is a folder, not a file.")));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Opened without blocking and judged by what was opened, not by the name:
+  // a FIFO would hold the reading thread until someone writes to it, and a
+  // device such as /dev/zero never ends.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::unexpected(readFailure(path, qt_error_string(errno) + QLatin1Char('.')));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
   }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::unexpected(readFailure(path, qt_error_string(errno) + QLatin1Char('.')));
+  if (!S_ISREG(st.st_mode)) return std::unexpected(readFailure(path, QStringLiteral("it is not a regular file.")));
+  if (st.st_size > kMaxInputBytes) return std::unexpected(tooLarge(path));
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The size is checked again while reading: the file may grow meanwhile,
+  // and some files (in /proc) report no size at all.
+  QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(st.st_size));
+  for (;;) {
+    const qint64 room = kMaxInputBytes + 1 - bytes.size();
+    if (room <= 0) break;
+    const qint64 chunk = qMin(room, qMax<qint64>(bytes.capacity() - bytes.size(), qint64{1} << 16));
+    const qsizetype before = bytes.size();
+    bytes.resize(before + static_cast<qsizetype>(chunk));
+    const qint64 got = file.read(bytes.data() + before, chunk);
+    if (got < 0) return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
+    bytes.resize(before + static_cast<qsizetype>(got));
+    if (got == 0) break;
   }
+  if (bytes.size() > kMaxInputBytes) return std::unexpected(tooLarge(path));
   return bytes;
 }
 
@@ -97,8 +131,8 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
 
 IntakeResult DocumentIntakeService::readDocument(const QString& path) {
   auto bytes = readFile(path);
-  if (!bytes) return {std::nullopt, bytes.error()};
-  return {fromFile(std::move(*bytes), displayName(path), path), std::nullopt};
+  if (!bytes) return {std::nullopt, bytes.error(), path};
+  return {fromFile(std::move(*bytes), displayName(path), path), std::nullopt, path};
 }
 
 QFuture<IntakeResult> DocumentIntakeService::fromSharedPath(const QString& path) const {
@@ -106,14 +140,18 @@ QFuture<IntakeResult> DocumentIntakeService::fromSharedPath(const QString& path)
   return QtConcurrent::run(&intakePool(), [path] { return readDocument(path); });
 }
 
-QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
+QFuture<QString> DocumentIntakeService::pickPath() const {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
-  if (dialogs == nullptr) return QtFuture::makeReadyFuture(IntakeResult::cancel());
-  return dialogs->openFiles({QString(), acceptedExtensions(), false})
-      .then(&intakePool(), [](const QStringList& files) {
-        if (files.size() != 1) return IntakeResult::cancel();
-        return readDocument(files.first());
-      });
+  if (dialogs == nullptr) return QtFuture::makeReadyFuture(QString());
+  return dialogs->openFiles({QStringLiteral("Open File"), acceptedExtensions(), false})
+      .then([](const QStringList& files) { return files.size() == 1 ? files.first() : QString(); });
+}
+
+QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
+  return pickPath().then(&intakePool(), [](const QString& path) {
+    if (path.isEmpty()) return IntakeResult::cancel();
+    return readDocument(path);
+  });
 }
 
 QFuture<QList<IntakeResult>> DocumentIntakeService::pickFiles(int limit) const {

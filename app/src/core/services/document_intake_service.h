@@ -11,9 +11,10 @@
 //
 // Reading and classifying run on a worker thread; the futures finish
 // there, so continue with .then(context, ...) to get back to the GUI.
-// Nothing here limits a file's size (the engine does). A file that cannot
-// be read (vanished, no permission, a folder) is an error result naming the
-// file and the reason, never an empty document. A text file that is not
+// A file that cannot be read (vanished, no permission, a folder, a FIFO or
+// device, larger than kMaxInputBytes) is an error result naming the file
+// and the reason ("Could not read <name>: <reason>"), never an empty
+// document; the size is checked before the content is read. A text file that is not
 // valid UTF-8 is a `text` document without text (the caller reports it).
 //
 // Thread safety: the service is a constant; pickFile/pickFiles on the GUI
@@ -37,6 +38,7 @@ namespace pellorin {
 struct IntakeResult {
   std::optional<SourceDocument> document;
   std::optional<QString> error;  // "Could not read report.pdf: the file no longer exists."
+  QString path;                  // the file that was read (or failed to), when there was one
 
   [[nodiscard]] bool cancelled() const { return !document && !error; }
   [[nodiscard]] static IntakeResult cancel() { return {}; }
@@ -49,6 +51,10 @@ class DocumentIntakeService {
 
   // One file; cancelled when the dialog is cancelled or returns other than one file.
   [[nodiscard]] QFuture<IntakeResult> pickFile() const;
+  // The open dialog alone, for a caller that reads the file itself (as part
+  // of its own run): the one chosen path, empty when cancelled or when the
+  // dialog returns other than one file. Finishes on the GUI thread.
+  [[nodiscard]] QFuture<QString> pickPath() const;
   // Up to `limit` files in the dialog's order; empty when cancelled.
   [[nodiscard]] QFuture<QList<IntakeResult>> pickFiles(int limit) const;
   // A dropped or shared path; cancelled for an empty path.
@@ -62,7 +68,8 @@ class DocumentIntakeService {
   // there are none), classified by content.
   [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
                                                std::optional<QString> path);
-  // The whole file, or the reason it could not be read.
+  // The whole file, or the reason it could not be read: only regular files
+  // of at most kMaxInputBytes are read.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
   // The same without the reason, for workers that only need the bytes.
   [[nodiscard]] static std::optional<QByteArray> readFileBytes(const QString& path);

@@ -11,8 +11,14 @@
 
 namespace pellorin {
 
+// The engine takes the allowlist as one text with an entry per line, so an
+// entry holding a line break could never be matched as typed.
+[[nodiscard]] bool hasLineBreak(const QString& entry);
+// What the entry dialog says when it refuses such an entry.
+[[nodiscard]] QString allowlistLineBreakMessage();
+
 // The list with `answer` trimmed at the end; the list unchanged when the
-// trimmed answer is empty or already present.
+// trimmed answer is empty, already present or holds a line break.
 [[nodiscard]] QStringList allowlistWithEntry(const QStringList& list, const QString& answer);
 // The list without any entry equal to `value`.
 [[nodiscard]] QStringList allowlistWithout(const QStringList& list, const QString& value);

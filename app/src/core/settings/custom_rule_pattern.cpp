@@ -1,24 +1,18 @@
 #include "core/settings/custom_rule_pattern.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <cstdint>
 #include <expected>
-#include <memory>
 #include <string>
 
-#include "pellorin_common/pcre2_handles.h"
+#include "pellorin_common/user_pattern_search.h"
 
 namespace pellorin {
 namespace {
 
-// The engine's bounds and handles for user patterns, so the tester refuses
-// exactly what a sanitize call would stop on.
-using common::kUserPatternDepthLimit;
-using common::kUserPatternHeapLimitKiB;
-using common::kUserPatternJitStack;
-using common::kUserPatternMatchLimit;
-using CodePtr = common::Pcre2CodePtr;
+using common::Pcre2CodePtr;
 
 QString pcre2Message(int code) {
   PCRE2_UCHAR buf[256];
@@ -27,11 +21,11 @@ QString pcre2Message(int code) {
   return QString::fromUtf8(reinterpret_cast<const char*>(buf), n);
 }
 
-std::expected<CodePtr, QString> compile(const QByteArray& pattern) {
+std::expected<Pcre2CodePtr, QString> compile(const QByteArray& pattern, std::uint32_t options = PCRE2_UCP) {
   int err = 0;
   PCRE2_SIZE offset = 0;
-  CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), pattern.size(),
-                             PCRE2_UTF | PCRE2_UCP, &err, &offset, nullptr));
+  Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), pattern.size(),
+                                  PCRE2_UTF | options, &err, &offset, nullptr));
   if (!code) return std::unexpected(pcre2Message(err) + QStringLiteral(" at offset %1").arg(offset));
   (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
   return code;
@@ -44,6 +38,27 @@ std::size_t sequenceLength(unsigned char lead) {
   if (lead >= 0xC0) return 2;
   return 1;
 }
+
+// Turns rising UTF-8 byte offsets of one text into UTF-16 offsets, walking
+// the text once.
+class Utf16Offsets {
+ public:
+  explicit Utf16Offsets(const QByteArray& utf8) : utf8_(utf8) {}
+
+  qsizetype at(std::size_t byte) {
+    while (byte_ < byte && byte_ < static_cast<std::size_t>(utf8_.size())) {
+      const std::size_t n = sequenceLength(static_cast<unsigned char>(utf8_[static_cast<qsizetype>(byte_)]));
+      units_ += n == 4 ? 2 : 1;
+      byte_ += n;
+    }
+    return units_;
+  }
+
+ private:
+  const QByteArray& utf8_;
+  std::size_t byte_ = 0;
+  qsizetype units_ = 0;
+};
 
 }  // namespace
 
@@ -58,55 +73,79 @@ CustomPatternCheck checkCustomRulePattern(const QString& pattern) {
   return {true, {}};
 }
 
-CustomRulePreview previewCustomRule(const QString& pattern, const QString& sample) {
-  CustomRulePreview preview{0, sample, {}};
-  if (!checkCustomRulePattern(pattern).valid) return preview;
-  auto code = compile(pattern.trimmed().toUtf8());
-  if (!code) return preview;
+std::expected<CustomRuleMatches, QString> findCustomRuleMatches(const QString& pcrePattern, const QString& subject,
+                                                                bool unicodeProperties) {
+  auto code = compile(pcrePattern.toUtf8(),
+                      common::kUserPatternCompileOptions | (unicodeProperties ? PCRE2_UCP : 0u));
+  if (!code) return std::unexpected(code.error());
 
-  common::Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code->get(), nullptr));
-  common::Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
-  common::Pcre2JitStackPtr stack(pcre2_jit_stack_create(32 * 1024, kUserPatternJitStack, nullptr));
-  if (!data || !context) return preview;
+  CustomRuleMatches found;
+  const common::Pcre2MatchDataPtr data(pcre2_match_data_create_from_pattern(code->get(), nullptr));
+  const common::Pcre2MatchContextPtr context(pcre2_match_context_create(nullptr));
+  const common::Pcre2JitStackPtr stack(pcre2_jit_stack_create(32 * 1024, common::kUserPatternJitStack, nullptr));
+  if (!data || !context) {
+    found.limitError = pcre2Message(PCRE2_ERROR_NOMEMORY);
+    return found;
+  }
   if (stack) pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
-  pcre2_set_match_limit(context.get(), kUserPatternMatchLimit);
-  pcre2_set_depth_limit(context.get(), kUserPatternDepthLimit);
-  pcre2_set_heap_limit(context.get(), kUserPatternHeapLimitKiB);
 
-  const QByteArray subject = sample.toUtf8();
-  const auto* bytes = reinterpret_cast<PCRE2_SPTR>(subject.constData());
-  const auto size = static_cast<std::size_t>(subject.size());
-  QByteArray out;
-  std::size_t copied = 0;  // subject bytes already in `out`
+  const QByteArray utf8 = subject.toUtf8();
+  const auto* bytes = reinterpret_cast<PCRE2_SPTR>(utf8.constData());
+  const auto size = static_cast<std::size_t>(utf8.size());
+  common::UserPatternBudget budget(size);
+  Utf16Offsets offsets(utf8);
   std::size_t from = 0;
   std::optional<std::size_t> lastEnd;
-  int count = 0;
   while (from <= size) {
-    const int rc = pcre2_match(code->get(), bytes, size, from, 0, data.get(), context.get());
+    common::apply_user_pattern_limits(context.get(), budget);
+    // QString::toUtf8 writes well-formed UTF-8 only.
+    const int rc = pcre2_match(code->get(), bytes, size, from, PCRE2_NO_UTF_CHECK, data.get(), context.get());
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) {
-      preview.limitError = QStringLiteral("This pattern hit a search limit on the sample text (") + pcre2Message(rc) +
-                           QStringLiteral("); the engine would refuse it.");
-      return preview;
+      found.limitError = rc == PCRE2_ERROR_CALLOUT && budget.spent()
+                             ? QString::fromUtf8(common::kUserPatternBudgetMessage.data(),
+                                                 static_cast<qsizetype>(common::kUserPatternBudgetMessage.size()))
+                             : pcre2Message(rc);
+      return found;
     }
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.get());
     const std::size_t start = ov[0], end = ov[1];
     if (start == end && lastEnd && *lastEnd == end) {
       // An empty match glued to the previous one: step over a character.
       if (start >= size) break;
-      from = start + sequenceLength(static_cast<unsigned char>(subject[static_cast<qsizetype>(start)]));
+      from = start + sequenceLength(static_cast<unsigned char>(utf8[static_cast<qsizetype>(start)]));
       continue;
     }
-    ++count;
-    out.append(subject.constData() + copied, static_cast<qsizetype>(start - copied));
-    out.append("[CUSTOM_" + QByteArray::number(count) + "]");
-    copied = end;
+    const qsizetype first = offsets.at(start);
+    found.spans.append({first, offsets.at(end)});
     lastEnd = end;
     from = end;
   }
-  out.append(subject.constData() + copied, static_cast<qsizetype>(size - copied));
+  return found;
+}
+
+CustomRulePreview previewCustomRule(const QString& pattern, const QString& sample) {
+  CustomRulePreview preview{0, sample, {}};
+  if (!checkCustomRulePattern(pattern).valid) return preview;
+  const auto found = findCustomRuleMatches(pattern.trimmed(), sample, /*unicodeProperties=*/true);
+  if (!found) return preview;
+  if (!found->limitError.isEmpty()) {
+    preview.limitError = QStringLiteral("This pattern hit a search limit on the sample text (") + found->limitError +
+                         QStringLiteral("); the engine would refuse it.");
+    return preview;
+  }
+  QString out;
+  qsizetype copied = 0;
+  int count = 0;
+  for (const auto& [start, end] : found->spans) {
+    ++count;
+    out += QStringView(sample).sliced(copied, start - copied);
+    out += QStringLiteral("[CUSTOM_%1]").arg(count);
+    copied = end;
+  }
+  out += QStringView(sample).sliced(copied);
   preview.matches = count;
-  preview.redacted = QString::fromUtf8(out);
+  preview.redacted = out;
   return preview;
 }
 
@@ -115,6 +154,24 @@ std::optional<QString> joinedCustomPatternError(const SanitizeConfig& config) {
   if (!joined) return std::nullopt;
   if (auto code = compile(joined->toUtf8()); !code) return code.error();
   return std::nullopt;
+}
+
+std::optional<QString> customRuleClashMessage(const SanitizeConfig& next, const QString& ruleName) {
+  const std::optional<QString> error = joinedCustomPatternError(next);
+  if (!error) return std::nullopt;
+  QString name = ruleName;
+  if (name.isEmpty()) {
+    SanitizeConfig prefix = next;
+    prefix.customRules.clear();
+    for (const CustomPiiRule& rule : next.customRules) {
+      prefix.customRules.append(rule);
+      if (rule.enabled && joinedCustomPatternError(prefix)) {
+        name = rule.name;
+        break;
+      }
+    }
+  }
+  return QStringLiteral("Rule \"%1\" clashes with another rule: %2").arg(name, *error);
 }
 
 }  // namespace pellorin

@@ -49,6 +49,13 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   field->setObjectName(QStringLiteral("allowlistEntryField"));
   field->setPlaceholderText(QStringLiteral("jane.doe@example.com or @example.com"));
   column->addWidget(field);
+  auto* error = new QLabel(content);
+  error->setObjectName(QStringLiteral("allowlistEntryError"));
+  error->setTextFormat(Qt::PlainText);
+  error->setStyleSheet(QStringLiteral("color: #D93025; font-size: 12px;"));
+  error->setWordWrap(true);
+  error->hide();
+  column->addWidget(error);
   auto* help = new QLabel(kHelp, content);
   help->setProperty("textStyle", QStringLiteral("muted"));
   help->setWordWrap(true);
@@ -67,7 +74,18 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   buttons->addWidget(add);
   column->addLayout(buttons);
   QObject::connect(cancel, &QPushButton::clicked, modal, &AdaptiveModal::dismiss);
-  QObject::connect(add, &QPushButton::clicked, modal, [modal, field] { modal->answer(field->text().trimmed()); });
+  QObject::connect(add, &QPushButton::clicked, modal, [modal, field, error] {
+    const QString entry = field->text().trimmed();
+    // Refused here, where the user can still mend it: the engine would
+    // never see such an entry.
+    if (hasLineBreak(entry)) {
+      error->setText(allowlistLineBreakMessage());
+      error->show();
+      return;
+    }
+    modal->answer(entry);
+  });
+  QObject::connect(field, &QLineEdit::textEdited, error, &QWidget::hide);
   QObject::connect(field, &QLineEdit::returnPressed, add, &QPushButton::click);
   QTimer::singleShot(0, field, [field] { field->setFocus(); });
   return content;
@@ -146,6 +164,7 @@ void AllowlistScreen::rebuild() {
       texts->setSpacing(2);
       auto* value = new QLabel(entry, row);
       value->setObjectName(QStringLiteral("allowlistValue"));
+      value->setTextFormat(Qt::PlainText);
       value->setTextInteractionFlags(Qt::TextSelectableByMouse);
       texts->addWidget(value);
       auto* kind = new QLabel(domain ? QStringLiteral("Whole domain") : QStringLiteral("Exact value"), row);

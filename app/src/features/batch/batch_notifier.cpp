@@ -3,6 +3,8 @@
 
 #include <QPointer>
 
+#include "core/services/extraction_route.h"
+
 #include <exception>
 #include <functional>
 
@@ -41,24 +43,30 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   bool isPdf() const { return document_.kind == SourceDocumentKind::pdf; }
 
   void begin() {
-    if (document_.text) return succeed(*document_.text);
-    if (document_.kind == SourceDocumentKind::image) {
-      return ocr(std::nullopt, [this](const QString& t) { succeed(t); },
-                 [this] { fail(QStringLiteral("On-device OCR could not find readable text in %1.").arg(name())); });
-    }
-    if (services().isStub()) {
-      const QString needsEngine =
-          QStringLiteral("%1 is a %2 file. Real parsing needs the native engine, which is not bundled in this build.")
-              .arg(name(), pellorin::name(document_.kind).toLower());
-      if (!isPdf()) return fail(needsEngine);
-      return ocr(document_.bytes, [this](const QString& t) { succeed(t); }, [this, needsEngine] { fail(needsEngine); });
+    switch (extractionRoute(document_, services().isStub())) {
+      case ExtractionRoute::ownText:
+        return succeed(*document_.text);
+      case ExtractionRoute::recognizeImage:
+        return ocr(std::nullopt, [this](const QString& t) { succeed(t); },
+                   [this] { fail(QStringLiteral("On-device OCR could not find readable text in %1.").arg(name())); });
+      case ExtractionRoute::engineMissing: {
+        // Without the engine a PDF may still be a scan that recognition reads.
+        const QString needsEngine =
+            QStringLiteral("%1 is a %2 file. Real parsing needs the native engine, which is not bundled in this build.")
+                .arg(name(), pellorin::name(document_.kind).toLower());
+        if (!isPdf()) return fail(needsEngine);
+        return ocr(document_.bytes, [this](const QString& t) { succeed(t); }, [this, needsEngine] { fail(needsEngine); });
+      }
+      case ExtractionRoute::engineBytes:
+        break;
     }
     if (!document_.bytes && hasPath(document_)) {
       auto self = shared_from_this();
-      services().readFileBytes(*document_.path).then(&owner_, [self](QFuture<std::optional<QByteArray>> f) {
+      services().readFileBytes(*document_.path).then(&owner_, [self](QFuture<std::expected<QByteArray, QString>> f) {
         self->guarded([&] {
-          const std::optional<QByteArray> bytes = f.result();
-          if (!bytes || bytes->isEmpty()) return self->fail(QStringLiteral("Could not read %1.").arg(self->name()));
+          const std::expected<QByteArray, QString> bytes = f.result();
+          if (!bytes) return self->fail(bytes.error());
+          if (bytes->isEmpty()) return self->fail(QStringLiteral("Could not read %1: the file is empty.").arg(self->name()));
           self->runEngine(*bytes);
         });
       });
@@ -86,7 +94,9 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
       return succeed(candidate);
     }
     const SanitizeFailure failure = result.failure();
-    if (failure.code == SanitizeErrorCode::scannedPdfNeedsOcr || isPdf()) {
+    // A scan needs recognition; any other PDF the engine could not read gets
+    // the same chance before the item fails.
+    if (needsScanRecognition(result) || isPdf()) {
       return ocr(bytes, [this](const QString& t) { succeed(t); }, [this, failure] { fail(failure.message); });
     }
     fail(failure.message);
@@ -168,17 +178,39 @@ SourceDocument BatchNotifier::stageDocument(const SourceDocument& d) {
 }
 
 QFuture<void> BatchNotifier::addFiles(const QList<SourceDocument>& documents) {
+  QList<IntakeResult> results;
+  for (const SourceDocument& d : documents) results.append({d, std::nullopt, d.path.value_or(QString())});
+  return addIntake(results);
+}
+
+QFuture<void> BatchNotifier::addIntake(const QList<IntakeResult>& results) {
   const int count = static_cast<int>(value().items.size());
-  if (documents.isEmpty() || count >= kBatchLimit) return readyVoid();
+  if (results.isEmpty() || count >= kBatchLimit) return readyVoid();
   QList<BatchItem> items = value().items;
-  for (const SourceDocument& candidate : documents.mid(0, kBatchLimit - count)) {
+  const qsizetype considered = std::min<qsizetype>(results.size(), kBatchLimit - count);
+  for (qsizetype i = 0; i < considered; ++i) {
+    const IntakeResult& result = results.at(i);
+    if (result.cancelled()) continue;
+    // A file that could not be read stays in the list as a failed item with
+    // its reason, instead of vanishing from the batch without a word.
+    SourceDocument candidate;
+    if (result.document) {
+      candidate = *result.document;
+    } else {
+      const QString& path = result.path;
+      const QString fileName = DocumentIntakeService::displayName(path);
+      candidate = {fileName, sniffDocumentKind(std::nullopt, fileName), path, std::nullopt, std::nullopt, std::nullopt};
+    }
     const bool duplicate = std::any_of(items.begin(), items.end(),
-                                       [&](const BatchItem& i) { return isSameFile(i.document, candidate); });
+                                       [&](const BatchItem& item) { return isSameFile(item.document, candidate); });
     if (duplicate) continue;
     BatchItem item;
     item.id = nextId_++;
     item.document = stageDocument(candidate);
-    if (item.document.text) {
+    if (result.error) {
+      item.status = BatchItemStatus::failed;
+      item.errorMessage = *result.error;
+    } else if (item.document.text) {
       item.status = BatchItemStatus::ready;
       item.extractedText = item.document.text;
     } else {
@@ -194,7 +226,8 @@ QFuture<void> BatchNotifier::addFiles(const QList<SourceDocument>& documents) {
 struct BatchNotifier::DropRead {
   QPromise<void> promise;
   QStringList paths;
-  QList<SourceDocument> documents;
+  qsizetype next = 0;
+  QList<IntakeResult> results;
 };
 
 QFuture<void> BatchNotifier::addDroppedPaths(const QStringList& paths) {
@@ -210,20 +243,23 @@ QFuture<void> BatchNotifier::addDroppedPaths(const QStringList& paths) {
 
 // Paths are read one after another, in order, then added together.
 void BatchNotifier::readNextDroppedPath(const std::shared_ptr<DropRead>& read) {
-  if (read->paths.isEmpty()) {
-    if (read->documents.isEmpty()) return read->promise.finish();
-    addFiles(read->documents).then(this, [read](QFuture<void>) { read->promise.finish(); });
+  if (read->next >= read->paths.size()) {
+    addIntake(read->results).then(this, [read](QFuture<void>) { read->promise.finish(); });
     return;
   }
-  services_->fromSharedPath(read->paths.takeFirst())
-      .then(this, [this, read](QFuture<std::optional<SourceDocument>> f) {
-        try {
-          if (const std::optional<SourceDocument> d = f.result()) read->documents.append(*d);
-        } catch (...) {
-          // A path that cannot be read yields no document, like a vanished file.
-        }
-        readNextDroppedPath(read);
-      });
+  const QString path = read->paths.at(read->next++);
+  services_->fromSharedPath(path).then(this, [this, read, path](QFuture<IntakeResult> f) {
+    IntakeResult result;
+    try {
+      result = f.result();
+    } catch (...) {
+      result.error = QStringLiteral("Could not read %1: %2")
+                         .arg(DocumentIntakeService::displayName(path), exceptionText(std::current_exception()));
+    }
+    if (result.path.isEmpty()) result.path = path;
+    read->results.append(result);
+    readNextDroppedPath(read);
+  });
 }
 
 QFuture<void> BatchNotifier::pickFiles() {
@@ -232,15 +268,15 @@ QFuture<void> BatchNotifier::pickFiles() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();
-  services_->pickFiles(room).then(this, [this, promise](QFuture<QList<SourceDocument>> f) {
-    QList<SourceDocument> docs;
+  services_->pickFiles(room).then(this, [this, promise](QFuture<QList<IntakeResult>> f) {
+    QList<IntakeResult> results;
     try {
-      docs = f.result();
+      results = f.result();
     } catch (...) {
       // A picker that fails is a cancelled pick.
     }
-    if (docs.isEmpty()) return promise->finish();
-    addFiles(docs).then(this, [promise](QFuture<void>) { promise->finish(); });
+    if (results.isEmpty()) return promise->finish();
+    addIntake(results).then(this, [promise](QFuture<void>) { promise->finish(); });
   });
   return done;
 }

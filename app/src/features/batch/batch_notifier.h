@@ -85,6 +85,9 @@ class BatchNotifier final : public StateNotifier<BatchState> {
   class Job;
   struct DropRead;
 
+  // Appends documents, and failed reads as failed items with their reason,
+  // then runs the queue.
+  QFuture<void> addIntake(const QList<IntakeResult>& results);
   QFuture<void> processQueue();
   void runNext();
   void readNextDroppedPath(const std::shared_ptr<DropRead>& read);

@@ -18,6 +18,7 @@
 #include "shell/routes.h"
 #include "shell/views/app_icons.h"
 #include "shell/views/desktop_drop_target.h"
+#include "shell/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {
@@ -250,7 +251,7 @@ QWidget* BatchScreen::buildFileList() {
     QLabel* name = styledLabel(QString(), "", row);
     name->setObjectName(QStringLiteral("batchRowName"));
     name->setText(name->fontMetrics().elidedText(item.document.name, Qt::ElideRight, 520));
-    name->setToolTip(item.document.name);
+    setPlainToolTip(name, item.document.name);
     texts->addWidget(name);
     texts->addWidget(statusLine(item, c, row));
     h->addLayout(texts, 1);

@@ -19,12 +19,10 @@ namespace {
 // Extraction that never ends, so the picture holds an item at work.
 class StillServices final : public BatchServices {
  public:
-  QFuture<QList<SourceDocument>> pickFiles(int) override { return QtFuture::makeReadyFuture(QList<SourceDocument>()); }
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString&) override {
-    return QtFuture::makeReadyFuture(std::optional<SourceDocument>());
-  }
-  QFuture<std::optional<QByteArray>> readFileBytes(const QString&) override {
-    return QtFuture::makeReadyFuture(std::optional<QByteArray>());
+  QFuture<QList<IntakeResult>> pickFiles(int) override { return QtFuture::makeReadyFuture(QList<IntakeResult>()); }
+  QFuture<IntakeResult> fromSharedPath(const QString&) override { return QtFuture::makeReadyFuture(IntakeResult()); }
+  QFuture<std::expected<QByteArray, QString>> readFileBytes(const QString&) override {
+    return QtFuture::makeReadyFuture(std::expected<QByteArray, QString>());
   }
   bool isStub() const override { return false; }
   QFuture<SanitizeResult> extractBytes(const QByteArray&, const SanitizeConfig&) override {

@@ -10,21 +10,16 @@
 
 namespace pellorin {
 
-QFuture<QList<SourceDocument>> ScopeBatchServices::pickFiles(int limit) {
-  return scope_.read(documentIntakeProvider).pickFiles(limit).then([](const QList<IntakeResult>& results) {
-    QList<SourceDocument> docs;
-    for (const IntakeResult& r : results)
-      if (r.document) docs.append(*r.document);
-    return docs;
-  });
+QFuture<QList<IntakeResult>> ScopeBatchServices::pickFiles(int limit) {
+  return scope_.read(documentIntakeProvider).pickFiles(limit);
 }
 
-QFuture<std::optional<SourceDocument>> ScopeBatchServices::fromSharedPath(const QString& path) {
-  return scope_.read(documentIntakeProvider).fromSharedPath(path).then([](const IntakeResult& r) { return r.document; });
+QFuture<IntakeResult> ScopeBatchServices::fromSharedPath(const QString& path) {
+  return scope_.read(documentIntakeProvider).fromSharedPath(path);
 }
 
-QFuture<std::optional<QByteArray>> ScopeBatchServices::readFileBytes(const QString& path) {
-  return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFileBytes(path); });
+QFuture<std::expected<QByteArray, QString>> ScopeBatchServices::readFileBytes(const QString& path) {
+  return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFile(path); });
 }
 
 bool ScopeBatchServices::isStub() const { return scope_.read(ffiBridgeProvider).isStub(); }

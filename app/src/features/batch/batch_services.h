@@ -15,10 +15,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <expected>
 #include <memory>
 #include <optional>
 
 #include "core/providers/provider_scope.h"
+#include "core/services/document_intake_service.h"
 #include "shared/models/sanitize_config.h"
 #include "shared/models/sanitize_response.h"
 #include "shared/models/source_document.h"
@@ -29,12 +31,14 @@ class BatchServices {
  public:
   virtual ~BatchServices() = default;
 
-  // The multi-file picker, at most `limit` files; empty when cancelled.
-  [[nodiscard]] virtual QFuture<QList<SourceDocument>> pickFiles(int limit) = 0;
-  // A dropped path as a document; none when it yields nothing.
-  [[nodiscard]] virtual QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) = 0;
-  // The whole file; none when it cannot be read.
-  [[nodiscard]] virtual QFuture<std::optional<QByteArray>> readFileBytes(const QString& path) = 0;
+  // The multi-file picker, at most `limit` files in the dialog's order,
+  // each a document or the reason it could not be read; empty when
+  // cancelled.
+  [[nodiscard]] virtual QFuture<QList<IntakeResult>> pickFiles(int limit) = 0;
+  // A dropped path as a document, or the reason it could not be read.
+  [[nodiscard]] virtual QFuture<IntakeResult> fromSharedPath(const QString& path) = 0;
+  // The whole file, or "Could not read <name>: <reason>".
+  [[nodiscard]] virtual QFuture<std::expected<QByteArray, QString>> readFileBytes(const QString& path) = 0;
 
   // The engine library is missing: documents cannot be read by it.
   [[nodiscard]] virtual bool isStub() const = 0;
@@ -57,9 +61,9 @@ class ScopeBatchServices final : public BatchServices {
  public:
   explicit ScopeBatchServices(ProviderScope& scope) : scope_(scope) {}
 
-  QFuture<QList<SourceDocument>> pickFiles(int limit) override;
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) override;
-  QFuture<std::optional<QByteArray>> readFileBytes(const QString& path) override;
+  QFuture<QList<IntakeResult>> pickFiles(int limit) override;
+  QFuture<IntakeResult> fromSharedPath(const QString& path) override;
+  QFuture<std::expected<QByteArray, QString>> readFileBytes(const QString& path) override;
   bool isStub() const override;
   QFuture<SanitizeResult> extractBytes(const QByteArray& bytes, const SanitizeConfig& config) override;
   QFuture<QString> recognizeTextFromPath(const QString& path, const QStringList& languages) override;

@@ -169,11 +169,13 @@ void CustomPiiRulesScreen::rebuild() {
     texts->setSpacing(2);
     auto* name = new QLabel(rule.name, card);
     name->setObjectName(QStringLiteral("ruleName"));
+    name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;")
                             .arg((rule.enabled ? c.text : AppColors::withOpacity(c.text, 0.45)).name(QColor::HexArgb)));
     texts->addWidget(name);
     auto* pattern = new QLabel(QStringLiteral("r'%1'").arg(rule.pattern), card);
     pattern->setObjectName(QStringLiteral("rulePattern"));
+    pattern->setTextFormat(Qt::PlainText);
     QFont mono = AppTheme::font(TextStyle::code, this);
     mono.setPixelSize(std::max(10, mono.pixelSize() - 1));
     pattern->setFont(mono);
@@ -231,8 +233,8 @@ void CustomPiiRulesScreen::saveRule(const CustomPiiRule& rule) {
   // Rules that compile one by one can still clash once joined (two groups
   // of one name); the engine would then refuse every sanitize call.
   const SanitizeConfig next = config.value().copyWith({.useCustomPii = true, .customRules = rules});
-  if (const auto clash = joinedCustomPatternError(next)) {
-    showSnackBar(this, QStringLiteral("Rule \"%1\" clashes with another rule: %2").arg(rule.name, *clash));
+  if (const auto clash = customRuleClashMessage(next, rule.name)) {
+    showSnackBar(this, *clash);
     return;
   }
   config.set(next);
@@ -243,10 +245,22 @@ void CustomPiiRulesScreen::saveRule(const CustomPiiRule& rule) {
 void CustomPiiRulesScreen::toggleRule(const CustomPiiRule& rule) {
   auto& config = scope_.read(sanitizeConfigProvider);
   QList<CustomPiiRule> rules = config.value().customRules;
+  bool switchedOn = false;
   for (CustomPiiRule& r : rules) {
-    if (r.id == rule.id) r = r.copyWith(!r.enabled);
+    if (r.id != rule.id) continue;
+    r = r.copyWith(!r.enabled);
+    switchedOn = r.enabled;
   }
-  config.update([&](const SanitizeConfig& c) { return c.copyWith({.useCustomPii = true, .customRules = rules}); });
+  const SanitizeConfig next = config.value().copyWith({.useCustomPii = true, .customRules = rules});
+  // Switching a rule back on joins it with the others again, as saving does.
+  if (switchedOn) {
+    if (const auto clash = customRuleClashMessage(next, rule.name)) {
+      showSnackBar(this, *clash);
+      rebuild();  // the switch goes back to off
+      return;
+    }
+  }
+  config.set(next);
 }
 
 void CustomPiiRulesScreen::deleteRule(const CustomPiiRule& rule) {

@@ -84,6 +84,7 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   column->addWidget(pattern_);
   error_ = new QLabel(content);
   error_->setObjectName(QStringLiteral("rulePatternError"));
+  error_->setTextFormat(Qt::PlainText);
   error_->setWordWrap(true);
   error_->setStyleSheet(QStringLiteral("color: #D93025; font-size: 12px;"));
   column->addWidget(error_);
@@ -130,6 +131,7 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   boxColumn->addLayout(boxHead);
   redacted_ = new QLabel(box);
   redacted_->setObjectName(QStringLiteral("rulePreviewText"));
+  redacted_->setTextFormat(Qt::PlainText);  // the user's sample
   redacted_->setFont(AppTheme::font(TextStyle::code, modal));
   redacted_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   redacted_->setWordWrap(true);

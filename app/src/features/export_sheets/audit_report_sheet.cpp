@@ -16,7 +16,6 @@
 namespace pellorin {
 namespace {
 
-const QString kShareFailed = QStringLiteral("Could not open the share sheet. Please try again.");
 
 // Whether this build's engine recognises names; asked once per process.
 bool engineRecognisesNames() {
@@ -170,9 +169,9 @@ void AuditReportSheet::share() {
     const QByteArray md = AuditReportService::renderMarkdown(data).toUtf8();
     const QString name = AuditReportService::auditReportFileName(data.documentName, QDateTime::currentDateTime(), QStringLiteral("md"));
     QPointer<AuditReportSheet> self(this);
-    DocumentExportService{}.shareBytes(md, name).then(this, [self, done](bool shared) {
+    DocumentExportService{}.shareBytes(md, name).then(this, [self, done](const ShareOutcome& outcome) {
       done();
-      if (self && !shared) SnackBar::show(self, kShareFailed);
+      if (self) SnackBar::show(self, DocumentExportService::shareMessage(outcome));
     });
   });
 }

@@ -17,7 +17,6 @@
 namespace pellorin {
 namespace {
 
-const QString kShareFailed = QStringLiteral("Could not open the share sheet. Please try again.");
 
 QString sources(qsizetype n) { return n == 1 ? QStringLiteral("1 source") : QString::number(n) + QStringLiteral(" sources"); }
 
@@ -243,11 +242,14 @@ void NotebooklmExportSheet::saveAll() {
 void NotebooklmExportSheet::shareAll() {
   run([this](std::function<void()> done) {
     QPointer<NotebooklmExportSheet> self(this);
-    DocumentExportService{}.shareFiles(buildFiles()).then(this, [self, done](bool shared) {
+    QPointer<QWidget> host(host_);
+    DocumentExportService{}.shareFiles(buildFiles()).then(this, [self, host, done](const ShareOutcome& outcome) {
       done();
       if (!self) return;
-      if (shared) self->modal_->dismiss();
-      else SnackBar::show(self, kShareFailed);
+      const QString message = DocumentExportService::shareMessage(outcome);
+      if (!outcome.shared) return SnackBar::show(self, message);
+      if (host) SnackBar::show(host, message);
+      self->modal_->dismiss();
     });
   });
 }

@@ -14,6 +14,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/adaptive_modal.h"
+#include "shell/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {
@@ -84,7 +85,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
       auto* original = styledLabel({}, "label", row);
       original->setStyleSheet(QStringLiteral("font-size: 13px;"));
       original->setText(original->fontMetrics().elidedText(f.original, Qt::ElideRight, 460));
-      original->setToolTip(f.original);
+      setPlainToolTip(original, f.original);
       auto* replacement = styledLabel({}, "bodySmall", row);
       replacement->setText(replacement->fontMetrics().elidedText(f.replacement, Qt::ElideRight, 460));
       texts->addWidget(original);

@@ -1,27 +1,19 @@
 #include "features/inspector/inspector_engine.h"
 
-#include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/errors/exception_message.h"
+#include "core/services/document_intake_service.h"
 
 namespace pellorin {
-
-std::optional<QByteArray> readWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
-}
 
 SanitizeResult sanitizeDocumentInWorker(
     const SourceDocument& document, const SanitizeConfig& config,
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
-    const std::function<std::optional<QByteArray>(const QString&)>& readFile) {
+    const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile) {
   auto readFailure = [&](const QString& what) {
     return SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
                            QStringLiteral("Could not read %1: %2").arg(document.name, what)};
@@ -34,7 +26,9 @@ SanitizeResult sanitizeDocumentInWorker(
       return SanitizeFailure{SanitizeErrorCode::invalidRequest,
                              document.name + QStringLiteral(" has no readable bytes or file path.")};
     } else {
-      bytes = readFile(*document.path).value_or(QByteArray());
+      auto read = readFile(*document.path);
+      if (!read) return SanitizeFailure{SanitizeErrorCode::fileOpenFailed, read.error()};
+      bytes = std::move(*read);
     }
     return sanitizeBytes(bytes, config);
   } catch (...) {
@@ -58,7 +52,7 @@ QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument d
     const FfiBridge bridge = FfiBridge::create();
     return sanitizeDocumentInWorker(
         document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
-        readWholeFile);
+        DocumentIntakeService::readFile);
   });
 }
 

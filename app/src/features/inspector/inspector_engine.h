@@ -11,6 +11,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -40,16 +41,14 @@ class InspectorEngine {
 
 // What one document run does on its worker: the document's bytes, else the
 // file at its path, handed to a bridge of the worker's own. No bytes and no
-// path is invalidRequest; an exception while reading or sanitizing is
-// fileOpenFailed ("Could not read <name>: <what>"). `readFile` answers none
-// for a file that cannot be read, which the engine then judges as empty.
+// path is invalidRequest; a file that cannot be read, or an exception while
+// reading or sanitizing, is fileOpenFailed ("Could not read <name>:
+// <reason>"). `readFile` answers the bytes or that message
+// (DocumentIntakeService::readFile: regular files within the size limit).
 [[nodiscard]] SanitizeResult sanitizeDocumentInWorker(
     const SourceDocument& document, const SanitizeConfig& config,
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
-    const std::function<std::optional<QByteArray>(const QString&)>& readFile);
-
-// Reads a whole file; none when it cannot be opened or read.
-[[nodiscard]] std::optional<QByteArray> readWholeFile(const QString& path);
+    const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile);
 
 // The application's engine door: FfiBridge with its own lookup of the
 // engine library, checked once at construction for the two flags.

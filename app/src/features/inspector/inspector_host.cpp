@@ -1,19 +1,15 @@
 #include "features/inspector/inspector_host.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
-#include <QStringDecoder>
-#include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include "core/bridge/ffi_bridge.h"
+#include "core/services/clipboard_service.h"
+#include "core/services/document_export_service.h"
+#include "core/services/document_intake_service.h"
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
-#include "features/inspector/inspector_engine.h"
+#include "features/export_sheets/sheet_parts.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_widgets.h"
-#include "pellorin/app/platform_services.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 
@@ -21,59 +17,24 @@ namespace pellorin {
 namespace {
 
 const QString kCopied = QStringLiteral("Copied sanitized markdown to clipboard");
+const QString kSaved = QStringLiteral("Saved markdown file successfully");
 
-// Writes the file in one go; false when it cannot be written whole.
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(bytes) == bytes.size() && file.flush();
+// The answer to a finished save, for the view that asked: saved, or why
+// not. A cancelled dialog says nothing.
+void reportSave(QWidget* view, const SaveOutcome& outcome) {
+  if (outcome.result == SaveResult::saved) SnackBar::show(view, kSaved);
+  else if (outcome.result == SaveResult::failed) SnackBar::show(view, outcome.error);
 }
-
-PlatformServices& platform() { return PlatformServices::instance(); }
 
 }  // namespace
 
-QStringList openDialogExtensions() {
-  return {QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("html"),     QStringLiteral("htm"),
-          QStringLiteral("epub"), QStringLiteral("txt"),  QStringLiteral("md"),       QStringLiteral("markdown"),
-          QStringLiteral("csv"),  QStringLiteral("tsv"),  QStringLiteral("xlsx"),     QStringLiteral("xls"),
-          QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),     QStringLiteral("webp")};
-}
-
-SourceDocument documentFromFile(const QString& path, const QByteArray& bytes) {
-  QString name = path;
-  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  name = name.section(QLatin1Char('/'), -1);
-  SourceDocument doc{name, sniffDocumentKind(bytes, name), path, bytes, std::nullopt, std::nullopt};
-  if (doc.kind == SourceDocumentKind::text) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (!decode.hasError()) doc.text = text;
-  }
-  return doc;
-}
-
-QFuture<std::optional<SourceDocument>> DefaultInspectorHost::fromSharedPath(const QString& path) {
-  if (path.isEmpty()) return QtFuture::makeReadyFuture(std::optional<SourceDocument>());
-  return QtConcurrent::run(&FfiBridge::workerPool(), [path]() -> std::optional<SourceDocument> {
-    const std::optional<QByteArray> bytes = readWholeFile(path);
-    if (!bytes) return std::nullopt;
-    return documentFromFile(path, *bytes);
-  });
-}
-
 void DefaultInspectorHost::openFile(QWidget* from) {
-  FileDialogService* dialogs = platform().fileDialogs();
-  if (!dialogs) return;
   QPointer<QWidget> view(from);
-  dialogs->openFiles({QStringLiteral("Open File"), openDialogExtensions(), false})
-      .then(&inspector_, [this, view](const QStringList& paths) {
-        if (paths.size() != 1) return;
-        if (Navigator* nav = view ? Navigator::of(view) : nullptr) nav->popToHome();
-        fromSharedPath(paths.first()).then(&inspector_, [this](const std::optional<SourceDocument>& doc) {
-          if (doc) inspector_.processDocumentFromSource(*doc);
-        });
-      });
+  DocumentIntakeService{}.pickPath().then(&inspector_, [this, view](const QString& path) {
+    if (path.isEmpty()) return;
+    if (Navigator* nav = view ? Navigator::of(view) : nullptr) nav->popToHome();
+    inspector_.processFile(path);
+  });
 }
 
 void DefaultInspectorHost::openBatch(QWidget* from) { openRoute(from, routes::kBatch); }
@@ -84,29 +45,27 @@ void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& suc
 }
 
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  FileDialogService* dialogs = platform().fileDialogs();
-  if (!dialogs) return;
-  const QByteArray bytes = success.result.markdown.toUtf8();
+  const QString markdown = success.result.markdown;
   QPointer<QWidget> view(from);
-  dialogs->saveFile({QStringLiteral("Save Sanitized Markdown"), QStringLiteral("sanitized_document.md"),
-                     {QStringLiteral("md")}})
-      .then(from, [view, bytes](const QString& path) {
-        if (path.isEmpty() || !view) return;
-        const QString name = QFileInfo(path).fileName();
-        SnackBar::show(view, writeFile(path, bytes) ? QStringLiteral("Saved markdown file successfully")
-                                                    : QStringLiteral("Could not save %1").arg(name));
+  DocumentExportService{}.saveAsMarkdown(markdown).then(from, [view, markdown](const SaveOutcome& outcome) {
+    if (!view) return;
+    if (outcome.result != SaveResult::fileExists) return reportSave(view, outcome);
+    if (!outcome.path) return;
+    const QString path = *outcome.path;
+    askOverwrite(view, [view, path, markdown](bool overwrite) {
+      if (!overwrite || !view) return;
+      DocumentExportService{}.overwriteMarkdown(path, markdown).then(view, [view](const SaveOutcome& written) {
+        if (view) reportSave(view, written);
       });
+    });
+  });
 }
 
 void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  ShareService* share = platform().share();
   QPointer<QWidget> view(from);
-  if (!share) return;
-  share->shareFiles({{QStringLiteral("sanitized_document.md"), success.result.markdown.toUtf8(),
-                      QStringLiteral("text/markdown")}})
-      .then(from, [view](bool shared) {
-        if (view && !shared) SnackBar::show(view, QStringLiteral("Could not open the share sheet. Please try again."));
-      });
+  DocumentExportService{}.shareMarkdown(success.result.markdown).then(from, [view](const ShareOutcome& outcome) {
+    if (view) SnackBar::show(view, DocumentExportService::shareMessage(outcome));
+  });
 }
 
 void DefaultInspectorHost::exportNotebooklm(QWidget* from, const InspectorSuccess& success) {
@@ -119,20 +78,15 @@ void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess
 
 void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) {
   copyText(success.result.markdown);
-  LinkLauncherService* links = platform().linkLauncher();
-  const bool claude = app == AiApp::claude;
-  const QString scheme = claude ? QStringLiteral("claude") : QStringLiteral("chatgpt");
-  bool opened = false;
-  if (links) {
-    if (links->hasHandler(scheme)) opened = links->openUrl(QUrl(scheme + QStringLiteral("://")));
-    if (!opened)
-      opened = links->openUrl(claude ? QUrl(QStringLiteral("https://claude.ai/new"))
-                                     : QUrl(QStringLiteral("https://chatgpt.com/")));
-  }
-  const QString failed = QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.");
-  SnackBar::show(from, !opened  ? failed
-                       : claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
-                                : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
+  QPointer<QWidget> view(from);
+  // Said only once something opened: the launch answers from the desktop
+  // opener's exit status, not from its start.
+  DeepLinkService{}.launch(app).then(from, [view, app](bool opened) {
+    if (!view) return;
+    SnackBar::show(view, !opened ? QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.")
+                         : app == AiApp::claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
+                                                : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
+  });
 }
 
 void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
@@ -141,8 +95,6 @@ void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
   SnackBar::show(from, QStringLiteral("This screen is not available yet"));
 }
 
-void DefaultInspectorHost::copyText(const QString& text) {
-  if (ClipboardAccessService* clipboard = platform().clipboard()) clipboard->setText(text);
-}
+void DefaultInspectorHost::copyText(const QString& text) { ClipboardService{}.copy(text); }
 
 }  // namespace pellorin

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/errors/exception_message.h"
+#include "core/services/extraction_route.h"
 #include "features/inspector/sample_document.h"
 
 namespace pellorin {
@@ -44,25 +45,66 @@ SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& do
               .arg(document.name, kind, kind.toUpper())};
 }
 
-void InspectorNotifier::processDocumentFromSource(const SourceDocument& document) {
+void InspectorNotifier::processFile(const QString& path) {
   const RunId run = startRun();
-  currentDocument_ = document;
-  textFromOcr_ = false;
-  if (document.text) {
-    currentText_ = *document.text;
-    runPipeline(run, *document.text, false);
-    return;
-  }
-  if (document.kind == SourceDocumentKind::image) {
-    runImage(run, document, false);
-    return;
-  }
+  // The file is the current document from the start (its name is the
+  // title while it is read), and stays so when it cannot be read, so that
+  // a retry reads it again.
+  const QString name = DocumentIntakeService::displayName(path);
+  currentDocument_ =
+      SourceDocument{name, sniffDocumentKind(std::nullopt, name), path, std::nullopt, std::nullopt, std::nullopt};
   currentText_.reset();
-  if (deps_.engine->isStub()) {
-    setState(InspectorState::error(engineMissingFailure(document)));
-    return;
+  textFromOcr_ = false;
+  setState(InspectorState::parsing());
+  QFuture<IntakeResult> read;
+  try {
+    read = deps_.readDocument ? deps_.readDocument(path)
+                              : QtFuture::makeReadyFuture(DocumentIntakeService::readDocument(path));
+  } catch (...) {
+    read = QtFuture::makeExceptionalFuture<IntakeResult>(std::current_exception());
   }
-  runPipelineBytes(run, document, false);
+  read.then(this, [this, run, name](QFuture<IntakeResult> done) {
+    if (!isCurrent(run)) return;
+    IntakeResult intake;
+    try {
+      intake = done.result();
+    } catch (...) {
+      intake.error = QStringLiteral("Could not read %1: %2").arg(name, describeException(std::current_exception()));
+    }
+    if (intake.document) {
+      runDocument(run, *intake.document, false);
+      return;
+    }
+    setState(InspectorState::error(
+        {SanitizeErrorCode::fileOpenFailed,
+         intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));
+  });
+}
+
+void InspectorNotifier::processDocumentFromSource(const SourceDocument& document) {
+  runDocument(startRun(), document, false);
+}
+
+void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, bool isReprocess) {
+  currentDocument_ = document;
+  if (!isReprocess) textFromOcr_ = false;
+  switch (extractionRoute(document, deps_.engine->isStub())) {
+    case ExtractionRoute::ownText:
+      currentText_ = *document.text;
+      runPipeline(run, *document.text, isReprocess);
+      return;
+    case ExtractionRoute::recognizeImage:
+      runImage(run, document, isReprocess);
+      return;
+    case ExtractionRoute::engineMissing:
+      currentText_.reset();
+      setState(InspectorState::error(engineMissingFailure(document)));
+      return;
+    case ExtractionRoute::engineBytes:
+      currentText_.reset();
+      runPipelineBytes(run, document, isReprocess);
+      return;
+  }
 }
 
 void InspectorNotifier::processDocument() {
@@ -83,24 +125,10 @@ void InspectorNotifier::reprocessCurrentDocument() {
     runPipeline(run, currentText_.value_or(QString()), true);
     return;
   }
+  // An image whose recognition found nothing has no text to run again: it
+  // is recognised again rather than handed to an engine that cannot read it.
   const SourceDocument document = *currentDocument_;
-  if (document.text) {
-    currentText_ = *document.text;
-    runPipeline(run, *document.text, true);
-    return;
-  }
-  // An image whose recognition found nothing has no text to run again:
-  // recognise it again rather than hand the engine an image it cannot read.
-  if (document.kind == SourceDocumentKind::image) {
-    runImage(run, document, true);
-    return;
-  }
-  currentText_.reset();
-  if (deps_.engine->isStub()) {
-    setState(InspectorState::error(engineMissingFailure(document)));
-    return;
-  }
-  runPipelineBytes(run, document, true);
+  runDocument(run, document, true);
 }
 
 void InspectorNotifier::reset() {
@@ -201,7 +229,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
     return;
   }
   const SanitizeFailure& failure = result.failure();
-  if (failure.code == SanitizeErrorCode::scannedPdfNeedsOcr && currentDocument_ && currentDocument_->path &&
+  if (needsScanRecognition(result) && currentDocument_ && currentDocument_->path &&
       !currentDocument_->path->isEmpty()) {
     handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
     return;

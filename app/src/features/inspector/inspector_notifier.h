@@ -8,8 +8,10 @@
 //   connect(&inspector, &Listenable::changed, ...);   // then inspector.value()
 //   inspector.processDocumentFromSource(document);
 //
-// Runs are ordered: every run gets a number, and a new run (a document, the
-// sample, a reprocess) or reset() makes every earlier run stale. An outcome
+// Runs are ordered: every run gets a number, and a new run (a file, a
+// document, the sample, a reprocess) or reset() makes every earlier run
+// stale. Reading a picked or dropped file is part of its run, so a slow read
+// never replaces a newer document on screen. An outcome
 // that arrives for a stale run is dropped: it changes neither the state nor
 // the current document or text. A call already on the engine is not
 // interrupted; its result is simply not used.
@@ -29,6 +31,7 @@
 #include <optional>
 
 #include "core/providers/state.h"
+#include "core/services/document_intake_service.h"
 #include "features/inspector/inspector_engine.h"
 #include "features/inspector/inspector_state.h"
 #include "features/inspector/text_recognizer.h"
@@ -46,10 +49,16 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
     // Read at the start of every run.
     std::function<SanitizeConfig()> config;
     std::function<QStringList()> ocrLanguages;
+    // Reads a picked or dropped file into a document (document intake).
+    std::function<QFuture<IntakeResult>(const QString& path)> readDocument;
   };
 
   explicit InspectorNotifier(Dependencies dependencies);
 
+  // A picked or dropped file: parsing at once, then the file is read off
+  // the GUI thread and run as processDocumentFromSource. A file that cannot
+  // be read ends in the error state with "Could not read <name>: <reason>".
+  void processFile(const QString& path);
   // A new document: the state becomes parsing (or an error at once when the
   // engine is missing and the document has no text).
   void processDocumentFromSource(const SourceDocument& document);
@@ -75,6 +84,7 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   using RunId = quint64;
 
   RunId startRun() { return ++latestRun_; }
+  void runDocument(RunId run, const SourceDocument& document, bool isReprocess);
   [[nodiscard]] bool isCurrent(RunId run) const { return run == latestRun_; }
 
   void runPipeline(RunId run, const QString& text, bool isReprocess);

@@ -2,6 +2,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
+#include "core/services/document_intake_service.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/services/ocr_service.h"
 
@@ -46,6 +47,8 @@ const Provider<InspectorNotifier> inspectorProvider{"inspectorProvider", [](Prov
   deps.config = [&effective] { return effective.value(); };
   auto& languages = scope.read(ocrLanguagesProvider);
   deps.ocrLanguages = [&languages] { return languages.value(); };
+  const DocumentIntakeService& intake = scope.read(documentIntakeProvider);
+  deps.readDocument = [&intake](const QString& path) { return intake.fromSharedPath(path); };
   return std::make_shared<InspectorNotifier>(std::move(deps));
 }};
 

@@ -76,6 +76,7 @@ void InspectorScreen::buildUi() {
   bodies_ = new QStackedWidget(content_);
   bodies_->setObjectName(QStringLiteral("inspectorBodies"));
   idle_ = new IdleBody(bodies_);
+  idle_->showEngine(!inspector_.isStub(), deepScanSupported_);
   loading_ = new LoadingBody(bodies_);
   error_ = new ErrorBody(bodies_);
   success_ = new SuccessBody(bodies_);
@@ -178,11 +179,7 @@ void InspectorScreen::sync() {
 void InspectorScreen::onFilesDropped(const QStringList& paths) {
   if (inspector_.value().isParsing()) return;
   if (paths.isEmpty()) return;
-  QPointer<InspectorScreen> self(this);
-  host_->fromSharedPath(paths.first()).then(this, [self](const std::optional<SourceDocument>& doc) {
-    if (!self || !doc) return;
-    self->inspector_.processDocumentFromSource(*doc);
-  });
+  inspector_.processFile(paths.first());
 }
 
 void InspectorScreen::dragEnterEvent(QDragEnterEvent* event) {
@@ -202,6 +199,8 @@ void InspectorScreen::dropEvent(QDropEvent* event) {
 
 void InspectorScreen::retry() {
   if (const auto& doc = inspector_.currentDocument()) {
+    // A file whose read failed is read again, not handed on without content.
+    if (doc->path && !doc->path->isEmpty() && !doc->bytes && !doc->text) return inspector_.processFile(*doc->path);
     inspector_.processDocumentFromSource(*doc);
   } else {
     inspector_.processDocument();

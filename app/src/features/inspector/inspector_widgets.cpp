@@ -70,6 +70,9 @@ QString cssColor(const QColor& c) {
 
 QLabel* styledLabel(const QString& text, const char* textStyle, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  // File names, found values, rule names and error messages go through
+  // here: never guessed to be markup.
+  label->setTextFormat(Qt::PlainText);
   if (textStyle && *textStyle) label->setProperty("textStyle", QString::fromLatin1(textStyle));
   label->setTextInteractionFlags(Qt::NoTextInteraction);
   return label;
@@ -233,6 +236,7 @@ CodePane::CodePane(QWidget* parent) : QPlainTextEdit(parent) {
 
 SnackBar::SnackBar(QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("snackBar"));
+  setTextFormat(Qt::PlainText);  // messages carry file and rule names
   const AppColors& c = appColors(parent);
   setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; border-radius: 8px; padding: 12px 18px;"
                                " font-weight: 600; }")

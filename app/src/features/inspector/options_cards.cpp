@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/settings/custom_rule_pattern.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
@@ -27,6 +28,7 @@ struct SwitchSpec {
   bool value;
   bool enabled;
   std::function<Changes(bool)> change;
+  QString ruleName = {};  // the custom rule the switch turns on, if it is one
 };
 
 QString sectionTitle(const char* text) { return QString::fromUtf8(text).toUpper(); }
@@ -117,8 +119,18 @@ void TogglesCard::rebuild() {
     toggle->setAccessibleName(spec.title);
     toggle->setChecked(spec.value);
     toggle->setEnabled(spec.enabled);
-    connect(toggle, &QAbstractButton::toggled, this, [this, change = spec.change](bool on) {
-      Q_EMIT optionsChanged(config_.copyWith(change(on)));
+    connect(toggle, &QAbstractButton::toggled, this, [this, change = spec.change, rule = spec.ruleName](bool on) {
+      const SanitizeConfig next = config_.copyWith(change(on));
+      // Switching rules on joins them again; checked here as saving a rule
+      // checks it, or every later run would fail on the joined pattern.
+      if (on && !joinedCustomPatternError(config_)) {
+        if (const auto clash = customRuleClashMessage(next, rule)) {
+          SnackBar::show(this, *clash);
+          rebuild();  // the switch goes back to off
+          return;
+        }
+      }
+      Q_EMIT optionsChanged(next);
     });
     h->addWidget(toggle, 0, Qt::AlignVCenter);
     rows_->addWidget(row);
@@ -216,7 +228,8 @@ void TogglesCard::rebuild() {
                 for (CustomPiiRule& r : next)
                   if (r.id == id) r = r.copyWith(on);
                 return Changes{.customRules = next};
-              }},
+              },
+              rule.name},
              24, editButton(QStringLiteral("customRuleEdit_") + id));
     }
   }
@@ -252,7 +265,7 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
     auto* chip = variantButton(profileDisplayName(profile), "chip",
                                QStringLiteral("profileChip_") + name(profile), frame);
     chip->setCheckable(true);
-    chip->setToolTip(profileDescription(profile));
+    chip->setToolTip(profileDescription(profile, false));
     chip->setIcon(glyphIcon(glyphs[int(profile)], c.text, 14));
     // A chip reports every tap, also when already selected; its checked
     // state only follows the configuration.
@@ -276,7 +289,9 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   col->addWidget(chips_);
 }
 
-void ProfileSelector::setConfig(const SanitizeConfig& config) {
+void ProfileSelector::setConfig(const SanitizeConfig& config, bool findsNames) {
+  for (int i = 0; i < profileChips_.size(); ++i)
+    profileChips_[i]->setToolTip(profileDescription(kAllProfiles[i], findsNames));
   const std::optional<SanitizationProfile> match = matchOf(config);
   for (int i = 0; i < profileChips_.size(); ++i)
     profileChips_[i]->setChecked(match && int(*match) == i);

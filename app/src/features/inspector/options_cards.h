@@ -53,7 +53,9 @@ class ProfileSelector final : public QWidget {
   Q_OBJECT
  public:
   explicit ProfileSelector(QWidget* parent = nullptr);
-  void setConfig(const SanitizeConfig& config);
+  // `findsNames`: whether the engine has a name model; the tooltips promise
+  // names only then.
+  void setConfig(const SanitizeConfig& config, bool findsNames);
 
  Q_SIGNALS:
   void profileSelected(SanitizationProfile profile);

@@ -48,16 +48,20 @@ QString profileDisplayName(SanitizationProfile profile) {
   return {};
 }
 
-QString profileDescription(SanitizationProfile profile) {
+QString profileDescription(SanitizationProfile profile, bool findsNames) {
   switch (profile) {
     case SanitizationProfile::standard:
       return QStringLiteral("Default: every detector on, classic [TYPE_N] tokens");
     case SanitizationProfile::legal:
-      return QStringLiteral("Contracts: names via Deep Scan, reversible pseudonyms, document kept whole");
+      return findsNames ? QStringLiteral("Contracts: names via Deep Scan, reversible pseudonyms, document kept whole")
+                        : QStringLiteral("Contracts: reversible pseudonyms, document kept whole (name detection is "
+                                         "not included in this build)");
     case SanitizationProfile::developer:
       return QStringLiteral("Logs & configs: API keys, secrets and IPs; structure-preserving tokens");
     case SanitizationProfile::gdpr:
-      return QStringLiteral("Data minimization: all detectors incl. names, pseudonyms, chunking for AI");
+      return findsNames ? QStringLiteral("Data minimization: all detectors incl. names, pseudonyms, chunking for AI")
+                        : QStringLiteral("Data minimization: all detectors (names not included in this build), "
+                                         "pseudonyms, chunking for AI");
   }
   return {};
 }

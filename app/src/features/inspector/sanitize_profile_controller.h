@@ -42,6 +42,7 @@ class SanitizeProfileController final : public StateNotifier<std::optional<Sanit
 
 // "Standard", "Legal", "Developer", "EU/GDPR".
 [[nodiscard]] QString profileDisplayName(SanitizationProfile profile);
-[[nodiscard]] QString profileDescription(SanitizationProfile profile);
+// `findsNames`: whether this build's engine has a name model.
+[[nodiscard]] QString profileDescription(SanitizationProfile profile, bool findsNames);
 
 }  // namespace pellorin

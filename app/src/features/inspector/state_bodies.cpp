@@ -164,9 +164,10 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
     Glyph glyph;
     const char* title;
     const char* subtitle;
-  } rows[] = {{Glyph::shield, "Native Engine", "Compiled on-device engine with NER"},
+  } rows[] = {{Glyph::shield, "Native Engine", ""},
               {Glyph::network, "No Network Calls", "Zero cloud telemetry or data uploads"},
-              {Glyph::memory, "RAM-Only Buffers", "Data zeroed immediately from memory"}};
+              // What is zeroed: the engine's request and result buffers.
+              {Glyph::memory, "RAM-Only Buffers", "Engine buffers zeroed after every run"}};
   for (const auto& r : rows) {
     auto* h = new QHBoxLayout;
     h->setSpacing(12);
@@ -174,7 +175,13 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
     auto* t = new QVBoxLayout;
     t->setSpacing(0);
     t->addWidget(styledLabel(QString::fromUtf8(r.title), "label", guarantees));
-    t->addWidget(styledLabel(QString::fromUtf8(r.subtitle), "bodySmall", guarantees));
+    QLabel* subtitle = styledLabel(QString::fromUtf8(r.subtitle), "bodySmall", guarantees);
+    subtitle->setWordWrap(true);
+    t->addWidget(subtitle);
+    if (engineLine_ == nullptr) {
+      engineLine_ = subtitle;
+      engineLine_->setObjectName(QStringLiteral("engineGuarantee"));
+    }
     h->addLayout(t, 1);
     gcol->addLayout(h);
   }
@@ -188,6 +195,16 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   outer->addStretch();
   outer->addWidget(content, 100);
   outer->addStretch();
+}
+
+QString IdleBody::engineGuarantee(bool engineLoaded, bool findsNames) {
+  if (!engineLoaded) return QStringLiteral("Engine library not found: basic fallback detectors, text only");
+  if (!findsNames) return QStringLiteral("Compiled on-device engine; name detection not included in this build");
+  return QStringLiteral("Compiled on-device engine with NER");
+}
+
+void IdleBody::showEngine(bool engineLoaded, bool findsNames) {
+  engineLine_->setText(engineGuarantee(engineLoaded, findsNames));
 }
 
 bool IdleBody::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,10 @@ class IdleBody final : public QWidget {
   Q_OBJECT
  public:
   explicit IdleBody(QWidget* parent = nullptr);
+  // What the "Native Engine" guarantee says: only what this build's engine
+  // does (a name model is optional; the library may be missing).
+  void showEngine(bool engineLoaded, bool findsNames);
+  [[nodiscard]] static QString engineGuarantee(bool engineLoaded, bool findsNames);
 
  Q_SIGNALS:
   void openFile();
@@ -32,6 +36,7 @@ class IdleBody final : public QWidget {
 
  private:
   QWidget* dropZone_;
+  QLabel* engineLine_ = nullptr;
 };
 
 // A turning arc, painted; announced as "Processing document".

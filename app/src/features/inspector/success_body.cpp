@@ -15,6 +15,7 @@
 #include "features/inspector/options_cards.h"
 #include "features/inspector/token_metrics_card.h"
 #include "shell/theme/app_colors.h"
+#include "shell/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {
@@ -306,7 +307,7 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   const AppColors& c = appColors(this);
   for (Cards* cards : {&narrow_, &wideCards_}) {
     cards->metrics->setResult(r, s.usedStub);
-    cards->profile->setConfig(in.config);
+    cards->profile->setConfig(in.config, in.deepScanAvailable);
     cards->toggles->setConfig(in.config, in.deepScanAvailable);
     cards->tokenizer->setCurrent(in.config.tokenizer);
     cards->review->setText(findingsReviewEntry(r.findings.size()));
@@ -324,7 +325,7 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   docIcon_->setPixmap(glyphPixmap(kindGlyph(in.document), c.accent, 20));
   const QString name = in.document ? in.document->name : QStringLiteral("Pellorin");
   docName_->setText(docName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, docName_->width())));
-  docName_->setToolTip(name);
+  setPlainToolTip(docName_, name);
   docName_->setProperty("fullText", name);
   const int percent = r.reductionPercent();
   // A grown output shows its growth as "+N%" rather than "--N%".

@@ -81,8 +81,15 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int win
   auto* body = new QVBoxLayout(body_);
   body->setContentsMargins(0, 0, 0, 0);
   body->setSpacing(10);
+  failure_ = new QLabel(body_);
+  failure_->setObjectName(QStringLiteral("failureNotice"));
+  failure_->setTextFormat(Qt::PlainText);
+  failure_->setWordWrap(true);
+  failure_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  body->addWidget(failure_);
   redactions_ = new QLabel(body_);
   redactions_->setObjectName(QStringLiteral("redactionsLabel"));
+  redactions_->setTextFormat(Qt::PlainText);
   body->addWidget(redactions_);
   deepScan_ = new PrivacyChip(IconKind::shieldCheck, PopupTexts::deepScan(), body_);
   deepScan_->setObjectName(QStringLiteral("deepScanChip"));
@@ -178,10 +185,15 @@ MethodResult InstantSanitizePopupPage::onWindowCall(const MethodCall& call) {
 void InstantSanitizePopupPage::rebuild() {
   body_->setVisible(payload_.has_value());
   if (!payload_) return;
+  // A notice stands alone: there is no text to paste or copy.
+  const bool failed = !payload_->notice.isEmpty();
+  failure_->setText(payload_->notice);
+  failure_->setVisible(failed);
+  for (QWidget* w : std::initializer_list<QWidget*>{redactions_, text_, replace_, copy_}) w->setVisible(!failed);
   redactions_->setText(l10n().instantRedactionsLabel(static_cast<int>(payload_->redactions)));
-  deepScan_->setVisible(payload_->deepScan);
+  deepScan_->setVisible(!failed && payload_->deepScan);
   text_->setPlainText(payload_->sanitized.isEmpty() ? PopupTexts::emptyText() : payload_->sanitized);
-  notice_->setVisible(pasteFailed_);
+  notice_->setVisible(!failed && pasteFailed_);
 }
 
 void InstantSanitizePopupPage::hideWindow() {
@@ -192,7 +204,7 @@ void InstantSanitizePopupPage::hideWindow() {
 }
 
 void InstantSanitizePopupPage::replace() {
-  if (!payload_) return;
+  if (!payload_ || !payload_->notice.isEmpty()) return;
   if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
     clipboard->setText(payload_->sanitized);
   }
@@ -212,7 +224,7 @@ void InstantSanitizePopupPage::replace() {
 }
 
 void InstantSanitizePopupPage::copyResult() {
-  if (!payload_) return;
+  if (!payload_ || !payload_->notice.isEmpty()) return;
   if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
     clipboard->setText(payload_->sanitized);
   }

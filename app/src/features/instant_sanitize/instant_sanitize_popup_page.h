@@ -77,6 +77,7 @@ class InstantSanitizePopupPage : public QWidget {
   PrivacyChip* deepScan_;
   QPlainTextEdit* text_;
   QLabel* notice_;
+  QLabel* failure_;  // a press without a result: why
   QPushButton* replace_;
   QPushButton* copy_;
 };

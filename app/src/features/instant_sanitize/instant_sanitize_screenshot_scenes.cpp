@@ -13,10 +13,13 @@ bool showInstantSanitizeScene(ProviderScope& scope, QMainWindow& window, const Q
                      "attached. Card on file: 4111 1111 1111 1111."),
       QStringLiteral("Hi [PERSON_1], the contract for [PERSON_2] ([EMAIL_1], [PHONE_1]) is attached. Card on "
                      "file: [CREDIT_CARD_1]."),
-      5, true};
+      5, true, {}};
   if (scene == u"instant-popup-clean") {
     payload = {QStringLiteral("The meeting moved to Thursday."), QStringLiteral("The meeting moved to Thursday."), 0,
-               false};
+               false, {}};
+  } else if (scene == u"instant-popup-failed") {
+    payload = InstantSanitizePayload::noticeOnly(
+        QStringLiteral("Nothing was selected. Select some text, then press Ctrl+Shift+S again."));
   } else if (scene != u"instant-popup" && scene != u"instant-popup-notice") {
     return false;
   }

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/providers/app_providers.h"
 #include "features/onboarding/onboarding_status.h"
 #include "features/onboarding/onboarding_texts.h"
 #include "shell/l10n/app_localizations.h"
@@ -231,7 +232,8 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   title->setObjectName(QStringLiteral("onboardingTitle"));
   title->setAlignment(Qt::AlignCenter);
   l->addWidget(title);
-  auto* intro = label(ot::intro(), "muted", left);
+  auto* intro = label(ot::intro(scope_.read(ffiBridgeProvider).supportsDeepScan()), "muted", left);
+  intro->setObjectName(QStringLiteral("onboardingIntro"));
   intro->setAlignment(Qt::AlignCenter);
   l->addWidget(intro);
   l->addWidget(pillRows({formatPill(IconKind::document, ot::formatPdf()),

@@ -9,10 +9,15 @@ namespace pellorin::onboarding_text {
 inline QString skip() { return QStringLiteral("Skip"); }
 inline QString getStarted() { return QStringLiteral("Get started"); }
 inline QString title() { return QStringLiteral("Sanitize before you share"); }
-inline QString intro() {
-  return QStringLiteral(
-      "Pellorin removes emails, phone numbers, names, health & financial IDs, and secrets from your documents "
-      "before you paste them into an AI chatbot.");
+// Names are promised only with an engine that has a name model.
+inline QString intro(bool findsNames) {
+  return findsNames ? QStringLiteral(
+                          "Pellorin removes emails, phone numbers, names, health & financial IDs, and secrets from "
+                          "your documents before you paste them into an AI chatbot.")
+                    : QStringLiteral(
+                          "Pellorin removes emails, phone numbers, health & financial IDs, and secrets from your "
+                          "documents before you paste them into an AI chatbot. Name detection is not included in "
+                          "this build.");
 }
 inline QString formatPdf() { return QStringLiteral("PDF"); }
 inline QString formatWord() { return QStringLiteral("Word (.docx)"); }

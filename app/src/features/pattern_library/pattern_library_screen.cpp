@@ -166,6 +166,7 @@ void PatternLibraryScreen::rebuild() {
   if (shown.isEmpty()) {
     column->addStretch(1);
     auto* none = new QLabel(l10n().patternLibraryNoMatches(trimmed), body);
+    none->setTextFormat(Qt::PlainText);  // the query as typed
     none->setObjectName(QStringLiteral("noMatchText"));
     none->setProperty("textStyle", QStringLiteral("muted"));
     none->setAlignment(Qt::AlignCenter);

@@ -13,8 +13,8 @@
 
 #include <exception>
 
-#include "core/errors/exception_message.h"
 #include "core/services/clipboard_service.h"
+#include "core/services/deep_link_service.h"
 #include "features/settings/link_services.h"
 #include "features/settings/settings_icons.h"
 #include "features/settings/settings_widgets.h"
@@ -180,18 +180,19 @@ FeedbackDraft FeedbackDialog::draft() const {
 
 void FeedbackDialog::sendEmail() {
   const QUrl link = feedbackMailLink(linkDestinations().supportAddress, draft(), device_);
-  bool opened = false;
-  try {
-    LinkLauncherService* launcher = activeLinkLauncher();
-    opened = launcher != nullptr && launcher->openUrl(link);
-  } catch (const std::exception& e) {
-    qCWarning(lcUi).noquote() << "Failed to launch email:" << exceptionMessage(e);
-  }
-  if (opened) {
-    modal_->dismiss();
-    return;
-  }
-  copyToClipboard(true);
+  // The mail program's answer comes from the opener's exit status; without
+  // a mail program the message must not be lost with the dialog, so it
+  // goes to the clipboard instead.
+  QPointer<FeedbackDialog> self(this);
+  openLink(link).then(this, [self](bool opened) {
+    if (!self) return;
+    if (opened) {
+      self->modal_->dismiss();
+      return;
+    }
+    qCWarning(lcUi).noquote() << "Failed to launch email: no mail program took the link";
+    self->copyToClipboard(true);
+  });
 }
 
 void FeedbackDialog::copyToClipboard(bool showFallbackNotice) {

@@ -7,15 +7,15 @@
 // download page with action=write-review, opened like any other link.
 //
 // Both services answer false instead of throwing and write one
-// developer-log line for a link that did not open. GUI thread.
+// developer-log line for a link that did not open. GUI thread; the
+// answers come from the desktop opener's exit status, so they arrive later.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QUrl>
 
 namespace pellorin {
-
-class LinkLauncherService;
 
 struct LinkDestinations {
   QString supportAddress = QStringLiteral("support@pellorin.app");
@@ -26,19 +26,16 @@ struct LinkDestinations {
 // The application's destinations.
 [[nodiscard]] const LinkDestinations& linkDestinations();
 
-// The registered platform launcher (tests register a fake); null = none.
-[[nodiscard]] LinkLauncherService* activeLinkLauncher();
-
 class AppRatingService {
  public:
   // True when the review page opened.
-  static bool rateApp();
+  static QFuture<bool> rateApp();
 };
 
 class LegalUrls {
  public:
   // The launcher's answer; false without a launcher or on failure.
-  static bool launch(const QUrl& address);
+  static QFuture<bool> launch(const QUrl& address);
 };
 
 }  // namespace pellorin

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/providers/app_providers.h"
+#include "core/services/document_export_service.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
 #include "features/settings/desktop_hotkey_backend.h"
@@ -62,6 +63,7 @@ const QList<CategoryInfo>& categoryTable() {
 
 QLabel* label(const QString& text, const char* style, QWidget* parent) {
   auto* l = new QLabel(text, parent);
+  l->setTextFormat(Qt::PlainText);
   if (style != nullptr) l->setProperty("textStyle", QString::fromLatin1(style));
   return l;
 }
@@ -499,14 +501,18 @@ void SettingsScreen::refreshCrashRows() {
 }
 
 void SettingsScreen::shareCrashLog() {
-  ShareService* share = PlatformServices::instance().share();
-  if (share == nullptr) return;
   auto& log = scope_.read(crashLogServiceProvider);
   // The desktop's file manager shows no message next to the file, so the
   // note and subject lead the shared text.
   const QString text = QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") +
                        linkDestinations().supportAddress + QStringLiteral("\n\n") + log.formattedLog();
-  (void)share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}});
+  ShareService* share = PlatformServices::instance().share();
+  if (share == nullptr) return;
+  QPointer<SettingsScreen> self(this);
+  share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
+      .then(this, [self](const ShareOutcome& outcome) {
+        if (self) settings::showSnackBar(self, DocumentExportService::shareMessage(outcome));
+      });
 }
 
 void SettingsScreen::clearCrashLog() {

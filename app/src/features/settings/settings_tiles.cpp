@@ -40,6 +40,7 @@ void whenFinished(QFuture<T> future, QObject* context, F f) {
 
 QLabel* styledLabel(const QString& text, const char* style, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
   label->setProperty("textStyle", QString::fromLatin1(style));
   label->setWordWrap(true);
   return label;

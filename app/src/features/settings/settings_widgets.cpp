@@ -114,6 +114,7 @@ void showSnackBar(QWidget* context, const QString& text) {
   QWidget* window = context->window();
   auto* bar = new QLabel(text, window);
   bar->setObjectName(QStringLiteral("snackBar"));
+  bar->setTextFormat(Qt::PlainText);
   const AppColors& c = appColors(window);
   bar->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; border-radius: 8px; padding: 12px 18px; }")
                          .arg(c.text.name(), c.background.name()));

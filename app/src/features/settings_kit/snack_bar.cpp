@@ -14,6 +14,7 @@ void showSnackBar(QWidget* context, const QString& message) {
   const AppColors& c = appColors(context);
   auto* bar = new QLabel(message, window);
   bar->setObjectName(QStringLiteral("snackBar"));
+  bar->setTextFormat(Qt::PlainText);  // messages carry rule names
   bar->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 12px 18px; }")
                          .arg(c.text.name(), c.background.name()));
   bar->adjustSize();

@@ -2,7 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace pellorin {
+namespace {
+
+// A count read from the other window: a whole number from 0 up to the
+// largest int64. Converting a real such as 1e300 or 2.5 straight to an
+// integer is undefined (or silently wrong), so anything else is refused.
+std::optional<std::int64_t> countOf(const nlohmann::ordered_json& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    return i < 0 ? std::nullopt : std::optional<std::int64_t>(i);
+  }
+  const double d = v.get<double>();
+  // 2^63 is exactly representable; every whole double below it converts.
+  constexpr double kBound = 9223372036854775808.0;
+  if (!std::isfinite(d) || d < 0 || d >= kBound || std::trunc(d) != d) return std::nullopt;
+  return static_cast<std::int64_t>(d);
+}
+
+}  // namespace
 
 QString InstantSanitizePayload::toJson() const {
   nlohmann::ordered_json j;
@@ -10,6 +36,7 @@ QString InstantSanitizePayload::toJson() const {
   j["sanitized"] = sanitized.toStdString();
   j["redactions"] = redactions;
   j["deepScan"] = deepScan;
+  if (!notice.isEmpty()) j["notice"] = notice.toStdString();
   return QString::fromStdString(j.dump());
 }
 
@@ -23,8 +50,19 @@ std::optional<InstantSanitizePayload> InstantSanitizePayload::fromJson(const QSt
   };
   p.original = readText("original");
   p.sanitized = readText("sanitized");
-  if (const auto it = j.find("redactions"); it != j.end() && it->is_number()) p.redactions = it->get<std::int64_t>();
+  p.notice = readText("notice");
+  if (const auto it = j.find("redactions"); it != j.end() && it->is_number()) {
+    const std::optional<std::int64_t> count = countOf(*it);
+    if (!count) return std::nullopt;
+    p.redactions = *count;
+  }
   if (const auto it = j.find("deepScan"); it != j.end() && it->is_boolean()) p.deepScan = it->get<bool>();
+  return p;
+}
+
+InstantSanitizePayload InstantSanitizePayload::noticeOnly(const QString& notice) {
+  InstantSanitizePayload p;
+  p.notice = notice;
   return p;
 }
 

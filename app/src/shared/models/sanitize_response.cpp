@@ -76,6 +76,11 @@ QString qstr(const Json& v) { return QString::fromStdString(v.get<std::string>()
 }  // namespace
 
 int numericCode(SanitizeErrorCode code) { return row(code).status; }
+
+SanitizeFailure SanitizeFailure::customRuleSearchLimit() {
+  return {SanitizeErrorCode::invalidPiiRegex,
+          QStringLiteral("Your custom PII rule hit its search limit on this text. Simplify the rule in Settings.")};
+}
 QString fixedMessage(SanitizeErrorCode code) { return QString::fromUtf8(row(code).message); }
 QString toString(SanitizeErrorCode code) {
   return QStringLiteral("SanitizeErrorCode.") + QString::fromLatin1(row(code).name);

@@ -48,6 +48,10 @@ struct SanitizeFailure {
 
   // A failure carrying the code's fixed message.
   [[nodiscard]] static SanitizeFailure of(SanitizeErrorCode code) { return {code, fixedMessage(code)}; }
+  // invalidPiiRegex for a custom pattern that compiles but whose search ran
+  // out of its limits on this text: "invalid" would send the user looking
+  // for a mistake that is not there.
+  [[nodiscard]] static SanitizeFailure customRuleSearchLimit();
   bool operator==(const SanitizeFailure&) const = default;
   // "SanitizeFailure(SanitizeErrorCode.parseFailed, The file could not be parsed.)"
   [[nodiscard]] QString toString() const;

@@ -1,3 +1,4 @@
 target_sources(pellorin_app PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/secure_wipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/valid_utf16.cpp
 )

@@ -84,6 +84,12 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
       {"pseudonyms", "hosts 10.0.0.1, 10.0.0.2 and fe80::1, phone +44 20 7946 0958, mail a@x.example b@x.example",
        pseudo},
       {"IBAN before an upper-case word", "GB82 WEST 1234 5698 7654 32 EUR and DE89 3704 0044 0532 0130 00 BIC X", bare()},
+      {"values wrapped in narrow table cells",
+       "IBAN GB82 WEST \n1234 5698 \n7654 32\nCard 4111-1111-\n1111-1111 (Visa)\nAPI key sk-live-\n4eC39HqLyjWD\n"
+       "arjtT1zdp7dc\nE-mail jane.doe@exam\nple.com\nBilling accounts.payabl\ne@northwind-\ntraders.co.uk\nKind regards, "
+       "GB82 WEST 1234 5698 7654 32",
+       bare()},
+      {"rows of figures are no wrapped card", "Totals 2019 2020 2021\n2022 2023; Ref 8111 1111 1111\n1111", bare()},
       {"allowlist", "Acme Corp: support@acme.example, bob@partner.example, eve@corp.example",
        bare().copyWith({.allowlist = QStringList{QStringLiteral("acme corp"), QStringLiteral("@partner.example")}})},
       {"custom rule", "Ticket PROJECT-42 for x@y.example",

@@ -286,6 +286,34 @@ TEST_F(FakeEngineTest, StatusesBecomeFailuresWithFixedMessages) {
   EXPECT_EQ(fake().fake_engine_frees(), 0) << "a failed result has nothing to release";
 }
 
+// The engine's one status for a custom pattern covers one it cannot compile
+// and one whose search ran out of its limits; the app tells them apart by
+// compiling the pattern itself.
+TEST_F(FakeEngineTest, CustomRuleStatusSaysWhetherThePatternOrItsSearchFailed) {
+  struct Row {
+    const char* pattern;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"(a+)+$", "Your custom PII rule hit its search limit on this text. Simplify the rule in Settings."},
+      {"(unclosed", "Your custom PII regex is invalid. Edit it in Settings."},
+  };
+  fake().fake_engine_set_status(10);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pattern);
+    const SanitizeConfig config = SanitizeConfig{}.copyWith(
+        {.useCustomPii = true,
+         .customRules = QList<CustomPiiRule>{
+             {QStringLiteral("1"), QStringLiteral("R"), QString::fromUtf8(r.pattern), true}}});
+    for (const SanitizeResult& result :
+         {bridge().sanitize(QStringLiteral("x"), config), bridge().sanitizeBytes("x", config)}) {
+      ASSERT_TRUE(result.isFailure());
+      EXPECT_EQ(result.failure().code, SanitizeErrorCode::invalidPiiRegex);
+      EXPECT_EQ(result.failure().message, QString::fromUtf8(r.message));
+    }
+  }
+}
+
 TEST_F(FakeEngineTest, SuccessCopiesEveryStringAndCounterThenReleasesThem) {
   fake().fake_engine_set_strings("Hi [EMAIL_1]", "Hi ann@example.com",
                                  R"([{"kind":"EMAIL","index":1,"original":"ann@example.com","replacement":"[EMAIL_1]"}])",
@@ -308,6 +336,9 @@ TEST_F(FakeEngineTest, SuccessCopiesEveryStringAndCounterThenReleasesThem) {
   ASSERT_EQ(s.counts.size(), 1u);
   EXPECT_EQ(s.counts[0].first, QStringLiteral("EMAIL"));
   EXPECT_EQ(fake().fake_engine_frees(), 4);
+  // The source text and the findings' originals do not linger in freed
+  // engine memory.
+  EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
 }
 
 TEST_F(FakeEngineTest, AbsentOptionalStringsReadAsEmpty) {

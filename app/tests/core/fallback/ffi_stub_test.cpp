@@ -287,6 +287,15 @@ TEST(FfiStubTest, CustomRules) {
   EXPECT_EQ(bad.failure().code, SanitizeErrorCode::invalidPiiRegex);
   EXPECT_EQ(bad.failure().message, QStringLiteral("Your custom PII regex is invalid. Edit it in Settings."));
   EXPECT_TRUE(stubSanitize(QStringLiteral("x"), withRule("(").copyWith({.scrubPii = false})).isSuccess());
+
+  // Short runs keep every start position under PCRE2's own limits; the
+  // budget of the whole search ends the call, and says why.
+  QString runs;
+  while (runs.size() < 200'000) runs += QString(20, u'a') + u'!';
+  const SanitizeResult slow = stubSanitize(runs, withRule("(a+)+$"));
+  ASSERT_TRUE(slow.isFailure());
+  EXPECT_EQ(slow.failure(), SanitizeFailure::customRuleSearchLimit());
+  EXPECT_TRUE(slow.failure().message.contains(QStringLiteral("hit its search limit")));
 }
 
 TEST(FfiStubTest, LayoutWrapperAndFigures) {

@@ -27,6 +27,14 @@ const ValidatorCase kCases[] = {
     {"iban", iban, "gb82west12345698765432", false},
     {"iban", iban, "DE89 3704 0044 0532 0130 01", false},
     {"iban", iban, "DE89370400440", false},  // too short
+    // The same Unicode white space goes as in the engine; a zero-width
+    // space is not white space.
+    {"iban", iban, "DE89\u00a03704\u20030044 0532 0130 00", true},
+    {"iban", iban, "DE89\u30003704\u16800044 0532 0130 00", true},
+    {"iban", iban, "DE89\u20283704\u20290044 0532 0130 00", true},
+    {"iban", iban, "DE89\t3704\n0044 0532 0130 00", true},
+    {"iban", iban, "DE89\u200b3704 0044 0532 0130 00", false},
+    {"iban", iban, "DE89370400440532013000000000000000000", false},  // over 34
     {"ipv6", ipv6Plausible, "fe80::1", true},
     {"ipv6", ipv6Plausible, "12:30:45", false},
     {"ipv6", ipv6Plausible, "12:3a:45", true},
@@ -125,21 +133,6 @@ TEST(StubValidatorsTest, AgreeWithTheEngineOnTheSameText) {
       SCOPED_TRACE(std::string(pair.name) + " " + text);
       EXPECT_EQ(pair.fallback(QString::fromUtf8(text)), pair.engine(utf8));
     }
-  }
-}
-
-TEST(StubValidatorsTest, IbanDropsTheSameWhiteSpaceAsTheEngine) {
-  const ValidatorCase rows[] = {
-      {"no-break space and em space", iban, "DE89\u00a03704\u20030044 0532 0130 00", true},
-      {"ideographic space and ogham mark", iban, "DE89\u30003704\u16800044 0532 0130 00", true},
-      {"line and paragraph separators", iban, "DE89\u20283704\u20290044 0532 0130 00", true},
-      {"tab and newline", iban, "DE89\t3704\n0044 0532 0130 00", true},
-      {"zero-width space is not white space", iban, "DE89\u200b3704 0044 0532 0130 00", false},
-      {"over 34 characters", iban, "DE89370400440532013000000000000000000", false},
-  };
-  for (const ValidatorCase& c : rows) {
-    SCOPED_TRACE(c.validator);
-    EXPECT_EQ(c.test(QString::fromUtf8(c.text)), c.valid);
   }
 }
 

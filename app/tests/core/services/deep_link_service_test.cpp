@@ -28,7 +28,9 @@ TEST(DeepLinkService, OpensTheAppOnlyWhenTheDesktopHasAHandlerElseTheWebPage) {
     testing::FakePlatform platform;
     platform.links->handlers = QSet<QString>(row.handlers.begin(), row.handlers.end());
     platform.links->refused = QSet<QString>(row.refused.begin(), row.refused.end());
-    EXPECT_EQ(DeepLinkService().launch(row.app), row.opened);
+    QFuture<bool> opened = DeepLinkService().launch(row.app);
+    ASSERT_TRUE(testing::waitFor(opened));
+    EXPECT_EQ(opened.result(), row.opened);
     QStringList asked;
     for (const QUrl& u : platform.links->opened) asked << u.toString();
     EXPECT_EQ(asked, row.urls);

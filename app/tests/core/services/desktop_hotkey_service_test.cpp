@@ -71,12 +71,14 @@ class HotkeyFlowTest : public ::testing::Test {
  protected:
   HotkeyFlowTest() {
     engine.attachChannel(QString::fromLatin1(kChannel), channels);
+    service().setNamesDetected([] { return false; });
     service().setSanitizer([this](QString text, SanitizeConfig) {
       sanitized.append(text);
       QPromise<SanitizeResult> p;
       p.start();
       if (sanitizeFails) {
-        p.addResult(SanitizeResult(SanitizeFailure{}));
+        p.addResult(SanitizeResult(SanitizeFailure{SanitizeErrorCode::unknown,
+                                                   QStringLiteral("A custom rule hit its search limit")}));
       } else {
         p.addResult(SanitizeResult(successFor(text)));
       }
@@ -115,23 +117,36 @@ struct FlowCase {
   bool sanitizeFails;
   InstantSanitizeOutcome outcome;
   std::optional<QString> clipboardAfter;
+  const char* notice;  // shown instead of a result; null for a result
 };
 
-TEST_F(HotkeyFlowTest, OutcomesAndClipboard) {
+constexpr char kNothingSelected[] = "Nothing was selected. Select some text, then press Ctrl+Shift+S again.";
+constexpr char kNotSanitized[] =
+    "The selection could not be sanitized: A custom rule hit its search limit. Nothing was pasted and your clipboard "
+    "is as it was before.";
+
+TEST_F(HotkeyFlowTest, OutcomesClipboardAndNotices) {
   const FlowCase cases[] = {
       {"delivered keeps the copied selection", u"before"_qs, u"Mail a@b.example"_qs, true, false,
-       InstantSanitizeOutcome::delivered, u"Mail a@b.example"_qs},
+       InstantSanitizeOutcome::delivered, u"Mail a@b.example"_qs, nullptr},
       {"whitespace-only selection restores", u"before"_qs, u" \n\t "_qs, true, false,
-       InstantSanitizeOutcome::captureFailed, u"before"_qs},
-      {"unchanged clipboard", u"same"_qs, u"same"_qs, true, false, InstantSanitizeOutcome::captureFailed, u"same"_qs},
+       InstantSanitizeOutcome::captureFailed, u"before"_qs, kNothingSelected},
+      {"unchanged clipboard", u"same"_qs, u"same"_qs, true, false, InstantSanitizeOutcome::captureFailed, u"same"_qs,
+       kNothingSelected},
       {"copy refused restores", u"before"_qs, u"copied anyway"_qs, false, false,
-       InstantSanitizeOutcome::captureFailed, u"before"_qs},
-      {"empty previous is not restored", u""_qs, u"   "_qs, true, false, InstantSanitizeOutcome::captureFailed,
-       u"   "_qs},
+       InstantSanitizeOutcome::captureFailed, u"before"_qs, kNothingSelected},
+      {"empty previous text comes back", u""_qs, u"   "_qs, true, false, InstantSanitizeOutcome::captureFailed,
+       u""_qs, kNothingSelected},
+      {"no previous text: cleared", std::nullopt, u"   "_qs, true, false, InstantSanitizeOutcome::captureFailed,
+       std::nullopt, kNothingSelected},
+      {"a copy that empties the clipboard is undone", u"before"_qs, u""_qs, true, false,
+       InstantSanitizeOutcome::captureFailed, u"before"_qs, kNothingSelected},
       {"no previous text, selection taken", std::nullopt, u"x"_qs, true, false, InstantSanitizeOutcome::delivered,
-       u"x"_qs},
+       u"x"_qs, nullptr},
       {"sanitize failure restores", u"before"_qs, u"text"_qs, true, true, InstantSanitizeOutcome::sanitizeFailed,
-       u"before"_qs},
+       u"before"_qs, kNotSanitized},
+      {"sanitize failure without previous text clears", std::nullopt, u"secret"_qs, true, true,
+       InstantSanitizeOutcome::sanitizeFailed, std::nullopt, kNotSanitized},
   };
   for (const FlowCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,22 +163,98 @@ TEST_F(HotkeyFlowTest, OutcomesAndClipboard) {
     EXPECT_EQ(host.calls.first(), u"beginCapture"_qs);
     // The capture is kept only for the pop-up's action.
     EXPECT_EQ(host.calls.contains(u"cancelCapture"_qs), c.outcome != InstantSanitizeOutcome::delivered);
-    EXPECT_EQ(presented.size(), c.outcome == InstantSanitizeOutcome::delivered ? 1 : 0);
+    ASSERT_EQ(presented.size(), 1);
+    EXPECT_EQ(presented[0].notice, c.notice ? QString::fromUtf8(c.notice) : QString());
+    if (c.notice) {
+      EXPECT_TRUE(presented[0].sanitized.isEmpty() && presented[0].original.isEmpty());
+    }
     EXPECT_FALSE(service().isRunning());
+    // The user answers the pop-up, so the next press starts afresh.
+    const int popupOwner = 0;
+    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+                                                               {u"action"_qs, QString::fromLatin1(R"({"name":"copied"})")})));
   }
 }
 
 TEST_F(HotkeyFlowTest, DeliveredPayloadCarriesTheUntrimmedTextAndTheEngineCount) {
   platform.clipboard->text = u"old"_qs;
   host.selection = u"  Call 555-0100  "_qs;
-  auto& config = scope.read(sanitizeConfigProvider);
-  SanitizeConfig c = config.value();
-  c.deepScan = true;
-  config.set(c);
   ASSERT_TRUE(await(service().runFlow()));
   ASSERT_EQ(presented.size(), 1);
   EXPECT_EQ(sanitized, QStringList{u"  Call 555-0100  "_qs});
-  EXPECT_EQ(presented[0], (InstantSanitizePayload{u"  Call 555-0100  "_qs, u"[clean]   Call 555-0100  "_qs, 2, true}));
+  EXPECT_EQ(presented[0], (InstantSanitizePayload{u"  Call 555-0100  "_qs, u"[clean]   Call 555-0100  "_qs, 2, false, {}}));
+}
+
+// The pop-up's "Deep Scan" chip says names were looked for: only when the
+// switch is on and the engine has a name model.
+TEST_F(HotkeyFlowTest, DeepScanChipNeedsTheSwitchAndANameModel) {
+  const struct {
+    bool deepScan;
+    bool namesDetected;
+    bool chip;
+  } rows[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "switch " << r.deepScan << " model " << r.namesDetected);
+    auto& config = scope.read(sanitizeConfigProvider);
+    config.set(config.value().copyWith({.deepScan = r.deepScan}));
+    service().setNamesDetected([&] { return r.namesDetected; });
+    platform.clipboard->text = u"old"_qs;
+    host.selection = u"Jane Roe"_qs;
+    presented.clear();
+    ASSERT_TRUE(await(service().runFlow()));
+    ASSERT_EQ(presented.size(), 1);
+    EXPECT_EQ(presented[0].deepScan, r.chip);
+  }
+}
+
+// What the clipboard holds after the user answers the pop-up of a result.
+TEST_F(HotkeyFlowTest, PopupActionsDecideTheClipboard) {
+  const struct {
+    const char* action;
+    std::optional<QString> previous;
+    std::optional<QString> after;
+    bool pastes;
+  } rows[] = {
+      {"closed", u"before"_qs, u"before"_qs, false},
+      {"closed", std::nullopt, std::nullopt, false},
+      {"copied", u"before"_qs, u"[clean] secret"_qs, false},  // as the pop-up left it
+      {"replace", u"before"_qs, u"[clean] secret"_qs, true},  // never the copied original
+  };
+  const int popupOwner = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.action) + (r.previous ? " after text" : " after none"));
+    platform.clipboard->text = r.previous;
+    host.selection = u"secret"_qs;
+    ASSERT_TRUE(await(service().runFlow()));
+    ASSERT_EQ(platform.clipboard->text, std::optional<QString>(u"secret"_qs));
+    // The pop-up puts the sanitized text there itself before "copied".
+    if (std::string_view(r.action) == "copied") platform.clipboard->text = u"[clean] secret"_qs;
+    host.calls.clear();
+    const auto args = QString::fromStdString(nlohmann::ordered_json{{"name", r.action}}.dump());
+    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+                                                               {u"action"_qs, args})));
+    EXPECT_EQ(platform.clipboard->text, r.after);
+    EXPECT_EQ(host.calls.contains(u"finishReplace"_qs), r.pastes);
+    // A second answer to the same result changes nothing.
+    platform.clipboard->text = u"later"_qs;
+    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+                                                               {u"action"_qs, QString::fromLatin1(R"({"name":"closed"})")})));
+    EXPECT_EQ(platform.clipboard->text, std::optional<QString>(u"later"_qs));
+  }
+}
+
+// A second press while the first result waits in the pop-up: closing the
+// second still gives back what was there before the first.
+TEST_F(HotkeyFlowTest, ASecondPressKeepsTheClipboardOfTheFirst) {
+  platform.clipboard->text = u"mine"_qs;
+  host.selection = u"first secret"_qs;
+  ASSERT_TRUE(await(service().runFlow()));
+  host.selection = u"second secret"_qs;
+  ASSERT_TRUE(await(service().runFlow()));
+  const int popupOwner = 0;
+  ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
+                                                             {u"action"_qs, QString::fromLatin1(R"({"name":"closed"})")})));
+  EXPECT_EQ(platform.clipboard->text, std::optional<QString>(u"mine"_qs));
 }
 
 TEST_F(HotkeyFlowTest, UnchangedClipboardPollsTwelveRounds) {
@@ -290,13 +381,49 @@ TEST_F(HotkeyFlowTest, PopupActionAnswers) {
 }
 
 TEST(InstantSanitizePayloadTest, JsonKeepsMemberOrderAndReadsDefaults) {
-  const InstantSanitizePayload p{u"a \"q\""_qs, u"b"_qs, 3, true};
+  const InstantSanitizePayload p{u"a \"q\""_qs, u"b"_qs, 3, true, {}};
   EXPECT_EQ(p.toJson(), uR"({"original":"a \"q\"","sanitized":"b","redactions":3,"deepScan":true})"_qs);
   EXPECT_EQ(InstantSanitizePayload::fromJson(p.toJson()), p);
-  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"redactions":1})"_qs), (InstantSanitizePayload{{}, {}, 1, false}));
+  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"redactions":1})"_qs), (InstantSanitizePayload{{}, {}, 1, false, {}}));
   EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"original":null})"_qs), InstantSanitizePayload{});
+  const InstantSanitizePayload notice = InstantSanitizePayload::noticeOnly(u"Nothing was selected."_qs);
+  EXPECT_EQ(notice.toJson(),
+            uR"({"original":"","sanitized":"","redactions":0,"deepScan":false,"notice":"Nothing was selected."})"_qs);
+  EXPECT_EQ(InstantSanitizePayload::fromJson(notice.toJson()), notice);
   EXPECT_FALSE(InstantSanitizePayload::fromJson(u"not json"_qs));
   EXPECT_FALSE(InstantSanitizePayload::fromJson(u"[1]"_qs));
+}
+
+// The count comes from another window's message: a number that no int64
+// holds, or no whole count, must be refused, never converted (converting
+// 1e300 to an integer is undefined behaviour, which UBSan reports).
+TEST(InstantSanitizePayloadTest, CountIsReadCheckedOrRefused) {
+  struct Row {
+    const char* json;
+    std::optional<std::int64_t> redactions;  // nullopt: payload refused
+  };
+  const Row rows[] = {
+      {R"({"redactions":1e300})", std::nullopt},
+      {R"({"redactions":-1e300})", std::nullopt},
+      {R"({"redactions":2.5})", std::nullopt},
+      {R"({"redactions":-3})", std::nullopt},
+      {R"({"redactions":9223372036854775808})", std::nullopt},
+      {R"({"redactions":18446744073709551615})", std::nullopt},
+      {R"({"redactions":9.3e18})", std::nullopt},
+      {R"({"redactions":9223372036854775807})", 9223372036854775807},
+      {R"({"redactions":4.0})", 4},
+      {R"({"redactions":1e3})", 1000},
+      {R"({"redactions":0})", 0},
+      {R"({"redactions":"7"})", 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.json);
+    const auto p = InstantSanitizePayload::fromJson(QString::fromLatin1(r.json));
+    ASSERT_EQ(p.has_value(), r.redactions.has_value());
+    if (p) {
+      EXPECT_EQ(p->redactions, *r.redactions);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -15,16 +16,8 @@ namespace {
 using testing::FakePlatform;
 using testing::waitFor;
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using testing::contents;
+using testing::put;
 
 template <typename T>
 T await(QFuture<T> f) {
@@ -127,14 +120,21 @@ TEST(ExportPaths, JoinWithExactlyOneSlash) {
   EXPECT_EQ(DocumentExportService::joinPath("/out", "x\\..\\..\\a.md"), "/out/a.md");
 }
 
-TEST_F(ExportTest, ShareFailuresAnswerFalse) {
-  EXPECT_FALSE(await(service.shareFiles({})));
+TEST_F(ExportTest, ShareOutcomesSayWhereTheFilesAreOrWhyNot) {
+  EXPECT_FALSE(await(service.shareFiles({})).shared);
   EXPECT_TRUE(platform.share->shared.isEmpty());  // no sheet for nothing
 
   platform.share->answer = false;
-  EXPECT_FALSE(await(service.shareMarkdown(QStringLiteral("# x"))));
+  EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
+            "Could not open the share sheet. Please try again.");
+  platform.share->error = "No file manager could open /c/s.";
+  EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
+            "Could not open the share sheet. Please try again. No file manager could open /c/s.");
   platform.share->answer = true;
-  EXPECT_TRUE(await(service.shareMarkdown(QStringLiteral("# x"))));
+  const ShareOutcome shared = await(service.shareMarkdown(QStringLiteral("# x")));
+  EXPECT_TRUE(shared.shared);
+  EXPECT_EQ(DocumentExportService::shareMessage(shared),
+            "The shared files are in /cache/shared/1, opened in your file manager.");
   const SharedFile& f = platform.share->shared.last().first();
   EXPECT_EQ(f.name, "sanitized_document.md");
   EXPECT_EQ(f.mimeType, "text/markdown");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "core/services/input_limits.h"
+
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -89,12 +93,23 @@ TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {
   QFile::setPermissions(locked, QFileDevice::Permissions());
   const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly);  // root reads anything
 
+  // A FIFO would block the reading thread for ever, /dev/zero would grow
+  // until memory runs out, and a file above the limit is refused before a
+  // byte of it is read (this one is sparse: it takes no disk space).
+  const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString huge = write(QStringLiteral("huge.csv"), "a,b\n");
+  ASSERT_TRUE(QFile::resize(huge, kMaxInputBytes + 1));
+
   struct Row {
     QString path;
     const char* expected;
   };
   QList<Row> rows{{vanished, "Could not read gone.pdf: the file no longer exists."},
-                  {folder, "Could not read folder.pdf: it is a folder, not a file."}};
+                  {folder, "Could not read folder.pdf: it is a folder, not a file."},
+                  {fifo, "Could not read pipe.txt: it is not a regular file."},
+                  {QStringLiteral("/dev/zero"), "Could not read zero: it is not a regular file."},
+                  {huge, "Could not read huge.csv: the file is larger than the 256 MB limit."}};
   if (!lockedReadable) rows.append({locked, "Could not read locked.txt: Permission denied."});
   for (const Row& row : rows) {
     const IntakeResult r = dropped(row.path);

@@ -20,6 +20,10 @@ TEST(AllowlistEntries, AddsTrimmedNewEntriesAtTheEnd) {
       {"present once trimmed", QStringLiteral(" @example.com\t"), start},
       {"only spaces", QStringLiteral("   "), start},
       {"empty", QString(), start},
+      {"line feed inside", QStringLiteral("Jane\nDoe"), start},
+      {"carriage return inside", QStringLiteral("Jane\r\nDoe"), start},
+      {"line separator inside", QStringLiteral("Jane\u2028Doe"), start},
+      {"trailing line feed is trimmed", QStringLiteral("Jane Doe\n"), start + QStringList{QStringLiteral("Jane Doe")}},
   };
   for (const Row& row : rows) EXPECT_EQ(allowlistWithEntry(start, row.answer), row.expected) << row.what;
 }

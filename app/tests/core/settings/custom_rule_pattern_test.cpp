@@ -70,11 +70,18 @@ TEST(CustomRulePattern, PreviewNumbersEveryMatchFromTheLeft) {
 }
 
 TEST(CustomRulePattern, ACatastrophicPatternStopsAtTheEngineLimits) {
-  const QString sample = QString(64, QLatin1Char('a')) + QLatin1Char('!');
-  const CustomRulePreview p = previewCustomRule(QStringLiteral("(a+)+$"), sample);
-  EXPECT_FALSE(p.limitError.isEmpty());
-  EXPECT_EQ(p.matches, 0);
-  EXPECT_EQ(p.redacted, sample);
+  // One long run trips the limit of a single start position; twenty
+  // kilobytes of short runs stay under it at every position and only the
+  // budget of the whole search stops them.
+  QString runs;
+  while (runs.size() < 20'000) runs += QString(20, QLatin1Char('a')) + QLatin1Char('!');
+  for (const QString& sample : {QString(64, QLatin1Char('a')) + QLatin1Char('!'), runs}) {
+    SCOPED_TRACE(sample.size());
+    const CustomRulePreview p = previewCustomRule(QStringLiteral("(a+)+$"), sample);
+    EXPECT_TRUE(p.limitError.startsWith(QStringLiteral("This pattern hit a search limit"))) << p.limitError.toStdString();
+    EXPECT_EQ(p.matches, 0);
+    EXPECT_EQ(p.redacted, sample);
+  }
   // It compiles, so only the tester can tell.
   EXPECT_TRUE(checkCustomRulePattern(QStringLiteral("(a+)+$")).valid);
 }

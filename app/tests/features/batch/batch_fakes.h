@@ -16,16 +16,24 @@ namespace pellorin::testing {
 
 class FakeBatchServices final : public BatchServices {
  public:
-  QFuture<QList<SourceDocument>> pickFiles(int limit) override {
+  QFuture<QList<IntakeResult>> pickFiles(int limit) override {
     pickLimits.append(limit);
-    return QtFuture::makeReadyFuture(pickAnswer);
+    QList<IntakeResult> answer;
+    for (const SourceDocument& d : pickAnswer) answer.append({d, std::nullopt, d.path.value_or(QString())});
+    return QtFuture::makeReadyFuture(answer);
   }
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) override {
-    return QtFuture::makeReadyFuture(shared.contains(path) ? std::optional(shared.value(path)) : std::nullopt);
+  // A path that is not in `shared` reads as a vanished file.
+  QFuture<IntakeResult> fromSharedPath(const QString& path) override {
+    if (shared.contains(path)) return QtFuture::makeReadyFuture(IntakeResult{shared.value(path), std::nullopt, path});
+    return QtFuture::makeReadyFuture(IntakeResult{std::nullopt, unreadable(path), path});
   }
-  QFuture<std::optional<QByteArray>> readFileBytes(const QString& path) override {
+  QFuture<std::expected<QByteArray, QString>> readFileBytes(const QString& path) override {
     reads.append(path);
-    return QtFuture::makeReadyFuture(files.contains(path) ? std::optional(files.value(path)) : std::nullopt);
+    if (files.contains(path)) return QtFuture::makeReadyFuture(std::expected<QByteArray, QString>(files.value(path)));
+    return QtFuture::makeReadyFuture(std::expected<QByteArray, QString>(std::unexpected(unreadable(path))));
+  }
+  static QString unreadable(const QString& path) {
+    return QStringLiteral("Could not read %1: the file no longer exists.").arg(DocumentIntakeService::displayName(path));
   }
   bool isStub() const override { return stub; }
   QFuture<SanitizeResult> extractBytes(const QByteArray& bytes, const SanitizeConfig& config) override {

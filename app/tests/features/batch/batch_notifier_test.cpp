@@ -157,7 +157,7 @@ TEST_F(BatchNotifierTest, CombinedTextAndDocumentNames) {
   EXPECT_EQ(d->name, QStringLiteral("Batch (3 files)"));
   EXPECT_EQ(d->text, QStringLiteral("## one.txt\n\nfirst\n\n---\n\n## two.pdf\n\nsecond\n\n---\n\n## three.md\n\nthird"));
   EXPECT_EQ(d->documentNames, (QStringList{"one.txt", "two.pdf", "three.md"}));
-  EXPECT_EQ(item(2).errorMessage, QStringLiteral("Could not read bad.pdf."));
+  EXPECT_EQ(item(2).errorMessage, QStringLiteral("Could not read bad.pdf: the file is empty."));
 }
 
 TEST_F(BatchNotifierTest, OnlyFailedItemsCombineToNothingWithAMessage) {
@@ -227,7 +227,7 @@ TEST(BatchExtractionTest, EachRoadEndsInItsTextOrMessage) {
       {"stub, pdf recognised", fileDoc("/d/a.pdf", Kind::pdf), true, FakeBatchServices::echo, "ocr", BatchItemStatus::ready, "ocr"},
       {"stub, pdf nothing", fileDoc("/d/a.pdf", Kind::pdf), true, FakeBatchServices::echo, "", BatchItemStatus::failed,
        "a.pdf is a pdf file. Real parsing needs the native engine, which is not bundled in this build."},
-      {"unreadable", fileDoc("/gone.csv", Kind::csv), false, FakeBatchServices::echo, "", BatchItemStatus::failed, "Could not read gone.csv."},
+      {"unreadable", fileDoc("/gone.csv", Kind::csv), false, FakeBatchServices::echo, "", BatchItemStatus::failed, "Could not read gone.csv: the file no longer exists."},
       {"no bytes, no path", SourceDocument{"x.csv", Kind::csv, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, false,
        FakeBatchServices::echo, "", BatchItemStatus::failed, "x.csv has no readable bytes or file path."},
       {"scanned, recognised", fileDoc("/d/s.pdf", Kind::pdf), false, scanned, "scan text", BatchItemStatus::ready, "scan text"},
@@ -331,12 +331,19 @@ TEST_F(BatchNotifierTest, ResetDuringExtractionLeavesTheNewBatchAlone) {
   EXPECT_EQ(item(0).document.name, QStringLiteral("n.txt"));
 }
 
-TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesSkipped) {
+// An unreadable dropped file stays in the list, failed with its reason,
+// instead of disappearing without a word.
+TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithTheirReason) {
   services->shared.insert(QStringLiteral("/a.txt"), textDoc(QStringLiteral("a.txt"), QStringLiteral("A")));
   services->shared.insert(QStringLiteral("/c.txt"), textDoc(QStringLiteral("c.txt"), QStringLiteral("C")));
   ASSERT_TRUE(waitFor(batch.addDroppedPaths({QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.txt")})));
-  ASSERT_EQ(batch.value().items.size(), 2);
-  EXPECT_EQ(item(1).document.name, QStringLiteral("c.txt"));
+  ASSERT_EQ(batch.value().items.size(), 3);
+  EXPECT_EQ(item(1).document.name, QStringLiteral("b.txt"));
+  EXPECT_EQ(item(1).status, BatchItemStatus::failed);
+  EXPECT_EQ(item(1).errorMessage, QStringLiteral("Could not read b.txt: the file no longer exists."));
+  EXPECT_EQ(item(2).document.name, QStringLiteral("c.txt"));
+  EXPECT_EQ(item(2).status, BatchItemStatus::ready);
+  EXPECT_TRUE(services->engineInputs.isEmpty()) << "a failed read never reaches the engine";
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(BatchScreenTest, OnlyFailedItemsKeepSanitizeDisabled) {
   ASSERT_TRUE(waitFor(batch().addFiles({fileDoc(QStringLiteral("/gone.csv"), SourceDocumentKind::csv)})));
   EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
   auto* status = find<QWidget>(QStringLiteral("batchRow0"))->findChild<QLabel*>(QStringLiteral("batchStatusText"));
-  EXPECT_EQ(status->text(), QStringLiteral("Could not read gone.csv."));
+  EXPECT_EQ(status->text(), QStringLiteral("Could not read gone.csv: the file no longer exists."));
 }
 
 TEST_F(BatchScreenTest, SanitizeClosesThePageAndReturnsOnlyTheReadyItems) {

@@ -111,7 +111,7 @@ TEST(FindingsReviewTest, GroupsFollowTheFirstOccurrenceOfEachKind) {
 TEST(FindingsReviewTest, KeepAddsTheValueOnceAndRunsTheDocumentAgainWithoutTheSpinner) {
   State<SanitizeConfig> config{SanitizeConfig{}};
   auto engine = std::make_shared<FakeEngine>();
-  InspectorNotifier inspector({engine, nullptr, [&] { return config.value(); }, {}});
+  InspectorNotifier inspector({engine, nullptr, [&] { return config.value(); }, {}, {}});
   inspector.processDocument();
   engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("[NAME_1] wrote")));
   ASSERT_TRUE(settle([&] { return inspector.value().isSuccess(); }));

@@ -1,6 +1,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <stdexcept>
 
 #include "features/inspector/inspector_notifier.h"
@@ -39,8 +41,19 @@ class InspectorNotifierTest : public ::testing::Test {
     deps.recognizer = [this] { return recognizer; };
     deps.config = [this] { return config; };
     deps.ocrLanguages = [] { return QStringList{QStringLiteral("eng"), QStringLiteral("deu")}; };
+    deps.readDocument = [this](const QString& path) {
+      reads.push_back({path, {}});
+      return reads.back().answer.start();
+    };
     return deps;
   }
+
+  // A file read the test finishes when it chooses (a slow disk, a network folder).
+  struct Read {
+    QString path;
+    testing::PendingCall<IntakeResult> answer;
+  };
+  std::deque<Read> reads;
 
   const InspectorState& state() const { return notifier.value(); }
 
@@ -258,6 +271,61 @@ TEST_F(InspectorNotifierTest, ALaterRunWinsOverAnEarlierOneThatEndsAfterIt) {
   EXPECT_EQ(notifier.currentText(), QStringLiteral("quick text"));
 }
 
+// Reading a file is part of its run: a slow read that ends after a newer
+// document (or a reset) was started changes nothing on screen.
+TEST_F(InspectorNotifierTest, ASlowReadNeverReplacesANewerDocument) {
+  const SourceDocument slow = textDocument(QStringLiteral("slow.txt"), QStringLiteral("slow text"));
+  const SourceDocument quick = textDocument(QStringLiteral("quick.txt"), QStringLiteral("quick text"));
+  struct Row {
+    const char* what;
+    std::function<void(InspectorNotifier&)> newer;
+    Kind shown;
+  };
+  const Row rows[] = {
+      {"a newer file", [](InspectorNotifier& n) { n.processFile(QStringLiteral("/docs/quick.txt")); }, Kind::success},
+      {"a document", [&](InspectorNotifier& n) { n.processDocumentFromSource(quick); }, Kind::success},
+      {"the sample", [](InspectorNotifier& n) { n.processDocument(); }, Kind::success},
+      {"reset", [](InspectorNotifier& n) { n.reset(); }, Kind::idle},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    InspectorNotifier inspector(makeDeps());
+    reads.clear();
+    engine->textCalls.clear();
+    inspector.processFile(QStringLiteral("/docs/slow.txt"));
+    EXPECT_TRUE(inspector.value().isParsing()) << "the spinner shows while the file is read";
+    row.newer(inspector);
+    if (reads.size() == 2) reads.back().answer.finish({quick, std::nullopt, *quick.path});
+    if (row.shown == Kind::success) {
+      ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
+      engine->textCalls.back().answer.finish(successWith(QStringLiteral("newer result")));
+      ASSERT_TRUE(settle([&] { return inspector.value().isSuccess(); }));
+    }
+    const auto shownDocument = inspector.currentDocument();
+    reads.front().answer.finish({slow, std::nullopt, *slow.path});
+    drainEvents();
+    EXPECT_EQ(inspector.value().kind(), row.shown);
+    EXPECT_EQ(inspector.currentDocument(), shownDocument);
+    EXPECT_EQ(engine->textCalls.size(), row.shown == Kind::success ? 1u : 0u) << "the slow file is never run";
+  }
+}
+
+TEST_F(InspectorNotifierTest, AFileThatCannotBeReadEndsInTheErrorWithItsReason) {
+  notifier.processFile(QStringLiteral("/docs/big.pdf"));
+  reads.front().answer.finish(
+      {std::nullopt, QStringLiteral("Could not read big.pdf: the file is larger than the 256 MB limit."),
+       QStringLiteral("/docs/big.pdf")});
+  ASSERT_TRUE(settle([&] { return state().isError(); }));
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::parsing, Kind::error}));
+  EXPECT_EQ(state().failure(), (SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                                                QStringLiteral("Could not read big.pdf: the file is larger than the "
+                                                               "256 MB limit.")}));
+  ASSERT_TRUE(notifier.currentDocument());
+  EXPECT_EQ(notifier.currentDocument()->name, QStringLiteral("big.pdf"));
+  EXPECT_EQ(notifier.currentDocument()->path, QStringLiteral("/docs/big.pdf"));
+  EXPECT_TRUE(engine->documentCalls.empty());
+}
+
 TEST_F(InspectorNotifierTest, AStaleFailureOrRecognitionChangesNothingEither) {
   notifier.processDocumentFromSource(
       fileDocument(QStringLiteral("scan.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/scan.pdf")));
@@ -344,7 +412,8 @@ TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailure
        QByteArray("from file"), false, QByteArray("from file")},
       {"unreadable path", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x"),
                                        std::nullopt),
-       std::nullopt, false, QByteArray()},
+       std::nullopt, false,
+       SanitizeFailure{SanitizeErrorCode::fileOpenFailed, QStringLiteral("Could not read a.pdf: it is not a regular file.")}},
       {"neither", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QString(), std::nullopt),
        std::nullopt, false,
        SanitizeFailure{SanitizeErrorCode::invalidRequest, QStringLiteral("a.pdf has no readable bytes or file path.")}},
@@ -361,7 +430,10 @@ TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailure
           sanitized = b;
           return successWith(QStringLiteral("ok"));
         },
-        [&](const QString&) { return row.fileContent; });
+        [&](const QString&) -> std::expected<QByteArray, QString> {
+          if (row.fileContent) return *row.fileContent;
+          return std::unexpected(QStringLiteral("Could not read a.pdf: it is not a regular file."));
+        });
     if (const auto* bytes = std::get_if<QByteArray>(&row.expected)) {
       EXPECT_TRUE(result.isSuccess());
       EXPECT_EQ(sanitized, *bytes);

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -36,7 +38,6 @@ using testing::successWith;
 
 class FakeHost final : public InspectorHost {
  public:
-  std::map<QString, SourceDocument> files;  // what reading a dropped path gives
   QStringList calls;
   QString clipboard;
   std::optional<InspectorSuccess> lastSuccess;
@@ -52,11 +53,6 @@ class FakeHost final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  QFuture<std::optional<SourceDocument>> fromSharedPath(const QString& path) override {
-    const auto it = files.find(path);
-    return QtFuture::makeReadyFuture(it == files.end() ? std::optional<SourceDocument>()
-                                                       : std::optional<SourceDocument>(it->second));
-  }
   void copyText(const QString& text) override { clipboard = text; }
 
  private:
@@ -65,10 +61,6 @@ class FakeHost final : public InspectorHost {
     lastSuccess = s;
   }
 };
-
-SourceDocument textDoc(const QString& name, const QString& text) {
-  return {name, SourceDocumentKind::text, QStringLiteral("/in/") + name, QByteArray(), text, std::nullopt};
-}
 
 SanitizeSuccess resultWith(QString markdown, QList<RedactionFinding> findings = {}) {
   SanitizeSuccess s = successWith(std::move(markdown));
@@ -102,6 +94,13 @@ class InspectorScreenTest : public ::testing::Test {
   QString title() { return screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->text(); }
   bool backShown() { return screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->isVisible(); }
 
+  // A real file to drop: dropped files are read by the document intake.
+  QString file(const QString& name, const QByteArray& content) {
+    const QString path = files.filePath(name);
+    testing::put(path, content);
+    return path;
+  }
+
   void runSample(SanitizeSuccess result) {
     inspector().processDocument();
     engine->textCalls.back().answer.finish(std::move(result));
@@ -110,6 +109,7 @@ class InspectorScreenTest : public ::testing::Test {
 
   std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
+  QTemporaryDir files;
   testing::FakePlatform platform;
   std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
   ProviderScope scope;
@@ -128,8 +128,7 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("successBody"); }));
   EXPECT_EQ(title(), QStringLiteral("Pellorin")) << "the sample has no document name";
 
-  host->files[QStringLiteral("/in/memo.txt")] = textDoc(QStringLiteral("memo.txt"), QStringLiteral("hello"));
-  screen->onFilesDropped({QStringLiteral("/in/memo.txt")});
+  screen->onFilesDropped({file(QStringLiteral("memo.txt"), "hello")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 2; }));
   EXPECT_EQ(title(), QStringLiteral("memo.txt"));
   engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
@@ -144,19 +143,35 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
 }
 
 TEST_F(InspectorScreenTest, DropsRunTheFirstFileOnlyAndNeverWhileParsing) {
-  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("first"));
-  host->files[QStringLiteral("/in/b.txt")] = textDoc(QStringLiteral("b.txt"), QStringLiteral("second"));
-  screen->onFilesDropped({QStringLiteral("/in/missing.txt")});
-  testing::drainEvents();
-  EXPECT_TRUE(inspector().value().isIdle()) << "an unreadable file changes nothing";
-
-  screen->onFilesDropped({QStringLiteral("/in/a.txt"), QStringLiteral("/in/b.txt"), QStringLiteral("/in/c.txt")});
+  const QString a = file(QStringLiteral("a.txt"), "first");
+  const QString b = file(QStringLiteral("b.txt"), "second");
+  screen->onFilesDropped({a, b, files.filePath("c.txt")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("first"));
   EXPECT_TRUE(inspector().value().isParsing());
-  screen->onFilesDropped({QStringLiteral("/in/b.txt")});
+  screen->onFilesDropped({b});
   testing::drainEvents();
   EXPECT_EQ(engine->textCalls.size(), 1u) << "a drop while the spinner shows is ignored";
+}
+
+// A file that cannot be read is never dropped in silence: the error body
+// names it and says why, and Retry reads it again.
+TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
+  const QString path = files.filePath("notes.txt");
+  screen->onFilesDropped({path});
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+  EXPECT_EQ(currentBody()->objectName(), QStringLiteral("errorBody"));
+  EXPECT_EQ(title(), QStringLiteral("notes.txt"));
+  auto* message = visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"));
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), QStringLiteral("Could not read notes.txt: the file no longer exists."));
+
+  testing::put(path, "now here");
+  auto* retry = visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton"));
+  ASSERT_TRUE(retry);
+  retry->click();
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
 }
 
 // The layout follows the width the result view is given: wide from 1000 px.
@@ -208,6 +223,49 @@ TEST_F(InspectorScreenTest, ProfileChipsFollowTheConfigurationAndATapAppliesAndR
   EXPECT_EQ(chip("custom"), nullptr);
 }
 
+// The start page and the profile tool tips claim only what this build's
+// engine does: names need a name model, and the library may be missing.
+TEST_F(InspectorScreenTest, ClaimsFollowWhatTheEngineCanDo) {
+  const struct {
+    bool stub;
+    bool names;
+    const char* engineLine;
+  } rows[] = {
+      {false, true, "Compiled on-device engine with NER"},
+      {false, false, "Compiled on-device engine; name detection not included in this build"},
+      {true, false, "Engine library not found: basic fallback detectors, text only"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.engineLine);
+    auto fake = std::make_shared<FakeEngine>();
+    fake->stub = r.stub;
+    fake->deepScan = r.names;
+    ProviderScope own;
+    own.read(inspectorEngineProvider).engine = fake;
+    own.read(textRecognizerProvider).recognizer = recognizer;
+    InspectorScreen page(own, host);
+    page.resize(1280, 840);
+    page.show();
+    auto* line = page.findChild<QLabel*>(QStringLiteral("engineGuarantee"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QString::fromUtf8(r.engineLine));
+    for (QLabel* l : page.findChildren<QLabel*>()) EXPECT_FALSE(l->text().contains(u"zeroed immediately"_qs));
+
+    page.notifier().processDocument();
+    fake->textCalls.back().answer.finish(resultWith(QStringLiteral("text")));
+    ASSERT_TRUE(settle([&] { return page.notifier().value().isSuccess(); }));
+    QStringList tips;
+    for (const char* name : {"legal", "gdpr"}) {
+      auto* chip = visibleChild<QPushButton>(page.successBody(), QStringLiteral("profileChip_") + QString::fromLatin1(name));
+      ASSERT_NE(chip, nullptr);
+      tips << chip->toolTip();
+    }
+    EXPECT_EQ(tips[0].contains(u"names via Deep Scan"_qs), r.names) << tips[0].toStdString();
+    EXPECT_EQ(tips[1].contains(u"incl. names"_qs), r.names) << tips[1].toStdString();
+    EXPECT_EQ(visibleChild<QAbstractButton>(page.successBody(), QStringLiteral("deepScanSwitch")) != nullptr, r.names);
+  }
+}
+
 TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();
@@ -237,8 +295,7 @@ TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents
 }
 
 TEST_F(InspectorScreenTest, TokenizerChangeOnTheErrorBodyRunsAgainWithoutTheSpinner) {
-  host->files[QStringLiteral("/in/a.txt")] = textDoc(QStringLiteral("a.txt"), QStringLiteral("text"));
-  screen->onFilesDropped({QStringLiteral("/in/a.txt")});
+  screen->onFilesDropped({file(QStringLiteral("a.txt"), "text")});
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   engine->textCalls[0].answer.finish(SanitizeFailure::of(SanitizeErrorCode::tokenizerVocabMissing));
   ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));

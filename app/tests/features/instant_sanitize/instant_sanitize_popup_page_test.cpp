@@ -73,6 +73,7 @@ TEST_F(PopupPageTest, ShowsWhatThePayloadSays) {
     const char* redactions;  // "" = the body is not shown
     const char* text;
     bool deepScan;
+    const char* notice = "";
   };
   const Row rows[] = {
       {R"({"original":"","sanitized":"","redactions":0,"deepScan":false})", "No PII found", "\u2014", false},
@@ -81,6 +82,9 @@ TEST_F(PopupPageTest, ShowsWhatThePayloadSays) {
        true},
       {"not json", "", "", false},
       {"", "", "", false},
+      // A press without a result: the notice alone, nothing to paste.
+      {R"({"sanitized":"","redactions":0,"deepScan":true,"notice":"Nothing was selected."})", "", "", false,
+       "Nothing was selected."},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.payload);
@@ -91,6 +95,7 @@ TEST_F(PopupPageTest, ShowsWhatThePayloadSays) {
     EXPECT_EQ(!shown("replaceButton").isEmpty(), *r.redactions != '\0');
     EXPECT_EQ(!shown("copyButton").isEmpty(), *r.redactions != '\0');
     EXPECT_TRUE(shown("pasteFailedNotice").isEmpty());
+    EXPECT_EQ(shown("failureNotice"), QString::fromUtf8(r.notice));
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bridge/ffi_bridge.h"
+#include "core/providers/app_providers.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/home_gate.h"
@@ -117,6 +119,23 @@ TEST_P(OnboardingScreenTest, AsARouteTheButtonReturnsToThePageBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OnboardingScreenTest, ::testing::Values("onboardingSkip", "onboardingGetStarted"));
+
+// Names are promised only when the engine says it finds them.
+TEST(OnboardingScreenTest, IntroPromisesNamesOnlyWithANameModel) {
+  for (const bool names : {true, false}) {
+    SCOPED_TRACE(names ? "with a name model" : "without one");
+    testing::FakePlatform platform;
+    ProviderScope scope;
+    NativeBindings bindings;
+    bindings.abiVersion = [] { return std::uint32_t{PELLORIN_ABI_VERSION}; };
+    bindings.nerAvailable = names ? +[] { return std::uint32_t{1}; } : +[] { return std::uint32_t{0}; };
+    scope.read(ffiBridgeProvider) = FfiBridge::fromBindings(bindings);
+    OnboardingScreen screen(scope, false);
+    auto* intro = screen.findChild<QLabel*>(QStringLiteral("onboardingIntro"));
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->text().contains(u"names"_qs), names) << intro->text().toStdString();
+  }
+}
 
 }  // namespace
 }  // namespace pellorin

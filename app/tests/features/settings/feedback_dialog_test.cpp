@@ -54,8 +54,8 @@ TEST_F(FeedbackDialogTest, SendOpensAPercentEncodedMailLinkAndCloses) {
   const QByteArray link = platform.links->opened[0].toEncoded();
   EXPECT_TRUE(link.startsWith("mailto:support@pellorin.app?subject=%5BBug%20Report%5D%20A%20%26%20B&body=Steps%0A1.%20open%0A"))
       << link.constData();
+  ASSERT_TRUE(testing::waitUntil([&] { return closed(); }));
   EXPECT_FALSE(platform.clipboard->text.has_value());
-  EXPECT_TRUE(closed());
 }
 
 TEST_F(FeedbackDialogTest, RefusedMailLinkPutsTheMessageOnTheClipboard) {
@@ -64,7 +64,7 @@ TEST_F(FeedbackDialogTest, RefusedMailLinkPutsTheMessageOnTheClipboard) {
   dialog->deviceSwitch()->setChecked(false);
   dialog->detailsField()->setPlainText(QStringLiteral("Nice"));
   dialog->sendEmail();
-  ASSERT_TRUE(platform.clipboard->text.has_value());
+  ASSERT_TRUE(testing::waitUntil([&] { return platform.clipboard->text.has_value(); }));
   EXPECT_EQ(*platform.clipboard->text, "To: support@pellorin.app\nSubject: [Feedback] Pellorin\n\nNice\n");
   EXPECT_EQ(snackText(), "Could not open email client. Feedback copied to clipboard.");
   EXPECT_TRUE(closed());

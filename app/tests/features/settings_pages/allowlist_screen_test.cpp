@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -80,6 +81,27 @@ TEST_F(AllowlistScreenTest, CancelAddsNothingAndRemoveDeletesTheEntry) {
   ASSERT_EQ(removes.size(), 2);
   removes.first()->click();
   EXPECT_EQ(allowlist(), QStringList{QStringLiteral("@b.example")});
+}
+
+TEST_F(AllowlistScreenTest, AnEntryWithALineBreakIsRefusedInTheDialog) {
+  AdaptiveModal* modal = screen->addEntry();
+  QPointer<AdaptiveModal> open(modal);
+  auto* field = modal->findChild<QLineEdit*>(QStringLiteral("allowlistEntryField"));
+  auto* error = modal->findChild<QLabel*>(QStringLiteral("allowlistEntryError"));
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(error, nullptr);
+  field->setText(QStringLiteral("Jane\nDoe"));
+  modal->findChild<QPushButton*>(QStringLiteral("allowlistAdd"))->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(open) << "the dialog stays open so the entry can be mended";
+  EXPECT_TRUE(allowlist().isEmpty());
+  EXPECT_FALSE(error->isHidden());
+  EXPECT_EQ(error->text(), QStringLiteral("An entry must fit on one line. Add each value as an entry of its own."));
+
+  field->setText(QStringLiteral("Jane Doe"));
+  modal->findChild<QPushButton*>(QStringLiteral("allowlistAdd"))->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(allowlist(), QStringList{QStringLiteral("Jane Doe")});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/app_providers.h"
+#include "core/settings/custom_rule_pattern.h"
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "features/inspector/options_cards.h"
 #include "shell/views/adaptive_modal.h"
@@ -155,6 +156,56 @@ TEST_F(CustomPiiRulesScreenTest, RulesThatClashOnceJoinedAreNotSaved) {
   sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
   EXPECT_EQ(rules().size(), 1);
   EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("snackBar"))->text().startsWith(QStringLiteral("Rule \"B\" clashes")));
+}
+
+// Rule "B" compiles alone but not beside "A" (one group name twice); every
+// switch that would join them again refuses with the message saving gives.
+TEST_F(CustomPiiRulesScreenTest, SwitchingOnARuleThatClashesIsRefusedLikeSavingIt) {
+  const QList<CustomPiiRule> clashing{{QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("(?<code>A\\d)"), true},
+                                      {QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("(?<code>B\\d)"), false}};
+  QList<CustomPiiRule> bothOn = clashing;
+  bothOn[1].enabled = true;
+  struct Case {
+    const char* where;
+    bool useCustomPii;
+    QList<CustomPiiRule> rules;
+    bool onRulesPage;        // else the inspector's rule switches
+    const char* switchName;  // on the inspector's card
+  };
+  const Case cases[] = {
+      {"rules page switch", true, clashing, true, nullptr},
+      {"inspector rule switch", true, clashing, false, "customRuleSwitch_2"},
+      {"inspector custom rules switch", false, bothOn, false, "useCustomPiiSwitch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto& config = scope.read(sanitizeConfigProvider);
+    config.set(config.value().copyWith({.useCustomPii = c.useCustomPii, .customRules = c.rules}));
+    const SanitizeConfig before = config.value();
+    QString snack;
+    if (c.onRulesPage) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      screen->findChildren<ToggleSwitch*>(QStringLiteral("ruleSwitch")).at(1)->click();
+      QCoreApplication::processEvents();
+      auto* bar = window.findChild<QLabel*>(QStringLiteral("snackBar"));
+      snack = bar != nullptr ? bar->text() : QString();
+    } else {
+      QWidget host;
+      host.resize(600, 900);
+      auto* card = new TogglesCard(&host);
+      card->setConfig(before, false);
+      host.show();
+      QObject::connect(card, &TogglesCard::optionsChanged, &config, [&](const SanitizeConfig& next) { config.set(next); });
+      auto* toggle = card->findChild<ToggleSwitch*>(QString::fromLatin1(c.switchName));
+      ASSERT_NE(toggle, nullptr);
+      toggle->click();
+      auto* bar = host.findChild<QLabel*>(QStringLiteral("snackBar"));
+      snack = bar != nullptr ? bar->text() : QString();
+      ASSERT_FALSE(joinedCustomPatternError(config.value()).has_value());
+    }
+    EXPECT_EQ(config.value(), before);
+    EXPECT_TRUE(snack.startsWith(QStringLiteral("Rule \"B\" clashes with another rule: "))) << snack.toStdString();
+  }
 }
 
 }  // namespace

@@ -40,11 +40,13 @@ inline void check_dispatch(const pellorin::Expected<pellorin::ExtractedDocument>
   if (doc) require(pellorin::utf8::is_valid(doc->text));
 }
 
-// Input starting with 'P': the rest, cut at every 0xFF byte, becomes the
-// contents of `names` in order (missing ones are left out). Any other
-// input: the bytes themselves.
+// Input starting with 'W' (wrap): the rest, cut at every 0xFF byte, becomes
+// the contents of `names` in order (missing ones are left out). Any other
+// input: the bytes themselves. The marker must be a byte no archive starts
+// with; every ZIP starts with "PK", so a 'P' would wrap real archives too
+// and the readers would never see one.
 inline std::string as_package(std::string_view input, const std::vector<std::string>& names) {
-  if (input.empty() || input.front() != 'P') return std::string(input);
+  if (input.empty() || input.front() != 'W') return std::string(input);
   input.remove_prefix(1);
   std::vector<pellorin_test::ZipEntry> entries;
   for (const std::string& name : names) {

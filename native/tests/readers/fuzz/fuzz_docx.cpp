@@ -1,4 +1,4 @@
-// DOCX: raw archives, or fuzz bytes as word/document.xml ('P' mode).
+// DOCX: raw archives, or fuzz bytes as word/document.xml ('W' mode).
 #include "fuzz_check.h"
 #include "readers/parser_docx.h"
 

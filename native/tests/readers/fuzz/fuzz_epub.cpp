@@ -1,5 +1,5 @@
 // EPUB: raw archives, or fuzz bytes cut into a container, a package
-// document and chapters ('P' mode).
+// document and chapters ('W' mode).
 #include "fuzz_check.h"
 #include "readers/parser_epub.h"
 

@@ -1,5 +1,5 @@
 // XLSX: raw archives, or fuzz bytes cut into the workbook, its
-// relationships, shared strings and two sheets ('P' mode).
+// relationships, shared strings and two sheets ('W' mode).
 #include "fuzz_check.h"
 #include "readers/parser_xlsx.h"
 

@@ -24,7 +24,7 @@ struct State {
   bool has[4] = {false, false, false, false};
   std::string strings[4];
   std::uint32_t counters[6] = {0, 0, 0, 1, 1, 1};
-  int calls = 0, frees = 0, foreignFrees = 0;
+  int calls = 0, frees = 0, foreignFrees = 0, unwipedFrees = 0;
   std::set<char*> handedOut;
   FakeEngineRequest last{};
 };
@@ -75,7 +75,7 @@ void fake_engine_reset() {
   }
   const std::uint32_t counters[6] = {0, 0, 0, 1, 1, 1};
   std::memcpy(s.counters, counters, sizeof counters);
-  s.calls = s.frees = s.foreignFrees = 0;
+  s.calls = s.frees = s.foreignFrees = s.unwipedFrees = 0;
   s.last = FakeEngineRequest{};
 }
 
@@ -105,6 +105,7 @@ void fake_engine_set_counters(std::uint32_t original, std::uint32_t sanitized, s
 int fake_engine_calls() { std::lock_guard l(state().mutex); return state().calls; }
 int fake_engine_frees() { std::lock_guard l(state().mutex); return state().frees; }
 int fake_engine_foreign_frees() { std::lock_guard l(state().mutex); return state().foreignFrees; }
+int fake_engine_unwiped_frees() { std::lock_guard l(state().mutex); return state().unwipedFrees; }
 int fake_engine_outstanding() {
   std::lock_guard l(state().mutex);
   return static_cast<int>(state().handedOut.size());
@@ -160,6 +161,7 @@ __attribute__((visibility("default"))) void free_string(char* p) {
   std::lock_guard lock(s.mutex);
   if (s.handedOut.erase(p) == 1) {
     ++s.frees;
+    if (p[0] != '\0') ++s.unwipedFrees;
     std::free(p);
   } else {
     ++s.foreignFrees;

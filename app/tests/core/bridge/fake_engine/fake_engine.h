@@ -36,6 +36,7 @@ void fake_engine_set_counters(std::uint32_t original, std::uint32_t sanitized, s
 int fake_engine_calls();
 int fake_engine_frees();           // free_string calls with a string the fake handed out
 int fake_engine_foreign_frees();   // free_string calls with anything else (never NULL)
+int fake_engine_unwiped_frees();   // handed-out strings given back with text still in them
 int fake_engine_outstanding();     // strings handed out and not yet freed
 FakeEngineRequest fake_engine_last_request();
 }

@@ -25,6 +25,7 @@ struct FakeEngine {
   PELLORIN_FAKE_FN(fake_engine_calls)
   PELLORIN_FAKE_FN(fake_engine_frees)
   PELLORIN_FAKE_FN(fake_engine_foreign_frees)
+  PELLORIN_FAKE_FN(fake_engine_unwiped_frees)
   PELLORIN_FAKE_FN(fake_engine_outstanding)
   PELLORIN_FAKE_FN(fake_engine_last_request)
 #undef PELLORIN_FAKE_FN
@@ -48,6 +49,7 @@ struct FakeEngine {
     PELLORIN_BIND(fake_engine_calls)
     PELLORIN_BIND(fake_engine_frees)
     PELLORIN_BIND(fake_engine_foreign_frees)
+    PELLORIN_BIND(fake_engine_unwiped_frees)
     PELLORIN_BIND(fake_engine_outstanding)
     PELLORIN_BIND(fake_engine_last_request)
 #undef PELLORIN_BIND

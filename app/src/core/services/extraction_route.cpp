@@ -1,0 +1,18 @@
+#include "core/services/extraction_route.h"
+
+namespace pellorin {
+
+ExtractionRoute extractionRoute(const SourceDocument& document, bool engineMissing) {
+  if (document.text) return ExtractionRoute::ownText;
+  // Recognition runs in the host, not in the engine: images are read even
+  // when the engine library is missing.
+  if (document.kind == SourceDocumentKind::image) return ExtractionRoute::recognizeImage;
+  if (engineMissing) return ExtractionRoute::engineMissing;
+  return ExtractionRoute::engineBytes;
+}
+
+bool needsScanRecognition(const SanitizeResult& result) {
+  return !result.isSuccess() && result.failure().code == SanitizeErrorCode::scannedPdfNeedsOcr;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,15 @@
+// Tool tips that show user or document data (file names, found values).
+// Qt guesses whether a tool tip is rich text and offers no switch, so a
+// file named "<font size=7>a.txt" would be drawn large; this hands it over
+// as rich text that shows the characters as typed.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace pellorin {
+
+void setPlainToolTip(QWidget* widget, const QString& text);
+
+}  // namespace pellorin
