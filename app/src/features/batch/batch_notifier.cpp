@@ -254,7 +254,7 @@ void BatchNotifier::readNextDroppedPath(const std::shared_ptr<DropRead>& read) {
       result = f.result();
     } catch (...) {
       result.error = QStringLiteral("Could not read %1: %2")
-                         .arg(DocumentIntakeService::displayName(path), exceptionText(std::current_exception()));
+                         .arg(DocumentIntakeService::displayName(path), currentExceptionMessage());
     }
     if (result.path.isEmpty()) result.path = path;
     read->results.append(result);

@@ -69,7 +69,7 @@ void InspectorNotifier::processFile(const QString& path) {
     try {
       intake = done.result();
     } catch (...) {
-      intake.error = QStringLiteral("Could not read %1: %2").arg(name, describeException(std::current_exception()));
+      intake.error = QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage());
     }
     if (intake.document) {
       runDocument(run, *intake.document, false);
