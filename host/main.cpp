@@ -8,6 +8,7 @@
 
 #include "pellorin/app/app_engine.h"
 #include "pellorin/app/bench_open.h"
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/run_app.h"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   // handler. The engine itself is loaded at the first recognition.
   auto hostChannels = std::make_shared<pellorin::MethodChannelRegistry>();
   pellorin::host::OcrVisionChannel::attach(*hostChannels, pellorin::host::moduleOcrEngine());
-  engine.attachChannel(QLatin1StringView(pellorin::host::OcrVisionChannel::kChannelName), hostChannels);
+  engine.attachChannel(QLatin1StringView(pellorin::ocr_channel::kName), hostChannels);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
   // The global hot key and the keystrokes into other applications, for the
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     window.raise();
     window.activateWindow();
   });
-  engine.attachChannel(QLatin1StringView(pellorin::host::DesktopIntegrationChannel::kChannelName), hostChannels);
+  engine.attachChannel(QLatin1StringView(pellorin::desktop_channel::kName), hostChannels);
   pellorin::runApp(engine, window);
   window.setWindowTitle(QStringLiteral("Pellorin"));
   pellorin::quitAfterFirstFrameFromEnvironment(window);

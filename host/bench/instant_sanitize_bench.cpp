@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bridge/ffi_bridge.h"
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/app_engine.h"
 #include "core/providers/app_providers.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
   AppEngine engine{QStringList{}};
   ProviderScope& scope = engine.scope();
   DesktopIntegrationChannel::attach(*registry, {});
-  engine.attachChannel(QString::fromLatin1(DesktopIntegrationChannel::kChannelName), registry);
+  engine.attachChannel(QString::fromLatin1(desktop_channel::kName), registry);
   armInstantSanitize(scope);
   DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
   if (!spinUntil([&] { return service.isRegistered(); }, 5000)) {

@@ -1,18 +1,17 @@
 #include "desktop/desktop_integration_channel.h"
 
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include "desktop/x11_hotkey.h"
 #include "desktop/x11_input.h"
+#include "host_log.h"
+#include "pellorin/app/host_contract.h"
 
 #include <X11/keysym.h>
 
 namespace pellorin::host {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDesktop, "pellorin.desktop")
 
 // How long the copy chord waits for the user to let go of the hot key.
 constexpr int kKeyReleaseLimitMs = 1000;
@@ -23,7 +22,7 @@ DesktopIntegrationChannel* DesktopIntegrationChannel::attach(MethodChannelRegist
                                                              std::function<void()> focusMainWindow) {
   auto* channel = new DesktopIntegrationChannel(registry, std::move(focusMainWindow));
   QPointer<DesktopIntegrationChannel> alive(channel);
-  registry.setMethodCallHandler(QString::fromLatin1(kChannelName), ChannelSide::host,
+  registry.setMethodCallHandler(QLatin1StringView(desktop_channel::kName), ChannelSide::host,
                                 [alive](const MethodCall& call, MethodReply reply) {
                                   if (!alive) return reply.notImplemented();
                                   alive->handle(call, reply);
@@ -62,40 +61,42 @@ DesktopIntegrationChannel::~DesktopIntegrationChannel() = default;
 QVariantMap DesktopIntegrationChannel::caps() const {
   const bool inject = x11_ && input_ && input_->hasXTest();
   const QString session = sessionKind();
-  return {{QStringLiteral("hotkeyAvailable"), x11_},
-          {QStringLiteral("injectKeystrokes"), inject},
-          {QStringLiteral("accessibilityGranted"), inject},
-          {QStringLiteral("sessionKind"), session.isEmpty() ? QVariant() : QVariant(session)}};
+  using namespace desktop_channel;
+  return {{QLatin1StringView(kHotkeyAvailable), x11_},
+          {QLatin1StringView(kInjectKeystrokes), inject},
+          {QLatin1StringView(kAccessibilityGranted), inject},
+          {QLatin1StringView(kSessionKind), session.isEmpty() ? QVariant() : QVariant(session)}};
 }
 
 void DesktopIntegrationChannel::handle(const MethodCall& call, const MethodReply& reply) {
-  const QString& m = call.method;
-  if (m == u"caps") return reply.success(caps());
-  if (m == u"registerHotkey") {
-    if (call.arguments.typeId() != QMetaType::QVariantMap) return reply.error(QStringLiteral("args"), QStringLiteral("missing args"));
+  using namespace desktop_channel;
+  const auto is = [&call](const char* name) { return call.method == QLatin1StringView(name); };
+  if (is(kCaps)) return reply.success(caps());
+  if (is(kRegisterHotkey)) {
+    if (call.arguments.typeId() != QMetaType::QVariantMap) return reply.error(QLatin1StringView(channel_error::kArgs), QStringLiteral("missing args"));
     const QVariantMap args = call.arguments.toMap();
-    const QVariant key = args.value(QStringLiteral("key"));
-    const QVariant modifiers = args.value(QStringLiteral("modifiers"));
+    const QVariant key = args.value(QLatin1StringView(kKey));
+    const QVariant modifiers = args.value(QLatin1StringView(kModifiers));
     const bool isInt = modifiers.typeId() == QMetaType::Int || modifiers.typeId() == QMetaType::LongLong;
-    return reply.success(registerHotkey(key.typeId() == QMetaType::QString ? key.toString() : QStringLiteral("S"),
+    return reply.success(registerHotkey(key.typeId() == QMetaType::QString ? key.toString() : QLatin1StringView(kHotkeyKey),
                                         isInt ? modifiers.toLongLong() : 0));
   }
-  if (m == u"unregisterHotkey") {
+  if (is(kUnregisterHotkey)) {
     if (hotkey_) hotkey_->ungrab();
     return reply.success();
   }
-  if (m == u"beginCapture") {
+  if (is(kBeginCapture)) {
     captured_ = input_ ? input_->activeWindow() : 0;
     return reply.success();
   }
-  if (m == u"cancelCapture") {
+  if (is(kCancelCapture)) {
     captured_ = 0;
     return reply.success();
   }
-  if (m == u"injectCopySelection") return reply.success(copySelection());
-  if (m == u"finishReplace") return finishReplace(reply);
-  if (m == u"requestAccessibility") return reply.success(x11_ && input_ && input_->hasXTest());
-  if (m == u"focusMainWindow") {
+  if (is(kInjectCopySelection)) return reply.success(copySelection());
+  if (is(kFinishReplace)) return finishReplace(reply);
+  if (is(kRequestAccessibility)) return reply.success(x11_ && input_ && input_->hasXTest());
+  if (is(kFocusMainWindow)) {
     if (focusMainWindow_) focusMainWindow_();
     return reply.success();
   }
@@ -105,10 +106,10 @@ void DesktopIntegrationChannel::handle(const MethodCall& call, const MethodReply
 bool DesktopIntegrationChannel::registerHotkey(const QString& key, qint64 modifiers) {
   if (!hotkey_) return false;
   hotkey_->ungrab();
-  if (key.toUpper() != u"S") return false;
+  if (key.toUpper() != QLatin1StringView(desktop_channel::kHotkeyKey)) return false;
   unsigned int mask = 0;
-  if ((modifiers & 1) != 0) mask |= ShiftMask;
-  if ((modifiers & 2) != 0) mask |= ControlMask;
+  if ((modifiers & desktop_channel::kModifierShift) != 0) mask |= ShiftMask;
+  if ((modifiers & desktop_channel::kModifierCommand) != 0) mask |= ControlMask;
   return hotkey_->grab(XK_s, mask);
 }
 
@@ -154,8 +155,8 @@ void DesktopIntegrationChannel::pasteWhenActive(const MethodReply& reply, unsign
 void DesktopIntegrationChannel::onPressed() {
   if (!registry_) return;
   // The answer is of no interest; the application runs its flow.
-  (void)registry_->invoke(QString::fromLatin1(kChannelName), ChannelSide::app,
-                          MethodCall{QStringLiteral("onHotkeyPressed"), {}});
+  (void)registry_->invoke(QLatin1StringView(desktop_channel::kName), ChannelSide::app,
+                          MethodCall{QLatin1StringView(desktop_channel::kOnHotkeyPressed), {}});
 }
 
 }  // namespace pellorin::host

@@ -42,7 +42,6 @@ class X11Input;
 class DesktopIntegrationChannel : public QObject {
   Q_OBJECT
  public:
-  static constexpr char kChannelName[] = "com.pellorin/desktop_integration";
   // The pause between activating the captured window and pasting into it.
   static constexpr int kPasteDelayMs = 80;
   // When the window is not active yet after the pause, it is checked again

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "host_ocr_log.h"
 #include "engine/ocr_engine_module.h"
+#include "host_log.h"
 
 namespace pellorin::host {
 namespace {
@@ -34,12 +34,12 @@ const EngineModule& loadModule() {
       if (candidate.contains(u'/') && !QFile::exists(candidate)) continue;
       handle = ::dlopen(QFile::encodeName(candidate).constData(), RTLD_NOW | RTLD_LOCAL);
       if (handle) break;
-      qCWarning(lcHostOcr) << "OCR engine not loaded from" << candidate << ::dlerror();
+      qCWarning(lcOcr) << "OCR engine not loaded from" << candidate << ::dlerror();
     }
     if (!handle) return;
     auto abi = reinterpret_cast<decltype(&pellorin_ocr_engine_abi)>(::dlsym(handle, "pellorin_ocr_engine_abi"));
     if (!abi || abi() != PELLORIN_OCR_ENGINE_ABI) {
-      qCWarning(lcHostOcr) << "OCR engine of another version; text recognition is off";
+      qCWarning(lcOcr) << "OCR engine of another version; text recognition is off";
       return;
     }
     module.recognize = reinterpret_cast<decltype(module.recognize)>(::dlsym(handle, "pellorin_ocr_recognize"));

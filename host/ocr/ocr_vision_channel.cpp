@@ -6,19 +6,19 @@
 
 #include <atomic>
 
+#include "core/errors/exception_message.h"
+#include "host_log.h"
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/ocr_languages.h"
-#include "host_ocr_log.h"
 
 namespace pellorin::host {
-
-Q_LOGGING_CATEGORY(lcHostOcr, "pellorin.ocr")
 
 namespace {
 
 QPointer<OcrVisionChannel> gLiveInstance;
 
 MethodError argsError() {
-  return MethodError{QStringLiteral("args"), QStringLiteral("recognizeText requires a non-empty 'path'"), {}};
+  return MethodError{QLatin1StringView(channel_error::kArgs), QStringLiteral("recognizeText requires a non-empty 'path'"), {}};
 }
 
 bool isString(const QVariant& v) { return v.typeId() == QMetaType::QString; }
@@ -44,21 +44,21 @@ std::expected<OcrJob, MethodError> OcrVisionChannel::parseArguments(const QVaria
     args = arguments.toMap();
   else
     return std::unexpected(argsError());
-  const QVariant path = args.value(QStringLiteral("path"));
+  const QVariant path = args.value(QLatin1StringView(ocr_channel::kPath));
   if (!isString(path) || path.toString().isEmpty()) return std::unexpected(argsError());
 
   OcrJob job;
   job.path = path.toString();
-  const QVariant isPdf = args.value(QStringLiteral("isPdf"));
+  const QVariant isPdf = args.value(QLatin1StringView(ocr_channel::kIsPdf));
   job.isPdf = isPdf.typeId() == QMetaType::Bool ? isPdf.toBool() : job.path.toLower().endsWith(QStringLiteral(".pdf"));
-  job.languages = supportedOcrLanguages(stringList(args.value(QStringLiteral("langs"))).value_or(QStringList()));
+  job.languages = supportedOcrLanguages(stringList(args.value(QLatin1StringView(ocr_channel::kLangs))).value_or(QStringList()));
   return job;
 }
 
 OcrVisionChannel* OcrVisionChannel::attach(MethodChannelRegistry& registry, OcrEngine engine) {
   delete gLiveInstance.data();
   auto* instance = new OcrVisionChannel(registry, std::move(engine));
-  registry.setMethodCallHandler(QLatin1StringView(kChannelName), ChannelSide::host,
+  registry.setMethodCallHandler(QLatin1StringView(ocr_channel::kName), ChannelSide::host,
                                 [instance](const MethodCall& call, MethodReply reply) { instance->handle(call, reply); });
   gLiveInstance = instance;
   return instance;
@@ -77,11 +77,11 @@ OcrVisionChannel::~OcrVisionChannel() {
   pool_.clear();  // queued calls answer "no_reply" through their dropped replies
   pool_.waitForDone();
   if (auto* registry = qobject_cast<MethodChannelRegistry*>(parent()))
-    registry->setMethodCallHandler(QLatin1StringView(kChannelName), ChannelSide::host, {});
+    registry->setMethodCallHandler(QLatin1StringView(ocr_channel::kName), ChannelSide::host, {});
 }
 
 void OcrVisionChannel::handle(const MethodCall& call, const MethodReply& reply) {
-  if (call.method != QLatin1StringView("recognizeText")) {
+  if (call.method != QLatin1StringView(ocr_channel::kRecognizeText)) {
     reply.notImplemented();
     return;
   }
@@ -94,10 +94,8 @@ void OcrVisionChannel::handle(const MethodCall& call, const MethodReply& reply) 
     QString text;
     try {
       text = engine(job, cancel);
-    } catch (const std::exception& e) {
-      qCWarning(lcHostOcr) << "text recognition failed:" << e.what();
     } catch (...) {
-      qCWarning(lcHostOcr) << "text recognition failed";
+      qCWarning(lcOcr).noquote() << "text recognition failed:" << currentExceptionMessage();
     }
     reply.success(text);
   });

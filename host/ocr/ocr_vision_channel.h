@@ -52,7 +52,6 @@ using OcrEngine = std::function<QString(const OcrJob& job, const int* cancel)>;
 class OcrVisionChannel : public QObject {
   Q_OBJECT
  public:
-  static constexpr char kChannelName[] = "com.pellorin/ocr";
   static constexpr int kMaxConcurrentCalls = 2;
 
   // Installs the handler on `registry`, replacing (and destroying) an

@@ -7,6 +7,7 @@
 #include "features/pattern_library/pattern_library_screen.h"
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/settings_screen.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 
@@ -14,17 +15,17 @@ QList<UIRoute> AppRouter::buildConfig() {
   // The route table: one line per screen that is opened by name.
   return {
       // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
-      {QStringLiteral("/batch"), [](ProviderScope& s) { return buildBatchRoute(s); }},
-      {QStringLiteral("/settings"), [](ProviderScope& s) { return new SettingsScreen(s); }},
-      {QStringLiteral("/settings/custom_pii_rules"), [](ProviderScope& s) { return new CustomPiiRulesScreen(s); }},
-      {QStringLiteral("/settings/pattern_library"),
+      {routes::kBatch, [](ProviderScope& s) { return buildBatchRoute(s); }},
+      {routes::kSettings, [](ProviderScope& s) { return new SettingsScreen(s); }},
+      {routes::kCustomPiiRules, [](ProviderScope& s) { return new CustomPiiRulesScreen(s); }},
+      {routes::kPatternLibrary,
        [](ProviderScope& s) {
          return new PatternLibraryScreen(s, [](QWidget* context) {
            settings::FeedbackDialog::show(context, settings::FeedbackCategory::patternRequest);
          });
        }},
-      {QStringLiteral("/settings/allowlist"), [](ProviderScope& s) { return new AllowlistScreen(s); }},
-      {QStringLiteral("/onboarding"),
+      {routes::kAllowlist, [](ProviderScope& s) { return new AllowlistScreen(s); }},
+      {routes::kOnboarding,
        [](ProviderScope& scope) -> QWidget* { return new OnboardingScreen(scope, /*popOnFinish=*/true); }},
   };
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <typeinfo>
 
+#include "core/errors/exception_message.h"
 #include "core/services/crash_log_service.h"
 
 namespace pellorin {
@@ -83,14 +84,7 @@ QString CrashZone::errorClassOf(std::exception_ptr error) {
 }
 
 void CrashZone::recordException(std::exception_ptr error, const QString& context, bool toolkit) {
-  QString text;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    text = QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    text = QStringLiteral("non-standard exception");
-  }
+  const QString text = exceptionMessage(error);
   const QString cls = errorClassOf(error);
   if (toolkit) {
     recordToolkitError(cls, context, text);

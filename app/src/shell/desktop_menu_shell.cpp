@@ -19,6 +19,7 @@
 #include "shell/desktop_menu_texts.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/app_icon_view.h"
 #include "shell/views/adaptive_modal.h"
@@ -29,7 +30,7 @@ namespace {
 
 // Pages shown without the bar: the introduction replayed from the settings
 // covers the window like the first-launch one does.
-bool pageHidesMenus(const QString& path) { return path == QLatin1String("/onboarding"); }
+bool pageHidesMenus(const QString& path) { return path == routes::kOnboarding; }
 
 QString rgba(const QColor& c) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
@@ -223,7 +224,7 @@ void DesktopMenuShell::openFile() {
 
 void DesktopMenuShell::openSettings() {
   closeSheets();
-  const QString settings = QStringLiteral("/settings");
+  const QString settings = routes::kSettings;
   if (Navigator* nav = navigator(); nav != nullptr && nav->popTo(settings)) return;
   if (QWidget* view = from()) actions_->openRoute(view, settings);
 }

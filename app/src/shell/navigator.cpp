@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "shell/crash_zone.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -71,7 +72,7 @@ bool Navigator::popTo(const QString& path) {
   return true;
 }
 
-QString Navigator::currentPath() const { return entries_.isEmpty() ? QStringLiteral("/") : entries_.last().path; }
+QString Navigator::currentPath() const { return entries_.isEmpty() ? QString(routes::kHome) : entries_.last().path; }
 
 QWidget* Navigator::currentPage() const { return stack_->currentWidget(); }
 

@@ -19,6 +19,7 @@
 #include "shell/desktop_menu_shell.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
+#include "shell/routes.h"
 #include "shell/views/code_view.h"
 #include "shell/views/markdown_view.h"
 #include "shell/views/primary_copy_button.h"
@@ -137,7 +138,7 @@ bool showScreenshotScene(ProviderScope& scope, QMainWindow& window, const QStrin
   Navigator* nav = navigatorOf(window);
   if (showSettingsScene(scope, window, nav, scene)) return true;
   if (nav == nullptr) return false;
-  if (scene == QLatin1String("/")) return true;
+  if (scene == routes::kHome) return true;
   return nav->pushNamed(scene);
 }
 

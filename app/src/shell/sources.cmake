@@ -2,6 +2,8 @@
 target_sources(pellorin_ui PRIVATE
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/run_app.h
   ${PROJECT_SOURCE_DIR}/app/assets/assets.qrc
+  ${CMAKE_CURRENT_LIST_DIR}/ui_log.h
+  ${CMAKE_CURRENT_LIST_DIR}/ui_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_app.cpp
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
@@ -22,6 +24,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/crash_zone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.h
   ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/routes.h
   ${CMAKE_CURRENT_LIST_DIR}/app_router.h
   ${CMAKE_CURRENT_LIST_DIR}/app_router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigator.h

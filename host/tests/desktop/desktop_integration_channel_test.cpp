@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/method_channel_registry.h"
 #include "desktop/desktop_integration_channel.h"
 #include "support/await_future.h"
@@ -20,7 +21,7 @@ namespace {
 
 using testing::FakeKeyboard;
 
-const QString kChannel = QString::fromLatin1(DesktopIntegrationChannel::kChannelName);
+const QString kChannel = QString::fromLatin1(desktop_channel::kName);
 
 class ChannelTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/app_engine.h"
 #include "core/providers/provider_scope.h"
@@ -82,7 +83,7 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
   AppEngine engine{QStringList{}};
   ProviderScope& scope = engine.scope();
   DesktopIntegrationChannel::attach(*registry, {});
-  engine.attachChannel(QString::fromLatin1(DesktopIntegrationChannel::kChannelName), registry);
+  engine.attachChannel(QString::fromLatin1(desktop_channel::kName), registry);
   armInstantSanitize(scope);
   DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
   ASSERT_TRUE(testing::spinUntilX([&] { return service.isRegistered(); }, 5000)) << "hot key not registered";

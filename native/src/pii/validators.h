@@ -1,40 +1,40 @@
-// Check-digit and plausibility validators of the validated categories.
-//
-// Each takes the matched text exactly as it stands (spaces, dashes and dots
-// included) and answers whether it is a real identifier of its kind. Most
-// read only the ASCII digits of the text ("digit list"); other decimal
-// digits are skipped, so a number written in, say, Arabic-Indic digits has
-// fewer digits than it looks and usually fails a length test.
+// The validators of the validated categories, by the names the category
+// catalogue uses. The check-digit tests themselves are shared with the
+// in-app fallback (pellorin_common/check_digits.h, which states what each
+// accepts); the engine adds its own IBAN white-space walk over UTF-8 and
+// the test of categories the pattern alone decides.
 //
 // Pure functions: no state, no allocation, safe on any thread.
 #pragma once
 
 #include <string_view>
 
+#include "pellorin_common/check_digits.h"
+
 namespace pellorin {
 
-// Luhn sum over `digits` from the right; a non-digit counts as 0; an empty
-// text passes.
-[[nodiscard]] bool luhn_passes(std::string_view digits) noexcept;
+using common::has_digit;                   // medical record numbers
+using common::luhn_passes;                 // a non-digit counts as 0; an empty text passes
+using common::validate_au_tfn;             // Australian tax file number
+using common::validate_ca_sin;             // Canadian SIN
+using common::validate_de_steuer_id;       // ISO 7064 MOD 11,10
+using common::validate_dea;                // DEA registration number
+using common::validate_es_dni;             // DNI and NIE
+using common::validate_fr_nir;             // French social security number
+using common::validate_il_national_id;     // Israeli identity number
+using common::validate_ipv6;               // "::", 5+ groups, or a hex letter
+using common::validate_it_codice_fiscale;  // Italian fiscal code
+using common::validate_jp_my_number;       // Japanese individual number
+using common::validate_kr_rrn;             // month and day only
+using common::validate_luhn;               // payment cards; no ASCII digit passes
+using common::validate_nhs_number;         // modulus 11
+using common::validate_nl_bsn;             // eleven test
+using common::validate_npi;                // Luhn over "80840" + 10 digits
 
-[[nodiscard]] bool validate_iban(std::string_view text) noexcept;            // ISO 7064 MOD 97-10
-[[nodiscard]] bool validate_ipv6(std::string_view text) noexcept;            // "::", 5+ groups, or a hex letter
-[[nodiscard]] bool validate_luhn(std::string_view text) noexcept;            // payment cards
-[[nodiscard]] bool validate_il_national_id(std::string_view text) noexcept;  // Israeli identity number
-[[nodiscard]] bool validate_always(std::string_view text) noexcept;          // the pattern alone decides
-[[nodiscard]] bool validate_nhs_number(std::string_view text) noexcept;      // modulus 11
-[[nodiscard]] bool validate_ca_sin(std::string_view text) noexcept;          // Canadian SIN
-[[nodiscard]] bool validate_jp_my_number(std::string_view text) noexcept;    // Japanese individual number
-[[nodiscard]] bool validate_de_steuer_id(std::string_view text) noexcept;    // ISO 7064 MOD 11,10
-[[nodiscard]] bool validate_fr_nir(std::string_view text) noexcept;          // French social security number
-[[nodiscard]] bool validate_it_codice_fiscale(std::string_view text) noexcept;
-[[nodiscard]] bool validate_es_dni(std::string_view text) noexcept;          // DNI and NIE
-[[nodiscard]] bool validate_au_tfn(std::string_view text) noexcept;          // Australian tax file number
-[[nodiscard]] bool validate_nl_bsn(std::string_view text) noexcept;          // eleven test
-[[nodiscard]] bool validate_kr_rrn(std::string_view text) noexcept;          // month and day only
-[[nodiscard]] bool has_digit(std::string_view text) noexcept;                // medical record numbers
-[[nodiscard]] bool validate_npi(std::string_view text) noexcept;             // Luhn over "80840" + 10 digits
-[[nodiscard]] bool validate_dea(std::string_view text) noexcept;             // DEA registration number
+// ISO 7064 MOD 97-10 after every Unicode white-space character is removed.
+[[nodiscard]] bool validate_iban(std::string_view text) noexcept;
+// The pattern alone decides.
+[[nodiscard]] bool validate_always(std::string_view text) noexcept;
 
 using Validator = bool (*)(std::string_view) noexcept;
 

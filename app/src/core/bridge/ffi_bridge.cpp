@@ -3,7 +3,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "core/bridge/ffi_log.h"
+#include "core/logging/app_log.h"
 #include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"

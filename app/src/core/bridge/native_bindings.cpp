@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/bridge/ffi_log.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/bridge/ffi_log.h"
+#include "core/logging/app_log.h"
 #include "shared/text/secure_wipe.h"
 #include "shared/text/valid_utf16.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/bridge/ffi_log.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {

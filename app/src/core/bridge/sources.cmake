@@ -1,5 +1,4 @@
 target_sources(pellorin_app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ffi_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/native_bindings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_request.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_response_reader.cpp

@@ -1,6 +1,5 @@
 #include "pellorin/app/method_channel_registry.h"
 
-#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -10,9 +9,10 @@
 #include <atomic>
 #include <exception>
 
-namespace pellorin {
+#include "core/errors/exception_message.h"
+#include "core/logging/app_log.h"
 
-Q_LOGGING_CATEGORY(lcChannels, "pellorin.channels")
+namespace pellorin {
 
 namespace detail {
 
@@ -119,10 +119,8 @@ void MethodChannelRegistry::dispatch(const QString& channel, ChannelSide receive
   }
   try {
     handler(call, reply);
-  } catch (const std::exception& e) {
-    if (!reply.answered()) reply.error(QStringLiteral("error"), QString::fromUtf8(e.what()));
   } catch (...) {
-    if (!reply.answered()) reply.error(QStringLiteral("error"), QStringLiteral("unknown exception"));
+    if (!reply.answered()) reply.error(QStringLiteral("error"), currentExceptionMessage());
   }
 }
 

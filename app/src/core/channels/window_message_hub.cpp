@@ -1,4 +1,5 @@
 #include "core/channels/window_message_hub.h"
+#include "core/errors/exception_message.h"
 
 #include <QPromise>
 
@@ -74,7 +75,7 @@ QFuture<MethodResult> WindowMessageHub::deliver(const End* end, MethodCall call)
         try {
           answer = handler(call);
         } catch (const std::exception& e) {
-          return finish(MethodResult::failure(QStringLiteral("error"), QString::fromUtf8(e.what())));
+          return finish(MethodResult::failure(QStringLiteral("error"), exceptionMessage(e)));
         }
         answer.then(context.data(), [finish](const MethodResult& r) { finish(r); })
             .onFailed(context.data(), [finish] {

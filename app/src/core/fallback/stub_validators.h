@@ -2,6 +2,8 @@
 // (for labelled detectors the captured value) exactly as it stands, with
 // its blanks and hyphens, and says whether it is a plausible identifier.
 // "Digits" means the ASCII digits of the text; other characters are dropped.
+// They are the shared tests of pellorin_common/check_digits.h, read over
+// UTF-16; only the card test differs, failing a text without any digit.
 //
 // Pure functions; safe on any thread.
 #pragma once

@@ -2,7 +2,6 @@
 
 #include "core/services/input_limits.h"
 
-#include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
 
@@ -10,13 +9,13 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/channels/window_message_hub.h"
+#include "core/errors/exception_message.h"
 #include "core/providers/app_providers.h"
 #include "pellorin/app/platform_services.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotkey, "pellorin.desktop")
 
 QFuture<void> finished() {
   QPromise<void> p;
@@ -286,7 +285,7 @@ void DesktopHotkeyService::restoreClipboard(const std::optional<QString>& previo
       clipboard->clear();
     }
   } catch (const std::exception& e) {
-    qCInfo(lcHotkey).noquote() << QStringLiteral("clipboard restore failed: ") + QString::fromUtf8(e.what());
+    qCInfo(lcDesktop).noquote() << QStringLiteral("clipboard restore failed: ") + exceptionMessage(e);
   }
 }
 

@@ -1,18 +1,17 @@
 #include "core/services/desktop_integration.h"
 
-#include <QLoggingCategory>
 #include <QPromise>
 
 #include <nlohmann/json.hpp>
 
 #include "core/channels/window_channels.h"
 #include "core/channels/window_message_hub.h"
+#include "pellorin/app/host_contract.h"
 #include "pellorin/app/platform_services.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {
-
-Q_LOGGING_CATEGORY(lcDesktop, "pellorin.desktop")
 
 QString failureText(const MethodResult& r) {
   return r.isNotImplemented() ? QStringLiteral("not implemented") : r.error().message;
@@ -22,7 +21,7 @@ QString failureText(const MethodResult& r) {
 
 const Provider<DesktopIntegration> desktopIntegrationProvider{
     "desktopIntegrationProvider", [](ProviderScope& scope) {
-      return std::make_shared<DesktopIntegration>(hostChannels(scope, QString::fromLatin1(DesktopIntegration::kChannelName)));
+      return std::make_shared<DesktopIntegration>(hostChannels(scope, QLatin1StringView(desktop_channel::kName)));
     }};
 
 QString toString(const DesktopIntegrationCaps& c) {
@@ -33,17 +32,17 @@ QString toString(const DesktopIntegrationCaps& c) {
 }
 
 DesktopIntegration::DesktopIntegration(MethodChannelRegistry* registry, QObject* parent)
-    : QObject(parent), channel_(QString::fromLatin1(kChannelName), registry, ChannelSide::app) {}
+    : QObject(parent), channel_(QLatin1StringView(desktop_channel::kName), registry, ChannelSide::app) {}
 
 QFuture<DesktopIntegrationCaps> DesktopIntegration::caps() {
-  return channel_.invokeMethod(QStringLiteral("caps")).then(this, [](const MethodResult& r) {
+  return channel_.invokeMethod(QLatin1StringView(desktop_channel::kCaps)).then(this, [](const MethodResult& r) {
     DesktopIntegrationCaps caps;
     if (!r.isValue()) return caps;
     const QVariantMap m = r.value().toMap();  // no answer reads as an empty map
-    caps.hotkeyAvailable = m.value(QStringLiteral("hotkeyAvailable"), false).toBool();
-    caps.injectKeystrokes = m.value(QStringLiteral("injectKeystrokes"), false).toBool();
-    caps.accessibilityGranted = m.value(QStringLiteral("accessibilityGranted"), true).toBool();
-    if (const QVariant s = m.value(QStringLiteral("sessionKind")); s.typeId() == QMetaType::QString) {
+    caps.hotkeyAvailable = m.value(QLatin1StringView(desktop_channel::kHotkeyAvailable), false).toBool();
+    caps.injectKeystrokes = m.value(QLatin1StringView(desktop_channel::kInjectKeystrokes), false).toBool();
+    caps.accessibilityGranted = m.value(QLatin1StringView(desktop_channel::kAccessibilityGranted), true).toBool();
+    if (const QVariant s = m.value(QLatin1StringView(desktop_channel::kSessionKind)); s.typeId() == QMetaType::QString) {
       caps.sessionKind = s.toString();
     }
     return caps;
@@ -52,16 +51,17 @@ QFuture<DesktopIntegrationCaps> DesktopIntegration::caps() {
 
 QFuture<bool> DesktopIntegration::registerGlobalHotkey(std::function<void()> onPress) {
   listeners_.append(std::make_shared<std::function<void()>>(std::move(onPress)));
-  // Bit 0 Shift, bit 1 the command key (Control on this desktop).
-  const QVariantMap args{{QStringLiteral("key"), QStringLiteral("S")}, {QStringLiteral("modifiers"), 3}};
-  return channel_.invokeMethod(QStringLiteral("registerHotkey"), args).then(this, [](const MethodResult& r) {
+  using namespace desktop_channel;
+  const QVariantMap args{{QLatin1StringView(kKey), QLatin1StringView(kHotkeyKey)},
+                         {QLatin1StringView(kModifiers), kModifierShift | kModifierCommand}};
+  return channel_.invokeMethod(QLatin1StringView(kRegisterHotkey), args).then(this, [](const MethodResult& r) {
     return r.isValue() && r.value().toBool();
   });
 }
 
 QFuture<void> DesktopIntegration::unregisterGlobalHotkey() {
   listeners_.clear();
-  return channel_.invokeMethod(QStringLiteral("unregisterHotkey")).then(this, [](const MethodResult&) {});
+  return channel_.invokeMethod(QLatin1StringView(desktop_channel::kUnregisterHotkey)).then(this, [](const MethodResult&) {});
 }
 
 QFuture<void> DesktopIntegration::callWithoutAnswer(const QString& method) {
@@ -80,13 +80,13 @@ QFuture<bool> DesktopIntegration::callForBool(const QString& method, bool logFai
   });
 }
 
-QFuture<void> DesktopIntegration::beginCapture() { return callWithoutAnswer(QStringLiteral("beginCapture")); }
-QFuture<void> DesktopIntegration::cancelCapture() { return callWithoutAnswer(QStringLiteral("cancelCapture")); }
-QFuture<void> DesktopIntegration::focusMainWindow() { return callWithoutAnswer(QStringLiteral("focusMainWindow")); }
-QFuture<bool> DesktopIntegration::copySelection() { return callForBool(QStringLiteral("injectCopySelection"), true); }
-QFuture<bool> DesktopIntegration::pasteIntoCapturedTarget() { return callForBool(QStringLiteral("finishReplace"), true); }
+QFuture<void> DesktopIntegration::beginCapture() { return callWithoutAnswer(QLatin1StringView(desktop_channel::kBeginCapture)); }
+QFuture<void> DesktopIntegration::cancelCapture() { return callWithoutAnswer(QLatin1StringView(desktop_channel::kCancelCapture)); }
+QFuture<void> DesktopIntegration::focusMainWindow() { return callWithoutAnswer(QLatin1StringView(desktop_channel::kFocusMainWindow)); }
+QFuture<bool> DesktopIntegration::copySelection() { return callForBool(QLatin1StringView(desktop_channel::kInjectCopySelection), true); }
+QFuture<bool> DesktopIntegration::pasteIntoCapturedTarget() { return callForBool(QLatin1StringView(desktop_channel::kFinishReplace), true); }
 QFuture<bool> DesktopIntegration::requestAccessibility() {
-  return callForBool(QStringLiteral("requestAccessibility"), false);
+  return callForBool(QLatin1StringView(desktop_channel::kRequestAccessibility), false);
 }
 
 void DesktopIntegration::ensureNativeDispatchHandler() {
@@ -94,7 +94,7 @@ void DesktopIntegration::ensureNativeDispatchHandler() {
   dispatchInstalled_ = true;
   QPointer<DesktopIntegration> self(this);
   channel_.setMethodCallHandler([self](const MethodCall& call, MethodReply reply) {
-    if (call.method != u"onHotkeyPressed") {
+    if (call.method != QLatin1StringView(desktop_channel::kOnHotkeyPressed)) {
       return reply.error(QStringLiteral("missing_plugin"), QStringLiteral("desktop_integration: unknown ") + call.method);
     }
     if (self) self->dispatchPress();

@@ -33,8 +33,6 @@ namespace pellorin {
 class DesktopIntegration : public QObject {
   Q_OBJECT
  public:
-  static constexpr char kChannelName[] = "com.pellorin/desktop_integration";
-
   explicit DesktopIntegration(MethodChannelRegistry* registry, QObject* parent = nullptr);
 
   QFuture<DesktopIntegrationCaps> caps();

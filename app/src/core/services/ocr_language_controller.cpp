@@ -5,7 +5,7 @@
 #include <QPromise>
 
 #include "pellorin/app/ocr_languages.h"
-#include "core/services/ocr_log.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 

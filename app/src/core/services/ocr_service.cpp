@@ -9,7 +9,8 @@
 #include <optional>
 
 #include "core/channels/window_channels.h"
-#include "core/services/ocr_log.h"
+#include "core/logging/app_log.h"
+#include "pellorin/app/host_contract.h"
 
 namespace pellorin {
 namespace {
@@ -94,7 +95,7 @@ QFuture<void> OcrService::sweepStaleOcrTempFiles() {
 
 const Provider<OcrService> ocrServiceProvider{"ocrServiceProvider", [](ProviderScope& scope) {
   return std::make_shared<OcrService>(
-      OcrVisionChannel(hostChannels(scope, QLatin1StringView(OcrVisionChannel::kChannelName))));
+      OcrVisionChannel(hostChannels(scope, QLatin1StringView(ocr_channel::kName))));
 }};
 
 }  // namespace pellorin

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/services/ocr_log.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
 namespace {

@@ -2,20 +2,21 @@
 
 #include <QVariantMap>
 
-#include "core/services/ocr_log.h"
+#include "core/logging/app_log.h"
+#include "pellorin/app/host_contract.h"
 
 namespace pellorin {
 
 OcrVisionChannel::OcrVisionChannel(MethodChannelRegistry* registry)
-    : registry_(registry), channel_(QLatin1StringView(kChannelName), registry, ChannelSide::app) {}
+    : registry_(registry), channel_(QLatin1StringView(ocr_channel::kName), registry, ChannelSide::app) {}
 
 QFuture<QString> OcrVisionChannel::recognizeText(const QString& path, bool isPdf, const QStringList& langs) const {
   const QVariantMap args{
-      {QStringLiteral("path"), path},
-      {QStringLiteral("isPdf"), isPdf},
-      {QStringLiteral("langs"), langs},
+      {QLatin1StringView(ocr_channel::kPath), path},
+      {QLatin1StringView(ocr_channel::kIsPdf), isPdf},
+      {QLatin1StringView(ocr_channel::kLangs), langs},
   };
-  return channel_.invokeMethod(QLatin1StringView(kRecognizeText), args)
+  return channel_.invokeMethod(QLatin1StringView(ocr_channel::kRecognizeText), args)
       .then([](const MethodResult& answer) {
         if (answer.isValue()) return answer.value().isNull() ? QString() : answer.value().toString().trimmed();
         qCInfo(lcOcr) << "text recognition unavailable:" << describe(answer);

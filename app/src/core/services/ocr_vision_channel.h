@@ -21,9 +21,6 @@ namespace pellorin {
 
 class OcrVisionChannel {
  public:
-  static constexpr char kChannelName[] = "com.pellorin/ocr";
-  static constexpr char kRecognizeText[] = "recognizeText";
-
   explicit OcrVisionChannel(MethodChannelRegistry* registry);
 
   [[nodiscard]] QFuture<QString> recognizeText(const QString& path, bool isPdf, const QStringList& langs) const;

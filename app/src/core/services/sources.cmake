@@ -19,7 +19,6 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clipboard_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.h
   ${CMAKE_CURRENT_LIST_DIR}/deep_link_service.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ocr_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_languages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.cpp

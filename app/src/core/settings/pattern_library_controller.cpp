@@ -1,14 +1,10 @@
 #include "core/settings/pattern_library_controller.h"
 
-#include <QLoggingCategory>
-
 #include "core/providers/app_providers.h"
 #include "pellorin/app/platform_services.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
-namespace {
-Q_LOGGING_CATEGORY(lcPatternLibrary, "pellorin.app")
-}
 
 PatternLibraryController::PatternLibraryController(ProviderScope& scope)
     : StateNotifier<PatternLibraryState>(PatternLibraryState{}), scope_(scope) {
@@ -18,7 +14,7 @@ PatternLibraryController::PatternLibraryController(ProviderScope& scope)
 void PatternLibraryController::loadSaved() {
   PreferencesService* prefs = PlatformServices::instance().preferences();
   if (prefs == nullptr) {
-    qCWarning(lcPatternLibrary) << "Failed to load pattern library overrides: no preference store";
+    qCWarning(lcApp) << "Failed to load pattern library overrides: no preference store";
     return;
   }
   const QVariant saved = prefs->value(QLatin1String(kPreferenceKey));
@@ -31,7 +27,7 @@ void PatternLibraryController::loadSaved() {
 void PatternLibraryController::persist() {
   PreferencesService* prefs = PlatformServices::instance().preferences();
   if (prefs == nullptr) {
-    qCWarning(lcPatternLibrary) << "Failed to store pattern library overrides: no preference store";
+    qCWarning(lcApp) << "Failed to store pattern library overrides: no preference store";
     return;
   }
   prefs->setValue(QLatin1String(kPreferenceKey), value().encode());

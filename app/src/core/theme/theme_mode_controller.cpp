@@ -1,15 +1,11 @@
 #include "core/theme/theme_mode_controller.h"
 
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include "pellorin/app/platform_services.h"
+#include "core/logging/app_log.h"
 
 namespace pellorin {
-namespace {
-Q_LOGGING_CATEGORY(lcTheme, "pellorin.app")
-}
-
 QString preferenceText(ThemeMode mode) {
   switch (mode) {
     case ThemeMode::light:
@@ -36,7 +32,7 @@ void ThemeModeController::loadSaved() {
   if (chosen_) return;
   PreferencesService* prefs = PlatformServices::instance().preferences();
   if (prefs == nullptr) {
-    qCWarning(lcTheme) << "Failed to load theme mode preference: no preference store";
+    qCWarning(lcApp) << "Failed to load theme mode preference: no preference store";
     return;
   }
   const QVariant saved = prefs->value(QLatin1String(kPreferenceKey));
@@ -50,7 +46,7 @@ void ThemeModeController::setThemeMode(ThemeMode mode) {
   setState(mode);
   PreferencesService* prefs = PlatformServices::instance().preferences();
   if (prefs == nullptr) {
-    qCWarning(lcTheme) << "Failed to persist theme mode preference: no preference store";
+    qCWarning(lcApp) << "Failed to persist theme mode preference: no preference store";
     return;
   }
   prefs->setValue(QLatin1String(kPreferenceKey), preferenceText(mode));

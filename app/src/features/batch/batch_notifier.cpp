@@ -1,4 +1,5 @@
 #include "features/batch/batch_notifier.h"
+#include "core/errors/exception_message.h"
 
 #include <QPointer>
 
@@ -14,16 +15,6 @@ const QString kQueued = QStringLiteral("Queued");
 const QString kPreparing = QStringLiteral("Preparing\u2026");
 const QString kPreparingDocument = QStringLiteral("Preparing document\u2026");
 const QString kRunningOcr = QStringLiteral("Running on-device OCR\u2026");
-
-QString exceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 QFuture<void> readyVoid() { return QtFuture::makeReadyFuture(); }
 
@@ -139,7 +130,7 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
     try {
       step();
     } catch (...) {
-      fail(QStringLiteral("Failed to extract %1: %2").arg(name(), exceptionText(std::current_exception())));
+      fail(QStringLiteral("Failed to extract %1: %2").arg(name(), currentExceptionMessage()));
     }
   }
 
@@ -263,7 +254,7 @@ void BatchNotifier::readNextDroppedPath(const std::shared_ptr<DropRead>& read) {
       result = f.result();
     } catch (...) {
       result.error = QStringLiteral("Could not read %1: %2")
-                         .arg(DocumentIntakeService::displayName(path), exceptionText(std::current_exception()));
+                         .arg(DocumentIntakeService::displayName(path), currentExceptionMessage());
     }
     if (result.path.isEmpty()) result.path = path;
     read->results.append(result);
@@ -322,7 +313,7 @@ void BatchNotifier::runNext() {
   try {
     job = std::make_shared<Job>(*this, id, document);
   } catch (...) {
-    applyExtraction(id, {QStringLiteral("Failed to extract %1: %2").arg(document.name, exceptionText(std::current_exception())),
+    applyExtraction(id, {QStringLiteral("Failed to extract %1: %2").arg(document.name, currentExceptionMessage()),
                          std::nullopt});
     return runNext();
   }
@@ -331,7 +322,7 @@ void BatchNotifier::runNext() {
     try {
       outcome = f.result();
     } catch (...) {
-      outcome.error = QStringLiteral("Failed to extract %1: %2").arg(name, exceptionText(std::current_exception()));
+      outcome.error = QStringLiteral("Failed to extract %1: %2").arg(name, currentExceptionMessage());
     }
     applyExtraction(id, outcome);
     runNext();

@@ -15,6 +15,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/views/app_icons.h"
 #include "shell/views/desktop_drop_target.h"
 #include "shell/views/plain_tool_tip.h"
@@ -351,7 +352,7 @@ void openBatchScreen(QWidget* from) {
   Navigator* nav = from ? Navigator::of(from) : nullptr;
   if (nav == nullptr) return;
   nav->popToHome();
-  nav->pushNamed(QStringLiteral("/batch"));
+  nav->pushNamed(routes::kBatch);
 }
 
 }  // namespace pellorin

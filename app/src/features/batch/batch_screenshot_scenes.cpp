@@ -11,6 +11,7 @@
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "shell/navigator.h"
 #include "shell/pellorin_app.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -78,7 +79,7 @@ bool showBatchScene(ProviderScope& scope, QMainWindow& window, const QString& sc
   if (scene == QLatin1String("batch-working")) {
     scope.read(batchServicesProvider).services = std::make_shared<StillServices>();
     auto* app = qobject_cast<PellorinApp*>(window.centralWidget());
-    if (app == nullptr || app->navigator() == nullptr || !app->navigator()->pushNamed(QStringLiteral("/batch"))) return false;
+    if (app == nullptr || app->navigator() == nullptr || !app->navigator()->pushNamed(routes::kBatch)) return false;
     (void)scope.read(batchProvider)
         .addFiles({doc(QStringLiteral("Q3 board minutes.pdf"), SourceDocumentKind::pdf, QStringLiteral("minutes"), std::nullopt),
                    doc(QStringLiteral("Vendor contract.docx"), SourceDocumentKind::docx, QStringLiteral("contract"), std::nullopt),

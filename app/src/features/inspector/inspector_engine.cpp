@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/bridge/ffi_bridge.h"
+#include "core/errors/exception_message.h"
 #include "core/services/document_intake_service.h"
 
 namespace pellorin {
@@ -30,10 +31,8 @@ SanitizeResult sanitizeDocumentInWorker(
       bytes = std::move(*read);
     }
     return sanitizeBytes(bytes, config);
-  } catch (const std::exception& e) {
-    return readFailure(QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    return readFailure(QStringLiteral("unknown error"));
+    return readFailure(currentExceptionMessage());
   }
 }
 

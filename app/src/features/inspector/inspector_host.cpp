@@ -13,6 +13,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "shared/models/notebooklm_splitter.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {

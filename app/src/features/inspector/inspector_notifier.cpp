@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/errors/exception_message.h"
 #include "core/services/extraction_route.h"
 #include "features/inspector/sample_document.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 const QString kImageWithoutText = QStringLiteral("On-device OCR could not find readable text in this image.");
 const QString kScanWithoutText = QStringLiteral("Scanned PDF requires OCR, but no text could be recognized.");
-
-QString describeException(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown exception");
-  }
-}
 
 // A recognition call that throws before it returns a future counts as one
 // that found nothing, like one whose future holds the exception.
@@ -97,7 +88,7 @@ void InspectorNotifier::processFile(const QString& path) {
     try {
       intake = done.result();
     } catch (...) {
-      intake.error = QStringLiteral("Could not read %1: %2").arg(name, describeException(std::current_exception()));
+      intake.error = QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage());
     }
     if (intake.document) {
       runDocument(run, *intake.document, false);
@@ -217,7 +208,7 @@ void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isRepro
       result = done.result();
     } catch (...) {
       result = SanitizeFailure{SanitizeErrorCode::unknown,
-                               QStringLiteral("Sanitization failed: ") + describeException(std::current_exception())};
+                               QStringLiteral("Sanitization failed: ") + currentExceptionMessage()};
     }
     applyResult(run, usedStub, config, *result, isReprocess);
   });
@@ -245,7 +236,7 @@ void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& docume
       // catches what escaped it (a failed thread start, out of memory).
       result = SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
                                QStringLiteral("Could not read %1: %2")
-                                   .arg(name, describeException(std::current_exception()))};
+                                   .arg(name, currentExceptionMessage())};
     }
     applyResult(run, usedStub, config, *result, isReprocess);
   });

@@ -21,6 +21,7 @@
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
 #include "shell/desktop_menu_texts.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 
@@ -90,7 +91,7 @@ void InspectorScreen::buildUi() {
   title_->setObjectName(QStringLiteral("appBarTitle"));
   h->addWidget(title_, 1);
   auto* settings = iconButton(Glyph::settings, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
-  connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, QStringLiteral("/settings")); });
+  connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, routes::kSettings); });
   h->addWidget(settings);
   col->addWidget(bar);
 

@@ -12,6 +12,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
+#include "shell/routes.h"
 #include "shell/theme/app_colors.h"
 
 namespace pellorin {
@@ -140,7 +141,7 @@ void TogglesCard::rebuild() {
     auto* edit = iconButton(Glyph::edit, QStringLiteral("Edit custom rules"), name, this);
     edit->setIconSize(QSize(14, 14));
     connect(edit, &QToolButton::clicked, this,
-            [this] { Q_EMIT openRoute(QStringLiteral("/settings/custom_pii_rules")); });
+            [this] { Q_EMIT openRoute(routes::kCustomPiiRules); });
     return edit;
   };
 
@@ -196,7 +197,7 @@ void TogglesCard::rebuild() {
   }
   if (!scrub) library->setGraphicsEffect(nullptr);
   connect(library, &QPushButton::clicked, this,
-          [this] { Q_EMIT openRoute(QStringLiteral("/settings/pattern_library")); });
+          [this] { Q_EMIT openRoute(routes::kPatternLibrary); });
   rows_->addWidget(library);
 
   if (deepScanAvailable_) {

@@ -20,6 +20,7 @@
 #include "features/inspector/options_cards.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"
 #include "shell/views/app_icons.h"
@@ -240,7 +241,7 @@ void PatternLibraryScreen::rebuild() {
           press = [&library, state] { library.setDeepScan(!state); };
         } else if (e.kind == PatternEntryKind::customRulesLink) {
           press = [this] {
-            if (Navigator* nav = Navigator::of(this)) nav->pushNamed(QStringLiteral("/settings/custom_pii_rules"));
+            if (Navigator* nav = Navigator::of(this)) nav->pushNamed(routes::kCustomPiiRules);
           };
         } else {
           press = [this] { suggestPattern(); };

@@ -7,27 +7,20 @@
 #include "pellorin/app/platform_services.h"
 
 namespace pellorin {
-namespace {
 
-HotkeyCapabilities fromCaps(const DesktopIntegrationCaps& c) {
-  return {c.hotkeyAvailable, c.injectKeystrokes, c.accessibilityGranted, c.sessionKind};
-}
-
-}  // namespace
-
-QFuture<std::optional<HotkeyCapabilities>> DesktopHotkeyBackend::start() {
+QFuture<std::optional<DesktopIntegrationCaps>> DesktopHotkeyBackend::start() {
   DesktopHotkeyService* service = &scope_.read(desktopHotkeyProvider);
   QPointer<DesktopHotkeyService> guard(service);
-  return service->start().then(service, [guard]() -> std::optional<HotkeyCapabilities> {
+  return service->start().then(service, [guard]() -> std::optional<DesktopIntegrationCaps> {
     if (!guard || !guard->cachedCaps()) return std::nullopt;
-    return fromCaps(*guard->cachedCaps());
+    return guard->cachedCaps();
   });
 }
 
 QFuture<void> DesktopHotkeyBackend::setEnabled(bool enabled) { return scope_.read(desktopHotkeyProvider).setEnabled(enabled); }
 
-QFuture<HotkeyCapabilities> DesktopHotkeyBackend::caps() {
-  return scope_.read(desktopIntegrationProvider).caps().then([](const DesktopIntegrationCaps& c) { return fromCaps(c); });
+QFuture<DesktopIntegrationCaps> DesktopHotkeyBackend::caps() {
+  return scope_.read(desktopIntegrationProvider).caps();
 }
 
 QFuture<void> DesktopHotkeyBackend::requestAccessibility() {

@@ -15,9 +15,9 @@ class ProviderScope;
 class DesktopHotkeyBackend final : public HotkeyBackend {
  public:
   explicit DesktopHotkeyBackend(ProviderScope& scope) : scope_(scope) {}
-  QFuture<std::optional<HotkeyCapabilities>> start() override;
+  QFuture<std::optional<DesktopIntegrationCaps>> start() override;
   QFuture<void> setEnabled(bool enabled) override;
-  QFuture<HotkeyCapabilities> caps() override;
+  QFuture<DesktopIntegrationCaps> caps() override;
   QFuture<void> requestAccessibility() override;
   bool storedSwitch() const override;
 

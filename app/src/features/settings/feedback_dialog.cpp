@@ -20,6 +20,7 @@
 #include "features/settings/settings_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/theme/app_colors.h"
+#include "shell/ui_log.h"
 #include "shell/views/adaptive_modal.h"
 
 namespace pellorin::settings {
@@ -71,7 +72,7 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   if (VersionInfoService* info = PlatformServices::instance().versionInfo()) {
     device_.appVersion = info->version();
   } else {
-    qWarning() << "Feedback dialog failed to read app version: no version information";
+    qCWarning(lcUi) << "Feedback dialog failed to read app version: no version information";
   }
   const AppColors& c = appColors(modal);
   auto* column = new QVBoxLayout(this);
@@ -189,7 +190,7 @@ void FeedbackDialog::sendEmail() {
       self->modal_->dismiss();
       return;
     }
-    qWarning().noquote() << "Failed to launch email: no mail program took the link";
+    qCWarning(lcUi).noquote() << "Failed to launch email: no mail program took the link";
     self->copyToClipboard(true);
   });
 }

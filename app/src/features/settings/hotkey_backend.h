@@ -3,8 +3,8 @@
 // capabilities), as a small interface so the tile is tested without a host
 // and the desktop integration plugs in by one adapter.
 //
-// Usage (the screen's owner):
-//   SettingsScreen::setHotkeyBackendFactory([](ProviderScope& s) { return std::make_shared<MyAdapter>(s); });
+// Usage (whoever builds the screen):
+//   new SettingsScreen(scope, parent, [](ProviderScope& s) { return std::make_shared<MyAdapter>(s); });
 //
 // Every call is made on the GUI thread and answers on it. A backend that
 // cannot reach the host answers "nothing available" (all false), never
@@ -12,32 +12,23 @@
 #pragma once
 
 #include <QFuture>
-#include <QString>
 
 #include <optional>
 
+#include "core/services/desktop_integration_caps.h"
+
 namespace pellorin {
-
-// What the host can do for the global hot key.
-struct HotkeyCapabilities {
-  bool hotkeyAvailable = false;
-  bool injectKeystrokes = false;
-  bool accessibilityGranted = false;
-  std::optional<QString> sessionKind;  // "x11", "wayland", or none
-
-  friend bool operator==(const HotkeyCapabilities&, const HotkeyCapabilities&) = default;
-};
 
 class HotkeyBackend {
  public:
   virtual ~HotkeyBackend() = default;
   // Arms the hot key when allowed and answers the capabilities the service
   // cached (none when the host never answered).
-  [[nodiscard]] virtual QFuture<std::optional<HotkeyCapabilities>> start() = 0;
+  [[nodiscard]] virtual QFuture<std::optional<DesktopIntegrationCaps>> start() = 0;
   // Stores the Instant Sanitize switch and registers or unregisters the key.
   [[nodiscard]] virtual QFuture<void> setEnabled(bool enabled) = 0;
   // Asks the host afresh.
-  [[nodiscard]] virtual QFuture<HotkeyCapabilities> caps() = 0;
+  [[nodiscard]] virtual QFuture<DesktopIntegrationCaps> caps() = 0;
   // Shows the desktop's accessibility prompt; finishes when it was asked.
   [[nodiscard]] virtual QFuture<void> requestAccessibility() = 0;
   // The stored Instant Sanitize switch (absent = on).

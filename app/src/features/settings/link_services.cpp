@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "core/services/deep_link_service.h"
+#include "shell/ui_log.h"
 
 namespace pellorin {
 
@@ -13,7 +14,7 @@ const LinkDestinations& linkDestinations() {
 
 QFuture<bool> LegalUrls::launch(const QUrl& address) {
   return openLink(address).then([address](bool opened) {
-    if (!opened) qWarning().noquote() << "Failed to launch URL" << address.toString();
+    if (!opened) qCWarning(lcUi).noquote() << "Failed to launch URL" << address.toString();
     return opened;
   });
 }

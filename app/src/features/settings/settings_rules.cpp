@@ -64,7 +64,7 @@ QString crashLogSubtitle(qsizetype entries) {
          (entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries")) + QStringLiteral(" recorded");
 }
 
-HotkeyTileState hotkeyTileState(bool loaded, const std::optional<HotkeyCapabilities>& caps, bool storedSwitch) {
+HotkeyTileState hotkeyTileState(bool loaded, const std::optional<DesktopIntegrationCaps>& caps, bool storedSwitch) {
   HotkeyTileState state;
   if (!loaded) return state;
   if (!caps || (!caps->hotkeyAvailable && !caps->injectKeystrokes)) {
@@ -82,7 +82,7 @@ HotkeyTileState hotkeyTileState(bool loaded, const std::optional<HotkeyCapabilit
   return state;
 }
 
-bool hotkeySwitchAfterChange(bool requested, const HotkeyCapabilities& caps) {
+bool hotkeySwitchAfterChange(bool requested, const DesktopIntegrationCaps& caps) {
   return requested && caps.hotkeyAvailable;
 }
 

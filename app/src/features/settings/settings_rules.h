@@ -54,9 +54,9 @@ struct HotkeyTileState {
 };
 // `loaded` is false while the service has not answered yet; `caps` is none
 // when the host reported nothing.
-[[nodiscard]] HotkeyTileState hotkeyTileState(bool loaded, const std::optional<HotkeyCapabilities>& caps,
+[[nodiscard]] HotkeyTileState hotkeyTileState(bool loaded, const std::optional<DesktopIntegrationCaps>& caps,
                                               bool storedSwitch);
 // The switch after the user set it to `requested` (capabilities unchanged).
-[[nodiscard]] bool hotkeySwitchAfterChange(bool requested, const HotkeyCapabilities& caps);
+[[nodiscard]] bool hotkeySwitchAfterChange(bool requested, const DesktopIntegrationCaps& caps);
 
 }  // namespace pellorin::settings

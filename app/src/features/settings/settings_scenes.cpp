@@ -13,6 +13,7 @@
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_tiles.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -21,20 +22,20 @@ namespace {
 // to show the switch and the banner.
 class SceneHotkeyBackend final : public HotkeyBackend {
  public:
-  QFuture<std::optional<HotkeyCapabilities>> start() override {
-    return QtFuture::makeReadyFuture(std::optional<HotkeyCapabilities>(caps_));
+  QFuture<std::optional<DesktopIntegrationCaps>> start() override {
+    return QtFuture::makeReadyFuture(std::optional<DesktopIntegrationCaps>(caps_));
   }
   QFuture<void> setEnabled(bool) override { return QtFuture::makeReadyFuture(); }
-  QFuture<HotkeyCapabilities> caps() override { return QtFuture::makeReadyFuture(caps_); }
+  QFuture<DesktopIntegrationCaps> caps() override { return QtFuture::makeReadyFuture(caps_); }
   QFuture<void> requestAccessibility() override { return QtFuture::makeReadyFuture(); }
   bool storedSwitch() const override { return true; }
 
  private:
-  HotkeyCapabilities caps_{true, true, false, QStringLiteral("x11")};
+  DesktopIntegrationCaps caps_{true, true, false, QStringLiteral("x11")};
 };
 
 SettingsScreen* openSettings(Navigator* nav) {
-  if (nav == nullptr || !nav->pushNamed(QStringLiteral("/settings"))) return nullptr;
+  if (nav == nullptr || !nav->pushNamed(routes::kSettings)) return nullptr;
   return qobject_cast<SettingsScreen*>(nav->currentPage());
 }
 
@@ -42,14 +43,19 @@ using C = SettingsScreen::Category;
 
 }  // namespace
 
-bool showSettingsScene(ProviderScope&, QMainWindow& window, Navigator* nav, const QString& scene) {
+bool showSettingsScene(ProviderScope& scope, QMainWindow& window, Navigator* nav, const QString& scene) {
   static const QHash<QString, C> categories{
       {QStringLiteral("settings-rules"), C::rules},       {QStringLiteral("settings-desktop"), C::desktop},
       {QStringLiteral("settings-appearance"), C::appearance}, {QStringLiteral("settings-diagnostics"), C::diagnostics},
       {QStringLiteral("settings-legal"), C::legal},
   };
   if (const auto it = categories.constFind(scene); it != categories.constEnd()) {
-    if (*it == C::desktop) SettingsScreen::setHotkeyBackendFactory([](ProviderScope&) { return std::make_shared<SceneHotkeyBackend>(); });
+    if (*it == C::desktop && nav != nullptr) {
+      auto* screen = new SettingsScreen(scope, nullptr, [](ProviderScope&) { return std::make_shared<SceneHotkeyBackend>(); });
+      nav->push(screen, routes::kSettings);
+      screen->selectCategory(*it);
+      return true;
+    }
     if (*it == C::diagnostics) {
       (void)CrashLogService::processInstance()->recordError(QStringLiteral("StateError: Bad state: No element"));
     }

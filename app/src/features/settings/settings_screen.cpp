@@ -23,7 +23,9 @@
 #include "features/settings/settings_tiles.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "shell/theme/app_colors.h"
+#include "shell/ui_log.h"
 #include "shell/views/app_icon_view.h"
 
 namespace pellorin {
@@ -32,11 +34,6 @@ namespace {
 using settings::SettingsIcon;
 using settings::SettingsRow;
 using settings::TrailingMark;
-
-SettingsScreen::HotkeyBackendFactory& backendFactory() {
-  static SettingsScreen::HotkeyBackendFactory factory;
-  return factory;
-}
 
 struct CategoryInfo {
   SettingsScreen::Category category;
@@ -110,16 +107,15 @@ class CategoryButton : public QPushButton {
 
 }  // namespace
 
-void SettingsScreen::setHotkeyBackendFactory(HotkeyBackendFactory factory) { backendFactory() = std::move(factory); }
-
-SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent) : QWidget(parent), scope_(scope) {
+SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBackendFactory hotkeyBackend)
+    : QWidget(parent), scope_(scope), hotkeyBackend_(std::move(hotkeyBackend)) {
   setObjectName(QStringLiteral("settingsScreen"));
   setProperty("pane", QStringLiteral("background"));
   setAttribute(Qt::WA_StyledBackground);
   if (VersionInfoService* info = PlatformServices::instance().versionInfo()) {
     version_ = info->version();
   } else {
-    qWarning() << "Failed to read app version: no version information";
+    qCWarning(lcUi) << "Failed to read app version: no version information";
   }
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
@@ -327,17 +323,17 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
     case Category::rules:
       addRow(column, parent, SettingsIcon::pattern, QStringLiteral("Pattern Library"),
              QStringLiteral("Detection patterns for health, legal, and financial IDs"), TrailingMark::chevron,
-             [this] { openRoute(QStringLiteral("/settings/pattern_library")); });
+             [this] { openRoute(routes::kPatternLibrary); });
       addRow(column, parent, SettingsIcon::rule, QStringLiteral("Custom PII Rules"),
              QStringLiteral("Define custom regex pattern redactors"), TrailingMark::chevron,
-             [this] { openRoute(QStringLiteral("/settings/custom_pii_rules")); });
+             [this] { openRoute(routes::kCustomPiiRules); });
       addRow(column, parent, SettingsIcon::allowlist, QStringLiteral("Never Redact (Allowlist)"),
              QStringLiteral("Values and @domain wildcards kept verbatim"), TrailingMark::chevron,
-             [this] { openRoute(QStringLiteral("/settings/allowlist")); });
+             [this] { openRoute(routes::kAllowlist); });
       break;
     case Category::desktop: {
-      std::shared_ptr<HotkeyBackend> backend;
-      backend = backendFactory() ? backendFactory()(scope_) : std::make_shared<DesktopHotkeyBackend>(scope_);
+      std::shared_ptr<HotkeyBackend> backend =
+          hotkeyBackend_ ? hotkeyBackend_(scope_) : std::make_shared<DesktopHotkeyBackend>(scope_);
       column->addWidget(new settings::InstantSanitizeTile(std::move(backend), parent));
       break;
     }
@@ -362,7 +358,7 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
     case Category::legal:
       addRow(column, parent, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
              QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
-             [this] { openRoute(QStringLiteral("/onboarding")); });
+             [this] { openRoute(routes::kOnboarding); });
       addRow(column, parent, SettingsIcon::star, QStringLiteral("Rate Pellorin"),
              QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
@@ -377,7 +373,7 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
              [url = destinations.privacyPage] { (void)LegalUrls::launch(url); });
       addRow(column, parent, SettingsIcon::licence, QStringLiteral("Open-source licenses"),
              QStringLiteral("Third-party notices, incl. the AI Deep Scan model (Apache-2.0)"), TrailingMark::none, [this] {
-               if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), QStringLiteral("/licenses"));
+               if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), routes::kLicenses);
              });
       break;
   }
@@ -454,7 +450,7 @@ QWidget* SettingsScreen::buildOneColumn() {
   section(QStringLiteral("Help"));
   addRow(column, list, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
          QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
-         [this] { openRoute(QStringLiteral("/onboarding")); });
+         [this] { openRoute(routes::kOnboarding); });
   section(QStringLiteral("Sanitization Engine"));
   {
     auto* holder = new QVBoxLayout;
@@ -527,7 +523,7 @@ void SettingsScreen::clearCrashLog() {
 
 void SettingsScreen::openRoute(const QString& path) {
   if (Navigator* nav = Navigator::of(this)) {
-    if (!nav->pushNamed(path)) qWarning().noquote() << "Settings: no page for" << path;
+    if (!nav->pushNamed(path)) qCWarning(lcUi).noquote() << "Settings: no page for" << path;
   }
 }
 

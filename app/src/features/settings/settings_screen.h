@@ -44,10 +44,10 @@ class SettingsScreen : public QWidget {
   using HotkeyBackendFactory = std::function<std::shared_ptr<HotkeyBackend>(ProviderScope&)>;
   static constexpr int kTwoPaneMinWidth = 760;
 
-  explicit SettingsScreen(ProviderScope& scope, QWidget* parent = nullptr);
-
-  // Process-wide; set by whoever owns the desktop integration.
-  static void setHotkeyBackendFactory(HotkeyBackendFactory factory);
+  // `hotkeyBackend` makes the Instant Sanitize tile's backend each time the
+  // desktop category is shown; empty means the desktop integration of
+  // `scope` (DesktopHotkeyBackend).
+  explicit SettingsScreen(ProviderScope& scope, QWidget* parent = nullptr, HotkeyBackendFactory hotkeyBackend = {});
 
   [[nodiscard]] bool isTwoPane() const { return twoPane_; }
   [[nodiscard]] Category category() const { return category_; }
@@ -78,6 +78,7 @@ class SettingsScreen : public QWidget {
   void openRoute(const QString& path);
 
   ProviderScope& scope_;
+  HotkeyBackendFactory hotkeyBackend_;
   Category category_ = Category::engine;
   QString version_;
   bool twoPane_ = false;

@@ -288,14 +288,14 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
     return;
   }
   QPointer<InstantSanitizeTile> self(this);
-  whenFinished(backend_->start(), this, [self](std::optional<HotkeyCapabilities> caps) {
+  whenFinished(backend_->start(), this, [self](std::optional<DesktopIntegrationCaps> caps) {
     if (!self) return;
     self->present(true, caps, self->backend_->storedSwitch());
   });
   present(false, std::nullopt, false);
 }
 
-void InstantSanitizeTile::present(bool loaded, std::optional<HotkeyCapabilities> caps, bool storedSwitch) {
+void InstantSanitizeTile::present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch) {
   caps_ = std::move(caps);
   state_ = hotkeyTileState(loaded, caps_, storedSwitch);
   buildContent();
@@ -427,7 +427,7 @@ void InstantSanitizeTile::requestAccessibility() {
   QPointer<InstantSanitizeTile> self(this);
   whenFinished(backend_->requestAccessibility(), this, [self] {
     if (!self) return;
-    whenFinished(self->backend_->caps(), self.data(), [self](HotkeyCapabilities caps) {
+    whenFinished(self->backend_->caps(), self.data(), [self](DesktopIntegrationCaps caps) {
       if (!self) return;
       self->present(true, caps, self->backend_->storedSwitch());
     });

@@ -103,13 +103,13 @@ class InstantSanitizeTile : public QWidget {
   void stateShown();
 
  private:
-  void present(bool loaded, std::optional<HotkeyCapabilities> caps, bool storedSwitch);
+  void present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch);
   void buildContent();
   void changeSwitch(bool on);
   void requestAccessibility();
 
   std::shared_ptr<HotkeyBackend> backend_;
-  std::optional<HotkeyCapabilities> caps_;
+  std::optional<DesktopIntegrationCaps> caps_;
   HotkeyTileState state_;
   QWidget* content_ = nullptr;
   ToggleSwitch* switch_ = nullptr;

@@ -7,6 +7,7 @@
 #include "features/custom_rules/custom_pii_rules_screen.h"
 #include "features/pattern_library/pattern_library_screen.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 namespace pellorin {
 namespace {
@@ -27,11 +28,11 @@ QHash<QString, SettingsScene> settingsScreenshotScenes() {
       {QStringLiteral("custom-rules-list"),
        [](ProviderScope& s, Navigator& nav, QWidget&) {
          s.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) { return c.copyWith({.customRules = sampleRules()}); });
-         nav.pushNamed(QStringLiteral("/settings/custom_pii_rules"));
+         nav.pushNamed(routes::kCustomPiiRules);
        }},
       {QStringLiteral("rule-editor"),
        [](ProviderScope&, Navigator& nav, QWidget& window) {
-         nav.pushNamed(QStringLiteral("/settings/custom_pii_rules"));
+         nav.pushNamed(routes::kCustomPiiRules);
          QTimer::singleShot(50, &window, [&window] {
            if (auto* screen = window.findChild<CustomPiiRulesScreen*>()) {
              screen->openRuleEditor(QStringLiteral("Employee Tag"), QStringLiteral("EMP-\\d{4,6}"));
@@ -45,11 +46,11 @@ QHash<QString, SettingsScene> settingsScreenshotScenes() {
                                                       QStringLiteral("Northwind Traders"),
                                                       QStringLiteral("support@contoso.example")}});
          });
-         nav.pushNamed(QStringLiteral("/settings/allowlist"));
+         nav.pushNamed(routes::kAllowlist);
        }},
       {QStringLiteral("pattern-library-search"),
        [](ProviderScope&, Navigator& nav, QWidget& window) {
-         nav.pushNamed(QStringLiteral("/settings/pattern_library"));
+         nav.pushNamed(routes::kPatternLibrary);
          if (auto* screen = window.findChild<PatternLibraryScreen*>()) screen->setSearchText(QStringLiteral("checksum"));
        }},
   };

@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "pellorin/pellorin_native.h"
+
 namespace pellorin {
 namespace {
 
@@ -19,25 +21,31 @@ struct CodeRow {
   const char* message;
 };
 
-// In declaration order; fromCode takes the first row whose status matches.
+// The C interface names no status 9; the application keeps it for its own
+// out-of-memory message.
+constexpr int kStatusOutOfMemory = 9;
+
+// The one table of engine statuses on the application side, spelt with the
+// C interface's names; in declaration order; fromCode takes the first row
+// whose status matches.
 constexpr CodeRow kCodes[] = {
-    {SanitizeErrorCode::ok, 0, "ok", ""},
-    {SanitizeErrorCode::abiMismatch, 1, "abiMismatch",
+    {SanitizeErrorCode::ok, PELLORIN_STATUS_OK, "ok", ""},
+    {SanitizeErrorCode::abiMismatch, PELLORIN_STATUS_ABI_MISMATCH, "abiMismatch",
      "The app and the native engine are out of sync. Please rebuild the native engine."},
-    {SanitizeErrorCode::invalidRequest, 2, "invalidRequest", "The request was invalid."},
-    {SanitizeErrorCode::unsupportedFileType, 3, "unsupportedFileType", "This file type is not supported yet."},
-    {SanitizeErrorCode::fileOpenFailed, 4, "fileOpenFailed", "The file could not be opened."},
-    {SanitizeErrorCode::parseFailed, 5, "parseFailed", "The file could not be parsed."},
-    {SanitizeErrorCode::encryptedPdf, 6, "encryptedPdf",
+    {SanitizeErrorCode::invalidRequest, PELLORIN_STATUS_INVALID_REQUEST, "invalidRequest", "The request was invalid."},
+    {SanitizeErrorCode::unsupportedFileType, PELLORIN_STATUS_UNSUPPORTED_FILE_TYPE, "unsupportedFileType", "This file type is not supported yet."},
+    {SanitizeErrorCode::fileOpenFailed, PELLORIN_STATUS_FILE_UNREADABLE, "fileOpenFailed", "The file could not be opened."},
+    {SanitizeErrorCode::parseFailed, PELLORIN_STATUS_PARSE_FAILED, "parseFailed", "The file could not be parsed."},
+    {SanitizeErrorCode::encryptedPdf, PELLORIN_STATUS_ENCRYPTED_PDF, "encryptedPdf",
      "This PDF is encrypted. Pellorin cannot read password-protected files."},
-    {SanitizeErrorCode::scannedPdfNeedsOcr, 7, "scannedPdfNeedsOcr",
+    {SanitizeErrorCode::scannedPdfNeedsOcr, PELLORIN_STATUS_SCANNED_PDF_NEEDS_OCR, "scannedPdfNeedsOcr",
      "This PDF is image-only (scanned), and no readable text was found in it."},
-    {SanitizeErrorCode::tokenizerVocabMissing, 8, "tokenizerVocabMissing",
+    {SanitizeErrorCode::tokenizerVocabMissing, PELLORIN_STATUS_TOKENIZER_VOCAB_MISSING, "tokenizerVocabMissing",
      "The tokenizer vocab file is missing. Download it from Settings, or switch to the Char Count tokenizer."},
-    {SanitizeErrorCode::outOfMemory, 9, "outOfMemory", "The engine ran out of memory."},
-    {SanitizeErrorCode::invalidPiiRegex, 10, "invalidPiiRegex",
+    {SanitizeErrorCode::outOfMemory, kStatusOutOfMemory, "outOfMemory", "The engine ran out of memory."},
+    {SanitizeErrorCode::invalidPiiRegex, PELLORIN_STATUS_INVALID_PII_REGEX, "invalidPiiRegex",
      "Your custom PII regex is invalid. Edit it in Settings."},
-    {SanitizeErrorCode::unknown, 99, "unknown", "An unknown error occurred."},
+    {SanitizeErrorCode::unknown, PELLORIN_STATUS_INTERNAL, "unknown", "An unknown error occurred."},
 };
 
 const CodeRow& row(SanitizeErrorCode code) {

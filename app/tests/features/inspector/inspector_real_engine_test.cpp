@@ -20,6 +20,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
+#include "pellorin/app/host_contract.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -107,7 +108,7 @@ TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   // PDF that holds only a picture of its text. Last in this file: a window
   // whose registry once had the host's channel attached is not the
   // "no recognition" case the test above needs.
-  host::OcrVisionChannel::attach(*hostChannels(scope, QLatin1StringView(host::OcrVisionChannel::kChannelName)),
+  host::OcrVisionChannel::attach(*hostChannels(scope, QLatin1StringView(ocr_channel::kName)),
                                  host::moduleOcrEngine());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("scanned_memo.pdf"));

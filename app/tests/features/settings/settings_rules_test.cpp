@@ -68,21 +68,21 @@ TEST(HotkeyTile, StateFollowsTheCapabilities) {
   struct Row {
     const char* name;
     bool loaded;
-    std::optional<HotkeyCapabilities> caps;
+    std::optional<DesktopIntegrationCaps> caps;
     bool stored;
     HotkeyTileState expected;
   };
   using K = HotkeyTileKind;
   const Row rows[] = {
-      {"pending", false, HotkeyCapabilities{true, true, true, "x11"}, true, {K::pending, {}, false, false, false}},
+      {"pending", false, DesktopIntegrationCaps{true, true, true, "x11"}, true, {K::pending, {}, false, false, false}},
       {"no caps", true, std::nullopt, true, {K::unavailable, {}, false, false, false}},
-      {"nothing offered", true, HotkeyCapabilities{false, false, true, "x11"}, true, {K::unavailable, {}, false, false, false}},
-      {"x11 all granted, stored on", true, HotkeyCapabilities{true, true, true, "x11"}, true, {K::switchRow, normal, true, true, false}},
-      {"stored off", true, HotkeyCapabilities{true, true, true, "x11"}, false, {K::switchRow, normal, false, true, false}},
-      {"accessibility missing", true, HotkeyCapabilities{true, true, false, std::nullopt}, false, {K::switchRow, normal, false, true, true}},
-      {"wayland: key but no injection", true, HotkeyCapabilities{true, false, false, "wayland"}, true, {K::switchRow, wayland, true, true, false}},
-      {"injection only, not granted", true, HotkeyCapabilities{false, true, false, "x11"}, true, {K::switchRow, normal, false, false, true}},
-      {"injection only, granted", true, HotkeyCapabilities{false, true, true, "wayland"}, true, {K::switchRow, wayland, false, true, false}},
+      {"nothing offered", true, DesktopIntegrationCaps{false, false, true, "x11"}, true, {K::unavailable, {}, false, false, false}},
+      {"x11 all granted, stored on", true, DesktopIntegrationCaps{true, true, true, "x11"}, true, {K::switchRow, normal, true, true, false}},
+      {"stored off", true, DesktopIntegrationCaps{true, true, true, "x11"}, false, {K::switchRow, normal, false, true, false}},
+      {"accessibility missing", true, DesktopIntegrationCaps{true, true, false, std::nullopt}, false, {K::switchRow, normal, false, true, true}},
+      {"wayland: key but no injection", true, DesktopIntegrationCaps{true, false, false, "wayland"}, true, {K::switchRow, wayland, true, true, false}},
+      {"injection only, not granted", true, DesktopIntegrationCaps{false, true, false, "x11"}, true, {K::switchRow, normal, false, false, true}},
+      {"injection only, granted", true, DesktopIntegrationCaps{false, true, true, "wayland"}, true, {K::switchRow, wayland, false, true, false}},
   };
   for (const Row& row : rows) {
     const HotkeyTileState got = hotkeyTileState(row.loaded, row.caps, row.stored);

@@ -25,7 +25,7 @@ using testing::waitUntil;
 // A desktop integration whose answers the test sets; its calls are recorded.
 class FakeHotkeyBackend final : public HotkeyBackend {
  public:
-  QFuture<std::optional<HotkeyCapabilities>> start() override {
+  QFuture<std::optional<DesktopIntegrationCaps>> start() override {
     ++starts;
     return QtFuture::makeReadyFuture(cached);
   }
@@ -34,15 +34,15 @@ class FakeHotkeyBackend final : public HotkeyBackend {
     stored = on;
     return QtFuture::makeReadyFuture();
   }
-  QFuture<HotkeyCapabilities> caps() override { return QtFuture::makeReadyFuture(fresh); }
+  QFuture<DesktopIntegrationCaps> caps() override { return QtFuture::makeReadyFuture(fresh); }
   QFuture<void> requestAccessibility() override {
     ++accessibilityRequests;
     return QtFuture::makeReadyFuture();
   }
   bool storedSwitch() const override { return stored; }
 
-  std::optional<HotkeyCapabilities> cached;
-  HotkeyCapabilities fresh;
+  std::optional<DesktopIntegrationCaps> cached;
+  DesktopIntegrationCaps fresh;
   bool stored = true;
   int starts = 0;
   int accessibilityRequests = 0;
@@ -51,7 +51,7 @@ class FakeHotkeyBackend final : public HotkeyBackend {
 
 TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterAChange) {
   auto backend = std::make_shared<FakeHotkeyBackend>();
-  backend->cached = HotkeyCapabilities{true, true, false, QStringLiteral("x11")};
+  backend->cached = DesktopIntegrationCaps{true, true, false, QStringLiteral("x11")};
   backend->stored = false;
   QWidget host;
   host.resize(600, 200);
@@ -71,7 +71,7 @@ TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterACha
   ASSERT_TRUE(waitUntil([&] { return tile->toggle()->isChecked(); }));
   EXPECT_NE(tile->accessibilityButton(), nullptr);  // until the host is asked again
 
-  backend->fresh = HotkeyCapabilities{true, true, true, QStringLiteral("x11")};
+  backend->fresh = DesktopIntegrationCaps{true, true, true, QStringLiteral("x11")};
   tile->accessibilityButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !tile->state().showAccessibilityBanner; }));
   EXPECT_EQ(backend->accessibilityRequests, 1);
@@ -83,7 +83,7 @@ TEST(InstantSanitizeTile, UnavailableWithoutABackendOrAnythingOffered) {
   auto* none = new InstantSanitizeTile(nullptr, &host);
   EXPECT_EQ(none->state().kind, HotkeyTileKind::unavailable);
   auto backend = std::make_shared<FakeHotkeyBackend>();
-  backend->cached = HotkeyCapabilities{false, false, false, QStringLiteral("wayland")};
+  backend->cached = DesktopIntegrationCaps{false, false, false, QStringLiteral("wayland")};
   auto* nothing = new InstantSanitizeTile(backend, &host);
   ASSERT_TRUE(waitUntil([&] { return nothing->state().kind != HotkeyTileKind::pending; }));
   EXPECT_EQ(nothing->state().kind, HotkeyTileKind::unavailable);
