@@ -1,5 +1,7 @@
 #include "pii/line_break_values.h"
 
+#include "pellorin_common/card_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -277,43 +279,7 @@ std::expected<bool, std::string> accept(PiiKind kind, const Chain& c, std::size_
 bool joins_line_breaks(PiiKind kind) noexcept { return joining_of(kind) != nullptr; }
 
 bool card_layout(std::string_view value, std::span<const std::size_t> joins) noexcept {
-  if (value.empty() || value.front() < '2' || value.front() > '6' || joins.size() > 8) return false;
-  // Each break may end a group or fall inside one: every way is tried.
-  auto fits = [&](unsigned separating) {
-    std::array<std::size_t, 20> groups{};
-    std::size_t n = 0;
-    std::size_t run = 0;
-    auto close = [&] {
-      if (run == 0) return true;
-      if (n == groups.size()) return false;
-      groups[n++] = run;
-      run = 0;
-      return true;
-    };
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (value[i] >= '0' && value[i] <= '9') {
-        ++run;
-        continue;
-      }
-      bool at_join = false;
-      bool separates = true;
-      for (std::size_t k = 0; k < joins.size(); ++k) {
-        if (joins[k] != i) continue;
-        at_join = true;
-        separates = ((separating >> k) & 1u) != 0;
-      }
-      if ((!at_join || separates) && !close()) return false;
-    }
-    if (!close() || n == 0) return false;
-    if (n == 1) return true;
-    if (n == 3 && groups[0] == 4 && groups[1] == 6 && (groups[2] == 5 || groups[2] == 4)) return true;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-      if (groups[i] != 4) return false;
-    return groups[n - 1] <= 4;
-  };
-  for (unsigned way = 0; way < (1u << joins.size()); ++way)
-    if (fits(way)) return true;
-  return false;
+  return common::card_layout(value, joins);
 }
 
 std::expected<std::size_t, std::string> valid_iban_prefix_end(std::string_view text, std::size_t start,

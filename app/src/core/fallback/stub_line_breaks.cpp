@@ -1,5 +1,7 @@
 #include "core/fallback/stub_line_breaks.h"
 
+#include "pellorin_common/card_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -182,43 +184,7 @@ void valuesOfChain(const QString& t, const Detector& d, std::string_view code, c
 
 }  // namespace
 
-bool cardLayout(QStringView value, std::span<const qsizetype> joins) {
-  if (value.isEmpty() || value.front() < u'2' || value.front() > u'6' || joins.size() > 8) return false;
-  auto fits = [&](unsigned separating) {
-    std::array<qsizetype, 20> groups{};
-    std::size_t n = 0;
-    qsizetype run = 0;
-    auto close = [&] {
-      if (run == 0) return true;
-      if (n == groups.size()) return false;
-      groups[n++] = run;
-      run = 0;
-      return true;
-    };
-    for (qsizetype i = 0; i < value.size(); ++i) {
-      if (value[i] >= u'0' && value[i] <= u'9') {
-        ++run;
-        continue;
-      }
-      bool atJoin = false, separates = true;
-      for (std::size_t k = 0; k < joins.size(); ++k) {
-        if (joins[k] != i) continue;
-        atJoin = true;
-        separates = ((separating >> k) & 1u) != 0;
-      }
-      if ((!atJoin || separates) && !close()) return false;
-    }
-    if (!close() || n == 0) return false;
-    if (n == 1) return true;
-    if (n == 3 && groups[0] == 4 && groups[1] == 6 && (groups[2] == 5 || groups[2] == 4)) return true;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-      if (groups[i] != 4) return false;
-    return groups[n - 1] <= 4;
-  };
-  for (unsigned way = 0; way < (1u << joins.size()); ++way)
-    if (fits(way)) return true;
-  return false;
-}
+bool cardLayout(QStringView value, std::span<const qsizetype> joins) { return common::card_layout(value, joins); }
 
 QList<BrokenValue> brokenValues(const QString& text, const Detector& d) {
   QList<BrokenValue> out;

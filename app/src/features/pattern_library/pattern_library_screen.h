@@ -44,7 +44,6 @@ class PatternLibraryScreen : public QWidget {
   void suggestPattern();
 
   ProviderScope& scope_;
-  SuggestPatternHandler suggestPatternHandler_;
   SettingsPageFrame* frame_;
   QLineEdit* search_;
   QSet<PatternCategory> expanded_{PatternCategory::contactOnline};
