@@ -51,6 +51,20 @@ def write_pdf(path, pages, rng):
     minimal_pdf.write(path, out, font=font)
 
 
+def write_docx_package_parts(z):
+    """The two package parts every DOCX needs besides word/document.xml."""
+    z.writestr("[Content_Types].xml",
+               '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
+               'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
+               'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/'
+               'word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
+               'document.main+xml"/></Types>')
+    z.writestr("_rels/.rels",
+               '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
+               'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+               'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+
+
 def write_docx(path, target_bytes, rng):
     def escape(s):
         return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
@@ -70,16 +84,7 @@ def write_docx(path, target_bytes, rng):
                 '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
                 + "".join(paragraphs) + "</w:body></w:document>")
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml",
-                   '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
-                   'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
-                   'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/'
-                   'word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
-                   'document.main+xml"/></Types>')
-        z.writestr("_rels/.rels",
-                   '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
-                   'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
-                   'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+        write_docx_package_parts(z)
         z.writestr("word/document.xml", document)
 
 

@@ -32,7 +32,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_bench_documents import sentence  # noqa: E402
+from make_bench_documents import sentence, write_docx_package_parts  # noqa: E402
 
 MB = 1024 * 1024
 
@@ -71,16 +71,7 @@ def write_docx(path, text_size, rng):
     block_text = sum(len(s) + 1 for s in block_paras)
     repeats = max(1, text_size // block_text)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
-        z.writestr("[Content_Types].xml",
-                   '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/'
-                   'content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.'
-                   'relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/'
-                   'word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.'
-                   'document.main+xml"/></Types>')
-        z.writestr("_rels/.rels",
-                   '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/'
-                   'package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
-                   'officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>')
+        write_docx_package_parts(z)
         with z.open("word/document.xml", "w", force_zip64=True) as part:
             part.write(b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://'
                        b'schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>')
