@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 #include <utility>
 
@@ -267,7 +266,7 @@ std::expected<bool, std::string> accept(PiiKind kind, const Chain& c, std::size_
       std::size_t n = 0;
       for (std::size_t i = 1; i < c.pieces; ++i)
         if (c.at_joined[i] > start && c.at_joined[i] <= end) joins[n++] = c.at_joined[i] - 1 - start;
-      return card_layout(value, std::span(joins.data(), n));
+      return common::card_layout(value, std::span<const std::size_t>(joins.data(), n));
     }
     default:
       return true;
@@ -278,9 +277,6 @@ std::expected<bool, std::string> accept(PiiKind kind, const Chain& c, std::size_
 
 bool joins_line_breaks(PiiKind kind) noexcept { return joining_of(kind) != nullptr; }
 
-bool card_layout(std::string_view value, std::span<const std::size_t> joins) noexcept {
-  return common::card_layout(value, joins);
-}
 
 std::expected<std::size_t, std::string> valid_iban_prefix_end(std::string_view text, std::size_t start,
                                                               std::size_t end, std::size_t min_end) {
@@ -365,6 +361,9 @@ std::expected<void, std::string> values_of_chain(std::string_view text, PiiKind 
     std::size_t after = v.end;
     while (after < text.size() && (text[after] == ' ' || text[after] == '\t' || text[after] == '\r')) ++after;
     v.keep_break = after > v.end && after < text.size() && text[after] != '\n';
+    // A chain cut at its longest may begin with the last piece of the one
+    // before; a value that piece already belongs to keeps it.
+    if (!out.empty() && v.begin < out.back().end) return;
     out.push_back(std::move(v));
   });
   if (!walked) return std::unexpected(std::move(walked.error()));
@@ -404,7 +403,9 @@ std::expected<std::vector<BrokenValue>, std::string> find_broken_values(std::str
     if (auto found = values_of_chain(text, kind, pattern, c, out); !found) return std::unexpected(found.error());
     for (BrokenValue& v : longer) {
       bool overlaps = false;
-      for (std::size_t i = first; i < out.size() && !overlaps; ++i) overlaps = v.begin < out[i].end && out[i].begin < v.end;
+      // The value before this chain's, too: chains may share a piece.
+      for (std::size_t i = first > 0 ? first - 1 : 0; i < out.size() && !overlaps; ++i)
+        overlaps = v.begin < out[i].end && out[i].begin < v.end;
       if (!overlaps) out.push_back(std::move(v));
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),

@@ -34,7 +34,6 @@
 
 #include <cstddef>
 #include <expected>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,14 +61,6 @@ struct BrokenValue {
 // overlapping. Error: the regex engine's message. Empty for other kinds.
 [[nodiscard]] std::expected<std::vector<BrokenValue>, std::string> find_broken_values(std::string_view text,
                                                                                       PiiKind kind);
-
-// Card numbers as issuers print them, for a value that reaches across a
-// break (ASCII digits, spaces and dashes): it starts with 2 to 6 (the
-// payment-card industries) and its digit groups are one run, groups of four
-// with a shorter last one, or 4-6-5 / 4-6-4. `joins` are the offsets in
-// `value` of the spaces that stand for breaks: a group may run on across
-// each or end there.
-[[nodiscard]] bool card_layout(std::string_view value, std::span<const std::size_t> joins) noexcept;
 
 // The longest prefix of [start, end) of `text`, ending before one of its
 // single spaces, that the IBAN pattern matches whole and that passes the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pellorin_common/card_layout.h"
 #include "pii/detect_pii.h"
 #include "pii/line_break_values.h"
 #include "same_detection.h"
@@ -133,6 +134,15 @@ TEST(LineBreakValues, LargeTextsInBlocksFindWhatTheWholeTextFinds) {
   EXPECT_EQ(r.counters[counter_index(PiiKind::Card)], 4000u);
 }
 
+// A chain ends after its fourth piece; the next one may begin with that
+// piece again. Both chains hold a valid card, but the shared piece is the
+// first's: the text is rebuilt once, in order, with nothing copied twice.
+TEST(LineBreakValues, ChainsThatShareAPieceGiveItToTheFirstValue) {
+  const DetectionResult r = detect("Card 4111\n1111\n1111\n5559\n5555 5555 5553");
+  EXPECT_EQ(found(r), (std::vector<Found>{{"CARD", "4111 1111 1111 5559"}, {"PHONE", "5555 5555 5553"}}));
+  EXPECT_EQ(r.text, "Card [CARD_1]\n[PHONE_1]");
+}
+
 TEST(CardLayout, GroupingsOfPrintedCards) {
   struct Case {
     const char* value;
@@ -151,7 +161,7 @@ TEST(CardLayout, GroupingsOfPrintedCards) {
       {"8111 1111 1111 1111", {9}, false},
       {"1111 1111 1111 1111", {9}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(card_layout(c.value, c.joins), c.expected) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(common::card_layout(std::string_view(c.value), std::span<const std::size_t>(c.joins)), c.expected) << c.value;
 }
 
 }  // namespace

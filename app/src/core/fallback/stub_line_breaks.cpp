@@ -158,7 +158,7 @@ bool accept(const Detector& d, std::string_view code, const Chain& c, qsizetype 
     std::size_t n = 0;
     for (qsizetype i = 1; i < c.pieces; ++i)
       if (c.atJoined[i] > s && c.atJoined[i] <= e) joins[n++] = c.atJoined[i] - 1 - s;
-    return cardLayout(value, std::span(joins.data(), n));
+    return common::card_layout(value, std::span<const qsizetype>(joins.data(), n));
   }
   return true;
 }
@@ -178,13 +178,14 @@ void valuesOfChain(const QString& t, const Detector& d, std::string_view code, c
     qsizetype after = v.end;
     while (after < t.size() && padding(t.at(after))) ++after;
     v.keepBreak = after > v.end && after < t.size() && t.at(after) != u'\n';
+    // A chain cut at its longest may begin with the last piece of the one
+    // before; a value that piece already belongs to keeps it.
+    if (!out.isEmpty() && v.begin < out.back().end) continue;
     out.append(std::move(v));
   }
 }
 
 }  // namespace
-
-bool cardLayout(QStringView value, std::span<const qsizetype> joins) { return common::card_layout(value, joins); }
 
 QList<BrokenValue> brokenValues(const QString& text, const Detector& d) {
   QList<BrokenValue> out;
@@ -213,7 +214,8 @@ QList<BrokenValue> brokenValues(const QString& text, const Detector& d) {
     valuesOfChain(text, d, code, c, out);
     for (BrokenValue& v : longer) {
       bool overlaps = false;
-      for (qsizetype i = first; i < out.size() && !overlaps; ++i) overlaps = v.begin < out[i].end && out[i].begin < v.end;
+      for (qsizetype i = first > 0 ? first - 1 : 0; i < out.size() && !overlaps; ++i)
+        overlaps = v.begin < out[i].end && out[i].begin < v.end;
       if (!overlaps) out.append(std::move(v));
     }
     std::sort(out.begin() + first, out.end(), [](const BrokenValue& x, const BrokenValue& y) { return x.begin < y.begin; });

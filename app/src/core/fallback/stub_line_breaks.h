@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <span>
 
 #include "core/fallback/stub_detectors.h"
 
@@ -33,11 +32,5 @@ struct BrokenValue {
 // For SECRET, EMAIL, IBAN and CARD: the values that line breaks of `text`
 // cut, sorted and not overlapping. Empty for every other detector.
 [[nodiscard]] QList<BrokenValue> brokenValues(const QString& text, const Detector& d);
-
-// Card numbers as issuers print them: a first digit of 2 to 6, and one run
-// of digits, groups of four with a shorter last one, or 4-6-5 / 4-6-4.
-// `joins` are the offsets of the spaces that stand for line breaks, which
-// may end a group or fall inside one.
-[[nodiscard]] bool cardLayout(QStringView value, std::span<const qsizetype> joins);
 
 }  // namespace pellorin::stub
