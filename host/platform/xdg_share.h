@@ -32,7 +32,6 @@ class XdgShare final : public ShareService {
 
   // Removes every share folder under the root (never following links).
   void removeAllShares() const;
-  [[nodiscard]] const QString& root() const { return root_; }
 
   // "<the application's cache folder>/shared", i.e.
   // ~/.cache/pellorin/pellorin/shared for the program.

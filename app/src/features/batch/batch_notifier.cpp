@@ -5,7 +5,6 @@
 
 #include "core/services/extraction_route.h"
 
-#include <exception>
 #include <functional>
 
 namespace pellorin {

@@ -54,8 +54,6 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
         return keep ? QStringLiteral("Keep ") + f->original : f->original + QStringLiteral(", ") + f->replacement;
       case SubtitleRole:
         return f->replacement;
-      case OriginalRole:
-        return f->original;
       default:
         return {};
     }

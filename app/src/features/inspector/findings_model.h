@@ -25,7 +25,6 @@ class FindingsModel final : public QAbstractItemModel {
   enum Column { valueColumn = 0, keepColumn = 1 };
   enum Role {
     SubtitleRole = Qt::UserRole + 1,  // a finding's replacement
-    OriginalRole,                     // a finding's original value (none for a kind row)
   };
 
   explicit FindingsModel(QList<RedactionFinding> findings, QObject* parent = nullptr);

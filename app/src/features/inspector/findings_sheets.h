@@ -45,7 +45,6 @@ class FindingsReviewSheet final : public AdaptiveSheet {
   // The list: kinds with their findings (FindingsModel) in a view that
   // makes rows only for what is on screen.
   [[nodiscard]] QTreeView* list() const { return list_; }
-  [[nodiscard]] FindingsModel* model() const { return model_; }
 
  Q_SIGNALS:
   // After the sheet closed: the original value to keep.

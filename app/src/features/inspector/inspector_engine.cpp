@@ -2,7 +2,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <exception>
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/errors/exception_message.h"

@@ -140,7 +140,6 @@ void CleanPreview::setText(const QString& clean) {
   if (clean.size() <= kLocateAtOnce) {
     chunks_ = locateChunks(clean);
     showPosition();
-    Q_EMIT partsFound();
     return;
   }
   // Finding the parts reads the whole text: on a worker, with the start of
@@ -152,7 +151,6 @@ void CleanPreview::setText(const QString& clean) {
         if (generation != generation_) return;
         chunks_ = chunks;
         showPosition();
-        Q_EMIT partsFound();
       });
 }
 

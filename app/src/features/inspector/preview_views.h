@@ -63,12 +63,9 @@ class CleanPreview final : public QWidget {
   void restart();
   [[nodiscard]] int position() const { return position_; }
   [[nodiscard]] ChunkNav* nav() const { return nav_; }
-  [[nodiscard]] MarkdownPane* pane() const { return markdown_; }
 
  Q_SIGNALS:
   void copyPart(const QString& body, int index, int total);
-  // The parts of the current text are known (at once for a short text).
-  void partsFound();
 
  private:
   void showPosition();
@@ -88,7 +85,6 @@ class RawPreview final : public QWidget {
  public:
   explicit RawPreview(QWidget* parent = nullptr);
   void setText(const QString& raw);
-  [[nodiscard]] CodePane* pane() const { return code_; }
 
  private:
   CodePane* code_;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <exception>
 
 #include "core/services/clipboard_service.h"
 #include "core/services/deep_link_service.h"
