@@ -74,8 +74,8 @@ QFuture<MethodResult> WindowMessageHub::deliver(const End* end, MethodCall call)
         QFuture<MethodResult> answer;
         try {
           answer = handler(call);
-        } catch (const std::exception& e) {
-          return finish(MethodResult::failure(QStringLiteral("error"), exceptionMessage(e)));
+        } catch (...) {
+          return finish(MethodResult::failure(QStringLiteral("error"), currentExceptionMessage()));
         }
         answer.then(context.data(), [finish](const MethodResult& r) { finish(r); })
             .onFailed(context.data(), [finish] {

@@ -196,10 +196,7 @@ DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegrat
     return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
   };
   presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload.toJson()); };
-  namesDetected_ = [] {
-    static const bool available = FfiBridge::create().supportsDeepScan();
-    return available;
-  };
+  namesDetected_ = [this] { return scope_.read(ffiBridgeProvider).supportsDeepScan(); };
   bindPopupActions();
 }
 

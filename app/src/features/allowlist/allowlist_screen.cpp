@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,7 +87,7 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   });
   QObject::connect(field, &QLineEdit::textEdited, error, &QWidget::hide);
   QObject::connect(field, &QLineEdit::returnPressed, add, &QPushButton::click);
-  QTimer::singleShot(0, field, [field] { field->setFocus(); });
+  content->setFocusProxy(field);
   return content;
 }
 

@@ -253,7 +253,9 @@ void CustomPiiRulesScreen::toggleRule(const CustomPiiRule& rule) {
   }
   const SanitizeConfig next = config.value().copyWith({.useCustomPii = true, .customRules = rules});
   // Switching a rule back on joins it with the others again, as saving does.
-  if (switchedOn) {
+  // Rules that clash already are not this rule's doing (the inspector's
+  // switch judges the same way).
+  if (switchedOn && !joinedCustomPatternError(config.value())) {
     if (const auto clash = customRuleClashMessage(next, rule.name)) {
       showSnackBar(this, *clash);
       rebuild();  // the switch goes back to off

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QShortcut>
 #include <QTreeView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -160,7 +161,13 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() == FindingsModel::keepColumn) keepAt(index);
   });
-  connect(list_, &QTreeView::activated, this, &FindingsReviewSheet::keepAt);
+  // Not `activated`: that also fires on a double click (or a single one
+  // where the desktop opens items so), and Keep takes a value out of the
+  // redaction.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(key, list_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] { keepAt(list_->currentIndex()); });
+  }
   col->addWidget(list_, 1);
 }
 

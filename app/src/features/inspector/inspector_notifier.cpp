@@ -94,6 +94,7 @@ void InspectorNotifier::processFile(const QString& path) {
       runDocument(run, *intake.document, false);
       return;
     }
+    phase_ = Phase::none;  // the state set below tells the watchers
     setState(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
          intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));
@@ -117,6 +118,7 @@ void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, b
       return;
     case ExtractionRoute::engineMissing:
       currentText_.reset();
+      phase_ = Phase::none;
       setState(InspectorState::error(engineMissingFailure(document)));
       return;
     case ExtractionRoute::engineBytes:

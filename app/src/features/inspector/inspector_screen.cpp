@@ -62,7 +62,12 @@ InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<Inspector
   outer->setContentsMargins(0, 0, 0, 0);
   buildUi();
   connect(&inspector_, &Listenable::changed, this, &InspectorScreen::sync);
-  connect(&inspector_.phaseChanges(), &Listenable::changed, this, &InspectorScreen::sync);
+  // The phase only names the step on the loading page; the result page
+  // must not be laid out again for it.
+  connect(&inspector_.phaseChanges(), &Listenable::changed, this,
+          [this] {
+            if (loading_) loading_->setStep(loadingStep(inspector_.phase()));
+          });
   connect(&config_, &Listenable::changed, this, &InspectorScreen::sync);
   sync();
 }

@@ -93,7 +93,7 @@ class InspectorScreen final : public QWidget {
   QLabel* title_;
   QStackedWidget* bodies_;
   IdleBody* idle_;
-  LoadingBody* loading_;
+  LoadingBody* loading_ = nullptr;
   ErrorBody* error_;
   SuccessBody* success_;
 };

@@ -502,13 +502,13 @@ void SettingsScreen::refreshCrashRows() {
 }
 
 void SettingsScreen::shareCrashLog() {
+  ShareService* share = PlatformServices::instance().share();
+  if (share == nullptr) return;
   auto& log = scope_.read(crashLogServiceProvider);
   // The desktop's file manager shows no message next to the file, so the
   // note and subject lead the shared text.
   const QString text = QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") +
                        linkDestinations().supportAddress + QStringLiteral("\n\n") + log.formattedLog();
-  ShareService* share = PlatformServices::instance().share();
-  if (share == nullptr) return;
   QPointer<SettingsScreen> self(this);
   share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
       .then(this, [self](const ShareOutcome& outcome) {

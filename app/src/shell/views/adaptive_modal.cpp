@@ -32,6 +32,9 @@ AdaptiveModal::AdaptiveModal(QWidget* window, bool showDragHandle)
   auto* layout = new QVBoxLayout(card_);
   layout->setContentsMargins(24, showDragHandle_ ? 28 : 24, 24, 20);
   if (window != nullptr) window->installEventFilter(this);
+  // A card that fits its content grows when the content does (a message
+  // shown under a field).
+  card_->installEventFilter(this);
   hide();
 }
 
@@ -84,6 +87,7 @@ void AdaptiveModal::finish(const QVariant& value) {
 
 bool AdaptiveModal::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
+  if (watched == card_ && event->type() == QEvent::LayoutRequest && fitContent_ && isVisible()) relayout();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -446,6 +446,12 @@ TEST_F(InspectorScreenTest, KeepingAFindingAllowlistsItAndRunsAgain) {
   ASSERT_EQ(names.data().toString(), QStringLiteral("NAME"));
   const QModelIndex keep = list->model()->index(0, FindingsModel::keepColumn, names);
   ASSERT_EQ(keep.data().toString(), QStringLiteral("Keep"));
+  // A double click on the value itself keeps nothing: only Keep does.
+  const QModelIndex value = list->model()->index(0, FindingsModel::valueColumn, names);
+  list->scrollTo(value);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(value).center());
+  EXPECT_TRUE(scope.read(sanitizeConfigProvider).value().allowlist.isEmpty());
+  ASSERT_EQ(engine->textCalls.size(), 1u);
   list->scrollTo(keep);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(keep).center());
   EXPECT_EQ(scope.read(sanitizeConfigProvider).value().allowlist, QStringList{"Tilda Marsh"});

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QCoreApplication>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
@@ -92,6 +94,28 @@ TEST(AdaptiveModal, IsASheetInNarrowWindowsAndADialogInWideOnes) {
   EXPECT_LT(form->cardGeometry().height(), 200);
   EXPECT_GE(form->cardGeometry().height(), 60);
   form->dismiss();
+
+  // A message shown later under the form makes room for itself.
+  QLabel* message = nullptr;
+  AdaptiveModal* growing = showAdaptiveModal(&window, [&](AdaptiveModal* m) {
+    m->setFitContent(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* line = new QLabel(QStringLiteral("one line"), content);
+    line->setFixedHeight(60);
+    column->addWidget(line);
+    message = new QLabel(QStringLiteral("a message"), content);
+    message->setFixedHeight(80);
+    message->hide();
+    column->addWidget(message);
+    return content;
+  });
+  const int before = growing->cardGeometry().height();
+  message->show();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GE(growing->cardGeometry().height(), before + 80);
+  growing->dismiss();
 }
 
 TEST(PrimaryCopyButton, IsEnabledOnlyWithAnAction) {
