@@ -379,9 +379,11 @@ void InstantSanitizeTile::buildContent() {
   QFont bf = bannerTitle->font();
   bf.setBold(true);
   bannerTitle->setFont(bf);
-  // Linux asks for no such permission; the text names what the switch waits for.
-  auto* bannerText = styledLabel(QStringLiteral("macOS needs this to press Cmd+V in other apps"), "muted", banner);
-  auto* button = new QPushButton(QStringLiteral("Open System Settings"), banner);
+  // On X11 no permission is asked: keystrokes can be sent when the display server offers XTest, so the text names
+  // that, and the button checks again (a nested or remote display may gain it after a restart of the server).
+  auto* bannerText =
+      styledLabel(QStringLiteral("Paste-back needs the display's XTest extension to press Ctrl+V in other apps"), "muted", banner);
+  auto* button = new QPushButton(QStringLiteral("Check Again"), banner);
   button->setProperty("variant", QStringLiteral("outlined"));
   accessibilityButton_ = button;
   connect(button, &QPushButton::clicked, this, &InstantSanitizeTile::requestAccessibility);
