@@ -56,6 +56,18 @@ class AppLocalizations {
   [[nodiscard]] virtual QString patternLibraryNoMatches(const QString& query) const = 0;
   [[nodiscard]] virtual QString a11yOnboardingPage(int page, int total) const = 0;
   [[nodiscard]] virtual QString findingsReviewHint() const = 0;
+
+  // -- pattern library
+
+  // -- option cards
+
+  // -- batch
+
+  // -- custom rules
+
+  // -- allowlist
+
+  // -- settings
 };
 
 // The English texts.
@@ -91,6 +103,18 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString patternLibraryNoMatches(const QString& query) const override;
   QString a11yOnboardingPage(int page, int total) const override;
   QString findingsReviewHint() const override;
+
+  // -- pattern library
+
+  // -- option cards
+
+  // -- batch
+
+  // -- custom rules
+
+  // -- allowlist
+
+  // -- settings
 };
 
 // The application's texts (English whatever the system locale).
