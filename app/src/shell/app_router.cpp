@@ -7,7 +7,7 @@
 #include "features/pattern_library/pattern_library_screen.h"
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/settings_screen.h"
-#include "shell/routes.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "shell/views/app_icon_view.h"
+#include "kit/views/app_icon_view.h"
 
 namespace pellorin {
 

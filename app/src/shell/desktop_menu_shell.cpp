@@ -16,14 +16,14 @@
 #include "features/inspector/inspector_providers.h"
 #include "features/onboarding/onboarding_status.h"
 #include "pellorin/app/platform_services.h"
-#include "shell/desktop_menu_texts.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/app_icon_view.h"
-#include "shell/views/adaptive_modal.h"
-#include "shell/views/app_icons.h"
+#include "kit/l10n/desktop_menu_texts.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/app_icon_view.h"
+#include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {

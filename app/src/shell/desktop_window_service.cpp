@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "pellorin/app/platform_services.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/views/app_icon_view.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/views/app_icon_view.h"
 
 namespace pellorin::DesktopWindowService {
 namespace {

@@ -8,8 +8,8 @@
 #include "shell/desktop_menu_shell.h"
 #include "shell/desktop_window_service.h"
 #include "shell/home_gate.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/navigator.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/navigator.h"
 #include "shell/window_theme.h"
 
 namespace pellorin {

@@ -12,7 +12,7 @@
 
 #include "core/theme/theme_mode_controller.h"
 #include "pellorin/app/app_engine.h"
-#include "shell/navigator.h"
+#include "kit/navigator.h"
 #include "shell/screenshot_scenes.h"
 
 namespace pellorin {

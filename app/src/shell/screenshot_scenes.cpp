@@ -17,14 +17,14 @@
 #include "features/settings/settings_scenes.h"
 #include "features/settings_kit/settings_screenshot_scenes.h"
 #include "shell/desktop_menu_shell.h"
-#include "shell/navigator.h"
+#include "kit/navigator.h"
 #include "shell/pellorin_app.h"
-#include "shell/routes.h"
-#include "shell/views/code_view.h"
-#include "shell/views/markdown_view.h"
-#include "shell/views/primary_copy_button.h"
-#include "shell/views/privacy_chip.h"
-#include "shell/views/token_reduction_bar.h"
+#include "kit/routes.h"
+#include "kit/views/code_view.h"
+#include "kit/views/markdown_view.h"
+#include "kit/views/primary_copy_button.h"
+#include "kit/views/privacy_chip.h"
+#include "kit/views/token_reduction_bar.h"
 
 namespace pellorin {
 namespace {

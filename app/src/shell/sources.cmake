@@ -1,9 +1,8 @@
-# The window shell: entry, crash zone, routes, theme, texts, shared views.
+# The window shell: entry, crash zone, route table, window root; it wires the
+# screens together (the one place that may include several features).
 target_sources(pellorin_ui PRIVATE
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/run_app.h
   ${PROJECT_SOURCE_DIR}/app/assets/assets.qrc
-  ${CMAKE_CURRENT_LIST_DIR}/ui_log.h
-  ${CMAKE_CURRENT_LIST_DIR}/ui_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_app.cpp
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
@@ -17,18 +16,14 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_texts.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crash_zone.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_zone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.h
   ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/routes.h
   ${CMAKE_CURRENT_LIST_DIR}/app_router.h
   ${CMAKE_CURRENT_LIST_DIR}/app_router.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/navigator.h
-  ${CMAKE_CURRENT_LIST_DIR}/navigator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pellorin_app.h
   ${CMAKE_CURRENT_LIST_DIR}/pellorin_app.cpp
   ${CMAKE_CURRENT_LIST_DIR}/home_gate.h
@@ -37,36 +32,4 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/boot_placeholder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_theme.h
   ${CMAKE_CURRENT_LIST_DIR}/window_theme.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/theme/app_colors.h
-  ${CMAKE_CURRENT_LIST_DIR}/theme/app_colors.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.h
-  ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.h
-  ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.h
-  ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.cpp
 )

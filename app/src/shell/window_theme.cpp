@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "core/theme/theme_mode_controller.h"
-#include "shell/theme/app_theme.h"
-#include "shell/theme/system_color_scheme.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/system_color_scheme.h"
 
 namespace pellorin {
 

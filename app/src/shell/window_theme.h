@@ -7,7 +7,7 @@
 
 #include <QObject>
 
-#include "shell/theme/app_colors.h"
+#include "kit/theme/app_colors.h"
 
 class QWidget;
 

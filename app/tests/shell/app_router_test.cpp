@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/routes.h"
+#include "kit/routes.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {

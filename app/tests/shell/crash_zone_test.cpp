@@ -12,7 +12,7 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/services/crash_log_service.h"
-#include "shell/navigator.h"
+#include "kit/navigator.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 

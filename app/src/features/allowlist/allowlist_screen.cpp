@@ -12,10 +12,10 @@
 
 #include "core/providers/app_providers.h"
 #include "core/settings/allowlist_entries.h"
-#include "features/settings_kit/settings_page_frame.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/adaptive_modal.h"
-#include "shell/views/app_icons.h"
+#include "kit/views/settings_page_frame.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {

@@ -12,13 +12,13 @@
 #include "core/providers/provider_scope.h"
 #include "features/batch/batch_notifier.h"
 #include "features/inspector/inspector_providers.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/state_bodies.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
-#include "shell/views/app_icons.h"
-#include "shell/views/desktop_drop_target.h"
-#include "shell/views/plain_tool_tip.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
+#include "kit/views/app_icons.h"
+#include "kit/views/desktop_drop_target.h"
+#include "kit/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {

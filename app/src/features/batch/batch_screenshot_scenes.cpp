@@ -9,9 +9,9 @@
 #include "features/batch/batch_notifier.h"
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
-#include "shell/navigator.h"
+#include "kit/navigator.h"
 #include "shell/pellorin_app.h"
-#include "shell/routes.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {

@@ -11,13 +11,13 @@
 #include "core/providers/app_providers.h"
 #include "core/settings/custom_rule_pattern.h"
 #include "features/custom_rules/rule_editor_sheet.h"
-#include "features/settings_kit/settings_page_frame.h"
-#include "features/settings_kit/snack_bar.h"
+#include "kit/views/settings_page_frame.h"
+#include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
-#include "shell/theme/app_colors.h"
-#include "shell/theme/app_theme.h"
-#include "shell/views/adaptive_modal.h"
-#include "shell/views/app_icons.h"
+#include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {

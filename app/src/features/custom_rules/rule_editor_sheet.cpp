@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "shell/theme/app_colors.h"
-#include "shell/theme/app_theme.h"
-#include "shell/views/adaptive_modal.h"
-#include "shell/views/app_icons.h"
+#include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 

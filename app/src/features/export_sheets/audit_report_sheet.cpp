@@ -10,8 +10,8 @@
 #include "core/bridge/ffi_bridge.h"
 #include "core/services/document_export_service.h"
 #include "features/export_sheets/sheet_parts.h"
-#include "features/inspector/inspector_widgets.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/themed_widgets.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin {
 namespace {

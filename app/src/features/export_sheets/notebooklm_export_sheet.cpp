@@ -10,9 +10,9 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "features/export_sheets/sheet_parts.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/state_bodies.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin {
 namespace {

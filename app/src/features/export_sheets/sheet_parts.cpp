@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/crash_zone.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin {
 

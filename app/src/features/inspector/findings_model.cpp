@@ -1,6 +1,6 @@
 #include "features/inspector/findings_model.h"
 
-#include "shell/views/plain_tool_tip.h"
+#include "kit/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_review.h"
-#include "features/inspector/inspector_widgets.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/adaptive_modal.h"
-#include "shell/views/plain_tool_tip.h"
+#include "kit/views/themed_widgets.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/adaptive_modal.h"
+#include "kit/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {

@@ -10,10 +10,10 @@
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "shared/models/notebooklm_splitter.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {

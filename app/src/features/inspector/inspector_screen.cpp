@@ -17,11 +17,11 @@
 #include "features/inspector/findings_review.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_providers.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
-#include "shell/desktop_menu_texts.h"
-#include "shell/routes.h"
+#include "kit/l10n/desktop_menu_texts.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "features/inspector/inspector_host.h"
-#include "shell/theme/app_colors.h"
+#include "kit/theme/app_colors.h"
 #include "shared/models/sanitize_profile.h"
 #include "shared/models/tokenizer_type.h"
 

@@ -9,11 +9,11 @@
 #include <QVBoxLayout>
 
 #include "core/settings/custom_rule_pattern.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
-#include "shell/routes.h"
-#include "shell/theme/app_colors.h"
+#include "kit/routes.h"
+#include "kit/theme/app_colors.h"
 
 namespace pellorin {
 namespace {

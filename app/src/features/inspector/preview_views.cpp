@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/preview_excerpt.h"
-#include "shell/theme/app_colors.h"
+#include "kit/theme/app_colors.h"
 
 namespace pellorin {
 namespace {

@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/token_metrics_card.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/app_icon_view.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/app_icon_view.h"
 
 namespace pellorin {
 namespace {

@@ -14,11 +14,11 @@
 
 #include "features/inspector/findings_review.h"
 #include "shared/text/freed_memory.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/token_metrics_card.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/plain_tool_tip.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/plain_tool_tip.h"
 
 namespace pellorin {
 namespace {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/token_metrics.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/token_reduction_bar.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/token_reduction_bar.h"
 
 namespace pellorin {
 

@@ -16,10 +16,10 @@
 #include "core/providers/provider_scope.h"
 #include "pellorin/app/app_engine.h"
 #include "pellorin/app/platform_services.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/app_icons.h"
-#include "shell/views/privacy_chip.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/app_icons.h"
+#include "kit/views/privacy_chip.h"
 
 namespace pellorin {
 namespace {

@@ -14,11 +14,11 @@
 #include "core/providers/app_providers.h"
 #include "features/onboarding/onboarding_status.h"
 #include "features/onboarding/onboarding_texts.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/navigator.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/app_icon_view.h"
-#include "shell/views/app_icons.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/navigator.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/app_icon_view.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {

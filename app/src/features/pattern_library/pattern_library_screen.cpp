@@ -16,14 +16,14 @@
 
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
-#include "features/settings_kit/settings_page_frame.h"
+#include "kit/views/settings_page_frame.h"
 #include "features/inspector/options_cards.h"
-#include "shell/l10n/app_localizations.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
-#include "shell/theme/app_colors.h"
-#include "shell/theme/app_theme.h"
-#include "shell/views/app_icons.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
+#include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {

@@ -18,9 +18,9 @@
 #include "features/settings/settings_icons.h"
 #include "features/settings/settings_widgets.h"
 #include "pellorin/app/platform_services.h"
-#include "shell/theme/app_colors.h"
-#include "shell/ui_log.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/theme/app_colors.h"
+#include "kit/ui_log.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin::settings {
 namespace {

@@ -9,9 +9,9 @@
 #include <QToolButton>
 
 #include "features/settings/settings_icons.h"
-#include "shell/navigator.h"
-#include "shell/theme/app_colors.h"
-#include "shell/theme/app_theme.h"
+#include "kit/navigator.h"
+#include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
 
 namespace pellorin::settings {
 

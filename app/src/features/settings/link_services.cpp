@@ -3,7 +3,7 @@
 #include <QDebug>
 
 #include "core/services/deep_link_service.h"
-#include "shell/ui_log.h"
+#include "kit/ui_log.h"
 
 namespace pellorin {
 

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "shell/views/app_icons.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin::settings {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "shell/desktop_menu_texts.h"
+#include "kit/l10n/desktop_menu_texts.h"
 
 namespace pellorin::settings {
 

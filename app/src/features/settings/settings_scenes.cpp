@@ -12,8 +12,8 @@
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/settings_tiles.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {

@@ -11,7 +11,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "shell/theme/app_theme.h"
+#include "kit/theme/app_theme.h"
 #include "core/providers/app_providers.h"
 #include "core/services/document_export_service.h"
 #include "core/services/ocr_language_controller.h"
@@ -22,11 +22,11 @@
 #include "features/settings/link_services.h"
 #include "features/settings/settings_tiles.h"
 #include "pellorin/app/platform_services.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
-#include "shell/theme/app_colors.h"
-#include "shell/ui_log.h"
-#include "shell/views/app_icon_view.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
+#include "kit/theme/app_colors.h"
+#include "kit/ui_log.h"
+#include "kit/views/app_icon_view.h"
 
 namespace pellorin {
 namespace {

@@ -13,11 +13,11 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-#include "shell/theme/app_theme.h"
+#include "kit/theme/app_theme.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
-#include "shell/theme/app_colors.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/theme/app_colors.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin::settings {
 namespace {

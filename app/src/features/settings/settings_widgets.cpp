@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "shell/theme/app_theme.h"
-#include "shell/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
+#include "kit/theme/app_colors.h"
 
 namespace pellorin::settings {
 

@@ -6,8 +6,8 @@
 #include "core/providers/app_providers.h"
 #include "features/custom_rules/custom_pii_rules_screen.h"
 #include "features/pattern_library/pattern_library_screen.h"
-#include "shell/navigator.h"
-#include "shell/routes.h"
+#include "kit/navigator.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {

@@ -1,7 +1,4 @@
-# Pieces the settings pages share: the page frame with its app bar and the
-# snack bar (the switch is the inspector's ToggleSwitch, options_cards.h).
+# The settings-like pages' screenshot scenes.
 target_sources(pellorin_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/settings_page_frame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/snack_bar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_screenshot_scenes.cpp
 )

@@ -13,8 +13,8 @@
 #include "core/providers/provider_scope.h"
 #include "features/batch/batch_fakes.h"
 #include "features/batch/batch_notifier.h"
-#include "shell/navigator.h"
-#include "shell/views/desktop_drop_target.h"
+#include "kit/navigator.h"
+#include "kit/views/desktop_drop_target.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

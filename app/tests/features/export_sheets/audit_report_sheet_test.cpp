@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "features/inspector/inspector_widgets.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/themed_widgets.h"
+#include "kit/views/adaptive_modal.h"
 #include "sheet_test_support.h"
 
 namespace pellorin {

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "features/batch/batch_notifier.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "sheet_test_support.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/adaptive_modal.h"
 
 namespace pellorin {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/preview_excerpt.h"
 #include "features/inspector/token_metrics.h"
 #include "inspector_fakes.h"

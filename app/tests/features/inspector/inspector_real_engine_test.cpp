@@ -17,7 +17,7 @@
 #include "ocr_vision_channel.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
 #include "pellorin/app/host_contract.h"

@@ -21,7 +21,7 @@
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
-#include "features/inspector/inspector_widgets.h"
+#include "kit/views/themed_widgets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_excerpt.h"
 #include "features/inspector/token_metrics.h"

@@ -14,7 +14,7 @@
 #include "core/providers/provider_scope.h"
 #include "features/instant_sanitize/instant_popup_window.h"
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
-#include "shell/views/privacy_chip.h"
+#include "kit/views/privacy_chip.h"
 #include "support/await_future.h"
 #include "support/fake_platform.h"
 

@@ -12,7 +12,7 @@
 #include "features/onboarding/onboarding_screen.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/home_gate.h"
-#include "shell/navigator.h"
+#include "kit/navigator.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 
 namespace pellorin::settings {

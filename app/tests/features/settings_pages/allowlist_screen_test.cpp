@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/app_providers.h"
-#include "shell/views/adaptive_modal.h"
+#include "kit/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

@@ -15,7 +15,7 @@
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/state_bodies.h"
-#include "features/settings_kit/snack_bar.h"
+#include "kit/views/snack_bar.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

@@ -1,0 +1,98 @@
+#include "kit/l10n/app_localizations.h"
+
+namespace pellorin {
+namespace {
+
+QString n(qint64 v) { return AppLocalizations::number(v); }
+
+// "1 file" / "3 files".
+QString counted(qint64 v, const QString& one, const QString& other) {
+  return v == 1 ? QStringLiteral("1 ") + one : n(v) + QLatin1Char(' ') + other;
+}
+
+}  // namespace
+
+QString AppLocalizations::number(qint64 v) {
+  static const QLocale english(QLocale::English, QLocale::UnitedStates);
+  return english.toString(v);
+}
+
+QString AppLocalizationsEn::chunkCopied(int part, int total) const {
+  return QStringLiteral("Copied part %1 of %2").arg(n(part), n(total));
+}
+QString AppLocalizationsEn::partOfChunk(int part, int total) const {
+  return QStringLiteral("Part %1 of %2").arg(n(part), n(total));
+}
+QString AppLocalizationsEn::chunksLabel(int v) const { return n(v) + QStringLiteral(" Chunks"); }
+QString AppLocalizationsEn::executionTimeMs(qint64 v) const { return n(v) + QStringLiteral("ms"); }
+QString AppLocalizationsEn::redactions(int v) const { return n(v) + QStringLiteral(" Redactions"); }
+QString AppLocalizationsEn::tokensAdded(qint64 v) const { return QStringLiteral("+%1 tokens (tags/PII)").arg(n(v)); }
+QString AppLocalizationsEn::savedTokens(qint64 v) const { return QStringLiteral("Saved %1 tokens").arg(n(v)); }
+QString AppLocalizationsEn::percentExpanded(int v) const { return QStringLiteral("+%1% formatted").arg(n(v)); }
+QString AppLocalizationsEn::percentCompressed(int v) const { return QStringLiteral("%1% compressed").arg(n(v)); }
+QString AppLocalizationsEn::togglesPatternLibraryCount(int on, int total) const {
+  return QStringLiteral("%1/%2").arg(n(on), n(total));
+}
+QString AppLocalizationsEn::findingsReviewTitle(int v) const {
+  return n(v) + (v == 1 ? QStringLiteral(" value redacted") : QStringLiteral(" values redacted"));
+}
+QString AppLocalizationsEn::findingsReviewEntry(int v) const {
+  return QStringLiteral("Review %1 redacted %2").arg(n(v), v == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+}
+QString AppLocalizationsEn::instantRedactionsLabel(int v) const {
+  if (v == 0) return QStringLiteral("No PII found");
+  if (v == 1) return QStringLiteral("1 value redacted");
+  return n(v) + QStringLiteral(" values redacted");
+}
+QString AppLocalizationsEn::batchSelectedFiles(int v) const {
+  return n(v) + (v == 1 ? QStringLiteral(" file selected") : QStringLiteral(" files selected"));
+}
+QString AppLocalizationsEn::notebooklmSavedCount(int v) const {
+  return QStringLiteral("Saved ") + counted(v, QStringLiteral("file"), QStringLiteral("files"));
+}
+QString AppLocalizationsEn::notebooklmStatsSources(int v) const {
+  return QStringLiteral("Exports ") + counted(v, QStringLiteral("source"), QStringLiteral("sources")) +
+         QStringLiteral(" for NotebookLM");
+}
+QString AppLocalizationsEn::notebooklmStatsMerged(int documents, int sources) const {
+  return n(documents) + QStringLiteral(" documents merged into ") +
+         counted(sources, QStringLiteral("source"), QStringLiteral("sources"));
+}
+QString AppLocalizationsEn::notebooklmStatsWords(qint64 v) const {
+  return counted(v, QStringLiteral("word"), QStringLiteral("words")) + QStringLiteral(" in the sanitized document");
+}
+QString AppLocalizationsEn::notebooklmStatsLargest(qint64 v) const {
+  return QStringLiteral("Largest source: %1 words (NotebookLM limit: 500,000)").arg(n(v));
+}
+QString AppLocalizationsEn::settingsCrashLogCount(int v) const {
+  return QStringLiteral("%1 crash %2 recorded").arg(n(v), v == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+}
+QString AppLocalizationsEn::settingsChunkBudgetValue(qint64 v) const {
+  return v == 1 ? QStringLiteral("1 token") : n(v) + QStringLiteral(" tokens");
+}
+QString AppLocalizationsEn::settingsAppVersion(const QString& version) const {
+  return QStringLiteral("Pellorin v") + version;
+}
+QString AppLocalizationsEn::patternLibraryNoMatches(const QString& query) const {
+  return QStringLiteral("No patterns match \"%1\"").arg(query);
+}
+QString AppLocalizationsEn::a11yOnboardingPage(int page, int total) const {
+  return QStringLiteral("Page %1 of %2").arg(n(page), n(total));
+}
+QString AppLocalizationsEn::findingsReviewHint() const {
+  return QStringLiteral(
+      "Spotted a false positive? Keep the value to exclude it now and in every future run. Values stay on your "
+      "device.");
+}
+
+const AppLocalizations& l10n() {
+  static const AppLocalizationsEn english;
+  return english;
+}
+
+bool isSupportedLocale(const QLocale& locale) {
+  // QLocale already maps deprecated codes ("iw" -> Hebrew, "in" -> Indonesian).
+  return locale.language() == QLocale::English;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,49 @@
+# The UI kit: what every screen builds with. Texts, theme, the navigator and
+# route names, the log category, icons and the shared widgets. Features
+# include the kit, core, shared and their own folder, never another feature.
+target_sources(pellorin_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ui_log.h
+  ${CMAKE_CURRENT_LIST_DIR}/ui_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/routes.h
+  ${CMAKE_CURRENT_LIST_DIR}/navigator.h
+  ${CMAKE_CURRENT_LIST_DIR}/navigator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.h
+  ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/l10n/desktop_menu_texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_colors.h
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.h
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.h
+  ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/app_icon_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/themed_widgets.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/themed_widgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/snack_bar.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/snack_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/code_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/markdown_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/primary_copy_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/responsive_center.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/token_reduction_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/desktop_drop_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/adaptive_modal.cpp
+)

@@ -1,5 +1,0 @@
-#include "shell/ui_log.h"
-
-namespace pellorin {
-Q_LOGGING_CATEGORY(lcUi, "pellorin.ui")
-}  // namespace pellorin

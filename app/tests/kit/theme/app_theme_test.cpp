@@ -1,0 +1,126 @@
+#include "kit/theme/app_theme.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "core/providers/provider_scope.h"
+#include "core/theme/theme_mode_controller.h"
+#include "kit/theme/system_color_scheme.h"
+#include "shell/window_theme.h"
+#include "support/fake_platform.h"
+#include "support/qt_printers.h"
+
+namespace pellorin {
+namespace {
+
+TEST(AppColors, HoldTheTwoPalettes) {
+  struct Row {
+    Brightness b;
+    QRgb background, surface, accent, text, muted, success, warning;
+  };
+  const Row rows[] = {
+      {Brightness::dark, 0xFF0D0F12, 0xFF16191E, 0xFF00E5A3, 0xFFF1F3F5, 0xFF8A92A0, 0xFF38EF7D, 0xFFFFAB00},
+      {Brightness::light, 0xFFF8F9FA, 0xFFFFFFFF, 0xFF00B37E, 0xFF1A1D20, 0xFF6C757D, 0xFF28A745, 0xFFD97706},
+  };
+  for (const Row& r : rows) {
+    const AppColors& c = AppColors::of(r.b);
+    EXPECT_EQ(c.background.rgba(), r.background);
+    EXPECT_EQ(c.surface.rgba(), r.surface);
+    EXPECT_EQ(c.accent.rgba(), r.accent);
+    EXPECT_EQ(c.text.rgba(), r.text);
+    EXPECT_EQ(c.muted.rgba(), r.muted);
+    EXPECT_EQ(c.success.rgba(), r.success);
+    EXPECT_EQ(c.warning.rgba(), r.warning);
+    EXPECT_EQ(c.cardBorder().rgb(), c.accent.rgb());
+    EXPECT_NEAR(c.cardBorder().alphaF(), 0.15, 0.005);
+  }
+}
+
+TEST(AppTheme, AppliesThePaletteOfTheBrightnessToTheWholeWindow) {
+  for (Brightness b : {Brightness::light, Brightness::dark}) {
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("Pellorin"), &window);
+    auto* button = new QPushButton(QStringLiteral("Open File"), &window);
+    button->setProperty("variant", QStringLiteral("filled"));
+    (new QVBoxLayout(&window))->addWidget(label);
+    window.layout()->addWidget(button);
+    AppTheme::apply(&window, b, 1.0);
+    window.show();
+    const AppColors& c = AppColors::of(b);
+    EXPECT_EQ(brightnessOf(label), b);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), c.text);
+    EXPECT_EQ(window.palette().color(QPalette::Window), c.background);
+    EXPECT_EQ(window.palette().color(QPalette::Highlight), c.accent);
+    // A dialog of its own window, and links in rich text, follow the theme.
+    QDialog dialog;
+    EXPECT_EQ(dialog.palette().color(QPalette::Base), c.surface);
+    EXPECT_EQ(dialog.palette().color(QPalette::Text), c.text);
+    EXPECT_EQ(QGuiApplication::palette().color(QPalette::Link), c.accent);
+    // The filled variant: accent background, text in the background colour, 54 high at least.
+    const QImage shot = button->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 3)).rgb(), c.accent.rgb());
+    EXPECT_GE(button->height(), 54);
+  }
+}
+
+// Pixel-sized fonts (the theme's) scale in pixels, point-sized ones in
+// points; neither ends at a size of zero or less.
+TEST(AppTheme, ScaledFontsKeepTheirUnit) {
+  QFont pixels;
+  pixels.setPixelSize(14);
+  QFont points;
+  points.setPointSizeF(10);
+  EXPECT_EQ(AppTheme::scaled(pixels, 0.85).pixelSize(), 12);
+  EXPECT_EQ(AppTheme::scaled(pixels, 0.01).pixelSize(), 1);
+  EXPECT_DOUBLE_EQ(AppTheme::scaled(points, 1.05).pointSizeF(), 10.5);
+}
+
+TEST(AppTheme, TextScaleIsLimitedTo1Point6) {
+  struct Row {
+    std::optional<double> system;
+    double used;
+  };
+  const Row rows[] = {{2.0, 1.6}, {1.2, 1.2}, {1.6, 1.6}, {std::nullopt, 1.0}, {0.0, 1.0}, {0.8, 0.8}};
+  for (const Row& r : rows) {
+    EXPECT_DOUBLE_EQ(AppTheme::limitTextScale(r.system), r.used) << r.system.value_or(-1);
+  }
+  EXPECT_EQ(AppTheme::pixelSize(TextStyle::bodyMedium, AppTheme::limitTextScale(2.0)), 22);  // 14 x 1.6
+  EXPECT_EQ(AppTheme::pixelSize(TextStyle::headlineSmall, 1.0), 22);
+}
+
+TEST(WindowTheme, FollowsTheModeAndInSystemModeTheDesktop) {
+  struct Row {
+    ThemeMode mode;
+    Brightness system;
+    Brightness shown;
+  };
+  const Row rows[] = {
+      {ThemeMode::light, Brightness::dark, Brightness::light},
+      {ThemeMode::dark, Brightness::light, Brightness::dark},
+      {ThemeMode::system, Brightness::dark, Brightness::dark},
+      {ThemeMode::system, Brightness::light, Brightness::light},
+  };
+  for (const Row& r : rows) EXPECT_EQ(WindowTheme::resolve(r.mode, r.system), r.shown);
+  EXPECT_EQ(SystemColorScheme::fromPortalValue(1), Brightness::dark);
+  EXPECT_EQ(SystemColorScheme::fromPortalValue(2), Brightness::light);
+  EXPECT_EQ(SystemColorScheme::fromPortalValue(0), Brightness::light);
+
+  testing::FakePlatform platform;
+  ProviderScope scope;
+  QWidget window;
+  auto* theme = new WindowTheme(&window, scope);
+  scope.read(themeModeProvider).setThemeMode(ThemeMode::dark);
+  EXPECT_EQ(theme->brightness(), Brightness::dark);
+  EXPECT_EQ(brightnessOf(&window), Brightness::dark);
+  scope.read(themeModeProvider).setThemeMode(ThemeMode::light);
+  EXPECT_EQ(window.palette().color(QPalette::Window), AppColors::of(Brightness::light).background);
+}
+
+}  // namespace
+}  // namespace pellorin
