@@ -24,6 +24,10 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/views/themed_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/snack_bar.h
   ${CMAKE_CURRENT_LIST_DIR}/views/snack_bar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/spinner.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/spinner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/toggle_switch.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/toggle_switch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.h
   ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.h

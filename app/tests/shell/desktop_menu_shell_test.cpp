@@ -29,6 +29,7 @@
 #include "shell/desktop_menu_shell.h"
 #include "kit/navigator.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 #include "support/fake_platform.h"
 #include "support/test_files.h"
 

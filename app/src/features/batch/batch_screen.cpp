@@ -13,12 +13,13 @@
 #include "features/batch/batch_notifier.h"
 #include "features/inspector/inspector_providers.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/state_bodies.h"
+#include "kit/views/spinner.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"
 #include "kit/views/app_icons.h"
 #include "kit/views/desktop_drop_target.h"
 #include "kit/views/plain_tool_tip.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {
@@ -26,19 +27,19 @@ namespace {
 const QString kPreparingDocument = QStringLiteral("Preparing document\u2026");
 const QString kRunningOcr = QStringLiteral("Running on-device OCR\u2026");
 
-Glyph kindGlyph(SourceDocumentKind kind) {
+IconKind kindGlyph(SourceDocumentKind kind) {
   switch (kind) {
-    case SourceDocumentKind::text: return Glyph::document;
-    case SourceDocumentKind::pdf: return Glyph::pdf;
-    case SourceDocumentKind::docx: return Glyph::article;
-    case SourceDocumentKind::html: return Glyph::code;
-    case SourceDocumentKind::epub: return Glyph::book;
+    case SourceDocumentKind::text: return IconKind::documentFine;
+    case SourceDocumentKind::pdf: return IconKind::pdf;
+    case SourceDocumentKind::docx: return IconKind::article;
+    case SourceDocumentKind::html: return IconKind::code;
+    case SourceDocumentKind::epub: return IconKind::book;
     case SourceDocumentKind::csv:
-    case SourceDocumentKind::xlsx: return Glyph::table;
-    case SourceDocumentKind::image: return Glyph::image;
-    case SourceDocumentKind::unknown: return Glyph::file;
+    case SourceDocumentKind::xlsx: return IconKind::table;
+    case SourceDocumentKind::image: return IconKind::image;
+    case SourceDocumentKind::unknown: return IconKind::file;
   }
-  return Glyph::file;
+  return IconKind::file;
 }
 
 QString selectedFiles(int count) {
@@ -77,7 +78,7 @@ QWidget* statusLine(const BatchItem& item, const AppColors& c, QWidget* parent) 
       text = coloredLabel(item.statusMessage.value_or(kRunningOcr), c.accent, true, line);
       break;
     case BatchItemStatus::ready:
-      h->addWidget(glyphLabel(Glyph::check, c.accent, 14, line));
+      h->addWidget(glyphLabel(IconKind::checkCircle, c.accent, 14, line));
       text = styledLabel(name(item.document.kind).toUpper() + QStringLiteral(" \u00B7 Ready"), "bodySmall", line);
       break;
     case BatchItemStatus::failed:
@@ -104,11 +105,11 @@ BatchScreen::BatchScreen(ProviderScope& scope, OnDocument onDocument, QWidget* p
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(8);
-  QToolButton* back = iconButton(Glyph::back, QStringLiteral("Back"), QStringLiteral("batchBack"), bar);
+  QToolButton* back = iconButton(IconKind::arrowBackFine, QStringLiteral("Back"), QStringLiteral("batchBack"), bar);
   connect(back, &QToolButton::clicked, this, [this] { close(std::nullopt); });
   h->addWidget(back);
   h->addWidget(styledLabel(QStringLiteral("Batch Sanitize"), "appBarTitle", bar), 1);
-  clear_ = iconButton(Glyph::compress, QStringLiteral("Clear batch"), QStringLiteral("batchClear"), bar);
+  clear_ = iconButton(IconKind::compress, QStringLiteral("Clear batch"), QStringLiteral("batchClear"), bar);
   connect(clear_, &QToolButton::clicked, this, [this] { batch_.reset(); });
   h->addWidget(clear_);
   col->addWidget(bar);
@@ -165,7 +166,7 @@ QWidget* BatchScreen::buildIdlePanel() {
   badge->setObjectName(QStringLiteral("batchBadge"));
   badge->setFixedSize(72, 72);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setPixmap(glyphPixmap(Glyph::checklist, c.accent, 36));
+  badge->setPixmap(appIconPixmap(IconKind::checklist, c.accent, 36));
   badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(cssColor(AppColors::withOpacity(c.accent, 0.14))));
   col->addWidget(badge, 0, Qt::AlignHCenter);
   QLabel* title = styledLabel(QStringLiteral("Batch Sanitize"), "headlineSmall", panel);
@@ -178,7 +179,7 @@ QWidget* BatchScreen::buildIdlePanel() {
   text->setAlignment(Qt::AlignCenter);
   col->addWidget(text);
   QPushButton* add = variantButton(QStringLiteral("Add Files"), "filled", QStringLiteral("batchAddFiles"), panel);
-  add->setIcon(glyphIcon(Glyph::folder, c.background, 18));
+  add->setIcon(appIcon(IconKind::folder, c.background, 18));
   auto* addRow = new QHBoxLayout;
   addRow->addStretch();
   addRow->addWidget(add);
@@ -255,7 +256,7 @@ QWidget* BatchScreen::buildFileList() {
     texts->addWidget(name);
     texts->addWidget(statusLine(item, c, row));
     h->addLayout(texts, 1);
-    QToolButton* remove = iconButton(Glyph::error, QStringLiteral("Remove file"), QStringLiteral("batchRemove%1").arg(i), row);
+    QToolButton* remove = iconButton(IconKind::error, QStringLiteral("Remove file"), QStringLiteral("batchRemove%1").arg(i), row);
     remove->setIcon(appIcon(IconKind::close, c.muted, 18));
     connect(remove, &QToolButton::clicked, this, [this, i] { batch_.removeFile(i); });
     h->addWidget(remove, 0, Qt::AlignTop);
@@ -287,13 +288,13 @@ QWidget* BatchScreen::buildOverview() {
          QStringLiteral("batchTotalFiles"), false);
   figure(QStringLiteral("Ready for Inspection"), QString::number(s.readyCount()), QStringLiteral("batchReadyCount"), true);
   QPushButton* sanitize = variantButton(QStringLiteral("Sanitize in Inspector"), "filled", QStringLiteral("batchSanitize"), panel);
-  sanitize->setIcon(glyphIcon(Glyph::edit, c.background, 18));
+  sanitize->setIcon(appIcon(IconKind::edit, c.background, 18));
   sanitize->setEnabled(!s.processing() && s.hasReadyFiles());
   connect(sanitize, &QPushButton::clicked, this, &BatchScreen::handleSanitizeInInspector);
   col->addWidget(sanitize);
   if (s.items.size() < BatchNotifier::kBatchLimit) {
     QPushButton* add = variantButton(QStringLiteral("Add Files"), "outlined", QStringLiteral("batchAddMore"), panel);
-    add->setIcon(glyphIcon(Glyph::upload, c.accent, 18));
+    add->setIcon(appIcon(IconKind::uploadFine, c.accent, 18));
     add->setEnabled(!s.processing());
     connect(add, &QPushButton::clicked, this, &BatchScreen::handleChooseFiles);
     col->addWidget(add);

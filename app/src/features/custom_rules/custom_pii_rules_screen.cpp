@@ -13,7 +13,7 @@
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "kit/views/settings_page_frame.h"
 #include "kit/views/snack_bar.h"
-#include "features/inspector/options_cards.h"
+#include "kit/views/toggle_switch.h"
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
 #include "kit/views/adaptive_modal.h"
@@ -234,11 +234,11 @@ void CustomPiiRulesScreen::saveRule(const CustomPiiRule& rule) {
   // of one name); the engine would then refuse every sanitize call.
   const SanitizeConfig next = config.value().copyWith({.useCustomPii = true, .customRules = rules});
   if (const auto clash = customRuleClashMessage(next, rule.name)) {
-    showSnackBar(this, *clash);
+    SnackBar::show(this, *clash);
     return;
   }
   config.set(next);
-  showSnackBar(this, QStringLiteral("Rule \"%1\" %2").arg(rule.name, replaced ? QStringLiteral("updated")
+  SnackBar::show(this, QStringLiteral("Rule \"%1\" %2").arg(rule.name, replaced ? QStringLiteral("updated")
                                                                               : QStringLiteral("added")));
 }
 
@@ -257,7 +257,7 @@ void CustomPiiRulesScreen::toggleRule(const CustomPiiRule& rule) {
   // switch judges the same way).
   if (switchedOn && !joinedCustomPatternError(config.value())) {
     if (const auto clash = customRuleClashMessage(next, rule.name)) {
-      showSnackBar(this, *clash);
+      SnackBar::show(this, *clash);
       rebuild();  // the switch goes back to off
       return;
     }
@@ -272,7 +272,7 @@ void CustomPiiRulesScreen::deleteRule(const CustomPiiRule& rule) {
     if (r.id != rule.id) rules.append(r);
   }
   config.update([&](const SanitizeConfig& c) { return c.copyWith({.customRules = rules}); });
-  showSnackBar(this, QStringLiteral("Rule \"%1\" deleted").arg(rule.name));
+  SnackBar::show(this, QStringLiteral("Rule \"%1\" deleted").arg(rule.name));
 }
 
 // Colours come from the window's theme, known only once the page is in it.

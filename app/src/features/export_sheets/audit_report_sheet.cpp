@@ -12,6 +12,7 @@
 #include "features/export_sheets/sheet_parts.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {
@@ -55,7 +56,7 @@ AuditReportSheet::AuditReportSheet(Inputs inputs, AdaptiveModal* modal)
       segmentedChoice({QStringLiteral("Summary"), QStringLiteral("Masked previews"), QStringLiteral("Full values")},
                       {QStringLiteral("detailSummary"), QStringLiteral("detailMasked"), QStringLiteral("detailFull")}, 0, this);
   col->addWidget(choice.frame);
-  warning_ = messageBar(Glyph::error,
+  warning_ = messageBar(IconKind::error,
                         QStringLiteral("Full values writes the original PII into the exported file. Anyone who obtains "
                                        "the file can read it."),
                         c.warning, QStringLiteral("fullValuesWarning"), this);

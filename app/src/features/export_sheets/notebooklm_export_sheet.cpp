@@ -11,8 +11,9 @@
 #include "core/bridge/ffi_bridge.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/state_bodies.h"
+#include "kit/views/spinner.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {
@@ -161,13 +162,13 @@ void NotebooklmExportSheet::showResult() {
            QStringLiteral(" words (NotebookLM limit: 500,000)"),
        "muted", QStringLiteral("notebooklmLargest"));
   if (parts == 1) {
-    statsLayout_->addWidget(messageBar(Glyph::check,
+    statsLayout_->addWidget(messageBar(IconKind::checkCircle,
                                        QStringLiteral("Fits in a single source \u2014 exported as one clean Markdown file "
                                                       "that uploads reliably."),
                                        c.accent, QStringLiteral("notebooklmSingleHint"), stats_));
   }
   if (parts > 50) {
-    statsLayout_->addWidget(messageBar(Glyph::error,
+    statsLayout_->addWidget(messageBar(IconKind::error,
                                        QStringLiteral("Even merged, this needs more than the 50 sources a NotebookLM "
                                                       "notebook allows. Split the set across two notebooks."),
                                        c.warning, QStringLiteral("notebooklmTooMany"), stats_));

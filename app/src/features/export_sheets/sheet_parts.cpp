@@ -42,7 +42,7 @@ SegmentedChoice segmentedChoice(const QStringList& labels, const QStringList& ob
   return s;
 }
 
-QFrame* messageBar(Glyph glyph, const QString& text, const QColor& tint, const QString& objectName, QWidget* parent) {
+QFrame* messageBar(IconKind glyph, const QString& text, const QColor& tint, const QString& objectName, QWidget* parent) {
   const AppColors& c = appColors(parent);
   auto* bar = new QFrame(parent);
   bar->setObjectName(objectName);

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "features/inspector/inspector_icons.h"
+#include "kit/views/app_icons.h"
 
 class QButtonGroup;
 
@@ -27,7 +27,7 @@ struct SegmentedChoice {
                                               QWidget* parent);
 
 // A bar with an icon and a wrapped text on a tinted background.
-[[nodiscard]] QFrame* messageBar(Glyph glyph, const QString& text, const QColor& tint, const QString& objectName,
+[[nodiscard]] QFrame* messageBar(IconKind glyph, const QString& text, const QColor& tint, const QString& objectName,
                                  QWidget* parent);
 
 // Asks "Overwrite file?" in a modal over `context`'s window; `answer` gets

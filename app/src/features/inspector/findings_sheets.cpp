@@ -24,7 +24,7 @@
 namespace pellorin {
 namespace {
 
-QHBoxLayout* sheetHeader(Glyph glyph, const QString& title, QWidget* parent) {
+QHBoxLayout* sheetHeader(IconKind glyph, const QString& title, QWidget* parent) {
   auto* h = new QHBoxLayout;
   h->setSpacing(10);
   h->addWidget(glyphLabel(glyph, appColors(parent).accent, 22, parent));
@@ -131,7 +131,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
-  col->addLayout(sheetHeader(Glyph::checklist, findingsReviewTitle(findings.size()), this));
+  col->addLayout(sheetHeader(IconKind::checklist, findingsReviewTitle(findings.size()), this));
   auto* hint = styledLabel(QStringLiteral("Spotted a false positive? Keep the value to exclude it now and in every "
                                           "future run. Values stay on your device."),
                            "bodySmall", this);
@@ -187,7 +187,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
-  col->addLayout(sheetHeader(Glyph::search, QStringLiteral("Restore Original Values"), this));
+  col->addLayout(sheetHeader(IconKind::search, QStringLiteral("Restore Original Values"), this));
   auto* line = styledLabel(QStringLiteral("Paste the AI's answer here. The real values are substituted back "
                                           "on this computer — nothing leaves it."),
                            "bodySmall", this);
@@ -210,7 +210,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   col->addWidget(restored_);
   col->addStretch();
   copy_ = variantButton(QStringLiteral("Copy Restored Text"), "filled", QStringLiteral("copyRestoredText"), this);
-  copy_->setIcon(glyphIcon(Glyph::copy, c.background, 20));
+  copy_->setIcon(appIcon(IconKind::copyFine, c.background, 20));
   col->addWidget(copy_);
   connect(answer_, &QPlainTextEdit::textChanged, this, &RestoreNamesSheet::refresh);
   connect(copy_, &QPushButton::clicked, this, [this] { Q_EMIT copyRestored(restoredText_); });

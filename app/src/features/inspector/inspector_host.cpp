@@ -14,6 +14,7 @@
 #include "shared/models/notebooklm_splitter.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {

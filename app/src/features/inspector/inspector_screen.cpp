@@ -22,6 +22,7 @@
 #include "features/inspector/success_body.h"
 #include "kit/l10n/desktop_menu_texts.h"
 #include "kit/routes.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 
@@ -89,13 +90,13 @@ void InspectorScreen::buildUi() {
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(8);
-  back_ = iconButton(Glyph::back, QStringLiteral("Back to start"), QStringLiteral("appBarBack"), bar);
+  back_ = iconButton(IconKind::arrowBackFine, QStringLiteral("Back to start"), QStringLiteral("appBarBack"), bar);
   connect(back_, &QToolButton::clicked, this, [this] { inspector_.reset(); });
   h->addWidget(back_);
   title_ = styledLabel(QStringLiteral("Pellorin"), "appBarTitle", bar);
   title_->setObjectName(QStringLiteral("appBarTitle"));
   h->addWidget(title_, 1);
-  auto* settings = iconButton(Glyph::settings, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
+  auto* settings = iconButton(IconKind::settingsFine, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
   connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, routes::kSettings); });
   h->addWidget(settings);
   col->addWidget(bar);

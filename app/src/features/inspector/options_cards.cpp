@@ -14,6 +14,8 @@
 #include "shared/models/pattern_catalog.h"
 #include "kit/routes.h"
 #include "kit/theme/app_colors.h"
+#include "kit/views/snack_bar.h"
+#include "kit/views/toggle_switch.h"
 
 namespace pellorin {
 namespace {
@@ -22,7 +24,7 @@ using Changes = SanitizeConfig::Changes;
 
 struct SwitchSpec {
   QString objectName;
-  Glyph glyph;
+  IconKind glyph;
   QString title;
   QString subtitle;
   bool value;
@@ -34,26 +36,6 @@ struct SwitchSpec {
 QString sectionTitle(const char* text) { return QString::fromUtf8(text).toUpper(); }
 
 }  // namespace
-
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  setFixedSize(sizeHint());
-}
-
-void ToggleSwitch::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const AppColors& c = appColors(this);
-  const bool on = isChecked();
-  p.setOpacity(isEnabled() ? 1.0 : 0.45);
-  p.setPen(Qt::NoPen);
-  p.setBrush(on ? AppColors::withOpacity(c.accent, 0.40) : AppColors::withOpacity(c.muted, 0.20));
-  p.drawRoundedRect(QRectF(0, 3, 40, 16), 8, 8);
-  p.setBrush(on ? c.accent : c.muted);
-  p.drawEllipse(QRectF(on ? 19 : 1, 1, 20, 20));
-  drawFocusRing(p, *this, c);
-}
 
 TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("togglesCard"));
@@ -138,7 +120,7 @@ void TogglesCard::rebuild() {
     return row;
   };
   auto editButton = [&](const QString& name) {
-    auto* edit = iconButton(Glyph::edit, QStringLiteral("Edit custom rules"), name, this);
+    auto* edit = iconButton(IconKind::edit, QStringLiteral("Edit custom rules"), name, this);
     edit->setIconSize(QSize(14, 14));
     connect(edit, &QToolButton::clicked, this,
             [this] { Q_EMIT openRoute(routes::kCustomPiiRules); });
@@ -146,7 +128,7 @@ void TogglesCard::rebuild() {
   };
 
   section("Data & Privacy Protection");
-  addRow({QStringLiteral("scrubPiiSwitch"), Glyph::shield, QStringLiteral("Scrub PII"),
+  addRow({QStringLiteral("scrubPiiSwitch"), IconKind::shieldCheckFine, QStringLiteral("Scrub PII"),
           QStringLiteral("Redact detected personal & sensitive data with tokens"), cfg.scrubPii, true,
           [](bool on) { return Changes{.scrubPii = on}; }});
 
@@ -170,7 +152,7 @@ void TogglesCard::rebuild() {
     auto* h = new QHBoxLayout(library);
     h->setContentsMargins(0, 6, 0, 6);
     h->setSpacing(10);
-    h->addWidget(glyphLabel(Glyph::search, scrub ? c.accent : c.muted, 18, library), 0, Qt::AlignTop);
+    h->addWidget(glyphLabel(IconKind::search, scrub ? c.accent : c.muted, 18, library), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* titleRow = new QHBoxLayout;
@@ -190,7 +172,7 @@ void TogglesCard::rebuild() {
     sub->setWordWrap(true);
     texts->addWidget(sub);
     h->addLayout(texts, 1);
-    h->addWidget(glyphLabel(Glyph::chevronRight, c.muted, 18, library), 0, Qt::AlignVCenter);
+    h->addWidget(glyphLabel(IconKind::chevronRight, c.muted, 18, library), 0, Qt::AlignVCenter);
     // A button does not take its layout's size; give it the height its
     // wrapped texts need.
     library->setMinimumHeight(std::max(54, h->sizeHint().height() + 6));
@@ -201,11 +183,11 @@ void TogglesCard::rebuild() {
   rows_->addWidget(library);
 
   if (deepScanAvailable_) {
-    addRow({QStringLiteral("deepScanSwitch"), Glyph::bolt, QStringLiteral("AI Deep Scan (Names)"),
+    addRow({QStringLiteral("deepScanSwitch"), IconKind::boltFine, QStringLiteral("AI Deep Scan (Names)"),
             QStringLiteral("On-device AI finds people's names — English only; adds a few seconds"), cfg.deepScan,
             scrub, [](bool on) { return Changes{.deepScan = on}; }});
   }
-  addRow({QStringLiteral("pseudonymizeSwitch"), Glyph::eye, QStringLiteral("Reversible Pseudonyms"),
+  addRow({QStringLiteral("pseudonymizeSwitch"), IconKind::eye, QStringLiteral("Reversible Pseudonyms"),
           QStringLiteral("Replace PII with realistic fake values you can map back"), cfg.pseudonymize, scrub,
           [](bool on) { return Changes{.pseudonymize = on}; }});
 
@@ -215,14 +197,14 @@ void TogglesCard::rebuild() {
                                   [](const CustomPiiRule& r) { return r.enabled; });
     customSubtitle = QStringLiteral("%1/%2 rules active").arg(on).arg(cfg.customRules.size());
   }
-  addRow({QStringLiteral("useCustomPiiSwitch"), Glyph::code, QStringLiteral("Custom PII Rules"), customSubtitle,
+  addRow({QStringLiteral("useCustomPiiSwitch"), IconKind::code, QStringLiteral("Custom PII Rules"), customSubtitle,
           cfg.useCustomPii, scrub, [](bool on) { return Changes{.useCustomPii = on}; }},
          0, editButton(QStringLiteral("customRulesEdit")));
   if (cfg.useCustomPii) {
     for (const CustomPiiRule& rule : cfg.customRules) {
       const QString id = rule.id;
       const QList<CustomPiiRule> rules = cfg.customRules;
-      addRow({QStringLiteral("customRuleSwitch_") + id, Glyph::code, rule.name,
+      addRow({QStringLiteral("customRuleSwitch_") + id, IconKind::code, rule.name,
               QStringLiteral("r'") + rule.pattern + QStringLiteral("'"), rule.enabled, scrub,
               [id, rules](bool on) {
                 QList<CustomPiiRule> next = rules;
@@ -236,16 +218,16 @@ void TogglesCard::rebuild() {
   }
 
   section("Document Formatting & Tokens");
-  addRow({QStringLiteral("stripHeadersFootersSwitch"), Glyph::document, QStringLiteral("Strip Headers/Footers"),
+  addRow({QStringLiteral("stripHeadersFootersSwitch"), IconKind::documentFine, QStringLiteral("Strip Headers/Footers"),
           QStringLiteral("Remove repeating page headers and footers"), cfg.stripHeadersFooters, true,
           [](bool on) { return Changes{.stripHeadersFooters = on}; }});
-  addRow({QStringLiteral("normalizeLayoutSwitch"), Glyph::article, QStringLiteral("Normalize Layout & Wraps"),
+  addRow({QStringLiteral("normalizeLayoutSwitch"), IconKind::article, QStringLiteral("Normalize Layout & Wraps"),
           QStringLiteral("Collapse excess newlines, strip trailing whitespace"), cfg.normalizeLayout, true,
           [](bool on) { return Changes{.normalizeLayout = on}; }});
-  addRow({QStringLiteral("wrapXmlSwitch"), Glyph::code, QStringLiteral("Wrap XML (<context>)"),
+  addRow({QStringLiteral("wrapXmlSwitch"), IconKind::code, QStringLiteral("Wrap XML (<context>)"),
           QStringLiteral("Encapsulate output in structured prompt tags"), cfg.wrapXml, true,
           [](bool on) { return Changes{.wrapXml = on}; }});
-  addRow({QStringLiteral("autoChunkSwitch"), Glyph::split, QStringLiteral("Smart Auto-Chunking"),
+  addRow({QStringLiteral("autoChunkSwitch"), IconKind::splitFine, QStringLiteral("Smart Auto-Chunking"),
           QStringLiteral("Split output into context-sized parts on section boundaries"), cfg.autoChunk, true,
           [](bool on) { return Changes{.autoChunk = on}; }});
 }
@@ -261,13 +243,13 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   col->addWidget(styledLabel(QStringLiteral("One-click detector presets for your field"), "bodySmall", frame));
   const AppColors& c = appColors(parent);
   QList<QWidget*> chips;
-  const Glyph glyphs[] = {Glyph::shield, Glyph::gavel, Glyph::terminal, Glyph::globe};
+  const IconKind glyphs[] = {IconKind::shieldCheckFine, IconKind::gavel, IconKind::terminal, IconKind::globe};
   for (SanitizationProfile profile : kAllProfiles) {
     auto* chip = variantButton(profileDisplayName(profile), "chip",
                                QStringLiteral("profileChip_") + name(profile), frame);
     chip->setCheckable(true);
     chip->setToolTip(profileDescription(profile, false));
-    chip->setIcon(glyphIcon(glyphs[int(profile)], c.text, 14));
+    chip->setIcon(appIcon(glyphs[int(profile)], c.text, 14));
     // A chip reports every tap, also when already selected; its checked
     // state only follows the configuration.
     connect(chip, &QPushButton::clicked, this, [this, chip, profile] {
@@ -281,7 +263,7 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   custom->setCheckable(true);
   custom->setChecked(true);
   custom->setToolTip(QStringLiteral("Customized — adjust the toggles below or pick a profile"));
-  custom->setIcon(glyphIcon(Glyph::settings, c.text, 14));
+  custom->setIcon(appIcon(IconKind::settingsFine, c.text, 14));
   custom->setAttribute(Qt::WA_TransparentForMouseEvents);
   custom->setFocusPolicy(Qt::NoFocus);
   customChip_ = custom;

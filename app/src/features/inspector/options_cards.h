@@ -20,17 +20,6 @@ class QVBoxLayout;
 
 namespace pellorin {
 
-// An on/off switch painted in the theme's colours.
-class ToggleSwitch final : public QAbstractButton {
-  Q_OBJECT
- public:
-  explicit ToggleSwitch(QWidget* parent = nullptr);
-  [[nodiscard]] QSize sizeHint() const override { return {40, 22}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-};
-
 class TogglesCard final : public QWidget {
   Q_OBJECT
  public:

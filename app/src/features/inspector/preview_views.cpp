@@ -36,7 +36,7 @@ QFrame* previewFrame(const QString& objectName, QWidget* parent) {
   return frame;
 }
 
-QWidget* paneHeader(Glyph glyph, const QString& title, QWidget* parent, QWidget* trailing) {
+QWidget* paneHeader(IconKind glyph, const QString& title, QWidget* parent, QWidget* trailing) {
   auto* header = new QWidget(parent);
   auto* h = new QHBoxLayout(header);
   h->setContentsMargins(12, 8, 8, 8);
@@ -70,13 +70,13 @@ ChunkNav::ChunkNav(QWidget* parent) : QWidget(parent) {
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(2);
-  previous_ = iconButton(Glyph::chevronLeft, QStringLiteral("Previous part"), QStringLiteral("previousPart"), this);
+  previous_ = iconButton(IconKind::chevronLeft, QStringLiteral("Previous part"), QStringLiteral("previousPart"), this);
   label_ = styledLabel({}, "label", this);
   label_->setObjectName(QStringLiteral("partLabel"));
   label_->setAlignment(Qt::AlignCenter);
   label_->setMinimumWidth(80);
-  copy_ = iconButton(Glyph::copy, QStringLiteral("Copy this part"), QStringLiteral("copyPart"), this);
-  next_ = iconButton(Glyph::chevronRight, QStringLiteral("Next part"), QStringLiteral("nextPart"), this);
+  copy_ = iconButton(IconKind::copyFine, QStringLiteral("Copy this part"), QStringLiteral("copyPart"), this);
+  next_ = iconButton(IconKind::chevronRight, QStringLiteral("Next part"), QStringLiteral("nextPart"), this);
   h->addWidget(previous_);
   h->addWidget(label_);
   h->addWidget(copy_);
@@ -109,7 +109,7 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
   nav_ = new ChunkNav(this);
   QFrame* frame = previewFrame(QStringLiteral("cleanPane"), this);
   if (withHeader) {
-    frame->layout()->addWidget(paneHeader(Glyph::check, QStringLiteral("Clean Markdown"), frame, nav_));
+    frame->layout()->addWidget(paneHeader(IconKind::checkCircle, QStringLiteral("Clean Markdown"), frame, nav_));
   } else {
     auto* navRow = new QHBoxLayout;
     navRow->addStretch();
@@ -252,15 +252,15 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
     PreviewViewMode mode;
     const char* text;
     const char* name;
-    Glyph glyph;
-  } modes[] = {{PreviewViewMode::split, "Split", "modeSplit", Glyph::split},
-               {PreviewViewMode::clean, "Clean", "modeClean", Glyph::check},
-               {PreviewViewMode::raw, "Raw", "modeRaw", Glyph::data}};
+    IconKind glyph;
+  } modes[] = {{PreviewViewMode::split, "Split", "modeSplit", IconKind::splitFine},
+               {PreviewViewMode::clean, "Clean", "modeClean", IconKind::checkCircle},
+               {PreviewViewMode::raw, "Raw", "modeRaw", IconKind::data}};
   for (const auto& m : modes) {
     auto* b = new QPushButton(QString::fromLatin1(m.text), segmentsBox);
     b->setObjectName(QString::fromLatin1(m.name));
     b->setCheckable(true);
-    b->setIcon(glyphIcon(m.glyph, c.text, 14));
+    b->setIcon(appIcon(m.glyph, c.text, 14));
     b->setCursor(Qt::PointingHandCursor);
     segments_->addButton(b, int(m.mode));
     seg->addWidget(b);
@@ -277,8 +277,8 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
   cleanPane_ = clean_;
   QFrame* rawFrame = previewFrame(QStringLiteral("rawPane"), this);
   auto* copyRawButton =
-      iconButton(Glyph::copy, QStringLiteral("Copy raw text"), QStringLiteral("copyRawText"), rawFrame);
-  rawFrame->layout()->addWidget(paneHeader(Glyph::data, QStringLiteral("Raw File"), rawFrame, copyRawButton));
+      iconButton(IconKind::copyFine, QStringLiteral("Copy raw text"), QStringLiteral("copyRawText"), rawFrame);
+  rawFrame->layout()->addWidget(paneHeader(IconKind::data, QStringLiteral("Raw File"), rawFrame, copyRawButton));
   raw_ = new RawPreview(rawFrame);
   rawFrame->layout()->addWidget(raw_);
   rawPane_ = rawFrame;

@@ -13,7 +13,6 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/findings_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/inspector_icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics_card.h
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics_card.cpp
   ${CMAKE_CURRENT_LIST_DIR}/options_cards.h

@@ -14,11 +14,13 @@
 #include "features/inspector/token_metrics_card.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/app_icon_view.h"
+#include "kit/views/privacy_chip.h"
+#include "kit/views/spinner.h"
 
 namespace pellorin {
 namespace {
 
-QFrame* actionCard(const QString& name, Glyph glyph, const QString& title, const QString& shortcut,
+QFrame* actionCard(const QString& name, IconKind glyph, const QString& title, const QString& shortcut,
                    const QString& text, QPushButton* button, QWidget* parent) {
   QFrame* frame = card(name, 18, parent);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
@@ -68,9 +70,9 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
       QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud."),
       "bodySmall", content));
   header->addLayout(titles, 1);
-  header->addWidget(privacyChip(Glyph::lock, QStringLiteral("100% On-Device"), content));
-  header->addWidget(privacyChip(Glyph::network, QStringLiteral("Zero Telemetry"), content));
-  header->addWidget(privacyChip(Glyph::memory, QStringLiteral("100% RAM Only"), content));
+  header->addWidget(new PrivacyChip(IconKind::lockFine, QStringLiteral("100% On-Device"), content));
+  header->addWidget(new PrivacyChip(IconKind::network, QStringLiteral("Zero Telemetry"), content));
+  header->addWidget(new PrivacyChip(IconKind::memory, QStringLiteral("100% RAM Only"), content));
   col->addLayout(header);
 
   auto* row = new QHBoxLayout;
@@ -94,7 +96,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   z->setSpacing(14);
   z->addStretch();
   auto* upload = new QLabel(zone);
-  upload->setPixmap(glyphPixmap(Glyph::upload, c.accent, 34));
+  upload->setPixmap(appIconPixmap(IconKind::uploadFine, c.accent, 34));
   upload->setFixedSize(72, 72);
   upload->setAlignment(Qt::AlignCenter);
   upload->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
@@ -114,7 +116,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* openRow = new QHBoxLayout;
   openRow->addStretch();
   auto* open = variantButton(QStringLiteral("Open File"), "filled", QStringLiteral("openFileButton"), zone);
-  open->setIcon(glyphIcon(Glyph::folder, c.background, 20));
+  open->setIcon(appIcon(IconKind::folder, c.background, 20));
   open->setMinimumWidth(180);
   connect(open, &QPushButton::clicked, this, &IdleBody::openFile);
   openRow->addWidget(open);
@@ -149,13 +151,13 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* sample = variantButton(QStringLiteral("Sanitize sample document"), "outlined",
                                QStringLiteral("sanitizeSampleButton"), right);
   connect(sample, &QPushButton::clicked, this, &IdleBody::trySample);
-  rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), Glyph::bolt, QStringLiteral("Try Sample Document"), {},
+  rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), IconKind::boltFine, QStringLiteral("Try Sample Document"), {},
                              QStringLiteral("Test with a mock financial audit report containing PII to see instant "
                                             "redaction."),
                              sample, right));
   auto* batch = variantButton(QStringLiteral("Batch Sanitize"), "outlined", QStringLiteral("batchSanitizeButton"), right);
   connect(batch, &QPushButton::clicked, this, &IdleBody::openBatch);
-  rcol->addWidget(actionCard(QStringLiteral("batchCard"), Glyph::split, QStringLiteral("Batch Sanitize"),
+  rcol->addWidget(actionCard(QStringLiteral("batchCard"), IconKind::splitFine, QStringLiteral("Batch Sanitize"),
                              QStringLiteral("Ctrl+B"),
                              QStringLiteral("Process multiple documents simultaneously and combine them into a single "
                                             "output."),
@@ -164,13 +166,13 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* gcol = static_cast<QVBoxLayout*>(guarantees->layout());
   gcol->addWidget(styledLabel(QStringLiteral("PRIVACY GUARANTEES"), "caption", guarantees));
   const struct {
-    Glyph glyph;
+    IconKind glyph;
     const char* title;
     const char* subtitle;
-  } rows[] = {{Glyph::shield, "Native Engine", ""},
-              {Glyph::network, "No Network Calls", "Zero cloud telemetry or data uploads"},
+  } rows[] = {{IconKind::shieldCheckFine, "Native Engine", ""},
+              {IconKind::network, "No Network Calls", "Zero cloud telemetry or data uploads"},
               // What is zeroed: the engine's request and result buffers.
-              {Glyph::memory, "RAM-Only Buffers", "Engine buffers zeroed after every run"}};
+              {IconKind::memory, "RAM-Only Buffers", "Engine buffers zeroed after every run"}};
   for (const auto& r : rows) {
     auto* h = new QHBoxLayout;
     h->setSpacing(12);
@@ -230,38 +232,6 @@ void IdleBody::setDragActive(bool active) {
 
 void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
 
-Spinner::Spinner(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("spinner"));
-  setFixedSize(sizeHint());
-}
-
-void Spinner::showEvent(QShowEvent*) {
-  if (!timer_) timer_ = startTimer(16);
-}
-
-void Spinner::hideEvent(QHideEvent*) {
-  if (timer_) killTimer(timer_);
-  timer_ = 0;
-}
-
-void Spinner::timerEvent(QTimerEvent*) {
-  angle_ = (angle_ + 8) % 360;
-  update();
-}
-
-void Spinner::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const AppColors& c = appColors(this);
-  QPen track(AppColors::withOpacity(c.accent, 0.15), 4);
-  p.setPen(track);
-  const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
-  p.drawEllipse(r);
-  QPen arc(c.accent, 4, Qt::SolidLine, Qt::RoundCap);
-  p.setPen(arc);
-  p.drawArc(r, -angle_ * 16, 100 * 16);
-}
-
 LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("loadingBody"));
   setAccessibleName(QStringLiteral("Processing document"));
@@ -297,10 +267,10 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   col->setContentsMargins(20, 16, 20, 24);
   auto* top = new QHBoxLayout;
   auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("errorBackToStart"), content);
-  back->setIcon(glyphIcon(Glyph::home, c.accent, 18));
+  back->setIcon(appIcon(IconKind::home, c.accent, 18));
   auto* another =
       variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("errorOpenAnotherFile"), content);
-  another->setIcon(glyphIcon(Glyph::folder, c.accent, 18));
+  another->setIcon(appIcon(IconKind::folder, c.accent, 18));
   connect(back, &QPushButton::clicked, this, &ErrorBody::back);
   connect(another, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
   top->addWidget(back);
@@ -322,7 +292,7 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   auto* centre = new QVBoxLayout(centre_);
   centre->setSpacing(16);
   auto* icon = new QLabel(centre_);
-  icon->setPixmap(glyphPixmap(Glyph::error, c.warning, 56));
+  icon->setPixmap(appIconPixmap(IconKind::error, c.warning, 56));
   centre->addWidget(icon, 0, Qt::AlignHCenter);
   message_ = styledLabel({}, "", centre_);
   message_->setObjectName(QStringLiteral("errorMessage"));

@@ -42,24 +42,6 @@ class IdleBody final : public QWidget {
   QLabel* engineLine_ = nullptr;
 };
 
-// A turning arc, painted; announced as "Processing document".
-class Spinner final : public QWidget {
-  Q_OBJECT
- public:
-  explicit Spinner(QWidget* parent = nullptr);
-  [[nodiscard]] QSize sizeHint() const override { return {44, 44}; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void timerEvent(QTimerEvent*) override;
-  void showEvent(QShowEvent*) override;
-  void hideEvent(QHideEvent*) override;
-
- private:
-  int angle_ = 0;
-  int timer_ = 0;
-};
-
 class LoadingBody final : public QWidget {
   Q_OBJECT
  public:

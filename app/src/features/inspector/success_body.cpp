@@ -19,32 +19,33 @@
 #include "features/inspector/token_metrics_card.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/plain_tool_tip.h"
+#include "kit/views/privacy_chip.h"
 
 namespace pellorin {
 namespace {
 
-Glyph kindGlyph(const std::optional<SourceDocument>& document) {
-  if (!document) return Glyph::document;
+IconKind kindGlyph(const std::optional<SourceDocument>& document) {
+  if (!document) return IconKind::documentFine;
   switch (document->kind) {
     case SourceDocumentKind::text:
-      return Glyph::document;
+      return IconKind::documentFine;
     case SourceDocumentKind::pdf:
-      return Glyph::pdf;
+      return IconKind::pdf;
     case SourceDocumentKind::docx:
-      return Glyph::article;
+      return IconKind::article;
     case SourceDocumentKind::html:
-      return Glyph::code;
+      return IconKind::code;
     case SourceDocumentKind::epub:
-      return Glyph::book;
+      return IconKind::book;
     case SourceDocumentKind::csv:
     case SourceDocumentKind::xlsx:
-      return Glyph::table;
+      return IconKind::table;
     case SourceDocumentKind::image:
-      return Glyph::image;
+      return IconKind::image;
     case SourceDocumentKind::unknown:
-      return Glyph::file;
+      return IconKind::file;
   }
-  return Glyph::file;
+  return IconKind::file;
 }
 
 // A column centred in the available width and at most `maxWidth` wide.
@@ -106,7 +107,7 @@ QWidget* SuccessBody::actionsBar(QWidget* parent) {
   const AppColors& c = appColors(parent);
   auto* copy = variantButton(QStringLiteral("Copy Sanitized Markdown"), "filled",
                              QStringLiteral("copySanitizedMarkdown"), bar);
-  copy->setIcon(glyphIcon(Glyph::copy, c.background, 20));
+  copy->setIcon(appIcon(IconKind::copyFine, c.background, 20));
   copy->setStyleSheet(QStringLiteral("min-height: 44px; max-height: 44px;"));
   connect(copy, &QPushButton::clicked, this, &SuccessBody::copyMarkdown);
   col->addWidget(copy);
@@ -141,10 +142,10 @@ QWidget* SuccessBody::buildNarrow() {
 
   auto* top = new QHBoxLayout;
   auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("backToStart"), content);
-  back->setIcon(glyphIcon(Glyph::home, c.accent, 18));
+  back->setIcon(appIcon(IconKind::home, c.accent, 18));
   auto* another =
       variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("openAnotherFile"), content);
-  another->setIcon(glyphIcon(Glyph::folder, c.accent, 18));
+  another->setIcon(appIcon(IconKind::folder, c.accent, 18));
   connect(back, &QPushButton::clicked, this, &SuccessBody::back);
   connect(another, &QPushButton::clicked, this, &SuccessBody::openAnotherFile);
   top->addWidget(back);
@@ -164,10 +165,10 @@ QWidget* SuccessBody::buildNarrow() {
   col->addWidget(actionsBar(content));
 
   narrow_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), content);
-  narrow_.review->setIcon(glyphIcon(Glyph::checklist, c.text, 18));
+  narrow_.review->setIcon(appIcon(IconKind::checklist, c.text, 18));
   narrow_.restore =
       variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), content);
-  narrow_.restore->setIcon(glyphIcon(Glyph::search, c.text, 18));
+  narrow_.restore->setIcon(appIcon(IconKind::search, c.text, 18));
   for (QPushButton* b : {narrow_.review, narrow_.restore})
     b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
   connect(narrow_.review, &QPushButton::clicked, this, &SuccessBody::reviewFindings);
@@ -201,7 +202,7 @@ QWidget* SuccessBody::buildWide() {
   auto* tb = new QHBoxLayout(toolbar);
   tb->setContentsMargins(0, 0, 0, 0);
   tb->setSpacing(10);
-  auto* back = iconButton(Glyph::back, QStringLiteral("Back to start"), QStringLiteral("toolbarBack"), toolbar);
+  auto* back = iconButton(IconKind::arrowBackFine, QStringLiteral("Back to start"), QStringLiteral("toolbarBack"), toolbar);
   connect(back, &QToolButton::clicked, this, &SuccessBody::back);
   tb->addWidget(back);
   docIcon_ = new QLabel(toolbar);
@@ -222,15 +223,15 @@ QWidget* SuccessBody::buildWide() {
   names->addWidget(docName_);
   names->addWidget(docLine_);
   tb->addLayout(names, 1);
-  tb->addWidget(privacyChip(Glyph::shield, QStringLiteral("100% RAM Only"), toolbar));
+  tb->addWidget(new PrivacyChip(IconKind::shieldCheckFine, QStringLiteral("100% RAM Only"), toolbar));
   tb->addSpacing(8);
   tb->addWidget(wideCards_.tokenizer);
   auto* another =
-      iconButton(Glyph::folder, QStringLiteral("Open another file"), QStringLiteral("toolbarOpenAnother"), toolbar);
+      iconButton(IconKind::folder, QStringLiteral("Open another file"), QStringLiteral("toolbarOpenAnother"), toolbar);
   connect(another, &QToolButton::clicked, this, &SuccessBody::openAnotherFile);
   tb->addWidget(another);
   auto* exportButton =
-      iconButton(Glyph::exportShare, QStringLiteral("Export & Share"), QStringLiteral("exportMenuButton"), toolbar);
+      iconButton(IconKind::exportShare, QStringLiteral("Export & Share"), QStringLiteral("exportMenuButton"), toolbar);
   exportButton->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(exportButton);
   menu->setObjectName(QStringLiteral("exportMenu"));
@@ -273,10 +274,10 @@ QWidget* SuccessBody::buildWide() {
   fhead->addWidget(entityBadge_);
   fcol->addLayout(fhead);
   wideCards_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), findings);
-  wideCards_.review->setIcon(glyphIcon(Glyph::checklist, c.text, 18));
+  wideCards_.review->setIcon(appIcon(IconKind::checklist, c.text, 18));
   wideCards_.restore =
       variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), findings);
-  wideCards_.restore->setIcon(glyphIcon(Glyph::search, c.text, 18));
+  wideCards_.restore->setIcon(appIcon(IconKind::search, c.text, 18));
   for (QPushButton* b : {wideCards_.review, wideCards_.restore})
     b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
   connect(wideCards_.review, &QPushButton::clicked, this, &SuccessBody::reviewFindings);
@@ -328,7 +329,7 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   refreshPreview();
   sideBySide_->setMode(mode_);
 
-  docIcon_->setPixmap(glyphPixmap(kindGlyph(in.document), c.accent, 20));
+  docIcon_->setPixmap(appIconPixmap(kindGlyph(in.document), c.accent, 20));
   const QString name = in.document ? in.document->name : QStringLiteral("Pellorin");
   docName_->setText(docName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, docName_->width())));
   setPlainToolTip(docName_, name);

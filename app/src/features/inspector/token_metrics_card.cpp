@@ -22,7 +22,7 @@ ModelSelectorDropdown::ModelSelectorDropdown(TokenizerType current, QWidget* par
   setToolTip(QStringLiteral("Target tokenizer"));
   setAccessibleName(QStringLiteral("Target tokenizer"));
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  setIcon(glyphIcon(Glyph::tokens, appColors(parent).accent, 16));
+  setIcon(appIcon(IconKind::tokens, appColors(parent).accent, 16));
   setCursor(Qt::PointingHandCursor);
   const AppColors& c = appColors(parent);
   setStyleSheet(QStringLiteral("QToolButton#modelSelectorDropdown { border: 1px solid %1; border-radius: 8px;"
@@ -109,7 +109,7 @@ void TokenMetricsCard::setResult(const SanitizeSuccess& result, bool usedStub) {
   const QColor tone = m.grew ? c.accent : c.success;
   badge_->setText(m.badge);
   badge_->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700;").arg(cssColor(tone)));
-  badgeIcon_->setPixmap(glyphPixmap(m.grew ? Glyph::shield : Glyph::compress, tone, 14));
+  badgeIcon_->setPixmap(appIconPixmap(m.grew ? IconKind::shieldCheckFine : IconKind::compress, tone, 14));
   badge_->parentWidget()->setStyleSheet(
       QStringLiteral("QFrame#reductionBadge { background: %1; border-radius: 11px; }")
           .arg(cssColor(AppColors::withOpacity(tone, 0.12))));

@@ -17,7 +17,7 @@
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
 #include "kit/views/settings_page_frame.h"
-#include "features/inspector/options_cards.h"
+#include "kit/views/toggle_switch.h"
 #include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"

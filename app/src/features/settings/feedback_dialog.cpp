@@ -15,12 +15,13 @@
 #include "core/services/clipboard_service.h"
 #include "core/services/deep_link_service.h"
 #include "features/settings/link_services.h"
-#include "features/settings/settings_icons.h"
+#include "kit/views/app_icons.h"
 #include "features/settings/settings_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "kit/theme/app_colors.h"
 #include "kit/ui_log.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin::settings {
 namespace {
@@ -81,7 +82,7 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(10);
   auto* icon = new QLabel(this);
-  icon->setPixmap(settingsIcon(SettingsIcon::feedback, c.accent, 24).pixmap(24, 24));
+  icon->setPixmap(appIcon(IconKind::feedback, c.accent, 24).pixmap(24, 24));
   titleRow->addWidget(icon);
   auto* title = new QLabel(QStringLiteral("Send Feedback"), this);
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
@@ -140,9 +141,9 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   buttons->setSpacing(8);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setProperty("variant", QStringLiteral("text"));
-  auto* copy = new QPushButton(settingsIcon(SettingsIcon::copy, c.accent, 18), QStringLiteral("Copy to Clipboard"), this);
+  auto* copy = new QPushButton(appIcon(IconKind::copy, c.accent, 18), QStringLiteral("Copy to Clipboard"), this);
   copy->setProperty("variant", QStringLiteral("outlined"));
-  auto* send = new QPushButton(settingsIcon(SettingsIcon::mail, c.background, 18), QStringLiteral("Send via Email"), this);
+  auto* send = new QPushButton(appIcon(IconKind::mail, c.background, 18), QStringLiteral("Send via Email"), this);
   send->setProperty("variant", QStringLiteral("filled"));
   // As tall as its neighbours, not the page-wide primary button.
   send->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
@@ -204,7 +205,7 @@ void FeedbackDialog::copyToClipboard(bool showFallbackNotice) {
 void FeedbackDialog::finish(const QString& message) {
   // The snack bar belongs to the window, so it outlives the modal.
   QWidget* window = modal_->window();
-  showSnackBar(window, message);
+  SnackBar::show(window, message);
   modal_->dismiss();
 }
 

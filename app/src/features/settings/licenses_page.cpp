@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "features/settings/settings_icons.h"
+#include "kit/views/app_icons.h"
 #include "kit/navigator.h"
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
@@ -103,7 +103,7 @@ void LicensesPage::restyle() {
   const bool dark = brightnessOf(this) == Brightness::dark;
   if (styledDark_ == dark) return;
   styledDark_ = dark;
-  back_->setIcon(settingsIcon(SettingsIcon::back, c.text, 22));
+  back_->setIcon(appIcon(IconKind::arrowBack, c.text, 22));
   list_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 12px; padding: 6px; background: %2;"
                                       " color: %4; }"
                                       "QListWidget::item { padding: 8px 10px; border-radius: 8px; }"

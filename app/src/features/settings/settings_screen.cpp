@@ -27,11 +27,11 @@
 #include "kit/theme/app_colors.h"
 #include "kit/ui_log.h"
 #include "kit/views/app_icon_view.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {
 
-using settings::SettingsIcon;
 using settings::SettingsRow;
 using settings::TrailingMark;
 
@@ -40,24 +40,24 @@ struct CategoryInfo {
   QString label;  // the category list
   QString title;  // the content's header
   QString description;
-  SettingsIcon icon;
+  IconKind icon;
 };
 
 const QList<CategoryInfo>& categoryTable() {
   using C = SettingsScreen::Category;
   static const QList<CategoryInfo> table = {
       {C::engine, QStringLiteral("Sanitization Engine"), QStringLiteral("Sanitization Engine"),
-       QStringLiteral("Configure token budgets, tokenizer behavior, and offline OCR engines."), SettingsIcon::engine},
+       QStringLiteral("Configure token budgets, tokenizer behavior, and offline OCR engines."), IconKind::settings},
       {C::rules, QStringLiteral("Rules & Allowlist"), QStringLiteral("Detection Rules & Allowlist"),
-       QStringLiteral("Manage local regex patterns, custom redaction rules, and exempted terms."), SettingsIcon::pattern},
+       QStringLiteral("Manage local regex patterns, custom redaction rules, and exempted terms."), IconKind::pattern},
       {C::desktop, QStringLiteral("Desktop"), QStringLiteral("Desktop"),
-       QStringLiteral("System shortcuts and desktop integration preferences."), SettingsIcon::desktop},
+       QStringLiteral("System shortcuts and desktop integration preferences."), IconKind::desktop},
       {C::appearance, QStringLiteral("Appearance"), QStringLiteral("Appearance"),
-       QStringLiteral("Customize theme and visual preferences."), SettingsIcon::palette},
+       QStringLiteral("Customize theme and visual preferences."), IconKind::palette},
       {C::diagnostics, QStringLiteral("Diagnostics"), QStringLiteral("Diagnostics"),
-       QStringLiteral("Local on-device crash logs (no automatic transmission)."), SettingsIcon::report},
+       QStringLiteral("Local on-device crash logs (no automatic transmission)."), IconKind::report},
       {C::legal, QStringLiteral("Legal"), QStringLiteral("Legal"),
-       QStringLiteral("Documentation, licenses, and privacy terms."), SettingsIcon::licence},
+       QStringLiteral("Documentation, licenses, and privacy terms."), IconKind::licence},
   };
   return table;
 }
@@ -92,7 +92,7 @@ class CategoryButton : public QPushButton {
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);
     setChecked(selected);
-    setIcon(settings::settingsIcon(info.icon, selected ? c.accent : c.muted, 20));
+    setIcon(appIcon(info.icon, selected ? c.accent : c.muted, 20));
     setIconSize({20, 20});
     setMinimumHeight(42);
     setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border: none; border-radius: 10px;"
@@ -130,7 +130,7 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
   auto* back = new QToolButton(bar);
   back_ = back;
   back->setObjectName(QStringLiteral("settingsBack"));
-  back->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
+  back->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
   back->setIconSize({22, 22});
   back->setAutoRaise(true);
   back->setToolTip(QStringLiteral("Back"));
@@ -167,7 +167,7 @@ void SettingsScreen::followBrightness() {
   const bool dark = brightnessOf(this) == Brightness::dark;
   if (dark == builtDark_) return;
   builtDark_ = dark;
-  back_->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
+  back_->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
   QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
 }
 
@@ -289,7 +289,7 @@ QWidget* SettingsScreen::buildCategoryContent(Category category, QWidget* parent
   return content;
 }
 
-SettingsRow* SettingsScreen::addRow(QBoxLayout* column, QWidget* parent, SettingsIcon icon, const QString& title,
+SettingsRow* SettingsScreen::addRow(QBoxLayout* column, QWidget* parent, IconKind icon, const QString& title,
                                     const QString& subtitle, TrailingMark mark, std::function<void()> action) {
   auto* r = new SettingsRow(icon, title, subtitle, mark, parent);
   if (action) {
@@ -316,18 +316,18 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
                                                   parent);
       column->addWidget(budgetTile_);
       column->addWidget(new settings::OcrLanguagesTile(scope_.read(ocrLanguagesProvider), parent));
-      addRow(column, parent, SettingsIcon::cloudOff, QStringLiteral("Zero-Cloud Guarantee"),
+      addRow(column, parent, IconKind::cloudOff, QStringLiteral("Zero-Cloud Guarantee"),
              QStringLiteral("No network calls, no disk buffers, 100% RAM"), TrailingMark::none, {});
       break;
     }
     case Category::rules:
-      addRow(column, parent, SettingsIcon::pattern, QStringLiteral("Pattern Library"),
+      addRow(column, parent, IconKind::pattern, QStringLiteral("Pattern Library"),
              QStringLiteral("Detection patterns for health, legal, and financial IDs"), TrailingMark::chevron,
              [this] { openRoute(routes::kPatternLibrary); });
-      addRow(column, parent, SettingsIcon::rule, QStringLiteral("Custom PII Rules"),
+      addRow(column, parent, IconKind::rule, QStringLiteral("Custom PII Rules"),
              QStringLiteral("Define custom regex pattern redactors"), TrailingMark::chevron,
              [this] { openRoute(routes::kCustomPiiRules); });
-      addRow(column, parent, SettingsIcon::allowlist, QStringLiteral("Never Redact (Allowlist)"),
+      addRow(column, parent, IconKind::allowlist, QStringLiteral("Never Redact (Allowlist)"),
              QStringLiteral("Values and @domain wildcards kept verbatim"), TrailingMark::chevron,
              [this] { openRoute(routes::kAllowlist); });
       break;
@@ -349,29 +349,29 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       break;
     }
     case Category::diagnostics:
-      shareRow_ = addRow(column, parent, SettingsIcon::report, QStringLiteral("Share Crash Log"), QString(),
+      shareRow_ = addRow(column, parent, IconKind::report, QStringLiteral("Share Crash Log"), QString(),
                          TrailingMark::share, [this] { shareCrashLog(); });
-      clearRow_ = addRow(column, parent, SettingsIcon::trash, QStringLiteral("Clear Crash Log"),
+      clearRow_ = addRow(column, parent, IconKind::trash, QStringLiteral("Clear Crash Log"),
                          QStringLiteral("Remove all recorded crash entries"), TrailingMark::chevron,
                          [this] { clearCrashLog(); });
       break;
     case Category::legal:
-      addRow(column, parent, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
+      addRow(column, parent, IconKind::help, QStringLiteral("How to use Pellorin"),
              QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
              [this] { openRoute(routes::kOnboarding); });
-      addRow(column, parent, SettingsIcon::star, QStringLiteral("Rate Pellorin"),
+      addRow(column, parent, IconKind::star, QStringLiteral("Rate Pellorin"),
              QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
-      addRow(column, parent, SettingsIcon::feedback, QStringLiteral("Send Feedback"),
+      addRow(column, parent, IconKind::feedback, QStringLiteral("Send Feedback"),
              QStringLiteral("Report an issue, suggest features, or request patterns"), TrailingMark::chevron,
              [this] { settings::FeedbackDialog::show(this); });
-      addRow(column, parent, SettingsIcon::document, QStringLiteral("Terms of Service & EULA"),
+      addRow(column, parent, IconKind::document, QStringLiteral("Terms of Service & EULA"),
              QStringLiteral("Review user terms and software license"), TrailingMark::external,
              [url = destinations.termsPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, SettingsIcon::privacy, QStringLiteral("Privacy Policy"),
+      addRow(column, parent, IconKind::shieldCheck, QStringLiteral("Privacy Policy"),
              QStringLiteral("Review our 100% on-device privacy guarantee"), TrailingMark::external,
              [url = destinations.privacyPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, SettingsIcon::licence, QStringLiteral("Open-source licenses"),
+      addRow(column, parent, IconKind::licence, QStringLiteral("Open-source licenses"),
              QStringLiteral("Third-party notices, incl. the AI Deep Scan model (Apache-2.0)"), TrailingMark::none, [this] {
                if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), routes::kLicenses);
              });
@@ -392,7 +392,7 @@ QWidget* SettingsScreen::themeSelector(QWidget* parent) {
     auto* segment = new QPushButton(settings::themeModeLabel(static_cast<int>(mode)), box);
     segment->setProperty("variant", QStringLiteral("chip"));
     segment->setCheckable(true);
-    segment->setIcon(settings::settingsIcon(settings::themeModeIcon(static_cast<int>(mode)), appColors(this).text, 16));
+    segment->setIcon(appIcon(settings::themeModeIcon(static_cast<int>(mode)), appColors(this).text, 16));
     segment->setChecked(theme.value() == mode);
     segment->setMinimumHeight(36);
     group->addButton(segment, static_cast<int>(mode));
@@ -437,7 +437,7 @@ QWidget* SettingsScreen::buildOneColumn() {
   badge->setProperty("chip", true);
   cardRow->addWidget(badge, 0, Qt::AlignVCenter);
   auto* badgeIcon = new QLabel(card);
-  badgeIcon->setPixmap(settings::settingsIcon(SettingsIcon::privacy, c.accent, 18).pixmap(18, 18));
+  badgeIcon->setPixmap(appIcon(IconKind::shieldCheck, c.accent, 18).pixmap(18, 18));
   cardRow->insertWidget(cardRow->count() - 1, badgeIcon, 0, Qt::AlignVCenter);
   column->addWidget(card);
 
@@ -448,7 +448,7 @@ QWidget* SettingsScreen::buildOneColumn() {
     column->addWidget(header);
   };
   section(QStringLiteral("Help"));
-  addRow(column, list, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
+  addRow(column, list, IconKind::help, QStringLiteral("How to use Pellorin"),
          QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
          [this] { openRoute(routes::kOnboarding); });
   section(QStringLiteral("Sanitization Engine"));
@@ -512,13 +512,13 @@ void SettingsScreen::shareCrashLog() {
   QPointer<SettingsScreen> self(this);
   share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
       .then(this, [self](const ShareOutcome& outcome) {
-        if (self) settings::showSnackBar(self, DocumentExportService::shareMessage(outcome));
+        if (self) SnackBar::show(self, DocumentExportService::shareMessage(outcome));
       });
 }
 
 void SettingsScreen::clearCrashLog() {
   (void)scope_.read(crashLogServiceProvider).clear();
-  settings::showSnackBar(this, QStringLiteral("Crash log cleared"));
+  SnackBar::show(this, QStringLiteral("Crash log cleared"));
 }
 
 void SettingsScreen::openRoute(const QString& path) {

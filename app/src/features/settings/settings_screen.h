@@ -69,7 +69,7 @@ class SettingsScreen : public QWidget {
   QWidget* buildOneColumn();
   QWidget* buildCategoryContent(Category category, QWidget* parent);
   void addCategoryRows(Category category, QBoxLayout* column, QWidget* parent);
-  settings::SettingsRow* addRow(QBoxLayout* column, QWidget* parent, settings::SettingsIcon icon,
+  settings::SettingsRow* addRow(QBoxLayout* column, QWidget* parent, IconKind icon,
                                 const QString& title, const QString& subtitle, settings::TrailingMark mark, std::function<void()> action);
   QWidget* themeSelector(QWidget* parent);
   void refreshCrashRows();

@@ -47,9 +47,9 @@ QLabel* styledLabel(const QString& text, const char* style, QWidget* parent) {
   return label;
 }
 
-QToolButton* roundIconButton(SettingsIcon icon, const QString& tooltip, QWidget* parent) {
+QToolButton* roundIconButton(IconKind icon, const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
-  button->setIcon(settingsIcon(icon, appColors(parent).accent, 18));
+  button->setIcon(appIcon(icon, appColors(parent).accent, 18));
   button->setIconSize({18, 18});
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
@@ -101,7 +101,7 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   topRow_ = new QHBoxLayout;
   topRow_->setSpacing(16);
   auto* icon = new QLabel(this);
-  icon->setPixmap(settingsIcon(SettingsIcon::split, appColors(parent ? parent : this).accent, 22).pixmap(22, 22));
+  icon->setPixmap(appIcon(IconKind::split, appColors(parent ? parent : this).accent, 22).pixmap(22, 22));
   icon->setFixedSize(22, 22);
   topRow_->addWidget(icon, 0, Qt::AlignVCenter);
   textColumn_ = new QVBoxLayout;
@@ -120,8 +120,8 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   auto* controlRow = new QHBoxLayout(controls_);
   controlRow->setContentsMargins(0, 0, 0, 0);
   controlRow->setSpacing(4);
-  minus_ = roundIconButton(SettingsIcon::minus, QStringLiteral("Decrease chunk budget"), this);
-  plus_ = roundIconButton(SettingsIcon::plus, QStringLiteral("Increase chunk budget"), this);
+  minus_ = roundIconButton(IconKind::minus, QStringLiteral("Decrease chunk budget"), this);
+  plus_ = roundIconButton(IconKind::plus, QStringLiteral("Increase chunk budget"), this);
   value_ = new QLabel(this);
   value_->setAlignment(Qt::AlignCenter);
   value_->setMinimumWidth(56);
@@ -174,7 +174,7 @@ void ChunkBudgetTile::relayout() {
 // --- OCR languages ----------------------------------------------------------
 
 OcrLanguagesTile::OcrLanguagesTile(OcrLanguageController& controller, QWidget* parent)
-    : SettingsRow(SettingsIcon::scanner, QStringLiteral("OCR Languages"), ocrLanguagesSubtitle(controller.value()),
+    : SettingsRow(IconKind::scanner, QStringLiteral("OCR Languages"), ocrLanguagesSubtitle(controller.value()),
                   TrailingMark::chevron, parent),
       controller_(controller) {
   connect(&controller_, &Listenable::changed, this, [this] { setSubtitle(ocrLanguagesSubtitle(controller_.value())); });
@@ -236,13 +236,13 @@ QString themeModeLabel(int mode) {
   return QStringLiteral("System default");
 }
 
-SettingsIcon themeModeIcon(int mode) {
+IconKind themeModeIcon(int mode) {
   switch (static_cast<ThemeMode>(mode)) {
-    case ThemeMode::light: return SettingsIcon::sun;
-    case ThemeMode::dark: return SettingsIcon::moon;
+    case ThemeMode::light: return IconKind::sun;
+    case ThemeMode::dark: return IconKind::moon;
     case ThemeMode::system: break;
   }
-  return SettingsIcon::systemMode;
+  return IconKind::systemMode;
 }
 
 ThemeModeTile::ThemeModeTile(ThemeModeController& controller, QWidget* parent)
@@ -262,7 +262,7 @@ QWidget* ThemeModeTile::openDialog() {
     DialogFrame frame = dialogFrame(QStringLiteral("Theme"), m);
     for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
       auto* option = new QRadioButton(themeModeLabel(static_cast<int>(mode)), frame.root);
-      option->setIcon(settingsIcon(themeModeIcon(static_cast<int>(mode)), appColors(m).text, 20));
+      option->setIcon(appIcon(themeModeIcon(static_cast<int>(mode)), appColors(m).text, 20));
       option->setChecked(controller->value() == mode);
       option->setMinimumHeight(40);
       QObject::connect(option, &QRadioButton::clicked, m, [m, self, controller, mode] {
@@ -323,7 +323,7 @@ void InstantSanitizeTile::buildContent() {
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(16);
     auto* icon = new QLabel(card);
-    icon->setPixmap(settingsIcon(SettingsIcon::desktop, c.accent, 24).pixmap(24, 24));
+    icon->setPixmap(appIcon(IconKind::desktop, c.accent, 24).pixmap(24, 24));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -341,7 +341,7 @@ void InstantSanitizeTile::buildContent() {
   row->setContentsMargins(16, 10, 16, 10);
   row->setSpacing(16);
   auto* icon = new QLabel(switchRow);
-  icon->setPixmap(settingsIcon(SettingsIcon::bolt, c.accent, 22).pixmap(22, 22));
+  icon->setPixmap(appIcon(IconKind::bolt, c.accent, 22).pixmap(22, 22));
   row->addWidget(icon, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -374,7 +374,7 @@ void InstantSanitizeTile::buildContent() {
   bannerLayout->setContentsMargins(14, 12, 14, 12);
   bannerLayout->setSpacing(12);
   auto* bannerIcon = new QLabel(banner);
-  bannerIcon->setPixmap(settingsIcon(SettingsIcon::commandKey, c.warning, 22).pixmap(22, 22));
+  bannerIcon->setPixmap(appIcon(IconKind::commandKey, c.warning, 22).pixmap(22, 22));
   auto* bannerTitle = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
   QFont bf = bannerTitle->font();
   bf.setBold(true);

@@ -84,7 +84,7 @@ class ThemeModeTile : public SettingsRow {
 
 // The theme's label and icon.
 [[nodiscard]] QString themeModeLabel(int mode);
-[[nodiscard]] SettingsIcon themeModeIcon(int mode);
+[[nodiscard]] IconKind themeModeIcon(int mode);
 
 class InstantSanitizeTile : public QWidget {
   Q_OBJECT

@@ -1,16 +1,14 @@
 #include "features/settings/settings_widgets.h"
 
 #include <QEnterEvent>
-#include <QLabel>
 #include <QPainter>
-#include <QTimer>
 
 #include "kit/theme/app_theme.h"
 #include "kit/theme/app_colors.h"
 
 namespace pellorin::settings {
 
-SettingsRow::SettingsRow(SettingsIcon icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent)
+SettingsRow::SettingsRow(IconKind icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent)
     : QAbstractButton(parent), icon_(icon), title_(std::move(title)), subtitle_(std::move(subtitle)), mark_(mark) {
   setAccessibleName(title_);
   setText(title_);
@@ -52,7 +50,7 @@ void SettingsRow::paintEvent(QPaintEvent*) {
   }
   const int iconSize = 22;
   const QRectF iconBox(16, (height() - iconSize) / 2.0, iconSize, iconSize);
-  paintSettingsIcon(p, icon_, iconBox, AppColors::withOpacity(c.accent, dim));
+  paintAppIcon(p, icon_, iconBox, AppColors::withOpacity(c.accent, dim));
 
   const int textLeft = 16 + iconSize + 16;
   const int markWidth = mark_ == TrailingMark::none ? 0 : 36;
@@ -77,15 +75,15 @@ void SettingsRow::paintEvent(QPaintEvent*) {
     p.drawText(QRect(textLeft, y, textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                sm.elidedText(subtitle_, Qt::ElideRight, textWidth));
   }
-  SettingsIcon markIcon = SettingsIcon::chevron;
+  IconKind markIcon = IconKind::chevron;
   switch (mark_) {
     case TrailingMark::none: return;
-    case TrailingMark::chevron: markIcon = SettingsIcon::chevron; break;
-    case TrailingMark::external: markIcon = SettingsIcon::external; break;
-    case TrailingMark::share: markIcon = SettingsIcon::share; break;
+    case TrailingMark::chevron: markIcon = IconKind::chevron; break;
+    case TrailingMark::external: markIcon = IconKind::external; break;
+    case TrailingMark::share: markIcon = IconKind::share; break;
   }
   const int markSize = mark_ == TrailingMark::chevron ? 20 : 17;
-  paintSettingsIcon(p, markIcon, QRectF(width() - 16 - markSize, (height() - markSize) / 2.0, markSize, markSize),
+  paintAppIcon(p, markIcon, QRectF(width() - 16 - markSize, (height() - markSize) / 2.0, markSize, markSize),
                     AppColors::withOpacity(c.muted, dim));
 }
 
@@ -110,23 +108,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   p.setBrush(isChecked() ? c.background : c.muted);
   p.drawEllipse(QRectF(x, track.top() + 4, d, d));
   drawFocusRing(p, *this, c);
-}
-
-void showSnackBar(QWidget* context, const QString& text) {
-  QWidget* window = context->window();
-  auto* bar = new QLabel(text, window);
-  bar->setObjectName(QStringLiteral("snackBar"));
-  bar->setTextFormat(Qt::PlainText);
-  const AppColors& c = appColors(window);
-  bar->setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; border-radius: 8px; padding: 12px 18px; }")
-                         .arg(c.text.name(), c.background.name()));
-  bar->setWordWrap(true);
-  bar->setMaximumWidth(std::min(560, window->width() - 32));
-  bar->adjustSize();
-  bar->move((window->width() - bar->width()) / 2, window->height() - bar->height() - 24);
-  bar->show();
-  bar->raise();
-  QTimer::singleShot(4000, bar, &QObject::deleteLater);
 }
 
 }  // namespace pellorin::settings

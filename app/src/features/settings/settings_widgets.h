@@ -1,5 +1,5 @@
 // Small widgets the settings pages share: the tappable row (icon, title,
-// subtitle, trailing mark), the on/off switch and the snack bar.
+// subtitle, trailing mark) and the on/off switch.
 //
 // GUI thread only.
 #pragma once
@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include "features/settings/settings_icons.h"
+#include "kit/views/app_icons.h"
 
 namespace pellorin::settings {
 
@@ -16,7 +16,7 @@ enum class TrailingMark { none, chevron, external, share };
 class SettingsRow : public QAbstractButton {
   Q_OBJECT
  public:
-  SettingsRow(SettingsIcon icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent = nullptr);
+  SettingsRow(IconKind icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent = nullptr);
   void setSubtitle(const QString& subtitle);
   void setBoldTitle(bool bold) { boldTitle_ = bold; update(); }
   [[nodiscard]] QString title() const { return title_; }
@@ -29,7 +29,7 @@ class SettingsRow : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
-  SettingsIcon icon_;
+  IconKind icon_;
   QString title_;
   QString subtitle_;
   TrailingMark mark_;
@@ -47,8 +47,5 @@ class ToggleSwitch : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
-
-// A short message at the bottom of the widget's window for a few seconds.
-void showSnackBar(QWidget* context, const QString& text);
 
 }  // namespace pellorin::settings

@@ -10,8 +10,6 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/link_services.cpp
 )
 target_sources(pellorin_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/settings_icons.h
-  ${CMAKE_CURRENT_LIST_DIR}/settings_icons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_widgets.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_widgets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_tiles.h

@@ -1,6 +1,5 @@
 #include "kit/views/themed_widgets.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QLayout>
 #include <QRegularExpression>
@@ -90,12 +89,12 @@ QPushButton* variantButton(const QString& text, const char* variant, const QStri
   return button;
 }
 
-QToolButton* iconButton(Glyph glyph, const QString& tooltip, const QString& objectName, QWidget* parent) {
+QToolButton* iconButton(IconKind glyph, const QString& tooltip, const QString& objectName, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setObjectName(objectName);
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
-  button->setIcon(glyphIcon(glyph, appColors(parent).text, 20));
+  button->setIcon(appIcon(glyph, appColors(parent).text, 20));
   button->setIconSize(QSize(20, 20));
   button->setCursor(Qt::PointingHandCursor);
   return button;
@@ -111,29 +110,11 @@ QFrame* card(const QString& objectName, int padding, QWidget* parent) {
   return frame;
 }
 
-QLabel* glyphLabel(Glyph glyph, const QColor& color, int size, QWidget* parent) {
+QLabel* glyphLabel(IconKind glyph, const QColor& color, int size, QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setPixmap(glyphPixmap(glyph, color, size));
+  label->setPixmap(appIconPixmap(glyph, color, size));
   label->setFixedSize(size, size);
   return label;
-}
-
-QWidget* privacyChip(Glyph glyph, const QString& text, QWidget* parent) {
-  auto* chip = new QFrame(parent);
-  chip->setObjectName(QStringLiteral("privacyChip"));
-  const AppColors& c = appColors(parent);
-  chip->setStyleSheet(QStringLiteral("QFrame#privacyChip { background: %1; border: 1px solid %2; border-radius: 13px; }")
-                          .arg(cssColor(AppColors::withOpacity(c.accent, 0.10)),
-                               cssColor(AppColors::withOpacity(c.accent, 0.20))));
-  auto* row = new QHBoxLayout(chip);
-  row->setContentsMargins(10, 5, 10, 5);
-  row->setSpacing(6);
-  row->addWidget(glyphLabel(glyph, c.accent, 14, chip));
-  auto* label = new QLabel(text, chip);
-  label->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: 600;").arg(cssColor(c.accent)));
-  row->addWidget(label);
-  chip->setAccessibleName(text);
-  return chip;
 }
 
 QWidget* wrapRow(const QList<QWidget*>& children, int spacing, QWidget* parent) {
@@ -268,54 +249,6 @@ CodePane::CodePane(QWidget* parent) : QPlainTextEdit(parent) {
   setFont(AppTheme::font(TextStyle::code, parent));
   setFrameShape(QFrame::NoFrame);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-}
-
-SnackBar::SnackBar(QWidget* parent) : QLabel(parent) {
-  setObjectName(QStringLiteral("snackBar"));
-  setTextFormat(Qt::PlainText);  // messages carry file and rule names
-  const AppColors& c = appColors(parent);
-  setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: %2; border-radius: 8px; padding: 12px 18px;"
-                               " font-weight: 600; }")
-                    .arg(cssColor(c.text), cssColor(c.background)));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  parent->installEventFilter(this);
-}
-
-void SnackBar::show(QWidget* host, const QString& message, int ms) {
-  QWidget* top = host->window();
-  auto* bar = top->findChild<SnackBar*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-  if (!bar) bar = new SnackBar(top);
-  bar->setText(message);
-  bar->adjustSize();
-  bar->place();
-  bar->raise();
-  bar->QLabel::show();
-  QAccessibleEvent announce(bar, QAccessible::Alert);
-  QAccessible::updateAccessibility(&announce);
-  auto* timer = bar->findChild<QTimer*>();
-  if (!timer) {
-    timer = new QTimer(bar);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, bar, &QWidget::hide);
-  }
-  timer->start(ms);
-}
-
-QString SnackBar::current(QWidget* host) {
-  auto* bar = host->window()->findChild<SnackBar*>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly);
-  return bar && bar->isVisible() ? bar->text() : QString();
-}
-
-bool SnackBar::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parent() && event->type() == QEvent::Resize) place();
-  return QLabel::eventFilter(watched, event);
-}
-
-void SnackBar::place() {
-  const QWidget* host = parentWidget();
-  const QSize s = sizeHint();
-  move((host->width() - s.width()) / 2, host->height() - s.height() - 24);
-  resize(s);
 }
 
 }  // namespace pellorin

@@ -1,6 +1,5 @@
-// Small building blocks the inspector's views share: themed labels, buttons
-// and cards (through the theme's style-sheet variants), the preview panes,
-// and a snack bar.
+// Small building blocks the screens share: themed labels, buttons and cards
+// (through the theme's style-sheet variants), and the preview panes.
 //
 // GUI thread only.
 #pragma once
@@ -13,7 +12,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
-#include "features/inspector/inspector_icons.h"
+#include "kit/views/app_icons.h"
 #include "kit/theme/app_colors.h"
 
 class QBoxLayout;
@@ -27,17 +26,15 @@ namespace pellorin {
 [[nodiscard]] QPushButton* variantButton(const QString& text, const char* variant, const QString& objectName,
                                          QWidget* parent = nullptr);
 // A flat icon button with a tooltip (also its accessible name).
-[[nodiscard]] QToolButton* iconButton(Glyph glyph, const QString& tooltip, const QString& objectName,
+[[nodiscard]] QToolButton* iconButton(IconKind glyph, const QString& tooltip, const QString& objectName,
                                       QWidget* parent = nullptr);
 // A card frame (surface, border, radius 12) with a vertical layout of the
 // given padding.
 [[nodiscard]] QFrame* card(const QString& objectName, int padding = 16, QWidget* parent = nullptr);
-// A small pill: an optional icon and a label, in the accent colour.
-[[nodiscard]] QWidget* privacyChip(Glyph glyph, const QString& label, QWidget* parent = nullptr);
 // A wrapping row: children flow left to right and break onto new lines.
 [[nodiscard]] QWidget* wrapRow(const QList<QWidget*>& children, int spacing = 8, QWidget* parent = nullptr);
 // A label showing a glyph.
-[[nodiscard]] QLabel* glyphLabel(Glyph glyph, const QColor& color, int size, QWidget* parent = nullptr);
+[[nodiscard]] QLabel* glyphLabel(IconKind glyph, const QColor& color, int size, QWidget* parent = nullptr);
 // Writes `color` as a CSS rgba() value.
 [[nodiscard]] QString cssColor(const QColor& color);
 
@@ -77,21 +74,6 @@ class CodePane final : public QPlainTextEdit {
   Q_OBJECT
  public:
   explicit CodePane(QWidget* parent = nullptr);
-};
-
-// A short message at the bottom of a view that goes away by itself.
-class SnackBar final : public QLabel {
-  Q_OBJECT
- public:
-  // Shows `message` over the bottom of `host`'s top-level page for `ms`.
-  static void show(QWidget* host, const QString& message, int ms = 4000);
-  // The message shown over `host`'s window now, if any (for tests).
-  [[nodiscard]] static QString current(QWidget* host);
-
- private:
-  explicit SnackBar(QWidget* parent);
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void place();
 };
 
 }  // namespace pellorin

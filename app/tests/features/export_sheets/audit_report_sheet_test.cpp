@@ -7,6 +7,7 @@
 
 #include "kit/views/themed_widgets.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 #include "sheet_test_support.h"
 
 namespace pellorin {

@@ -11,6 +11,7 @@
 #include "kit/views/themed_widgets.h"
 #include "sheet_test_support.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/snack_bar.h"
 
 namespace pellorin {
 namespace {

@@ -22,6 +22,7 @@
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "kit/views/themed_widgets.h"
+#include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_excerpt.h"
 #include "features/inspector/token_metrics.h"

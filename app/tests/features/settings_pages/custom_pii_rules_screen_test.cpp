@@ -13,6 +13,7 @@
 #include "core/settings/custom_rule_pattern.h"
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "features/inspector/options_cards.h"
+#include "kit/views/toggle_switch.h"
 #include "kit/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 

@@ -10,7 +10,7 @@
 #include "core/settings/pattern_library_controller.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/sanitize_profile_controller.h"
-#include "features/inspector/options_cards.h"
+#include "kit/views/toggle_switch.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

@@ -86,7 +86,7 @@ TEST_F(UserTextTest, LabelsShowUserAndDocumentTextAsTyped) {
        }},
       {"snack bar naming a rule",
        [&] {
-         showSnackBar(&window, QStringLiteral("Rule \"%1\" deleted").arg(kHostile));
+         SnackBar::show(&window, QStringLiteral("Rule \"%1\" deleted").arg(kHostile));
          return window.findChild<QLabel*>(QStringLiteral("snackBar"));
        }},
   };
