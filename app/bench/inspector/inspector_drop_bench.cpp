@@ -21,6 +21,7 @@
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
+#include "shell/default_inspector_host.h"
 #include "features/inspector/success_body.h"
 
 namespace {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "engine library not found\n");
     return 1;
   }
-  InspectorScreen screen(scope);
+  InspectorScreen screen(scope, std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider)));
   screen.resize(1280, 840);
   screen.show();
   InspectorNotifier& inspector = screen.notifier();

@@ -3,6 +3,7 @@
 #include "features/allowlist/allowlist_screen.h"
 #include "features/batch/batch_screen.h"
 #include "features/custom_rules/custom_pii_rules_screen.h"
+#include "features/inspector/inspector_providers.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/pattern_library/pattern_library_screen.h"
 #include "features/settings/feedback_dialog.h"
@@ -15,7 +16,12 @@ QList<UIRoute> AppRouter::buildConfig() {
   // The route table: one line per screen that is opened by name.
   return {
       // "Batch Sanitize": empties the batch; a combined document goes to the inspector.
-      {routes::kBatch, [](ProviderScope& s) { return buildBatchRoute(s); }},
+      {routes::kBatch,
+       [](ProviderScope& s) {
+         return buildBatchRoute(s, [&s](const SourceDocument& document) {
+           s.read(inspectorProvider).processDocumentFromSource(document);
+         });
+       }},
       {routes::kSettings, [](ProviderScope& s) { return new SettingsScreen(s); }},
       {routes::kCustomPiiRules, [](ProviderScope& s) { return new CustomPiiRulesScreen(s); }},
       {routes::kPatternLibrary,

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "features/batch/batch_screen.h"
-#include "features/inspector/inspector_host.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/onboarding/onboarding_status.h"
@@ -24,6 +23,7 @@
 #include "kit/views/app_icon_view.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/app_icons.h"
+#include "shell/default_inspector_host.h"
 
 namespace pellorin {
 namespace {

@@ -5,18 +5,22 @@
 
 #include <exception>
 
+#include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "features/instant_sanitize/instant_sanitize_arming.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/onboarding/onboarding_status.h"
 #include "shell/boot_placeholder.h"
 #include "shell/crash_zone.h"
+#include "shell/default_inspector_host.h"
 
 namespace pellorin {
 
 HomeGate::Builders HomeGate::defaultBuilders() {
   Builders b;
-  b.mainScreen = [](ProviderScope& scope, QWidget* parent) -> QWidget* { return new InspectorScreen(scope, parent); };
+  b.mainScreen = [](ProviderScope& scope, QWidget* parent) -> QWidget* {
+    return new InspectorScreen(scope, std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider)), parent);
+  };
   b.onboarding = [](ProviderScope& scope, QWidget* parent) -> QWidget* {
     return new OnboardingScreen(scope, /*popOnFinish=*/false, parent);
   };

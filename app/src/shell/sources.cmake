@@ -26,6 +26,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pellorin_app.h
   ${CMAKE_CURRENT_LIST_DIR}/pellorin_app.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/default_inspector_host.h
+  ${CMAKE_CURRENT_LIST_DIR}/default_inspector_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/home_gate.h
   ${CMAKE_CURRENT_LIST_DIR}/home_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boot_placeholder.h

@@ -11,7 +11,6 @@
 
 #include "core/providers/provider_scope.h"
 #include "features/batch/batch_notifier.h"
-#include "features/inspector/inspector_providers.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/views/spinner.h"
 #include "kit/navigator.h"
@@ -340,11 +339,9 @@ void BatchScreen::close(const std::optional<SourceDocument>& document) {
   if (document && onDocument) onDocument(*document);
 }
 
-QWidget* buildBatchRoute(ProviderScope& scope) {
+QWidget* buildBatchRoute(ProviderScope& scope, BatchScreen::OnDocument onDocument) {
   scope.read(batchProvider).reset();
-  return new BatchScreen(scope, [&scope](const SourceDocument& document) {
-    scope.read(inspectorProvider).processDocumentFromSource(document);
-  });
+  return new BatchScreen(scope, std::move(onDocument));
 }
 
 void openBatchScreen(QWidget* from) {

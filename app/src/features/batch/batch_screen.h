@@ -63,11 +63,11 @@ class BatchScreen final : public QWidget {
   QWidget* overview_ = nullptr;
 };
 
-// "Batch Sanitize" from a view: resets the batch and pushes the page. A
-// returned document goes to the inspector's processDocumentFromSource.
+// "Batch Sanitize" from a view: resets the batch and pushes the page.
 void openBatchScreen(QWidget* from);
 
-// The route builder for "/batch".
-[[nodiscard]] QWidget* buildBatchRoute(ProviderScope& scope);
+// The route builder for "/batch": empties the batch; a combined document
+// goes to `onDocument` (the shell hands it to the inspector).
+[[nodiscard]] QWidget* buildBatchRoute(ProviderScope& scope, BatchScreen::OnDocument onDocument);
 
 }  // namespace pellorin

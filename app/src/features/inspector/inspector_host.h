@@ -1,18 +1,13 @@
 // InspectorHost: what the inspector screen asks of the rest of the
 // application: the desktop menu actions (open a file or a batch, copy,
 // save, share and export the result, open an assistant), the clipboard and
-// navigation.
+// navigation. The shell gives the screen its implementation
+// (shell/default_inspector_host.h), which reaches the other screens.
 //
 // Every result action receives the success state on screen, so a report or
 // an export always describes the result the user is looking at (its
-// document and the configuration it was made with).
-//
-// DefaultInspectorHost does these through the application's services:
-// document intake (the open dialog; the notifier reads the file as part of
-// its run), document export (atomic saves, shares), the deep links and
-// the clipboard, plus the window's navigator. Every outcome is shown: a
-// failed save, share or launch says so and why. GUI thread only; `from` is
-// the view that asks, for navigation and messages.
+// document and the configuration it was made with). GUI thread only;
+// `from` is the view that asks, for navigation and messages.
 #pragma once
 
 #include <QString>
@@ -23,8 +18,6 @@
 class QWidget;
 
 namespace pellorin {
-
-class InspectorNotifier;
 
 class InspectorHost {
  public:
@@ -42,30 +35,5 @@ class InspectorHost {
   virtual void openRoute(QWidget* from, const QString& path) = 0;
   virtual void copyText(const QString& text) = 0;
 };
-
-class DefaultInspectorHost final : public InspectorHost {
- public:
-  explicit DefaultInspectorHost(InspectorNotifier& inspector) : inspector_(inspector) {}
-
-  void openFile(QWidget* from) override;
-  void openBatch(QWidget* from) override;
-  void copyResult(QWidget* from, const InspectorSuccess& success) override;
-  void saveResultMarkdown(QWidget* from, const InspectorSuccess& success) override;
-  void shareResultMarkdown(QWidget* from, const InspectorSuccess& success) override;
-  void exportNotebooklm(QWidget* from, const InspectorSuccess& success) override;
-  void openAuditReport(QWidget* from, const InspectorSuccess& success) override;
-  void openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) override;
-  void openRoute(QWidget* from, const QString& path) override;
-  void copyText(const QString& text) override;
-
- private:
-  InspectorNotifier& inspector_;
-};
-
-// The name a saved or shared result suggests: the document's stem and
-// "-sanitized.md" ("report.pdf" gives "report-sanitized.md", never the
-// name of a Markdown original beside it); "sanitized_document.md" without
-// a document.
-[[nodiscard]] QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document);
 
 }  // namespace pellorin

@@ -44,15 +44,12 @@ QString loadingStep(InspectorNotifier::Phase phase) {
 
 }  // namespace
 
-InspectorScreen::InspectorScreen(ProviderScope& scope, QWidget* parent)
-    : InspectorScreen(scope, nullptr, parent) {}
-
 InspectorScreen::InspectorScreen(ProviderScope& scope, std::shared_ptr<InspectorHost> host, QWidget* parent)
     : QWidget(parent),
       scope_(scope),
       inspector_(scope.read(inspectorProvider)),
       config_(scope.read(sanitizeConfigProvider)),
-      host_(host ? std::move(host) : std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider))) {
+      host_(std::move(host)) {
   setObjectName(QStringLiteral("inspectorScreen"));
   setAcceptDrops(true);
   // The saved profile applies from the first screen on, before any run.

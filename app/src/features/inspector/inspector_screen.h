@@ -5,8 +5,7 @@
 // configuration, the profile controller and the host's actions.
 //
 // Usage:
-//   auto* screen = new InspectorScreen(scope, parent);            // the app's host
-//   auto* screen = new InspectorScreen(scope, host, parent);      // tests
+//   auto* screen = new InspectorScreen(scope, host, parent);  // the shell gives the host
 //
 // The screen keeps no document data of its own: it follows the state of
 // inspectorProvider and the configuration of sanitizeConfigProvider.
@@ -41,7 +40,6 @@ struct SanitizeConfig;
 class InspectorScreen final : public QWidget {
   Q_OBJECT
  public:
-  InspectorScreen(ProviderScope& scope, QWidget* parent = nullptr);
   InspectorScreen(ProviderScope& scope, std::shared_ptr<InspectorHost> host, QWidget* parent = nullptr);
   ~InspectorScreen() override;
 

@@ -24,7 +24,7 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/success_body.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findings_sheets.h
   ${CMAKE_CURRENT_LIST_DIR}/findings_sheets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/inspector_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/inspector_host.h
   ${CMAKE_CURRENT_LIST_DIR}/state_bodies.h
   ${CMAKE_CURRENT_LIST_DIR}/state_bodies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_screen.h

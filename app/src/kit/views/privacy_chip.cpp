@@ -36,7 +36,11 @@ void PrivacyChip::restyle() {
   const AppColors& c = appColors(this);
   iconLabel_->setPixmap(appIcon(icon_, c.accent, 14).pixmap(14, 14));
   text_->setFont(AppTheme::font(TextStyle::caption, this));
-  text_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(c.accent.name()));
+  // The window's style sheet sets every widget's font size; only a style
+  // sheet of the label's own keeps the chip's smaller text.
+  text_->setStyleSheet(QStringLiteral("color: %1; background: transparent; font-size: %2px; font-weight: 600;")
+                           .arg(c.accent.name())
+                           .arg(AppTheme::pixelSize(TextStyle::caption, AppTheme::textScaleOf(this))));
 }
 
 void PrivacyChip::paintEvent(QPaintEvent*) {

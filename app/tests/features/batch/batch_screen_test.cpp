@@ -142,7 +142,7 @@ TEST(BatchRouteTest, TheRouteEmptiesTheBatch) {
   ProviderScope scope;
   scope.read(batchServicesProvider).services = std::make_shared<FakeBatchServices>();
   ASSERT_TRUE(waitFor(scope.read(batchProvider).addFiles(texts(3))));
-  std::unique_ptr<QWidget> page(buildBatchRoute(scope));
+  std::unique_ptr<QWidget> page(buildBatchRoute(scope, {}));
   EXPECT_FALSE(scope.read(batchProvider).value().hasFiles());
 }
 

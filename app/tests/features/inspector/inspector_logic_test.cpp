@@ -2,7 +2,7 @@
 
 #include "core/providers/state.h"
 #include "features/inspector/findings_review.h"
-#include "features/inspector/inspector_host.h"
+#include "shell/default_inspector_host.h"
 #include "features/inspector/inspector_notifier.h"
 #include "features/inspector/sanitize_profile_controller.h"
 #include "features/inspector/token_metrics.h"

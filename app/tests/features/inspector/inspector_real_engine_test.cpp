@@ -17,6 +17,7 @@
 #include "ocr_vision_channel.h"
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
+#include "shell/default_inspector_host.h"
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
@@ -40,7 +41,8 @@ class InspectorRealEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (scope.read(inspectorEngineProvider).engine->isStub()) GTEST_SKIP() << "engine library not found";
-    screen = std::make_unique<InspectorScreen>(scope);
+    screen = std::make_unique<InspectorScreen>(
+        scope, std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider)));
     screen->resize(1280, 840);
     screen->show();
   }

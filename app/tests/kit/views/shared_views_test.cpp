@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/theme/app_theme.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icons.h"
 #include "kit/views/code_view.h"
 #include "kit/views/desktop_drop_target.h"
 #include "kit/views/primary_copy_button.h"
 #include "kit/views/privacy_chip.h"
+#include "kit/views/snack_bar.h"
 #include "kit/views/token_reduction_bar.h"
 #include "support/qt_printers.h"
 
@@ -137,6 +140,66 @@ TEST(PrivacyChip, IsReadAsOneElementByItsLabel) {
   EXPECT_EQ(chip.accessibleName(), "100% On-Device");
   CodeView code(QStringLiteral("line 1\nline 2"));
   EXPECT_EQ(code.text(), "line 1\nline 2");
+}
+
+TEST(PrivacyChip, KeepsItsSmallTextUnderTheWindowsStyleSheet) {
+  // The window's style sheet gives every widget 14 px text; the chip's
+  // label stays at the caption size.
+  QWidget window;
+  window.setStyleSheet(AppTheme::styleSheet(Brightness::light, 1.0));
+  auto* chip = new PrivacyChip(IconKind::lock, QStringLiteral("100% On-Device"), &window);
+  window.show();
+  QLabel* label = nullptr;
+  for (QLabel* l : chip->findChildren<QLabel*>()) {
+    if (l->text() == chip->label()) label = l;
+  }
+  ASSERT_NE(label, nullptr);
+  label->ensurePolished();
+  EXPECT_EQ(label->font().pixelSize(), AppTheme::pixelSize(TextStyle::caption, 1.0));
+}
+
+TEST(SnackBar, StaysInsideTheWindowAndOneReplacesTheOther) {
+  struct Row {
+    const char* what;
+    int windowWidth;
+    QString message;
+    bool wraps;
+  };
+  const Row rows[] = {
+      {"short message, one line", 800, QStringLiteral("Saved"), false},
+      {"long message in a narrow window", 360, QString(QStringLiteral("Could not save the file. ")).repeated(6), true},
+      {"long message in a wide window", 1600, QString(QStringLiteral("Could not save the file. ")).repeated(6), true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    QWidget window;
+    window.resize(r.windowWidth, 600);
+    window.show();
+    SnackBar::show(&window, QStringLiteral("an older message"));
+    SnackBar::show(&window, r.message);
+    const QList<QLabel*> bars = window.findChildren<QLabel*>(QStringLiteral("snackBar"));
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(SnackBar::current(&window), r.message);
+    const QRect g = bars.first()->geometry();
+    EXPECT_GE(g.left(), 0);
+    EXPECT_LE(g.right(), window.width() - 1);
+    EXPECT_LE(g.width(), 560);
+    EXPECT_EQ(bars.first()->wordWrap(), r.wraps);
+    EXPECT_GE(g.height(), bars.first()->heightForWidth(g.width()));
+  }
+}
+
+TEST(AppIcons, EveryKindDrawsSomething) {
+  // A kind the painter forgets comes out blank.
+  for (int k = 0; k <= static_cast<int>(IconKind::network); ++k) {
+    SCOPED_TRACE(k);
+    const QImage image = appIconPixmap(static_cast<IconKind>(k), Qt::black, 24, 1.0).toImage();
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 10);
+  }
 }
 
 }  // namespace

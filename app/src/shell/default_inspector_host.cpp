@@ -1,4 +1,4 @@
-#include "features/inspector/inspector_host.h"
+#include "shell/default_inspector_host.h"
 
 #include <QPointer>
 
@@ -10,7 +10,6 @@
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "features/inspector/inspector_notifier.h"
-#include "kit/views/themed_widgets.h"
 #include "shared/models/notebooklm_splitter.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"
