@@ -13,31 +13,21 @@ using P = QPolygonF;
 
 void line(QPainter& p, double x1, double y1, double x2, double y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
 
-QPainterPath shieldPath() {
+// The shield outline; the finer kinds' shield is a little fuller at its
+// foot (`flank`, `shoulder`, `foot`: the control points of its lower curves).
+QPainterPath shieldPath(double flank = 15.8, double shoulder = 16.3, double foot = 19.6) {
   QPainterPath p;
   p.moveTo(12, 2.5);
   p.lineTo(19.5, 5.5);
   p.lineTo(19.5, 11);
-  p.cubicTo(19.5, 15.8, 16.3, 19.6, 12, 21.5);
-  p.cubicTo(7.7, 19.6, 4.5, 15.8, 4.5, 11);
+  p.cubicTo(19.5, flank, shoulder, foot, 12, 21.5);
+  p.cubicTo(24 - shoulder, foot, 4.5, flank, 4.5, 11);
   p.lineTo(4.5, 5.5);
   p.closeSubpath();
   return p;
 }
 
-// The finer kinds' shield and page outlines.
-void fineShield(QPainter& p) {
-  QPainterPath path;
-  path.moveTo(12, 2.5);
-  path.lineTo(19.5, 5.5);
-  path.lineTo(19.5, 11);
-  path.cubicTo(19.5, 16, 16, 19.5, 12, 21.5);
-  path.cubicTo(8, 19.5, 4.5, 16, 4.5, 11);
-  path.lineTo(4.5, 5.5);
-  path.closeSubpath();
-  p.drawPath(path);
-}
-
+// The finer kinds' page outline, its corner folded.
 void finePage(QPainter& p) {
   QPainterPath path;
   path.moveTo(6, 3);
@@ -287,7 +277,7 @@ void paintAppIcon(QPainter& p, IconKind kind, const QRectF& box, const QColor& c
       p.drawPolyline(QPolygonF({{4, 15}, {4, 20}, {20, 20}, {20, 15}}));
       break;
     case IconKind::shieldCheckFine:
-      fineShield(p);
+      p.drawPath(shieldPath(16, 16, 19.5));
       p.drawPolyline(QPolygonF({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}));
       break;
     case IconKind::lockFine:
