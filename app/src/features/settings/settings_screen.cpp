@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 
 #include "shell/theme/app_theme.h"
@@ -83,18 +84,25 @@ QFrame* outlinedPanel(QWidget* parent, const char* name) {
   return frame;
 }
 
+}  // namespace
+
+namespace settings {
+
 // One entry of the two-pane category list.
 class CategoryButton : public QPushButton {
  public:
-  CategoryButton(const CategoryInfo& info, bool selected, QWidget* parent)
-      : QPushButton(QString(info.label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent) {
-    const AppColors& c = appColors(parent);
+  CategoryButton(const QString& label, SettingsIcon icon, QWidget* parent)
+      : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), icon_(icon) {
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);
-    setChecked(selected);
-    setIcon(settings::settingsIcon(info.icon, selected ? c.accent : c.muted, 20));
     setIconSize({20, 20});
     setMinimumHeight(42);
+  }
+
+  void setSelected(bool selected) {
+    const AppColors& c = appColors(parentWidget());
+    setChecked(selected);
+    setIcon(settingsIcon(icon_, selected ? c.accent : c.muted, 20));
     setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border: none; border-radius: 10px;"
                                  " background: transparent; color: %1; font-weight: %2; }"
                                  "QPushButton:hover { background: %3; }"
@@ -103,9 +111,12 @@ class CategoryButton : public QPushButton {
                            AppColors::withOpacity(c.accent, 0.06).name(QColor::HexArgb),
                            AppColors::withOpacity(c.accent, 0.14).name(QColor::HexArgb), c.accent.name()));
   }
+
+ private:
+  SettingsIcon icon_;
 };
 
-}  // namespace
+}  // namespace settings
 
 SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBackendFactory hotkeyBackend)
     : QWidget(parent), scope_(scope), hotkeyBackend_(std::move(hotkeyBackend)) {
@@ -144,11 +155,10 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
 
   connect(&scope_.read(crashLogServiceProvider), &CrashLogService::changed, this, &SettingsScreen::refreshCrashRows);
   connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, [this] {
-    if (budgetTile_ != nullptr) budgetTile_->setBudget(scope_.read(sanitizeConfigProvider).value().chunkBudget);
+    for (settings::ChunkBudgetTile* tile : budgetTiles_) tile->setBudget(scope_.read(sanitizeConfigProvider).value().chunkBudget);
   });
   twoPane_ = width() >= kTwoPaneMinWidth;
-  rebuild();
-  built_ = true;
+  sync();
 }
 
 void SettingsScreen::changeEvent(QEvent* event) {
@@ -168,7 +178,8 @@ void SettingsScreen::followBrightness() {
   if (dark == builtDark_) return;
   builtDark_ = dark;
   back_->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
-  QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+  // Not from inside the style change that is still being delivered.
+  QMetaObject::invokeMethod(this, [this] { rebuildForTheme(); }, Qt::QueuedConnection);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {
@@ -176,32 +187,62 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
   const bool wide = event->size().width() >= kTwoPaneMinWidth;
   if (wide != twoPane_) {
     twoPane_ = wide;
-    rebuild();
+    sync();
   }
 }
 
 void SettingsScreen::selectCategory(Category category) {
   category_ = category;
-  rebuild();
+  sync();
 }
 
-void SettingsScreen::rebuild() {
-  budgetTile_ = nullptr;
-  shareRow_ = nullptr;
-  clearRow_ = nullptr;
-  if (body_ != nullptr) {
-    body_->hide();
-    body_->deleteLater();
+void SettingsScreen::sync() {
+  QWidget*& body = twoPane_ ? twoPaneBody_ : oneColumn_;
+  if (body == nullptr) {
+    body = twoPane_ ? buildTwoPane() : buildOneColumn();
+    root_->addWidget(body, 1);
   }
-  body_ = twoPane_ ? buildTwoPane() : buildOneColumn();
-  root_->addWidget(body_, 1);
+  if (oneColumn_ != nullptr) oneColumn_->setVisible(!twoPane_);
+  if (twoPaneBody_ != nullptr) twoPaneBody_->setVisible(twoPane_);
+  if (twoPane_) {
+    for (int i = 0; i < categoryButtons_.size(); ++i) {
+      categoryButtons_[i]->setSelected(categoryTable()[i].category == category_);
+    }
+    pages_->setCurrentWidget(categoryPage(category_));
+  }
   refreshCrashRows();
 }
 
+void SettingsScreen::rebuildForTheme() {
+  for (QWidget* body : {oneColumn_, twoPaneBody_}) {
+    if (body == nullptr) continue;
+    body->hide();
+    body->deleteLater();
+  }
+  oneColumn_ = nullptr;
+  twoPaneBody_ = nullptr;
+  pages_ = nullptr;
+  categoryButtons_.clear();
+  categoryPages_.fill(nullptr);
+  budgetTiles_.clear();
+  shareRows_.clear();
+  clearRows_.clear();
+  sync();
+}
+
+QWidget* SettingsScreen::shownContent() const { return twoPane_ ? pages_->currentWidget() : oneColumn_; }
+
 SettingsRow* SettingsScreen::row(const QString& title) const {
-  if (body_ == nullptr) return nullptr;
-  for (SettingsRow* r : body_->findChildren<SettingsRow*>()) {
+  for (SettingsRow* r : shownContent()->findChildren<SettingsRow*>()) {
     if (r->title() == title) return r;
+  }
+  return nullptr;
+}
+
+settings::ChunkBudgetTile* SettingsScreen::chunkBudgetTile() const {
+  const QWidget* shown = shownContent();
+  for (settings::ChunkBudgetTile* tile : budgetTiles_) {
+    if (shown->isAncestorOf(tile)) return tile;
   }
   return nullptr;
 }
@@ -244,14 +285,12 @@ QWidget* SettingsScreen::buildTwoPane() {
   leftColumn->addWidget(divider(left));
   leftColumn->addSpacing(6);
   for (const CategoryInfo& info : categoryTable()) {
-    auto* button = new CategoryButton(info, info.category == category_, left);
+    auto* button = new settings::CategoryButton(info.label, info.icon, left);
     button->setObjectName(QStringLiteral("category_") + info.label);
     const Category category = info.category;
-    connect(button, &QPushButton::clicked, this, [this, category] {
-      // The rebuild deletes the button; leave its handler first.
-      QMetaObject::invokeMethod(this, [this, category] { selectCategory(category); }, Qt::QueuedConnection);
-    });
+    connect(button, &QPushButton::clicked, this, [this, category] { selectCategory(category); });
     leftColumn->addWidget(button);
+    categoryButtons_.append(button);
   }
   leftColumn->addStretch(1);
   panes->addWidget(left);
@@ -259,13 +298,24 @@ QWidget* SettingsScreen::buildTwoPane() {
   auto* right = outlinedPanel(content, "settingsContent");
   auto* rightColumn = new QVBoxLayout(right);
   rightColumn->setContentsMargins(1, 1, 1, 1);
-  auto* scroll = new QScrollArea(right);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(buildCategoryContent(category_, scroll));
-  rightColumn->addWidget(scroll);
+  // One scrolling page per category, so each keeps its own scroll position.
+  pages_ = new QStackedWidget(right);
+  rightColumn->addWidget(pages_);
   panes->addWidget(right, 1);
   return body;
+}
+
+QWidget* SettingsScreen::categoryPage(Category category) {
+  QWidget*& page = categoryPages_.at(static_cast<std::size_t>(category));
+  if (page == nullptr) {
+    auto* scroll = new QScrollArea(pages_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildCategoryContent(category, scroll));
+    pages_->addWidget(scroll);
+    page = scroll;
+  }
+  return page;
 }
 
 QWidget* SettingsScreen::buildCategoryContent(Category category, QWidget* parent) {
@@ -307,14 +357,15 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
   const auto& destinations = linkDestinations();
   switch (category) {
     case Category::engine: {
-      budgetTile_ = new settings::ChunkBudgetTile(scope_.read(sanitizeConfigProvider).value().chunkBudget,
+      auto* budgetTile = new settings::ChunkBudgetTile(scope_.read(sanitizeConfigProvider).value().chunkBudget,
                                                   [this](int budget) {
                                                     scope_.read(sanitizeConfigProvider).update([budget](const SanitizeConfig& c) {
                                                       return c.copyWith({.chunkBudget = budget});
                                                     });
                                                   },
                                                   parent);
-      column->addWidget(budgetTile_);
+      budgetTiles_.append(budgetTile);
+      column->addWidget(budgetTile);
       column->addWidget(new settings::OcrLanguagesTile(scope_.read(ocrLanguagesProvider), parent));
       addRow(column, parent, SettingsIcon::cloudOff, QStringLiteral("Zero-Cloud Guarantee"),
              QStringLiteral("No network calls, no disk buffers, 100% RAM"), TrailingMark::none, {});
@@ -349,9 +400,9 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       break;
     }
     case Category::diagnostics:
-      shareRow_ = addRow(column, parent, SettingsIcon::report, QStringLiteral("Share Crash Log"), QString(),
+      shareRows_ << addRow(column, parent, SettingsIcon::report, QStringLiteral("Share Crash Log"), QString(),
                          TrailingMark::share, [this] { shareCrashLog(); });
-      clearRow_ = addRow(column, parent, SettingsIcon::trash, QStringLiteral("Clear Crash Log"),
+      clearRows_ << addRow(column, parent, SettingsIcon::trash, QStringLiteral("Clear Crash Log"),
                          QStringLiteral("Remove all recorded crash entries"), TrailingMark::chevron,
                          [this] { clearCrashLog(); });
       break;
@@ -493,12 +544,12 @@ QWidget* SettingsScreen::buildOneColumn() {
 }
 
 void SettingsScreen::refreshCrashRows() {
-  if (shareRow_ == nullptr || clearRow_ == nullptr) return;
-  auto& log = scope_.read(crashLogServiceProvider);
-  const auto count = log.entries().size();
-  shareRow_->setSubtitle(settings::crashLogSubtitle(count));
-  shareRow_->setEnabled(count > 0);
-  clearRow_->setEnabled(count > 0);
+  const auto count = scope_.read(crashLogServiceProvider).entries().size();
+  for (SettingsRow* share : shareRows_) {
+    share->setSubtitle(settings::crashLogSubtitle(count));
+    share->setEnabled(count > 0);
+  }
+  for (SettingsRow* clear : clearRows_) clear->setEnabled(count > 0);
 }
 
 void SettingsScreen::shareCrashLog() {

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QToolButton>
 
 #include "shell/theme/app_theme.h"
@@ -283,6 +285,21 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
   setObjectName(QStringLiteral("instantSanitizeTile"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  layout->addWidget(content);
+  unavailableCard_ = buildUnavailableCard(content);
+  column->addWidget(unavailableCard_);
+  switchRow_ = buildSwitchRow(content);
+  column->addWidget(switchRow_);
+  banner_ = static_cast<QFrame*>(buildBanner(content));
+  column->addWidget(banner_);
+  start();
+}
+
+void InstantSanitizeTile::start() {
   if (!backend_) {
     present(true, std::nullopt, false);
     return;
@@ -292,51 +309,35 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
     if (!self) return;
     self->present(true, caps, self->backend_->storedSwitch());
   });
-  present(false, std::nullopt, false);
+  // Until the host answers: nothing on the first start, what it said last
+  // time on a later one.
+  if (state_.kind == HotkeyTileKind::pending) present(false, std::nullopt, false);
 }
 
-void InstantSanitizeTile::present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch) {
-  caps_ = std::move(caps);
-  state_ = hotkeyTileState(loaded, caps_, storedSwitch);
-  buildContent();
-  Q_EMIT stateShown();
-}
-
-void InstantSanitizeTile::buildContent() {
-  if (content_ != nullptr) content_->deleteLater();
-  content_ = nullptr;
-  switch_ = nullptr;
-  accessibilityButton_ = nullptr;
-  if (state_.kind == HotkeyTileKind::pending) return;
+QWidget* InstantSanitizeTile::buildUnavailableCard(QWidget* parent) {
   const AppColors& c = appColors(this);
-  content_ = new QWidget(this);
-  auto* column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  layout()->addWidget(content_);
+  auto* card = new QFrame(parent);
+  card->setProperty("card", true);
+  card->setObjectName(QStringLiteral("hotkeyUnavailableCard"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 14, 16, 14);
+  row->setSpacing(16);
+  auto* icon = new QLabel(card);
+  icon->setPixmap(settingsIcon(SettingsIcon::desktop, c.accent, 24).pixmap(24, 24));
+  row->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
+  texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
+                                              "session; this session does not offer it."),
+                               "muted", card));
+  row->addLayout(texts, 1);
+  return card;
+}
 
-  if (state_.kind == HotkeyTileKind::unavailable) {
-    auto* card = new QFrame(content_);
-    card->setProperty("card", true);
-    card->setObjectName(QStringLiteral("hotkeyUnavailableCard"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(16);
-    auto* icon = new QLabel(card);
-    icon->setPixmap(settingsIcon(SettingsIcon::desktop, c.accent, 24).pixmap(24, 24));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
-                                                "session; this session does not offer it."),
-                                 "muted", card));
-    row->addLayout(texts, 1);
-    column->addWidget(card);
-    return;
-  }
-
-  auto* switchRow = new QWidget(content_);
+QWidget* InstantSanitizeTile::buildSwitchRow(QWidget* parent) {
+  const AppColors& c = appColors(this);
+  auto* switchRow = new QWidget(parent);
   auto* row = new QHBoxLayout(switchRow);
   row->setContentsMargins(16, 10, 16, 10);
   row->setSpacing(16);
@@ -351,58 +352,90 @@ void InstantSanitizeTile::buildContent() {
   f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   texts->addWidget(title);
-  auto* subtitle = styledLabel(state_.subtitle, "muted", switchRow);
-  subtitle->setObjectName(QStringLiteral("hotkeySubtitle"));
-  texts->addWidget(subtitle);
+  subtitle_ = styledLabel(QString(), "muted", switchRow);
+  subtitle_->setObjectName(QStringLiteral("hotkeySubtitle"));
+  texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
   switch_ = new ToggleSwitch(switchRow);
   switch_->setAccessibleName(QStringLiteral("Instant Sanitize hotkey"));
-  switch_->setChecked(state_.switchOn);
-  switch_->setEnabled(state_.switchEnabled);
   connect(switch_, &ToggleSwitch::clicked, this, [this](bool on) { changeSwitch(on); });
   row->addWidget(switch_, 0, Qt::AlignVCenter);
-  column->addWidget(switchRow);
+  return switchRow;
+}
 
-  if (!state_.showAccessibilityBanner) return;
-  auto* banner = new QFrame(content_);
+QWidget* InstantSanitizeTile::buildBanner(QWidget* parent) {
+  const AppColors& c = appColors(this);
+  auto* banner = new QFrame(parent);
   banner->setObjectName(QStringLiteral("accessibilityBanner"));
   banner->setStyleSheet(QStringLiteral("QFrame#accessibilityBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
                             .arg(AppColors::withOpacity(c.warning, 0.10).name(QColor::HexArgb),
                                  AppColors::withOpacity(c.warning, 0.55).name(QColor::HexArgb)));
-  const bool wide = bannerWide_;
-  auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner);
-  bannerLayout->setContentsMargins(14, 12, 14, 12);
-  bannerLayout->setSpacing(12);
-  auto* bannerIcon = new QLabel(banner);
-  bannerIcon->setPixmap(settingsIcon(SettingsIcon::commandKey, c.warning, 22).pixmap(22, 22));
-  auto* bannerTitle = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
-  QFont bf = bannerTitle->font();
+  bannerIcon_ = new QLabel(banner);
+  bannerIcon_->setPixmap(settingsIcon(SettingsIcon::commandKey, c.warning, 22).pixmap(22, 22));
+  bannerTitle_ = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
+  QFont bf = bannerTitle_->font();
   bf.setBold(true);
-  bannerTitle->setFont(bf);
+  bannerTitle_->setFont(bf);
   // On X11 no permission is asked: keystrokes can be sent when the display server offers XTest, so the text names
   // that, and the button checks again (a nested or remote display may gain it after a restart of the server).
-  auto* bannerText =
+  bannerText_ =
       styledLabel(QStringLiteral("Paste-back needs the display's XTest extension to press Ctrl+V in other apps"), "muted", banner);
   auto* button = new QPushButton(QStringLiteral("Check Again"), banner);
   button->setProperty("variant", QStringLiteral("outlined"));
   accessibilityButton_ = button;
   connect(button, &QPushButton::clicked, this, &InstantSanitizeTile::requestAccessibility);
+  banner_ = banner;
+  arrangeBanner(bannerWide_);
+  return banner;
+}
+
+// The same widgets in new layouts: deleting a layout leaves its widgets to
+// their parent.
+void InstantSanitizeTile::arrangeBanner(bool wide) {
+  delete banner_->layout();
+  auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner_);
+  bannerLayout->setContentsMargins(14, 12, 14, 12);
+  bannerLayout->setSpacing(12);
   if (wide) {
-    bannerLayout->addWidget(bannerIcon, 0, Qt::AlignVCenter);
+    bannerLayout->addWidget(bannerIcon_, 0, Qt::AlignVCenter);
     auto* t = new QVBoxLayout;
-    t->addWidget(bannerTitle);
-    t->addWidget(bannerText);
+    t->addWidget(bannerTitle_);
+    t->addWidget(bannerText_);
     bannerLayout->addLayout(t, 1);
-    bannerLayout->addWidget(button, 0, Qt::AlignVCenter);
+    bannerLayout->addWidget(accessibilityButton_, 0, Qt::AlignVCenter);
   } else {
     auto* head = new QHBoxLayout;
-    head->addWidget(bannerIcon);
-    head->addWidget(bannerTitle, 1);
+    head->addWidget(bannerIcon_);
+    head->addWidget(bannerTitle_, 1);
     bannerLayout->addLayout(head);
-    bannerLayout->addWidget(bannerText);
-    bannerLayout->addWidget(button, 0, Qt::AlignLeft);
+    bannerLayout->addWidget(bannerText_);
+    bannerLayout->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
   }
-  column->addWidget(banner);
+}
+
+void InstantSanitizeTile::present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch) {
+  caps_ = std::move(caps);
+  state_ = hotkeyTileState(loaded, caps_, storedSwitch);
+  sync();
+  Q_EMIT stateShown();
+}
+
+void InstantSanitizeTile::sync() {
+  const bool switchRow = state_.kind == HotkeyTileKind::switchRow;
+  unavailableCard_->setVisible(state_.kind == HotkeyTileKind::unavailable);
+  switchRow_->setVisible(switchRow);
+  banner_->setVisible(switchRow && state_.showAccessibilityBanner);
+  subtitle_->setText(state_.subtitle);
+  switch_->setChecked(state_.switchOn);
+  switch_->setEnabled(state_.switchEnabled);
+}
+
+ToggleSwitch* InstantSanitizeTile::toggle() const {
+  return state_.kind == HotkeyTileKind::switchRow ? switch_ : nullptr;
+}
+
+QAbstractButton* InstantSanitizeTile::accessibilityButton() const {
+  return state_.kind == HotkeyTileKind::switchRow && state_.showAccessibilityBanner ? accessibilityButton_ : nullptr;
 }
 
 void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
@@ -410,16 +443,28 @@ void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
   const bool wide = event->size().width() >= 460;
   if (wide == bannerWide_) return;
   bannerWide_ = wide;
-  if (state_.showAccessibilityBanner) buildContent();
+  arrangeBanner(wide);
+}
+
+void InstantSanitizeTile::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) askAgain_ = true;
+}
+
+void InstantSanitizeTile::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!askAgain_) return;
+  askAgain_ = false;
+  start();
 }
 
 void InstantSanitizeTile::changeSwitch(bool on) {
   if (!backend_ || !caps_) return;
   QPointer<InstantSanitizeTile> self(this);
   whenFinished(backend_->setEnabled(on), this, [self, on] {
-    if (!self || !self->caps_ || self->switch_ == nullptr) return;
+    if (!self || !self->caps_ || self->state_.kind != HotkeyTileKind::switchRow) return;
     self->state_.switchOn = hotkeySwitchAfterChange(on, *self->caps_);
-    self->switch_->setChecked(self->state_.switchOn);
+    self->sync();
     Q_EMIT self->stateShown();
   });
 }
