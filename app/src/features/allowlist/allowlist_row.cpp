@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings/allowlist_entries.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/app_icons.h"
 
@@ -38,14 +39,14 @@ AllowlistRow::AllowlistRow(const QString& entry, QWidget* parent)
   value->setTextFormat(Qt::PlainText);
   value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   texts->addWidget(value);
-  auto* kind = new QLabel(domain_ ? QStringLiteral("Whole domain") : QStringLiteral("Exact value"), content);
+  auto* kind = new QLabel(domain_ ? l10n().allowlistWholeDomain() : l10n().allowlistExactValue(), content);
   kind->setObjectName(QStringLiteral("allowlistKind"));
   kind->setProperty("textStyle", QStringLiteral("bodySmall"));
   texts->addWidget(kind);
   h->addLayout(texts, 1);
   remove_ = new QToolButton(content);
   remove_->setObjectName(QStringLiteral("allowlistRemove"));
-  remove_->setToolTip(QStringLiteral("Remove"));
+  remove_->setToolTip(l10n().allowlistRemove());
   remove_->setIconSize(QSize(20, 20));
   connect(remove_, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(entry_); });
   h->addWidget(remove_);

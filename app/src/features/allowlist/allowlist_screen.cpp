@@ -14,15 +14,13 @@
 #include "core/settings/allowlist_entries.h"
 #include "features/allowlist/allowlist_row.h"
 #include "features/settings_kit/settings_page_frame.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/adaptive_modal.h"
 #include "shell/views/app_icons.h"
 
 namespace pellorin {
 namespace {
-
-const QString kHelp = QStringLiteral(
-    "Exact values are kept verbatim. An entry starting with @ protects every address on that domain.");
 
 // The dialog's content: a field, the help text and the two buttons. The
 // field belongs to the content, which the modal deletes when it closes.
@@ -32,13 +30,13 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   content->setObjectName(QStringLiteral("allowlistEntryDialog"));
   auto* column = new QVBoxLayout(content);
   column->setSpacing(14);
-  auto* title = new QLabel(QStringLiteral("Add a value that is never redacted"), content);
+  auto* title = new QLabel(l10n().allowlistDialogTitle(), content);
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   title->setWordWrap(true);
   column->addWidget(title);
   auto* field = new QLineEdit(content);
   field->setObjectName(QStringLiteral("allowlistEntryField"));
-  field->setPlaceholderText(QStringLiteral("jane.doe@example.com or @example.com"));
+  field->setPlaceholderText(l10n().allowlistDialogHint());
   column->addWidget(field);
   auto* error = new QLabel(content);
   error->setObjectName(QStringLiteral("allowlistEntryError"));
@@ -47,17 +45,17 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   error->setWordWrap(true);
   error->hide();
   column->addWidget(error);
-  auto* help = new QLabel(kHelp, content);
+  auto* help = new QLabel(l10n().allowlistHelp(), content);
   help->setProperty("textStyle", QStringLiteral("muted"));
   help->setWordWrap(true);
   column->addWidget(help);
   column->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+  auto* cancel = new QPushButton(l10n().allowlistDialogCancel(), content);
   cancel->setObjectName(QStringLiteral("allowlistCancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
-  auto* add = new QPushButton(QStringLiteral("Add Entry"), content);
+  auto* add = new QPushButton(l10n().allowlistDialogAdd(), content);
   add->setObjectName(QStringLiteral("allowlistAdd"));
   add->setProperty("variant", QStringLiteral("text"));
   add->setDefault(true);
@@ -88,10 +86,10 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   setObjectName(QStringLiteral("allowlistScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  frame_ = new SettingsPageFrame(QStringLiteral("Never Redact"), this);
+  frame_ = new SettingsPageFrame(l10n().allowlistTitle(), this);
   layout->addWidget(frame_);
 
-  auto* add = new QPushButton(QStringLiteral("+  Add Entry"), this);
+  auto* add = new QPushButton(l10n().allowlistAddEntryButton(), this);
   add->setObjectName(QStringLiteral("addEntryButton"));
   add->setProperty("variant", QStringLiteral("filled"));
   add->setCursor(Qt::PointingHandCursor);
@@ -112,12 +110,12 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   emptyIcon_ = new QLabel(emptyView_);
   emptyIcon_->setAlignment(Qt::AlignCenter);
   empty->addWidget(emptyIcon_);
-  auto* title = new QLabel(QStringLiteral("Nothing is allowlisted yet"), emptyView_);
+  auto* title = new QLabel(l10n().allowlistEmptyTitle(), emptyView_);
   title->setObjectName(QStringLiteral("allowlistEmptyTitle"));
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   title->setAlignment(Qt::AlignCenter);
   empty->addWidget(title);
-  auto* help = new QLabel(kHelp, emptyView_);
+  auto* help = new QLabel(l10n().allowlistHelp(), emptyView_);
   help->setProperty("textStyle", QStringLiteral("muted"));
   help->setAlignment(Qt::AlignCenter);
   help->setWordWrap(true);

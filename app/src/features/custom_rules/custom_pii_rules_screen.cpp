@@ -16,20 +16,13 @@
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "features/settings_kit/settings_page_frame.h"
 #include "features/settings_kit/snack_bar.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/adaptive_modal.h"
 #include "shell/views/app_icons.h"
 
 namespace pellorin {
 namespace {
-
-const QString kIntro = QStringLiteral(
-    "Custom rules allow you to target specific internal keywords, secret project names, employee tags, or custom "
-    "Regex patterns before sending documents to AI models.\n\nAll redactions occur 100% locally on your device in "
-    "RAM.");
-const QString kInfo = QStringLiteral(
-    "Define custom regex rules to strip proprietary tags, internal project codes, or sensitive patterns before "
-    "sharing documents with LLMs. All processing runs 100% in local RAM.");
 
 QLabel* tintedIcon(QWidget* parent, int box) {
   auto* l = new QLabel(parent);
@@ -66,11 +59,11 @@ CustomPiiRulesScreen::CustomPiiRulesScreen(ProviderScope& scope, QWidget* parent
   setObjectName(QStringLiteral("customPiiRulesScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  frame_ = new SettingsPageFrame(QStringLiteral("Custom PII Rules"), this);
+  frame_ = new SettingsPageFrame(l10n().customRulesTitle(), this);
   layout->addWidget(frame_);
   auto* add = new QPushButton(QStringLiteral("+"), this);
   add->setObjectName(QStringLiteral("addRuleAction"));
-  add->setToolTip(QStringLiteral("Add Custom Rule"));
+  add->setToolTip(l10n().customRulesAddCustomRule());
   add->setProperty("variant", QStringLiteral("text"));
   add->setStyleSheet(QStringLiteral("font-size: 22px;"));
   connect(add, &QPushButton::clicked, this, [this] { openRuleEditor(); });
@@ -116,24 +109,24 @@ QWidget* CustomPiiRulesScreen::buildEmptyView(QWidget* parent) {
   column->addSpacing(32);
   emptyIcon_ = tintedIcon(view, 88);
   column->addWidget(emptyIcon_, 0, Qt::AlignHCenter);
-  auto* title = new QLabel(QStringLiteral("No Custom Rules Configured"), view);
+  auto* title = new QLabel(l10n().customRulesEmptyTitle(), view);
   title->setObjectName(QStringLiteral("noRulesTitle"));
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
   title->setAlignment(Qt::AlignCenter);
   column->addWidget(title);
-  auto* intro = new QLabel(kIntro, view);
+  auto* intro = new QLabel(l10n().customRulesEmptyIntro(), view);
   intro->setProperty("textStyle", QStringLiteral("muted"));
   intro->setAlignment(Qt::AlignCenter);
   intro->setWordWrap(true);
   column->addWidget(intro);
-  auto* add = new QPushButton(QStringLiteral("Add Custom Rule"), view);
+  auto* add = new QPushButton(l10n().customRulesAddCustomRule(), view);
   add->setObjectName(QStringLiteral("addCustomRuleButton"));
   add->setProperty("variant", QStringLiteral("filled"));
   add->setMinimumWidth(220);
   connect(add, &QPushButton::clicked, this, [this] { openRuleEditor(); });
   column->addWidget(add, 0, Qt::AlignHCenter);
   column->addSpacing(16);
-  auto* presets = heading(QStringLiteral("Quick Preset Templates"), view);
+  auto* presets = heading(l10n().customRulesPresetTemplates(), view);
   presets->setAlignment(Qt::AlignCenter);
   column->addWidget(presets);
   column->addWidget(templateChips(view));
@@ -151,10 +144,10 @@ QWidget* CustomPiiRulesScreen::buildListView(QWidget* parent) {
   infoIcon_ = tintedIcon(info, 40);
   infoRow->addWidget(infoIcon_, 0, Qt::AlignTop);
   auto* infoTexts = new QVBoxLayout;
-  auto* infoTitle = new QLabel(QStringLiteral("On-Device Custom Redaction Rules"), info);
+  auto* infoTitle = new QLabel(l10n().customRulesInfoTitle(), info);
   infoTitle->setProperty("textStyle", QStringLiteral("titleMedium"));
   infoTexts->addWidget(infoTitle);
-  auto* infoText = new QLabel(kInfo, info);
+  auto* infoText = new QLabel(l10n().customRulesInfoText(), info);
   infoText->setProperty("textStyle", QStringLiteral("muted"));
   infoText->setWordWrap(true);
   infoTexts->addWidget(infoText);
@@ -165,7 +158,7 @@ QWidget* CustomPiiRulesScreen::buildListView(QWidget* parent) {
   count_ = heading(QString(), view);
   count_->setObjectName(QStringLiteral("definedRulesHeading"));
   countRow->addWidget(count_, 1);
-  auto* addRule = new QPushButton(QStringLiteral("+ Add Rule"), view);
+  auto* addRule = new QPushButton(l10n().customRulesAddRuleCompact(), view);
   addRule->setObjectName(QStringLiteral("addRuleButton"));
   addRule->setProperty("variant", QStringLiteral("outlined"));
   addRule->setStyleSheet(QStringLiteral("min-height: 0px; padding: 6px 14px;"));
@@ -179,7 +172,7 @@ QWidget* CustomPiiRulesScreen::buildListView(QWidget* parent) {
   column->addLayout(cardColumn_);
 
   column->addSpacing(12);
-  column->addWidget(heading(QStringLiteral("Quick Preset Templates"), view));
+  column->addWidget(heading(l10n().customRulesPresetTemplates(), view));
   column->addWidget(templateChips(view));
   return view;
 }
@@ -191,7 +184,7 @@ void CustomPiiRulesScreen::sync() {
   listView_->setVisible(!rules.isEmpty());
   tint(emptyIcon_, IconKind::shield, c.accent, 44);
   tint(infoIcon_, IconKind::shield, c.accent, 22);
-  count_->setText(QStringLiteral("Defined Rules (%1)").arg(rules.size()));
+  count_->setText(l10n().customRulesDefinedCount(static_cast<int>(rules.size())));
   syncCards(rules);
 }
 
@@ -257,8 +250,7 @@ void CustomPiiRulesScreen::saveRule(const CustomPiiRule& rule) {
     return;
   }
   config.set(next);
-  showSnackBar(this, QStringLiteral("Rule \"%1\" %2").arg(rule.name, replaced ? QStringLiteral("updated")
-                                                                              : QStringLiteral("added")));
+  showSnackBar(this, replaced ? l10n().customRulesRuleUpdated(rule.name) : l10n().customRulesRuleAdded(rule.name));
 }
 
 void CustomPiiRulesScreen::toggleRule(const CustomPiiRule& rule) {
@@ -291,7 +283,7 @@ void CustomPiiRulesScreen::deleteRule(const CustomPiiRule& rule) {
     if (r.id != rule.id) rules.append(r);
   }
   config.update([&](const SanitizeConfig& c) { return c.copyWith({.customRules = rules}); });
-  showSnackBar(this, QStringLiteral("Rule \"%1\" deleted").arg(rule.name));
+  showSnackBar(this, l10n().customRulesRuleDeleted(rule.name));
 }
 
 // Colours come from the window's theme, known only once the page is in it.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "features/inspector/options_cards.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/theme/app_colors.h"
 #include "shell/theme/app_theme.h"
 #include "shell/views/app_icons.h"
@@ -40,15 +41,15 @@ RuleCard::RuleCard(QWidget* parent) : QFrame(parent) {
   pattern_->setFont(mono);
   texts->addWidget(pattern_);
   row->addLayout(texts, 1);
-  edit_ = new QPushButton(QStringLiteral("Edit"), this);
+  edit_ = new QPushButton(l10n().customRulesEdit(), this);
   edit_->setObjectName(QStringLiteral("ruleEdit"));
-  edit_->setToolTip(QStringLiteral("Edit rule"));
+  edit_->setToolTip(l10n().customRulesEditTooltip());
   edit_->setProperty("variant", QStringLiteral("text"));
   connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(rule_); });
   row->addWidget(edit_);
   remove_ = new QToolButton(this);
   remove_->setObjectName(QStringLiteral("ruleDelete"));
-  remove_->setToolTip(QStringLiteral("Delete rule"));
+  remove_->setToolTip(l10n().customRulesDeleteTooltip());
   connect(remove_, &QToolButton::clicked, this, [this] { Q_EMIT deleteRequested(rule_); });
   row->addWidget(remove_);
 }

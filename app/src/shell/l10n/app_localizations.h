@@ -64,8 +64,48 @@ class AppLocalizations {
   // -- batch
 
   // -- custom rules
+  [[nodiscard]] virtual QString customRulesTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesAddCustomRule() const = 0;
+  [[nodiscard]] virtual QString customRulesEmptyTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEmptyIntro() const = 0;
+  [[nodiscard]] virtual QString customRulesPresetTemplates() const = 0;
+  [[nodiscard]] virtual QString customRulesInfoTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesInfoText() const = 0;
+  [[nodiscard]] virtual QString customRulesAddRuleCompact() const = 0;
+  [[nodiscard]] virtual QString customRulesEdit() const = 0;
+  [[nodiscard]] virtual QString customRulesEditTooltip() const = 0;
+  [[nodiscard]] virtual QString customRulesDeleteTooltip() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorEditTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorCreateTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorClose() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorNameLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorNameHint() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPatternLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPatternHint() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSandbox() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSampleLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPreviewTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorCancel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSaveChanges() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorAddRule() const = 0;
+  [[nodiscard]] virtual QString customRulesDefinedCount(int v) const = 0;
+  [[nodiscard]] virtual QString customRulesEditorMatches(int v) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleAdded(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleUpdated(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleDeleted(const QString& name) const = 0;
 
   // -- allowlist
+  [[nodiscard]] virtual QString allowlistTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistAddEntryButton() const = 0;
+  [[nodiscard]] virtual QString allowlistHelp() const = 0;
+  [[nodiscard]] virtual QString allowlistEmptyTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogHint() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogCancel() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogAdd() const = 0;
+  [[nodiscard]] virtual QString allowlistWholeDomain() const = 0;
+  [[nodiscard]] virtual QString allowlistExactValue() const = 0;
+  [[nodiscard]] virtual QString allowlistRemove() const = 0;
 
   // -- settings
 };
@@ -111,8 +151,60 @@ class AppLocalizationsEn final : public AppLocalizations {
   // -- batch
 
   // -- custom rules
+  QString customRulesTitle() const override { return QStringLiteral("Custom PII Rules"); }
+  QString customRulesAddCustomRule() const override { return QStringLiteral("Add Custom Rule"); }
+  QString customRulesEmptyTitle() const override { return QStringLiteral("No Custom Rules Configured"); }
+  QString customRulesEmptyIntro() const override {
+    return QStringLiteral(
+        "Custom rules allow you to target specific internal keywords, secret project names, employee tags, "
+        "or custom Regex patterns before sending documents to AI models.\n\nAll redactions occur 100% "
+        "locally on your device in RAM.");
+  }
+  QString customRulesPresetTemplates() const override { return QStringLiteral("Quick Preset Templates"); }
+  QString customRulesInfoTitle() const override { return QStringLiteral("On-Device Custom Redaction Rules"); }
+  QString customRulesInfoText() const override {
+    return QStringLiteral(
+        "Define custom regex rules to strip proprietary tags, internal project codes, or sensitive patterns "
+        "before sharing documents with LLMs. All processing runs 100% in local RAM.");
+  }
+  QString customRulesAddRuleCompact() const override { return QStringLiteral("+ Add Rule"); }
+  QString customRulesEdit() const override { return QStringLiteral("Edit"); }
+  QString customRulesEditTooltip() const override { return QStringLiteral("Edit rule"); }
+  QString customRulesDeleteTooltip() const override { return QStringLiteral("Delete rule"); }
+  QString customRulesEditorEditTitle() const override { return QStringLiteral("Edit Custom Rule"); }
+  QString customRulesEditorCreateTitle() const override { return QStringLiteral("Create Custom Rule"); }
+  QString customRulesEditorClose() const override { return QStringLiteral("Close"); }
+  QString customRulesEditorNameLabel() const override { return QStringLiteral("Rule Name"); }
+  QString customRulesEditorNameHint() const override { return QStringLiteral("e.g. Project Code Filter"); }
+  QString customRulesEditorPatternLabel() const override { return QStringLiteral("Regex Pattern"); }
+  QString customRulesEditorPatternHint() const override { return QStringLiteral("e.g. PROJ-[A-Z0-9]+"); }
+  QString customRulesEditorSandbox() const override { return QStringLiteral("Rule Live Sandbox Tester"); }
+  QString customRulesEditorSampleLabel() const override { return QStringLiteral("Sample Text"); }
+  QString customRulesEditorPreviewTitle() const override { return QStringLiteral("Live Redacted Preview"); }
+  QString customRulesEditorCancel() const override { return QStringLiteral("Cancel"); }
+  QString customRulesEditorSaveChanges() const override { return QStringLiteral("Save Changes"); }
+  QString customRulesEditorAddRule() const override { return QStringLiteral("Add Rule"); }
+  QString customRulesDefinedCount(int v) const override;
+  QString customRulesEditorMatches(int v) const override;
+  QString customRulesRuleAdded(const QString& name) const override;
+  QString customRulesRuleUpdated(const QString& name) const override;
+  QString customRulesRuleDeleted(const QString& name) const override;
 
   // -- allowlist
+  QString allowlistTitle() const override { return QStringLiteral("Never Redact"); }
+  QString allowlistAddEntryButton() const override { return QStringLiteral("+  Add Entry"); }
+  QString allowlistHelp() const override {
+    return QStringLiteral(
+        "Exact values are kept verbatim. An entry starting with @ protects every address on that domain.");
+  }
+  QString allowlistEmptyTitle() const override { return QStringLiteral("Nothing is allowlisted yet"); }
+  QString allowlistDialogTitle() const override { return QStringLiteral("Add a value that is never redacted"); }
+  QString allowlistDialogHint() const override { return QStringLiteral("jane.doe@example.com or @example.com"); }
+  QString allowlistDialogCancel() const override { return QStringLiteral("Cancel"); }
+  QString allowlistDialogAdd() const override { return QStringLiteral("Add Entry"); }
+  QString allowlistWholeDomain() const override { return QStringLiteral("Whole domain"); }
+  QString allowlistExactValue() const override { return QStringLiteral("Exact value"); }
+  QString allowlistRemove() const override { return QStringLiteral("Remove"); }
 
   // -- settings
 };
