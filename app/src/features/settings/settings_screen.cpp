@@ -23,6 +23,7 @@
 #include "features/settings/link_services.h"
 #include "features/settings/settings_tiles.h"
 #include "pellorin/app/platform_services.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "shell/theme/app_colors.h"
@@ -47,18 +48,18 @@ struct CategoryInfo {
 const QList<CategoryInfo>& categoryTable() {
   using C = SettingsScreen::Category;
   static const QList<CategoryInfo> table = {
-      {C::engine, QStringLiteral("Sanitization Engine"), QStringLiteral("Sanitization Engine"),
-       QStringLiteral("Configure token budgets, tokenizer behavior, and offline OCR engines."), SettingsIcon::engine},
-      {C::rules, QStringLiteral("Rules & Allowlist"), QStringLiteral("Detection Rules & Allowlist"),
-       QStringLiteral("Manage local regex patterns, custom redaction rules, and exempted terms."), SettingsIcon::pattern},
-      {C::desktop, QStringLiteral("Desktop"), QStringLiteral("Desktop"),
-       QStringLiteral("System shortcuts and desktop integration preferences."), SettingsIcon::desktop},
-      {C::appearance, QStringLiteral("Appearance"), QStringLiteral("Appearance"),
-       QStringLiteral("Customize theme and visual preferences."), SettingsIcon::palette},
-      {C::diagnostics, QStringLiteral("Diagnostics"), QStringLiteral("Diagnostics"),
-       QStringLiteral("Local on-device crash logs (no automatic transmission)."), SettingsIcon::report},
-      {C::legal, QStringLiteral("Legal"), QStringLiteral("Legal"),
-       QStringLiteral("Documentation, licenses, and privacy terms."), SettingsIcon::licence},
+      {C::engine, l10n().settingsCategoryEngine(), l10n().settingsCategoryEngine(),
+       l10n().settingsCategoryEngineDescription(), SettingsIcon::engine},
+      {C::rules, l10n().settingsCategoryRules(), l10n().settingsCategoryRulesTitle(),
+       l10n().settingsCategoryRulesDescription(), SettingsIcon::pattern},
+      {C::desktop, l10n().settingsCategoryDesktop(), l10n().settingsCategoryDesktop(),
+       l10n().settingsCategoryDesktopDescription(), SettingsIcon::desktop},
+      {C::appearance, l10n().settingsCategoryAppearance(), l10n().settingsCategoryAppearance(),
+       l10n().settingsCategoryAppearanceDescription(), SettingsIcon::palette},
+      {C::diagnostics, l10n().settingsCategoryDiagnostics(), l10n().settingsCategoryDiagnostics(),
+       l10n().settingsCategoryDiagnosticsDescription(), SettingsIcon::report},
+      {C::legal, l10n().settingsCategoryLegal(), l10n().settingsCategoryLegal(),
+       l10n().settingsCategoryLegalDescription(), SettingsIcon::licence},
   };
   return table;
 }
@@ -144,13 +145,13 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
   back->setIcon(settings::settingsIcon(SettingsIcon::back, appColors(this).text, 22));
   back->setIconSize({22, 22});
   back->setAutoRaise(true);
-  back->setToolTip(QStringLiteral("Back"));
-  back->setAccessibleName(QStringLiteral("Back"));
+  back->setToolTip(l10n().settingsBack());
+  back->setAccessibleName(l10n().settingsBack());
   connect(back, &QToolButton::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pop();
   });
   barRow->addWidget(back);
-  barRow->addWidget(label(QStringLiteral("Settings"), "appBarTitle", bar), 1);
+  barRow->addWidget(label(l10n().settingsTitle(), "appBarTitle", bar), 1);
   root_->addWidget(bar);
 
   connect(&scope_.read(crashLogServiceProvider), &CrashLogService::changed, this, &SettingsScreen::refreshCrashRows);
@@ -270,10 +271,10 @@ QWidget* SettingsScreen::buildTwoPane() {
   header->addWidget(new AppIconView(40, 28, left));
   auto* headerText = new QVBoxLayout;
   headerText->setSpacing(0);
-  auto* versionLabel = label(QStringLiteral("Pellorin v") + version_, "titleMedium", left);
+  auto* versionLabel = label(l10n().settingsAppVersion(version_), "titleMedium", left);
   versionLabel->setObjectName(QStringLiteral("settingsVersion"));
   headerText->addWidget(versionLabel);
-  auto* privateLabel = new QLabel(QStringLiteral("Private"), left);
+  auto* privateLabel = new QLabel(l10n().settingsPrivate(), left);
   QFont pf = privateLabel->font();
   pf.setBold(true);
   pf = AppTheme::scaled(pf, 0.85);
@@ -367,19 +368,19 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       budgetTiles_.append(budgetTile);
       column->addWidget(budgetTile);
       column->addWidget(new settings::OcrLanguagesTile(scope_.read(ocrLanguagesProvider), parent));
-      addRow(column, parent, SettingsIcon::cloudOff, QStringLiteral("Zero-Cloud Guarantee"),
-             QStringLiteral("No network calls, no disk buffers, 100% RAM"), TrailingMark::none, {});
+      addRow(column, parent, SettingsIcon::cloudOff, l10n().settingsZeroCloud(), l10n().settingsZeroCloudSubtitle(),
+             TrailingMark::none, {});
       break;
     }
     case Category::rules:
-      addRow(column, parent, SettingsIcon::pattern, QStringLiteral("Pattern Library"),
-             QStringLiteral("Detection patterns for health, legal, and financial IDs"), TrailingMark::chevron,
+      addRow(column, parent, SettingsIcon::pattern, l10n().settingsPatternLibrary(),
+             l10n().settingsPatternLibrarySubtitle(), TrailingMark::chevron,
              [this] { openRoute(routes::kPatternLibrary); });
-      addRow(column, parent, SettingsIcon::rule, QStringLiteral("Custom PII Rules"),
-             QStringLiteral("Define custom regex pattern redactors"), TrailingMark::chevron,
+      addRow(column, parent, SettingsIcon::rule, l10n().settingsCustomRules(), l10n().settingsCustomRulesSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kCustomPiiRules); });
-      addRow(column, parent, SettingsIcon::allowlist, QStringLiteral("Never Redact (Allowlist)"),
-             QStringLiteral("Values and @domain wildcards kept verbatim"), TrailingMark::chevron,
+      addRow(column, parent, SettingsIcon::allowlist, l10n().settingsAllowlist(), l10n().settingsAllowlistSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kAllowlist); });
       break;
     case Category::desktop: {
@@ -389,41 +390,41 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       break;
     }
     case Category::appearance: {
-      auto* title = label(QStringLiteral("Theme"), "titleMedium", parent);
+      auto* title = label(l10n().settingsTheme(), "titleMedium", parent);
       QFont f = title->font();
       f.setBold(true);
       title->setFont(f);
       column->addWidget(title);
-      column->addWidget(label(QStringLiteral("Select light, dark, or system default"), "muted", parent));
+      column->addWidget(label(l10n().settingsThemeSubtitle(), "muted", parent));
       column->addSpacing(10);
       column->addWidget(themeSelector(parent), 0, Qt::AlignLeft);
       break;
     }
     case Category::diagnostics:
-      shareRows_ << addRow(column, parent, SettingsIcon::report, QStringLiteral("Share Crash Log"), QString(),
+      shareRows_ << addRow(column, parent, SettingsIcon::report, l10n().settingsShareCrashLog(), QString(),
                          TrailingMark::share, [this] { shareCrashLog(); });
-      clearRows_ << addRow(column, parent, SettingsIcon::trash, QStringLiteral("Clear Crash Log"),
-                         QStringLiteral("Remove all recorded crash entries"), TrailingMark::chevron,
+      clearRows_ << addRow(column, parent, SettingsIcon::trash, l10n().settingsClearCrashLog(),
+                           l10n().settingsClearCrashLogSubtitle(), TrailingMark::chevron,
                          [this] { clearCrashLog(); });
       break;
     case Category::legal:
-      addRow(column, parent, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
-             QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
+      addRow(column, parent, SettingsIcon::help, l10n().settingsHowTo(), l10n().settingsHowToSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kOnboarding); });
-      addRow(column, parent, SettingsIcon::star, QStringLiteral("Rate Pellorin"),
-             QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
+      addRow(column, parent, SettingsIcon::star, l10n().settingsRate(), l10n().settingsRateSubtitle(),
+             TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
-      addRow(column, parent, SettingsIcon::feedback, QStringLiteral("Send Feedback"),
-             QStringLiteral("Report an issue, suggest features, or request patterns"), TrailingMark::chevron,
+      addRow(column, parent, SettingsIcon::feedback, l10n().settingsFeedback(), l10n().settingsFeedbackSubtitle(),
+             TrailingMark::chevron,
              [this] { settings::FeedbackDialog::show(this); });
-      addRow(column, parent, SettingsIcon::document, QStringLiteral("Terms of Service & EULA"),
-             QStringLiteral("Review user terms and software license"), TrailingMark::external,
+      addRow(column, parent, SettingsIcon::document, l10n().settingsTerms(), l10n().settingsTermsSubtitle(),
+             TrailingMark::external,
              [url = destinations.termsPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, SettingsIcon::privacy, QStringLiteral("Privacy Policy"),
-             QStringLiteral("Review our 100% on-device privacy guarantee"), TrailingMark::external,
+      addRow(column, parent, SettingsIcon::privacy, l10n().settingsPrivacy(), l10n().settingsPrivacySubtitle(),
+             TrailingMark::external,
              [url = destinations.privacyPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, SettingsIcon::licence, QStringLiteral("Open-source licenses"),
-             QStringLiteral("Third-party notices, incl. the AI Deep Scan model (Apache-2.0)"), TrailingMark::none, [this] {
+      addRow(column, parent, SettingsIcon::licence, l10n().settingsLicenses(), l10n().settingsLicensesSubtitle(),
+             TrailingMark::none, [this] {
                if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), routes::kLicenses);
              });
       break;
@@ -475,16 +476,16 @@ QWidget* SettingsScreen::buildOneColumn() {
   cardRow->addWidget(new AppIconView(48, 32, card));
   auto* cardText = new QVBoxLayout;
   cardText->setSpacing(2);
-  auto* versionLabel = label(QStringLiteral("Pellorin v") + version_, "titleMedium", card);
+  auto* versionLabel = label(l10n().settingsAppVersion(version_), "titleMedium", card);
   versionLabel->setObjectName(QStringLiteral("settingsVersion"));
   QFont vf = versionLabel->font();
   vf.setBold(true);
   versionLabel->setFont(vf);
   cardText->addWidget(versionLabel);
-  cardText->addWidget(label(QStringLiteral("Zero-Cloud On-Device Engine"), "muted", card));
+  cardText->addWidget(label(l10n().settingsEngineTagline(), "muted", card));
   cardRow->addLayout(cardText, 1);
   auto* badge = new QLabel(card);
-  badge->setText(QStringLiteral("Private"));
+  badge->setText(l10n().settingsPrivate());
   badge->setProperty("chip", true);
   cardRow->addWidget(badge, 0, Qt::AlignVCenter);
   auto* badgeIcon = new QLabel(card);
@@ -498,11 +499,10 @@ QWidget* SettingsScreen::buildOneColumn() {
     header->setContentsMargins(16, 0, 0, 4);
     column->addWidget(header);
   };
-  section(QStringLiteral("Help"));
-  addRow(column, list, SettingsIcon::help, QStringLiteral("How to use Pellorin"),
-         QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
+  section(l10n().settingsSectionHelp());
+  addRow(column, list, SettingsIcon::help, l10n().settingsHowTo(), l10n().settingsHowToSubtitle(), TrailingMark::chevron,
          [this] { openRoute(routes::kOnboarding); });
-  section(QStringLiteral("Sanitization Engine"));
+  section(l10n().settingsCategoryEngine());
   {
     auto* holder = new QVBoxLayout;
     holder->setSpacing(4);
@@ -513,13 +513,13 @@ QWidget* SettingsScreen::buildOneColumn() {
     holder->addItem(guarantee);
     column->addLayout(holder);
   }
-  section(QStringLiteral("Appearance"));
+  section(l10n().settingsCategoryAppearance());
   column->addWidget(new settings::ThemeModeTile(scope_.read(themeModeProvider), list));
-  section(QStringLiteral("Desktop"));
+  section(l10n().settingsCategoryDesktop());
   addCategoryRows(Category::desktop, column, list);
-  section(QStringLiteral("Diagnostics"));
+  section(l10n().settingsCategoryDiagnostics());
   addCategoryRows(Category::diagnostics, column, list);
-  section(QStringLiteral("Legal"));
+  section(l10n().settingsCategoryLegal());
   {
     auto* holder = new QVBoxLayout;
     holder->setSpacing(4);
@@ -558,8 +558,8 @@ void SettingsScreen::shareCrashLog() {
   auto& log = scope_.read(crashLogServiceProvider);
   // The desktop's file manager shows no message next to the file, so the
   // note and subject lead the shared text.
-  const QString text = QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") +
-                       linkDestinations().supportAddress + QStringLiteral("\n\n") + log.formattedLog();
+  const QString text =
+      l10n().settingsCrashLogShareNote(linkDestinations().supportAddress) + QStringLiteral("\n\n") + log.formattedLog();
   QPointer<SettingsScreen> self(this);
   share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
       .then(this, [self](const ShareOutcome& outcome) {
@@ -569,7 +569,7 @@ void SettingsScreen::shareCrashLog() {
 
 void SettingsScreen::clearCrashLog() {
   (void)scope_.read(crashLogServiceProvider).clear();
-  settings::showSnackBar(this, QStringLiteral("Crash log cleared"));
+  settings::showSnackBar(this, l10n().settingsCrashLogCleared());
 }
 
 void SettingsScreen::openRoute(const QString& path) {

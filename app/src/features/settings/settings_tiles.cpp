@@ -18,6 +18,7 @@
 #include "shell/theme/app_theme.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/adaptive_modal.h"
 
@@ -108,13 +109,13 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   topRow_->addWidget(icon, 0, Qt::AlignVCenter);
   textColumn_ = new QVBoxLayout;
   textColumn_->setSpacing(2);
-  auto* title = new QLabel(QStringLiteral("Chunk Budget"), this);
+  auto* title = new QLabel(l10n().settingsChunkBudget(), this);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
   f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   textColumn_->addWidget(title);
-  auto* subtitle = styledLabel(QStringLiteral("Max tokens per part when auto-chunking"), "muted", this);
+  auto* subtitle = styledLabel(l10n().settingsChunkBudgetSubtitle(), "muted", this);
   textColumn_->addWidget(subtitle);
   topRow_->addLayout(textColumn_, 1);
 
@@ -122,8 +123,8 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   auto* controlRow = new QHBoxLayout(controls_);
   controlRow->setContentsMargins(0, 0, 0, 0);
   controlRow->setSpacing(4);
-  minus_ = roundIconButton(SettingsIcon::minus, QStringLiteral("Decrease chunk budget"), this);
-  plus_ = roundIconButton(SettingsIcon::plus, QStringLiteral("Increase chunk budget"), this);
+  minus_ = roundIconButton(SettingsIcon::minus, l10n().settingsChunkBudgetDecrease(), this);
+  plus_ = roundIconButton(SettingsIcon::plus, l10n().settingsChunkBudgetIncrease(), this);
   value_ = new QLabel(this);
   value_->setAlignment(Qt::AlignCenter);
   value_->setMinimumWidth(56);
@@ -176,7 +177,7 @@ void ChunkBudgetTile::relayout() {
 // --- OCR languages ----------------------------------------------------------
 
 OcrLanguagesTile::OcrLanguagesTile(OcrLanguageController& controller, QWidget* parent)
-    : SettingsRow(SettingsIcon::scanner, QStringLiteral("OCR Languages"), ocrLanguagesSubtitle(controller.value()),
+    : SettingsRow(SettingsIcon::scanner, l10n().settingsOcrLanguages(), ocrLanguagesSubtitle(controller.value()),
                   TrailingMark::chevron, parent),
       controller_(controller) {
   connect(&controller_, &Listenable::changed, this, [this] { setSubtitle(ocrLanguagesSubtitle(controller_.value())); });
@@ -187,7 +188,7 @@ QWidget* OcrLanguagesTile::openDialog() {
   QPointer<OcrLanguagesTile> self(this);
   auto working = std::make_shared<QStringList>(controller_.value());
   AdaptiveModal* modal = showAdaptiveModal(this, [working](AdaptiveModal* m) {
-    DialogFrame frame = dialogFrame(QStringLiteral("Select OCR languages"), m);
+    DialogFrame frame = dialogFrame(l10n().settingsOcrDialogTitle(), m);
     auto* scroll = new QScrollArea(frame.root);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -211,8 +212,8 @@ QWidget* OcrLanguagesTile::openDialog() {
     grid->setRowStretch(5, 1);
     scroll->setWidget(list);
     frame.body->addWidget(scroll, 1);
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), "text", frame.root);
-    auto* ok = dialogButton(QStringLiteral("OK"), "filled", frame.root);
+    auto* cancel = dialogButton(l10n().settingsDialogCancel(), "text", frame.root);
+    auto* ok = dialogButton(l10n().settingsDialogOk(), "filled", frame.root);
     ok->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
     QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
     QObject::connect(ok, &QPushButton::clicked, m, [m] { m->answer(true); });
@@ -231,11 +232,11 @@ QWidget* OcrLanguagesTile::openDialog() {
 
 QString themeModeLabel(int mode) {
   switch (static_cast<ThemeMode>(mode)) {
-    case ThemeMode::light: return QStringLiteral("Light");
-    case ThemeMode::dark: return QStringLiteral("Dark");
+    case ThemeMode::light: return l10n().settingsThemeLight();
+    case ThemeMode::dark: return l10n().settingsThemeDark();
     case ThemeMode::system: break;
   }
-  return QStringLiteral("System default");
+  return l10n().settingsThemeSystem();
 }
 
 SettingsIcon themeModeIcon(int mode) {
@@ -248,7 +249,7 @@ SettingsIcon themeModeIcon(int mode) {
 }
 
 ThemeModeTile::ThemeModeTile(ThemeModeController& controller, QWidget* parent)
-    : SettingsRow(themeModeIcon(static_cast<int>(controller.value())), QStringLiteral("Theme"),
+    : SettingsRow(themeModeIcon(static_cast<int>(controller.value())), l10n().settingsTheme(),
                   themeModeLabel(static_cast<int>(controller.value())), TrailingMark::chevron, parent),
       controller_(controller) {
   connect(&controller_, &Listenable::changed, this, &ThemeModeTile::refresh);
@@ -261,7 +262,7 @@ QWidget* ThemeModeTile::openDialog() {
   QPointer<ThemeModeTile> self(this);
   ThemeModeController* controller = &controller_;
   return showAdaptiveModal(this, [self, controller](AdaptiveModal* m) {
-    DialogFrame frame = dialogFrame(QStringLiteral("Theme"), m);
+    DialogFrame frame = dialogFrame(l10n().settingsTheme(), m);
     for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
       auto* option = new QRadioButton(themeModeLabel(static_cast<int>(mode)), frame.root);
       option->setIcon(settingsIcon(themeModeIcon(static_cast<int>(mode)), appColors(m).text, 20));
@@ -327,10 +328,8 @@ QWidget* InstantSanitizeTile::buildUnavailableCard(QWidget* parent) {
   row->addWidget(icon, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
-  texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
-                                              "session; this session does not offer it."),
-                               "muted", card));
+  texts->addWidget(styledLabel(l10n().settingsHotkey(), "titleMedium", card));
+  texts->addWidget(styledLabel(l10n().settingsHotkeyUnavailable(), "muted", card));
   row->addLayout(texts, 1);
   return card;
 }
@@ -346,7 +345,7 @@ QWidget* InstantSanitizeTile::buildSwitchRow(QWidget* parent) {
   row->addWidget(icon, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* title = new QLabel(QStringLiteral("Instant Sanitize hotkey"), switchRow);
+  auto* title = new QLabel(l10n().settingsHotkey(), switchRow);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
   f = AppTheme::scaled(f, 1.05);
@@ -357,7 +356,7 @@ QWidget* InstantSanitizeTile::buildSwitchRow(QWidget* parent) {
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
   switch_ = new ToggleSwitch(switchRow);
-  switch_->setAccessibleName(QStringLiteral("Instant Sanitize hotkey"));
+  switch_->setAccessibleName(l10n().settingsHotkey());
   connect(switch_, &ToggleSwitch::clicked, this, [this](bool on) { changeSwitch(on); });
   row->addWidget(switch_, 0, Qt::AlignVCenter);
   return switchRow;
@@ -372,15 +371,14 @@ QWidget* InstantSanitizeTile::buildBanner(QWidget* parent) {
                                  AppColors::withOpacity(c.warning, 0.55).name(QColor::HexArgb)));
   bannerIcon_ = new QLabel(banner);
   bannerIcon_->setPixmap(settingsIcon(SettingsIcon::commandKey, c.warning, 22).pixmap(22, 22));
-  bannerTitle_ = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
+  bannerTitle_ = new QLabel(l10n().settingsPasteBackTitle(), banner);
   QFont bf = bannerTitle_->font();
   bf.setBold(true);
   bannerTitle_->setFont(bf);
   // On X11 no permission is asked: keystrokes can be sent when the display server offers XTest, so the text names
   // that, and the button checks again (a nested or remote display may gain it after a restart of the server).
-  bannerText_ =
-      styledLabel(QStringLiteral("Paste-back needs the display's XTest extension to press Ctrl+V in other apps"), "muted", banner);
-  auto* button = new QPushButton(QStringLiteral("Check Again"), banner);
+  bannerText_ = styledLabel(l10n().settingsPasteBackText(), "muted", banner);
+  auto* button = new QPushButton(l10n().settingsPasteBackCheckAgain(), banner);
   button->setProperty("variant", QStringLiteral("outlined"));
   accessibilityButton_ = button;
   connect(button, &QPushButton::clicked, this, &InstantSanitizeTile::requestAccessibility);

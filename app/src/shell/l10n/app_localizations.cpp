@@ -99,6 +99,12 @@ QString AppLocalizationsEn::customRulesRuleUpdated(const QString& name) const {
 QString AppLocalizationsEn::customRulesRuleDeleted(const QString& name) const {
   return QStringLiteral("Rule \"%1\" deleted").arg(name);
 }
+QString AppLocalizationsEn::settingsHotkeySubtitle(const QString& shortcut) const {
+  return QStringLiteral("Sanitize selected text anywhere with ") + shortcut;
+}
+QString AppLocalizationsEn::settingsCrashLogShareNote(const QString& supportAddress) const {
+  return QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") + supportAddress;
+}
 
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;

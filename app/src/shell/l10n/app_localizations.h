@@ -108,6 +108,71 @@ class AppLocalizations {
   [[nodiscard]] virtual QString allowlistRemove() const = 0;
 
   // -- settings
+  [[nodiscard]] virtual QString settingsTitle() const = 0;
+  [[nodiscard]] virtual QString settingsBack() const = 0;
+  [[nodiscard]] virtual QString settingsPrivate() const = 0;
+  [[nodiscard]] virtual QString settingsEngineTagline() const = 0;
+  [[nodiscard]] virtual QString settingsSectionHelp() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryEngine() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryEngineDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRules() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRulesTitle() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRulesDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDesktop() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDesktopDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryAppearance() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryAppearanceDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDiagnostics() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDiagnosticsDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryLegal() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryLegalDescription() const = 0;
+  [[nodiscard]] virtual QString settingsZeroCloud() const = 0;
+  [[nodiscard]] virtual QString settingsZeroCloudSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsPatternLibrary() const = 0;
+  [[nodiscard]] virtual QString settingsPatternLibrarySubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsCustomRules() const = 0;
+  [[nodiscard]] virtual QString settingsCustomRulesSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsAllowlist() const = 0;
+  [[nodiscard]] virtual QString settingsAllowlistSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsTheme() const = 0;
+  [[nodiscard]] virtual QString settingsThemeSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsThemeSystem() const = 0;
+  [[nodiscard]] virtual QString settingsThemeLight() const = 0;
+  [[nodiscard]] virtual QString settingsThemeDark() const = 0;
+  [[nodiscard]] virtual QString settingsShareCrashLog() const = 0;
+  [[nodiscard]] virtual QString settingsClearCrashLog() const = 0;
+  [[nodiscard]] virtual QString settingsClearCrashLogSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogEmpty() const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogCleared() const = 0;
+  [[nodiscard]] virtual QString settingsHowTo() const = 0;
+  [[nodiscard]] virtual QString settingsHowToSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsRate() const = 0;
+  [[nodiscard]] virtual QString settingsRateSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsFeedback() const = 0;
+  [[nodiscard]] virtual QString settingsFeedbackSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsTerms() const = 0;
+  [[nodiscard]] virtual QString settingsTermsSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsPrivacy() const = 0;
+  [[nodiscard]] virtual QString settingsPrivacySubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsLicenses() const = 0;
+  [[nodiscard]] virtual QString settingsLicensesSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudget() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetDecrease() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetIncrease() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguages() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguagesHint() const = 0;
+  [[nodiscard]] virtual QString settingsOcrDialogTitle() const = 0;
+  [[nodiscard]] virtual QString settingsDialogCancel() const = 0;
+  [[nodiscard]] virtual QString settingsDialogOk() const = 0;
+  [[nodiscard]] virtual QString settingsHotkey() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeyUnavailable() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeyWayland() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackTitle() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackText() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackCheckAgain() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeySubtitle(const QString& shortcut) const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogShareNote(const QString& supportAddress) const = 0;
 };
 
 // The English texts.
@@ -207,6 +272,111 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString allowlistRemove() const override { return QStringLiteral("Remove"); }
 
   // -- settings
+  QString settingsTitle() const override { return QStringLiteral("Settings"); }
+  QString settingsBack() const override { return QStringLiteral("Back"); }
+  QString settingsPrivate() const override { return QStringLiteral("Private"); }
+  QString settingsEngineTagline() const override { return QStringLiteral("Zero-Cloud On-Device Engine"); }
+  QString settingsSectionHelp() const override { return QStringLiteral("Help"); }
+  QString settingsCategoryEngine() const override { return QStringLiteral("Sanitization Engine"); }
+  QString settingsCategoryEngineDescription() const override {
+    return QStringLiteral(
+        "Configure token budgets, tokenizer behavior, and offline OCR engines.");
+  }
+  QString settingsCategoryRules() const override { return QStringLiteral("Rules & Allowlist"); }
+  QString settingsCategoryRulesTitle() const override { return QStringLiteral("Detection Rules & Allowlist"); }
+  QString settingsCategoryRulesDescription() const override {
+    return QStringLiteral(
+        "Manage local regex patterns, custom redaction rules, and exempted terms.");
+  }
+  QString settingsCategoryDesktop() const override { return QStringLiteral("Desktop"); }
+  QString settingsCategoryDesktopDescription() const override {
+    return QStringLiteral("System shortcuts and desktop integration preferences.");
+  }
+  QString settingsCategoryAppearance() const override { return QStringLiteral("Appearance"); }
+  QString settingsCategoryAppearanceDescription() const override {
+    return QStringLiteral("Customize theme and visual preferences.");
+  }
+  QString settingsCategoryDiagnostics() const override { return QStringLiteral("Diagnostics"); }
+  QString settingsCategoryDiagnosticsDescription() const override {
+    return QStringLiteral("Local on-device crash logs (no automatic transmission).");
+  }
+  QString settingsCategoryLegal() const override { return QStringLiteral("Legal"); }
+  QString settingsCategoryLegalDescription() const override {
+    return QStringLiteral("Documentation, licenses, and privacy terms.");
+  }
+  QString settingsZeroCloud() const override { return QStringLiteral("Zero-Cloud Guarantee"); }
+  QString settingsZeroCloudSubtitle() const override {
+    return QStringLiteral("No network calls, no disk buffers, 100% RAM");
+  }
+  QString settingsPatternLibrary() const override { return QStringLiteral("Pattern Library"); }
+  QString settingsPatternLibrarySubtitle() const override {
+    return QStringLiteral("Detection patterns for health, legal, and financial IDs");
+  }
+  QString settingsCustomRules() const override { return QStringLiteral("Custom PII Rules"); }
+  QString settingsCustomRulesSubtitle() const override {
+    return QStringLiteral("Define custom regex pattern redactors");
+  }
+  QString settingsAllowlist() const override { return QStringLiteral("Never Redact (Allowlist)"); }
+  QString settingsAllowlistSubtitle() const override {
+    return QStringLiteral("Values and @domain wildcards kept verbatim");
+  }
+  QString settingsTheme() const override { return QStringLiteral("Theme"); }
+  QString settingsThemeSubtitle() const override { return QStringLiteral("Select light, dark, or system default"); }
+  QString settingsThemeSystem() const override { return QStringLiteral("System default"); }
+  QString settingsThemeLight() const override { return QStringLiteral("Light"); }
+  QString settingsThemeDark() const override { return QStringLiteral("Dark"); }
+  QString settingsShareCrashLog() const override { return QStringLiteral("Share Crash Log"); }
+  QString settingsClearCrashLog() const override { return QStringLiteral("Clear Crash Log"); }
+  QString settingsClearCrashLogSubtitle() const override { return QStringLiteral("Remove all recorded crash entries"); }
+  QString settingsCrashLogEmpty() const override { return QStringLiteral("No crash entries recorded"); }
+  QString settingsCrashLogCleared() const override { return QStringLiteral("Crash log cleared"); }
+  QString settingsHowTo() const override { return QStringLiteral("How to use Pellorin"); }
+  QString settingsHowToSubtitle() const override { return QStringLiteral("Replay the quick intro tour"); }
+  QString settingsRate() const override { return QStringLiteral("Rate Pellorin"); }
+  QString settingsRateSubtitle() const override { return QStringLiteral("Support us with a review on our web site"); }
+  QString settingsFeedback() const override { return QStringLiteral("Send Feedback"); }
+  QString settingsFeedbackSubtitle() const override {
+    return QStringLiteral("Report an issue, suggest features, or request patterns");
+  }
+  QString settingsTerms() const override { return QStringLiteral("Terms of Service & EULA"); }
+  QString settingsTermsSubtitle() const override { return QStringLiteral("Review user terms and software license"); }
+  QString settingsPrivacy() const override { return QStringLiteral("Privacy Policy"); }
+  QString settingsPrivacySubtitle() const override {
+    return QStringLiteral("Review our 100% on-device privacy guarantee");
+  }
+  QString settingsLicenses() const override { return QStringLiteral("Open-source licenses"); }
+  QString settingsLicensesSubtitle() const override {
+    return QStringLiteral(
+        "Third-party notices, incl. the AI Deep Scan model (Apache-2.0)");
+  }
+  QString settingsChunkBudget() const override { return QStringLiteral("Chunk Budget"); }
+  QString settingsChunkBudgetSubtitle() const override {
+    return QStringLiteral("Max tokens per part when auto-chunking");
+  }
+  QString settingsChunkBudgetDecrease() const override { return QStringLiteral("Decrease chunk budget"); }
+  QString settingsChunkBudgetIncrease() const override { return QStringLiteral("Increase chunk budget"); }
+  QString settingsOcrLanguages() const override { return QStringLiteral("OCR Languages"); }
+  QString settingsOcrLanguagesHint() const override { return QStringLiteral("Languages for on-device OCR fallback"); }
+  QString settingsOcrDialogTitle() const override { return QStringLiteral("Select OCR languages"); }
+  QString settingsDialogCancel() const override { return QStringLiteral("Cancel"); }
+  QString settingsDialogOk() const override { return QStringLiteral("OK"); }
+  QString settingsHotkey() const override { return QStringLiteral("Instant Sanitize hotkey"); }
+  QString settingsHotkeyUnavailable() const override {
+    return QStringLiteral(
+        "Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 session; this session does not "
+        "offer it.");
+  }
+  QString settingsHotkeyWayland() const override {
+    return QStringLiteral("Wayland session: hotkey works, paste-back is copy-only.");
+  }
+  QString settingsPasteBackTitle() const override { return QStringLiteral("Allow paste-back (Accessibility)"); }
+  QString settingsPasteBackText() const override {
+    return QStringLiteral(
+        "Paste-back needs the display's XTest extension to press Ctrl+V in other apps");
+  }
+  QString settingsPasteBackCheckAgain() const override { return QStringLiteral("Check Again"); }
+  QString settingsHotkeySubtitle(const QString& shortcut) const override;
+  QString settingsCrashLogShareNote(const QString& supportAddress) const override;
 };
 
 // The application's texts (English whatever the system locale).
