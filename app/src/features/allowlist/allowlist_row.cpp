@@ -56,7 +56,8 @@ AllowlistRow::AllowlistRow(const QString& entry, QWidget* parent)
 void AllowlistRow::sync(bool first) {
   const AppColors& c = appColors(this);
   divider_->setVisible(!first);
-  divider_->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::withOpacity(c.muted, 0.25).name(QColor::HexArgb)));
+  divider_->setStyleSheet(
+      QStringLiteral("background: %1;").arg(AppColors::withOpacity(c.muted, 0.25).name(QColor::HexArgb)));
   const QColor color = domain_ ? c.accent : c.muted;
   icon_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 18px; font-size: 17px;"
                                       " font-weight: 700; }")

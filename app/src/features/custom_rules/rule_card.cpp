@@ -66,8 +66,8 @@ void RuleCard::setRule(const CustomPiiRule& rule) {
   name_->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;")
                            .arg((rule.enabled ? c.text : AppColors::withOpacity(c.text, 0.45)).name(QColor::HexArgb)));
   pattern_->setText(QStringLiteral("r'%1'").arg(rule.pattern));
-  pattern_->setStyleSheet(
-      QStringLiteral("color: %1;").arg((rule.enabled ? c.accent : AppColors::withOpacity(c.muted, 0.7)).name(QColor::HexArgb)));
+  const QColor patternColor = rule.enabled ? c.accent : AppColors::withOpacity(c.muted, 0.7);
+  pattern_->setStyleSheet(QStringLiteral("color: %1;").arg(patternColor.name(QColor::HexArgb)));
   remove_->setIcon(appIcon(IconKind::close, c.muted, 18));
 }
 

@@ -52,7 +52,8 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   column->setSpacing(10);
 
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(ruleToEdit_ ? l10n().customRulesEditorEditTitle() : l10n().customRulesEditorCreateTitle(), content);
+  auto* title =
+      new QLabel(ruleToEdit_ ? l10n().customRulesEditorEditTitle() : l10n().customRulesEditorCreateTitle(), content);
   title->setObjectName(QStringLiteral("ruleEditorTitle"));
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
   head->addWidget(title, 1);
@@ -151,7 +152,8 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   cancel->setObjectName(QStringLiteral("ruleEditorCancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
   connect(cancel, &QPushButton::clicked, modal_, &AdaptiveModal::dismiss);
-  save_ = new QPushButton(ruleToEdit_ ? l10n().customRulesEditorSaveChanges() : l10n().customRulesEditorAddRule(), this);
+  save_ =
+      new QPushButton(ruleToEdit_ ? l10n().customRulesEditorSaveChanges() : l10n().customRulesEditorAddRule(), this);
   save_->setObjectName(QStringLiteral("ruleEditorSave"));
   // The sheet's main action, styled as every other one.
   save_->setProperty("variant", QStringLiteral("filled"));

@@ -74,7 +74,8 @@ HotkeyTileState hotkeyTileState(bool loaded, const std::optional<DesktopIntegrat
   state.kind = HotkeyTileKind::switchRow;
   state.subtitle = caps->sessionKind == QStringLiteral("wayland")
                        ? l10n().settingsHotkeyWayland()
-                       : l10n().settingsHotkeySubtitle(menu_text::instantSanitizeShortcut().toString(QKeySequence::NativeText));
+                       : l10n().settingsHotkeySubtitle(
+                             menu_text::instantSanitizeShortcut().toString(QKeySequence::NativeText));
   state.switchOn = storedSwitch && caps->hotkeyAvailable;
   state.switchEnabled = caps->hotkeyAvailable || (caps->injectKeystrokes && caps->accessibilityGranted);
   state.showAccessibilityBanner = caps->injectKeystrokes && !caps->accessibilityGranted;

@@ -156,7 +156,8 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
 
   connect(&scope_.read(crashLogServiceProvider), &CrashLogService::changed, this, &SettingsScreen::refreshCrashRows);
   connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, [this] {
-    for (settings::ChunkBudgetTile* tile : budgetTiles_) tile->setBudget(scope_.read(sanitizeConfigProvider).value().chunkBudget);
+    const int budget = scope_.read(sanitizeConfigProvider).value().chunkBudget;
+    for (settings::ChunkBudgetTile* tile : budgetTiles_) tile->setBudget(budget);
   });
   twoPane_ = width() >= kTwoPaneMinWidth;
   sync();

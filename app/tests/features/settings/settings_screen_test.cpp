@@ -1,8 +1,12 @@
 #include "features/settings/settings_screen.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +80,39 @@ TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterACha
   ASSERT_TRUE(waitUntil([&] { return !tile->state().showAccessibilityBanner; }));
   EXPECT_EQ(backend->accessibilityRequests, 1);
   EXPECT_TRUE(tile->state().switchOn);
+}
+
+// The banner's widgets are laid out anew at 460 px: narrow, the button
+// stands under the text. They are the same widgets, still connected.
+TEST(InstantSanitizeTile, TheBannerRearrangesTheSameWidgetsWithTheWidth) {
+  auto backend = std::make_shared<FakeHotkeyBackend>();
+  backend->cached = DesktopIntegrationCaps{true, true, false, QStringLiteral("x11")};
+  backend->fresh = *backend->cached;
+  QWidget host;
+  host.resize(700, 400);
+  auto* tile = new InstantSanitizeTile(backend, &host);
+  tile->resize(600, 200);
+  host.show();
+  ASSERT_TRUE(waitUntil([&] { return tile->accessibilityButton() != nullptr && tile->accessibilityButton()->isVisible(); }));
+  QAbstractButton* button = tile->accessibilityButton();
+  auto* banner = tile->findChild<QWidget*>(QStringLiteral("accessibilityBanner"));
+  ASSERT_NE(banner, nullptr);
+  const auto buttonBelowText = [&] {
+    QCoreApplication::processEvents();
+    banner->layout()->activate();
+    const QList<QLabel*> labels = banner->findChildren<QLabel*>();
+    int textBottom = 0;
+    for (QLabel* l : labels) textBottom = std::max(textBottom, l->geometry().bottom());
+    return button->geometry().top() > textBottom;
+  };
+  EXPECT_FALSE(buttonBelowText());
+  tile->resize(400, 300);
+  EXPECT_TRUE(buttonBelowText());
+  EXPECT_EQ(tile->accessibilityButton(), button);
+  tile->resize(600, 200);
+  EXPECT_FALSE(buttonBelowText());
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return backend->accessibilityRequests == 1; }));
 }
 
 TEST(InstantSanitizeTile, UnavailableWithoutABackendOrAnythingOffered) {
