@@ -1,5 +1,6 @@
 #include "features/custom_rules/custom_pii_rules_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -250,11 +252,16 @@ TEST_F(CustomPiiRulesScreenTest, CardsOutliveChangesOfTheirRulesAndTheScrollPosi
   const QList<RuleCard*> before = shownCards();
   ASSERT_EQ(before.size(), 12);
 
+  // Switched from the keyboard: the focus stays on the switch.
+  QApplication::setActiveWindow(&window);
   auto* toggle = before[7]->findChild<ToggleSwitch*>(QStringLiteral("ruleSwitch"));
-  toggle->click();
+  toggle->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return toggle->hasFocus(); }));
+  QTest::keyClick(toggle, Qt::Key_Space);
   QCoreApplication::processEvents();
   EXPECT_FALSE(rules()[7].enabled);
   EXPECT_FALSE(toggle->isChecked());
+  EXPECT_TRUE(toggle->hasFocus());
   EXPECT_EQ(shownCards(), before);
   EXPECT_EQ(bar->value(), scrolled);
 
