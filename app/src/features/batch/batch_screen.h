@@ -15,13 +15,17 @@
 // keeps its items until the next "Batch Sanitize".
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <functional>
 
 #include "shared/models/source_document.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -32,6 +36,8 @@ namespace pellorin {
 
 class BatchNotifier;
 class ProviderScope;
+class Spinner;
+struct BatchItem;
 
 class BatchScreen final : public QWidget {
   Q_OBJECT
@@ -46,10 +52,24 @@ class BatchScreen final : public QWidget {
   void handleSanitizeInInspector();
 
  private:
-  void rebuild();
+  // One item's row, kept for as long as the item is in the batch.
+  struct ItemRow {
+    QFrame* divider;  // above the row; hidden for the first
+    QWidget* row;
+    QLabel* kind;
+    QLabel* name;
+    Spinner* spinner;
+    QLabel* check;
+    QLabel* status;
+    QToolButton* remove;
+  };
+
   QWidget* buildIdlePanel();
   QWidget* buildFileList();
   QWidget* buildOverview();
+  ItemRow buildRow(std::uint64_t id);
+  void syncRow(const ItemRow& row, const BatchItem& item, int index);
+  void sync();
   void close(const std::optional<SourceDocument>& document);
 
   BatchNotifier& batch_;
@@ -58,9 +78,18 @@ class BatchScreen final : public QWidget {
   QStackedWidget* bodies_ = nullptr;
   QWidget* idle_ = nullptr;
   QWidget* working_ = nullptr;
-  QVBoxLayout* workingLayout_ = nullptr;
-  QWidget* list_ = nullptr;
-  QWidget* overview_ = nullptr;
+  // The file list.
+  QLabel* selectedCount_ = nullptr;
+  Spinner* headerSpinner_ = nullptr;
+  QLabel* headerBusy_ = nullptr;
+  QWidget* rowsHost_ = nullptr;
+  QVBoxLayout* rows_ = nullptr;
+  QHash<std::uint64_t, ItemRow> itemRows_;  // by item id
+  // The overview.
+  QLabel* totalFiles_ = nullptr;
+  QLabel* readyCount_ = nullptr;
+  QPushButton* sanitize_ = nullptr;
+  QPushButton* addMore_ = nullptr;
 };
 
 // "Batch Sanitize" from a view: resets the batch and pushes the page. A
