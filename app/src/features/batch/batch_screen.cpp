@@ -55,7 +55,7 @@ Spinner* smallSpinner(QWidget* parent) {
 
 // A label moved to another text style: the theme's rules go by that
 // property and are only looked up again on a new polish.
-void restyle(QLabel* label, const char* textStyle, const QString& css) {
+void setTextStyle(QLabel* label, const char* textStyle, const QString& css) {
   label->setProperty("textStyle", QString::fromLatin1(textStyle));
   label->setStyleSheet(css);
   label->style()->unpolish(label);
@@ -180,7 +180,6 @@ QWidget* BatchScreen::buildIdlePanel() {
 }
 
 QWidget* BatchScreen::buildFileList() {
-  const AppColors& c = appColors(this);
   QFrame* frame = card(QStringLiteral("batchFileList"), 0);
   auto* col = qobject_cast<QVBoxLayout*>(frame->layout());
   col->setSpacing(0);
@@ -197,10 +196,9 @@ QWidget* BatchScreen::buildFileList() {
   headerBusy_->setObjectName(QStringLiteral("batchHeaderBusy"));
   hh->addWidget(headerBusy_);
   col->addWidget(header);
-  auto* line = new QFrame(frame);
-  line->setFixedHeight(1);
-  line->setStyleSheet(QStringLiteral("background: %1; margin-left: 0px;").arg(cssColor(c.cardBorder())));
-  col->addWidget(line);
+  headerDivider_ = new QFrame(frame);
+  headerDivider_->setFixedHeight(1);
+  col->addWidget(headerDivider_);
 
   auto* scroll = new QScrollArea(frame);
   scroll->setWidgetResizable(true);
@@ -220,11 +218,9 @@ QWidget* BatchScreen::buildFileList() {
 }
 
 BatchScreen::ItemRow BatchScreen::buildRow(std::uint64_t id) {
-  const AppColors& c = appColors(this);
   ItemRow built{};
   built.divider = new QFrame(rowsHost_);
   built.divider->setFixedHeight(1);
-  built.divider->setStyleSheet(QStringLiteral("background: %1; margin-left: 56px;").arg(cssColor(c.cardBorder())));
   built.row = new QWidget(rowsHost_);
   auto* h = new QHBoxLayout(built.row);
   h->setContentsMargins(16, 10, 8, 10);
@@ -243,7 +239,8 @@ BatchScreen::ItemRow BatchScreen::buildRow(std::uint64_t id) {
   status->setSpacing(6);
   built.spinner = smallSpinner(line);
   status->addWidget(built.spinner);
-  built.check = glyphLabel(Glyph::check, c.accent, 14, line);
+  built.check = new QLabel(line);
+  built.check->setFixedSize(14, 14);
   status->addWidget(built.check);
   built.status = styledLabel(QString(), "bodySmall", line);
   built.status->setObjectName(QStringLiteral("batchStatusText"));
@@ -251,7 +248,6 @@ BatchScreen::ItemRow BatchScreen::buildRow(std::uint64_t id) {
   texts->addWidget(line);
   h->addLayout(texts, 1);
   built.remove = iconButton(Glyph::error, QStringLiteral("Remove file"), QString(), built.row);
-  built.remove->setIcon(appIcon(IconKind::close, c.muted, 18));
   // By id, not position: the rows above may have gone since this one was made.
   connect(built.remove, &QToolButton::clicked, this, [this, id] {
     const QList<BatchItem>& items = batch_.value().items;
@@ -278,59 +274,85 @@ void BatchScreen::syncRow(const ItemRow& row, const BatchItem& item, int index) 
   row.status->setWordWrap(item.status == BatchItemStatus::failed);
   switch (item.status) {
     case BatchItemStatus::queued:
-      restyle(row.status, "muted", QString());
+      setTextStyle(row.status, "muted", QString());
       row.status->setText(QStringLiteral("Queued"));
       break;
     case BatchItemStatus::extracting:
-      restyle(row.status, "bodySmall", colorCss(c.accent, false));
+      setTextStyle(row.status, "bodySmall", colorCss(c.accent, false));
       row.status->setText(item.statusMessage.value_or(kPreparingDocument));
       break;
     case BatchItemStatus::runningOcr:
-      restyle(row.status, "bodySmall", colorCss(c.accent, true));
+      setTextStyle(row.status, "bodySmall", colorCss(c.accent, true));
       row.status->setText(item.statusMessage.value_or(kRunningOcr));
       break;
     case BatchItemStatus::ready:
-      restyle(row.status, "bodySmall", QString());
+      setTextStyle(row.status, "bodySmall", QString());
       row.status->setText(name(item.document.kind).toUpper() + QStringLiteral(" \u00B7 Ready"));
       break;
     case BatchItemStatus::failed:
-      restyle(row.status, "bodySmall", colorCss(c.warning, false));
+      setTextStyle(row.status, "bodySmall", colorCss(c.warning, false));
       row.status->setText(item.errorMessage.value_or(QStringLiteral("Failed")));
       break;
   }
 }
 
 QWidget* BatchScreen::buildOverview() {
-  const AppColors& c = appColors(this);
   QFrame* panel = card(QStringLiteral("batchOverview"), 20);
   auto* col = qobject_cast<QVBoxLayout*>(panel->layout());
   col->setSpacing(12);
   col->addWidget(styledLabel(QStringLiteral("Batch Overview"), "titleMedium", panel));
-  auto figure = [&](const QString& label, const QString& objectName, bool accent) {
+  auto figure = [&](const QString& label, const QString& objectName) {
     auto* h = new QHBoxLayout;
     h->addWidget(styledLabel(label, "muted", panel), 1);
     QLabel* v = styledLabel(QString(), "titleMedium", panel);
     v->setObjectName(objectName);
-    if (accent) v->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(c.accent)));
     h->addWidget(v);
     col->addLayout(h);
     return v;
   };
-  totalFiles_ = figure(QStringLiteral("Total Files"), QStringLiteral("batchTotalFiles"), false);
-  readyCount_ = figure(QStringLiteral("Ready for Inspection"), QStringLiteral("batchReadyCount"), true);
+  totalFiles_ = figure(QStringLiteral("Total Files"), QStringLiteral("batchTotalFiles"));
+  readyCount_ = figure(QStringLiteral("Ready for Inspection"), QStringLiteral("batchReadyCount"));
   sanitize_ = variantButton(QStringLiteral("Sanitize in Inspector"), "filled", QStringLiteral("batchSanitize"), panel);
-  sanitize_->setIcon(glyphIcon(Glyph::edit, c.background, 18));
   connect(sanitize_, &QPushButton::clicked, this, &BatchScreen::handleSanitizeInInspector);
   col->addWidget(sanitize_);
   addMore_ = variantButton(QStringLiteral("Add Files"), "outlined", QStringLiteral("batchAddMore"), panel);
-  addMore_->setIcon(glyphIcon(Glyph::upload, c.accent, 18));
   connect(addMore_, &QPushButton::clicked, this, &BatchScreen::handleChooseFiles);
   col->addWidget(addMore_);
   return panel;
 }
 
+// Colours come from the window's theme, known only once the page is in it
+// and changed with it.
+void BatchScreen::restyle() {
+  const AppColors& c = appColors(this);
+  styledWith_ = &c;
+  headerDivider_->setStyleSheet(QStringLiteral("background: %1; margin-left: 0px;").arg(cssColor(c.cardBorder())));
+  readyCount_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(c.accent)));
+  sanitize_->setIcon(glyphIcon(Glyph::edit, c.background, 18));
+  addMore_->setIcon(glyphIcon(Glyph::upload, c.accent, 18));
+  for (const ItemRow& row : itemRows_) restyleRow(row);
+}
+
+void BatchScreen::restyleRow(const ItemRow& row) {
+  const AppColors& c = appColors(this);
+  row.divider->setStyleSheet(QStringLiteral("background: %1; margin-left: 56px;").arg(cssColor(c.cardBorder())));
+  row.check->setPixmap(glyphPixmap(Glyph::check, c.accent, 14));
+  row.remove->setIcon(appIcon(IconKind::close, c.muted, 18));
+}
+
+void BatchScreen::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange && styledWith_ != &appColors(this)) restyle();
+}
+
+void BatchScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (styledWith_ != &appColors(this)) restyle();
+}
+
 void BatchScreen::sync() {
   const BatchState& s = batch_.value();
+  if (styledWith_ != &appColors(this)) restyle();
   clear_->setVisible(s.hasFiles() && !s.processing());
   bodies_->setCurrentWidget(s.hasFiles() ? working_ : idle_);
 
@@ -346,7 +368,10 @@ void BatchScreen::sync() {
     const BatchItem& item = s.items.at(i);
     present.insert(item.id);
     auto found = itemRows_.find(item.id);
-    if (found == itemRows_.end()) found = itemRows_.insert(item.id, buildRow(item.id));
+    if (found == itemRows_.end()) {
+      found = itemRows_.insert(item.id, buildRow(item.id));
+      restyleRow(*found);
+    }
     if (inOrder && rows_->itemAt(2 * i + 1)->widget() != found->row) inOrder = false;
     syncRow(*found, item, i);
   }

@@ -35,6 +35,7 @@ class QVBoxLayout;
 namespace pellorin {
 
 class BatchNotifier;
+struct AppColors;
 class ProviderScope;
 class Spinner;
 struct BatchItem;
@@ -50,6 +51,10 @@ class BatchScreen final : public QWidget {
   // The handlers the buttons run (public for tests).
   void handleChooseFiles();
   void handleSanitizeInInspector();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // One item's row, kept for as long as the item is in the batch.
@@ -70,6 +75,8 @@ class BatchScreen final : public QWidget {
   ItemRow buildRow(std::uint64_t id);
   void syncRow(const ItemRow& row, const BatchItem& item, int index);
   void sync();
+  void restyle();
+  void restyleRow(const ItemRow& row);
   void close(const std::optional<SourceDocument>& document);
 
   BatchNotifier& batch_;
@@ -79,9 +86,11 @@ class BatchScreen final : public QWidget {
   QWidget* idle_ = nullptr;
   QWidget* working_ = nullptr;
   // The file list.
+  const AppColors* styledWith_ = nullptr;  // the theme the colours were set for
   QLabel* selectedCount_ = nullptr;
   Spinner* headerSpinner_ = nullptr;
   QLabel* headerBusy_ = nullptr;
+  QFrame* headerDivider_ = nullptr;
   QWidget* rowsHost_ = nullptr;
   QVBoxLayout* rows_ = nullptr;
   QHash<std::uint64_t, ItemRow> itemRows_;  // by item id

@@ -104,10 +104,9 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
     sub->setWordWrap(true);
     texts->addWidget(sub);
     h->addLayout(texts, 1);
-    h->addWidget(glyphLabel(Glyph::chevronRight, appColors(parent).muted, 18, library_), 0, Qt::AlignVCenter);
-    // A button does not take its layout's size; give it the height its
-    // wrapped texts need.
-    library_->setMinimumHeight(std::max(54, h->sizeHint().height() + 6));
+    libraryChevron_ = new QLabel(library_);
+    libraryChevron_->setFixedSize(18, 18);
+    h->addWidget(libraryChevron_, 0, Qt::AlignVCenter);
   }
   connect(library_, &QPushButton::clicked, this, [this] { Q_EMIT openRoute(routes::kPatternLibrary); });
   rows_->addWidget(library_);
@@ -267,6 +266,10 @@ void TogglesCard::sync() {
   libraryCount_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 7px;"
                                               " font-size: 11px; font-weight: 700;")
                                    .arg(cssColor(AppColors::withOpacity(c.accent, 0.15)), cssColor(c.accent)));
+  libraryChevron_->setPixmap(glyphPixmap(Glyph::chevronRight, c.muted, 18));
+  // A button does not take its layout's size; give it the height its
+  // wrapped texts need.
+  library_->setMinimumHeight(std::max(54, library_->layout()->sizeHint().height() + 6));
 
   deepScan_.row->setVisible(deepScanAvailable_);
   setRow(deepScan_, cfg.deepScan, scrub);

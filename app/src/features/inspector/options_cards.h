@@ -79,6 +79,7 @@ class TogglesCard final : public QWidget {
   QPushButton* library_;
   QLabel* libraryGlyph_;
   QLabel* libraryCount_;
+  QLabel* libraryChevron_;
   QHash<QString, SwitchRow> rules_;  // by rule id
 };
 
