@@ -96,6 +96,9 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
     titleRow->addWidget(title);
     libraryCount_ = styledLabel(QString(), "", library_);
     libraryCount_->setObjectName(QStringLiteral("patternLibraryCount"));
+    // Styled before it is first laid out: a badge styled later comes out a
+    // pixel taller.
+    restyleLibrary();
     titleRow->addWidget(libraryCount_);
     titleRow->addStretch();
     texts->addLayout(titleRow);
@@ -234,6 +237,19 @@ void TogglesCard::setConfig(const SanitizeConfig& config, bool deepScanAvailable
   sync();
 }
 
+void TogglesCard::restyleLibrary() {
+  const AppColors& c = appColors(this);
+  const QString tile = QStringLiteral("QPushButton#patternLibraryTile { background: transparent; border: none;"
+                                      " padding: 0; text-align: left; }"
+                                      "QPushButton#patternLibraryTile:hover { background: %1; }")
+                           .arg(cssColor(AppColors::withOpacity(c.accent, 0.06)));
+  if (library_->styleSheet() != tile) library_->setStyleSheet(tile);
+  const QString badge = QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 7px;"
+                                       " font-size: 11px; font-weight: 700;")
+                            .arg(cssColor(AppColors::withOpacity(c.accent, 0.15)), cssColor(c.accent));
+  if (libraryCount_->styleSheet() != badge) libraryCount_->setStyleSheet(badge);
+}
+
 void TogglesCard::setRow(const SwitchRow& row, bool value, bool enabled) {
   const AppColors& c = appColors(this);
   row.glyph->setPixmap(glyphPixmap(static_cast<Glyph>(row.glyphKind), enabled ? c.accent : c.muted, 18));
@@ -242,6 +258,7 @@ void TogglesCard::setRow(const SwitchRow& row, bool value, bool enabled) {
 }
 
 void TogglesCard::sync() {
+  const bool first = !synced_;
   synced_ = true;
   const AppColors& c = appColors(this);
   const SanitizeConfig& cfg = config_;
@@ -257,19 +274,12 @@ void TogglesCard::sync() {
     if (cfg.piiMask & *e.bit) ++enabled;
   }
   library_->setEnabled(scrub);
-  library_->setStyleSheet(QStringLiteral("QPushButton#patternLibraryTile { background: transparent; border: none;"
-                                         " padding: 0; text-align: left; }"
-                                         "QPushButton#patternLibraryTile:hover { background: %1; }")
-                              .arg(cssColor(AppColors::withOpacity(c.accent, 0.06))));
-  libraryGlyph_->setPixmap(glyphPixmap(Glyph::search, scrub ? c.accent : c.muted, 18));
+  restyleLibrary();
   libraryCount_->setText(QStringLiteral("%1/%2").arg(enabled).arg(total));
-  libraryCount_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 7px;"
-                                              " font-size: 11px; font-weight: 700;")
-                                   .arg(cssColor(AppColors::withOpacity(c.accent, 0.15)), cssColor(c.accent)));
   libraryChevron_->setPixmap(glyphPixmap(Glyph::chevronRight, c.muted, 18));
   // A button does not take its layout's size; give it the height its
   // wrapped texts need.
-  library_->setMinimumHeight(std::max(54, library_->layout()->sizeHint().height() + 6));
+  if (first) library_->setMinimumHeight(std::max(54, library_->layout()->sizeHint().height() + 6));
 
   deepScan_.row->setVisible(deepScanAvailable_);
   setRow(deepScan_, cfg.deepScan, scrub);

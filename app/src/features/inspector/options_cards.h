@@ -67,6 +67,7 @@ class TogglesCard final : public QWidget {
   QToolButton* editButton(const QString& objectName);
   void setRow(const SwitchRow& row, bool value, bool enabled);
   void switched(const Change& change, const QString& ruleName, bool on);
+  void restyleLibrary();
   void sync();
 
   SanitizeConfig config_;
