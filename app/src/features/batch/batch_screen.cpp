@@ -16,6 +16,7 @@
 #include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "shell/views/app_icons.h"
@@ -24,9 +25,6 @@
 
 namespace pellorin {
 namespace {
-
-const QString kPreparingDocument = QStringLiteral("Preparing document\u2026");
-const QString kRunningOcr = QStringLiteral("Running on-device OCR\u2026");
 
 Glyph kindGlyph(SourceDocumentKind kind) {
   switch (kind) {
@@ -41,10 +39,6 @@ Glyph kindGlyph(SourceDocumentKind kind) {
     case SourceDocumentKind::unknown: return Glyph::file;
   }
   return Glyph::file;
-}
-
-QString selectedFiles(int count) {
-  return QString::number(count) + (count == 1 ? QStringLiteral(" file selected") : QStringLiteral(" files selected"));
 }
 
 Spinner* smallSpinner(QWidget* parent) {
@@ -80,11 +74,11 @@ BatchScreen::BatchScreen(ProviderScope& scope, OnDocument onDocument, QWidget* p
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(8);
-  QToolButton* back = iconButton(Glyph::back, QStringLiteral("Back"), QStringLiteral("batchBack"), bar);
+  QToolButton* back = iconButton(Glyph::back, l10n().batchBack(), QStringLiteral("batchBack"), bar);
   connect(back, &QToolButton::clicked, this, [this] { close(std::nullopt); });
   h->addWidget(back);
-  h->addWidget(styledLabel(QStringLiteral("Batch Sanitize"), "appBarTitle", bar), 1);
-  clear_ = iconButton(Glyph::compress, QStringLiteral("Clear batch"), QStringLiteral("batchClear"), bar);
+  h->addWidget(styledLabel(l10n().batchTitle(), "appBarTitle", bar), 1);
+  clear_ = iconButton(Glyph::compress, l10n().batchClear(), QStringLiteral("batchClear"), bar);
   connect(clear_, &QToolButton::clicked, this, [this] { batch_.reset(); });
   h->addWidget(clear_);
   col->addWidget(bar);
@@ -146,22 +140,20 @@ QWidget* BatchScreen::buildIdlePanel() {
   badge->setPixmap(glyphPixmap(Glyph::checklist, c.accent, 36));
   badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(cssColor(AppColors::withOpacity(c.accent, 0.14))));
   col->addWidget(badge, 0, Qt::AlignHCenter);
-  QLabel* title = styledLabel(QStringLiteral("Batch Sanitize"), "headlineSmall", panel);
+  QLabel* title = styledLabel(l10n().batchTitle(), "headlineSmall", panel);
   title->setAlignment(Qt::AlignCenter);
   col->addWidget(title);
-  QLabel* text = styledLabel(QStringLiteral("Select multiple documents to combine and sanitize in the Inspector. Files are "
-                                            "processed one at a time, fully on this computer, and nothing ever leaves it."),
-                             "muted", panel);
+  QLabel* text = styledLabel(l10n().batchIdleText(), "muted", panel);
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignCenter);
   col->addWidget(text);
-  QPushButton* add = variantButton(QStringLiteral("Add Files"), "filled", QStringLiteral("batchAddFiles"), panel);
+  QPushButton* add = variantButton(l10n().batchAddFiles(), "filled", QStringLiteral("batchAddFiles"), panel);
   add->setIcon(glyphIcon(Glyph::folder, c.background, 18));
   auto* addRow = new QHBoxLayout;
   addRow->addStretch();
   addRow->addWidget(add);
   // A label only: the menu shell owns the key binding.
-  QLabel* keyCap = styledLabel(QStringLiteral("Ctrl+O"), "caption", panel);
+  QLabel* keyCap = styledLabel(l10n().batchAddFilesKeyCap(), "caption", panel);
   keyCap->setObjectName(QStringLiteral("batchKeyCap"));
   keyCap->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 1px 5px;").arg(cssColor(c.cardBorder())));
   addRow->addWidget(keyCap);
@@ -192,7 +184,7 @@ QWidget* BatchScreen::buildFileList() {
   hh->addWidget(selectedCount_, 1);
   headerSpinner_ = smallSpinner(header);
   hh->addWidget(headerSpinner_);
-  headerBusy_ = styledLabel(kPreparingDocument, "bodySmall", header);
+  headerBusy_ = styledLabel(l10n().batchPreparingDocument(), "bodySmall", header);
   headerBusy_->setObjectName(QStringLiteral("batchHeaderBusy"));
   hh->addWidget(headerBusy_);
   col->addWidget(header);
@@ -247,7 +239,7 @@ BatchScreen::ItemRow BatchScreen::buildRow(std::uint64_t id) {
   status->addWidget(built.status, 1);
   texts->addWidget(line);
   h->addLayout(texts, 1);
-  built.remove = iconButton(Glyph::error, QStringLiteral("Remove file"), QString(), built.row);
+  built.remove = iconButton(Glyph::error, l10n().batchRemoveFile(), QString(), built.row);
   // By id, not position: the rows above may have gone since this one was made.
   connect(built.remove, &QToolButton::clicked, this, [this, id] {
     const QList<BatchItem>& items = batch_.value().items;
@@ -275,23 +267,23 @@ void BatchScreen::syncRow(const ItemRow& row, const BatchItem& item, int index) 
   switch (item.status) {
     case BatchItemStatus::queued:
       setTextStyle(row.status, "muted", QString());
-      row.status->setText(QStringLiteral("Queued"));
+      row.status->setText(l10n().batchQueued());
       break;
     case BatchItemStatus::extracting:
       setTextStyle(row.status, "bodySmall", colorCss(c.accent, false));
-      row.status->setText(item.statusMessage.value_or(kPreparingDocument));
+      row.status->setText(item.statusMessage.value_or(l10n().batchPreparingDocument()));
       break;
     case BatchItemStatus::runningOcr:
       setTextStyle(row.status, "bodySmall", colorCss(c.accent, true));
-      row.status->setText(item.statusMessage.value_or(kRunningOcr));
+      row.status->setText(item.statusMessage.value_or(l10n().batchRunningOcr()));
       break;
     case BatchItemStatus::ready:
       setTextStyle(row.status, "bodySmall", QString());
-      row.status->setText(name(item.document.kind).toUpper() + QStringLiteral(" \u00B7 Ready"));
+      row.status->setText(l10n().batchItemReady(name(item.document.kind).toUpper()));
       break;
     case BatchItemStatus::failed:
       setTextStyle(row.status, "bodySmall", colorCss(c.warning, false));
-      row.status->setText(item.errorMessage.value_or(QStringLiteral("Failed")));
+      row.status->setText(item.errorMessage.value_or(l10n().batchFailed()));
       break;
   }
 }
@@ -300,7 +292,7 @@ QWidget* BatchScreen::buildOverview() {
   QFrame* panel = card(QStringLiteral("batchOverview"), 20);
   auto* col = qobject_cast<QVBoxLayout*>(panel->layout());
   col->setSpacing(12);
-  col->addWidget(styledLabel(QStringLiteral("Batch Overview"), "titleMedium", panel));
+  col->addWidget(styledLabel(l10n().batchOverview(), "titleMedium", panel));
   auto figure = [&](const QString& label, const QString& objectName) {
     auto* h = new QHBoxLayout;
     h->addWidget(styledLabel(label, "muted", panel), 1);
@@ -310,12 +302,12 @@ QWidget* BatchScreen::buildOverview() {
     col->addLayout(h);
     return v;
   };
-  totalFiles_ = figure(QStringLiteral("Total Files"), QStringLiteral("batchTotalFiles"));
-  readyCount_ = figure(QStringLiteral("Ready for Inspection"), QStringLiteral("batchReadyCount"));
-  sanitize_ = variantButton(QStringLiteral("Sanitize in Inspector"), "filled", QStringLiteral("batchSanitize"), panel);
+  totalFiles_ = figure(l10n().batchTotalFiles(), QStringLiteral("batchTotalFiles"));
+  readyCount_ = figure(l10n().batchReadyForInspection(), QStringLiteral("batchReadyCount"));
+  sanitize_ = variantButton(l10n().batchSanitizeInInspector(), "filled", QStringLiteral("batchSanitize"), panel);
   connect(sanitize_, &QPushButton::clicked, this, &BatchScreen::handleSanitizeInInspector);
   col->addWidget(sanitize_);
-  addMore_ = variantButton(QStringLiteral("Add Files"), "outlined", QStringLiteral("batchAddMore"), panel);
+  addMore_ = variantButton(l10n().batchAddFiles(), "outlined", QStringLiteral("batchAddMore"), panel);
   connect(addMore_, &QPushButton::clicked, this, &BatchScreen::handleChooseFiles);
   col->addWidget(addMore_);
   return panel;
@@ -356,7 +348,7 @@ void BatchScreen::sync() {
   clear_->setVisible(s.hasFiles() && !s.processing());
   bodies_->setCurrentWidget(s.hasFiles() ? working_ : idle_);
 
-  selectedCount_->setText(selectedFiles(static_cast<int>(s.items.size())));
+  selectedCount_->setText(l10n().batchSelectedFiles(static_cast<int>(s.items.size())));
   headerSpinner_->setVisible(s.processing());
   headerBusy_->setVisible(s.processing());
 
@@ -399,7 +391,7 @@ void BatchScreen::sync() {
     }
   }
 
-  totalFiles_->setText(QStringLiteral("%1 / %2").arg(s.items.size()).arg(BatchNotifier::kBatchLimit));
+  totalFiles_->setText(l10n().batchTotalOfLimit(s.items.size(), BatchNotifier::kBatchLimit));
   readyCount_->setText(QString::number(s.readyCount()));
   sanitize_->setEnabled(!s.processing() && s.hasReadyFiles());
   addMore_->setVisible(s.items.size() < BatchNotifier::kBatchLimit);

@@ -14,6 +14,7 @@
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
+#include "shell/l10n/app_localizations.h"
 #include "shell/routes.h"
 #include "shell/theme/app_colors.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using Changes = SanitizeConfig::Changes;
 
-QString sectionTitle(const char* text) { return QString::fromUtf8(text).toUpper(); }
+QString sectionTitle(const QString& text) { return text.toUpper(); }
 
 }  // namespace
 
@@ -53,12 +54,12 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
   QFrame* frame = card(QStringLiteral("togglesFrame"), 16, this);
   outer->addWidget(frame);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
-  col->addWidget(styledLabel(QStringLiteral("Sanitization Rules"), "titleMedium", frame));
+  col->addWidget(styledLabel(l10n().togglesTitle(), "titleMedium", frame));
   rows_ = new QVBoxLayout;
   rows_->setSpacing(4);
   col->addLayout(rows_);
 
-  auto section = [&](const char* text) {
+  auto section = [&](const QString& text) {
     auto* label = styledLabel(sectionTitle(text), "caption", this);
     label->setContentsMargins(0, 10, 0, 2);
     rows_->addWidget(label);
@@ -72,15 +73,15 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
   };
   const auto noRule = [] { return QString(); };
 
-  section("Data & Privacy Protection");
-  scrubPii_ = addRow(rows_, QStringLiteral("scrubPiiSwitch"), int(Glyph::shield), QStringLiteral("Scrub PII"), 0,
+  section(l10n().togglesPrivacySection());
+  scrubPii_ = addRow(rows_, QStringLiteral("scrubPiiSwitch"), int(Glyph::shield), l10n().togglesScrubPii(), 0,
                      nullptr, field(&Changes::scrubPii), noRule);
-  scrubPii_.subtitle->setText(QStringLiteral("Redact detected personal & sensitive data with tokens"));
+  scrubPii_.subtitle->setText(l10n().togglesScrubPiiSubtitle());
 
   library_ = new QPushButton(this);
   library_->setObjectName(QStringLiteral("patternLibraryTile"));
   library_->setCursor(Qt::PointingHandCursor);
-  library_->setAccessibleName(QStringLiteral("Pattern Library"));
+  library_->setAccessibleName(l10n().togglesPatternLibrary());
   {
     auto* h = new QHBoxLayout(library_);
     h->setContentsMargins(0, 6, 0, 6);
@@ -91,7 +92,7 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* titleRow = new QHBoxLayout;
-    auto* title = styledLabel(QStringLiteral("Pattern Library"), "label", library_);
+    auto* title = styledLabel(l10n().togglesPatternLibrary(), "label", library_);
     title->setStyleSheet(QStringLiteral("font-size: 13px;"));
     titleRow->addWidget(title);
     libraryCount_ = styledLabel(QString(), "", library_);
@@ -102,7 +103,7 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
     titleRow->addWidget(libraryCount_);
     titleRow->addStretch();
     texts->addLayout(titleRow);
-    auto* sub = styledLabel(QStringLiteral("Detection rules for contact, health, legal, and financial IDs"),
+    auto* sub = styledLabel(l10n().togglesPatternLibrarySubtitle(),
                             "bodySmall", library_);
     sub->setWordWrap(true);
     texts->addWidget(sub);
@@ -114,39 +115,39 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
   connect(library_, &QPushButton::clicked, this, [this] { Q_EMIT openRoute(routes::kPatternLibrary); });
   rows_->addWidget(library_);
 
-  deepScan_ = addRow(rows_, QStringLiteral("deepScanSwitch"), int(Glyph::bolt), QStringLiteral("AI Deep Scan (Names)"),
+  deepScan_ = addRow(rows_, QStringLiteral("deepScanSwitch"), int(Glyph::bolt), l10n().togglesDeepScan(),
                      0, nullptr, field(&Changes::deepScan), noRule);
-  deepScan_.subtitle->setText(QStringLiteral("On-device AI finds people's names — English only; adds a few seconds"));
+  deepScan_.subtitle->setText(l10n().togglesDeepScanSubtitle());
   pseudonymize_ = addRow(rows_, QStringLiteral("pseudonymizeSwitch"), int(Glyph::eye),
-                         QStringLiteral("Reversible Pseudonyms"), 0, nullptr, field(&Changes::pseudonymize), noRule);
-  pseudonymize_.subtitle->setText(QStringLiteral("Replace PII with realistic fake values you can map back"));
+                         l10n().togglesPseudonymize(), 0, nullptr, field(&Changes::pseudonymize), noRule);
+  pseudonymize_.subtitle->setText(l10n().togglesPseudonymizeSubtitle());
   useCustomPii_ = addRow(rows_, QStringLiteral("useCustomPiiSwitch"), int(Glyph::code),
-                         QStringLiteral("Custom PII Rules"), 0, editButton(QStringLiteral("customRulesEdit")),
+                         l10n().togglesCustomPii(), 0, editButton(QStringLiteral("customRulesEdit")),
                          field(&Changes::useCustomPii), noRule);
   // The rules' own rows, made as rules appear (ruleRow) and kept by id.
   ruleRows_ = new QVBoxLayout;
   ruleRows_->setSpacing(4);
   rows_->addLayout(ruleRows_);
 
-  section("Document Formatting & Tokens");
+  section(l10n().togglesFormattingSection());
   stripHeadersFooters_ = addRow(rows_, QStringLiteral("stripHeadersFootersSwitch"), int(Glyph::document),
-                                QStringLiteral("Strip Headers/Footers"), 0, nullptr,
+                                l10n().togglesStripHeadersFooters(), 0, nullptr,
                                 field(&Changes::stripHeadersFooters), noRule);
-  stripHeadersFooters_.subtitle->setText(QStringLiteral("Remove repeating page headers and footers"));
+  stripHeadersFooters_.subtitle->setText(l10n().togglesStripHeadersFootersSubtitle());
   normalizeLayout_ = addRow(rows_, QStringLiteral("normalizeLayoutSwitch"), int(Glyph::article),
-                            QStringLiteral("Normalize Layout & Wraps"), 0, nullptr, field(&Changes::normalizeLayout),
+                            l10n().togglesNormalizeLayout(), 0, nullptr, field(&Changes::normalizeLayout),
                             noRule);
-  normalizeLayout_.subtitle->setText(QStringLiteral("Collapse excess newlines, strip trailing whitespace"));
-  wrapXml_ = addRow(rows_, QStringLiteral("wrapXmlSwitch"), int(Glyph::code), QStringLiteral("Wrap XML (<context>)"), 0,
+  normalizeLayout_.subtitle->setText(l10n().togglesNormalizeLayoutSubtitle());
+  wrapXml_ = addRow(rows_, QStringLiteral("wrapXmlSwitch"), int(Glyph::code), l10n().togglesWrapXml(), 0,
                     nullptr, field(&Changes::wrapXml), noRule);
-  wrapXml_.subtitle->setText(QStringLiteral("Encapsulate output in structured prompt tags"));
+  wrapXml_.subtitle->setText(l10n().togglesWrapXmlSubtitle());
   autoChunk_ = addRow(rows_, QStringLiteral("autoChunkSwitch"), int(Glyph::split),
-                      QStringLiteral("Smart Auto-Chunking"), 0, nullptr, field(&Changes::autoChunk), noRule);
-  autoChunk_.subtitle->setText(QStringLiteral("Split output into context-sized parts on section boundaries"));
+                      l10n().togglesAutoChunk(), 0, nullptr, field(&Changes::autoChunk), noRule);
+  autoChunk_.subtitle->setText(l10n().togglesAutoChunkSubtitle());
 }
 
 QToolButton* TogglesCard::editButton(const QString& objectName) {
-  auto* edit = iconButton(Glyph::edit, QStringLiteral("Edit custom rules"), objectName, this);
+  auto* edit = iconButton(Glyph::edit, l10n().togglesEditCustomRules(), objectName, this);
   edit->setIconSize(QSize(14, 14));
   connect(edit, &QToolButton::clicked, this, [this] { Q_EMIT openRoute(routes::kCustomPiiRules); });
   return edit;
@@ -275,7 +276,7 @@ void TogglesCard::sync() {
   }
   library_->setEnabled(scrub);
   restyleLibrary();
-  libraryCount_->setText(QStringLiteral("%1/%2").arg(enabled).arg(total));
+  libraryCount_->setText(l10n().togglesPatternLibraryCount(enabled, total));
   libraryChevron_->setPixmap(glyphPixmap(Glyph::chevronRight, c.muted, 18));
   // A button does not take its layout's size; give it the height its
   // wrapped texts need.
@@ -285,11 +286,11 @@ void TogglesCard::sync() {
   setRow(deepScan_, cfg.deepScan, scrub);
   setRow(pseudonymize_, cfg.pseudonymize, scrub);
 
-  QString customSubtitle = QStringLiteral("Tap edit to add custom rules");
+  QString customSubtitle = l10n().togglesCustomPiiNone();
   if (!cfg.customRules.isEmpty()) {
     const auto on = std::count_if(cfg.customRules.cbegin(), cfg.customRules.cend(),
                                   [](const CustomPiiRule& r) { return r.enabled; });
-    customSubtitle = QStringLiteral("%1/%2 rules active").arg(on).arg(cfg.customRules.size());
+    customSubtitle = l10n().togglesCustomPiiActive(on, cfg.customRules.size());
   }
   useCustomPii_.subtitle->setText(customSubtitle);
   setRow(useCustomPii_, cfg.useCustomPii, scrub);
@@ -302,7 +303,7 @@ void TogglesCard::sync() {
     SwitchRow& row = ruleRow(rule.id);
     row.title->setText(rule.name);
     row.toggle->setAccessibleName(rule.name);
-    row.subtitle->setText(QStringLiteral("r'") + rule.pattern + QStringLiteral("'"));
+    row.subtitle->setText(l10n().togglesRulePattern(rule.pattern));
     setRow(row, rule.enabled, scrub);
     row.row->setVisible(cfg.useCustomPii);
     ruleRows_->removeWidget(row.row);
@@ -332,8 +333,8 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   QFrame* frame = card(QStringLiteral("profileFrame"), 16, this);
   outer->addWidget(frame);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
-  col->addWidget(styledLabel(QStringLiteral("Profile"), "titleMedium", frame));
-  col->addWidget(styledLabel(QStringLiteral("One-click detector presets for your field"), "bodySmall", frame));
+  col->addWidget(styledLabel(l10n().profileTitle(), "titleMedium", frame));
+  col->addWidget(styledLabel(l10n().profileSubtitle(), "bodySmall", frame));
   const AppColors& c = appColors(parent);
   QList<QWidget*> chips;
   const Glyph glyphs[] = {Glyph::shield, Glyph::gavel, Glyph::terminal, Glyph::globe};
@@ -352,10 +353,10 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
     profileChips_ << chip;
     chips << chip;
   }
-  auto* custom = variantButton(QStringLiteral("Custom"), "chip", QStringLiteral("profileChip_custom"), frame);
+  auto* custom = variantButton(l10n().profileCustom(), "chip", QStringLiteral("profileChip_custom"), frame);
   custom->setCheckable(true);
   custom->setChecked(true);
-  custom->setToolTip(QStringLiteral("Customized — adjust the toggles below or pick a profile"));
+  custom->setToolTip(l10n().profileCustomTooltip());
   custom->setIcon(glyphIcon(Glyph::settings, c.text, 14));
   custom->setAttribute(Qt::WA_TransparentForMouseEvents);
   custom->setFocusPolicy(Qt::NoFocus);

@@ -95,19 +95,19 @@ PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, SuggestHandler 
   proxy_->setSourceModel(model_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  frame_ = new SettingsPageFrame(QStringLiteral("Pattern Library"), this);
+  frame_ = new SettingsPageFrame(l10n().patternLibraryTitle(), this);
   layout->addWidget(frame_);
 
-  auto* suggest = new QPushButton(QStringLiteral("Suggest"), this);
+  auto* suggest = new QPushButton(l10n().patternLibrarySuggest(), this);
   suggest->setObjectName(QStringLiteral("suggestPatternAction"));
-  suggest->setToolTip(QStringLiteral("Suggest a pattern"));
+  suggest->setToolTip(l10n().patternLibrarySuggestTooltip());
   suggest->setProperty("variant", QStringLiteral("text"));
   connect(suggest, &QPushButton::clicked, this, &PatternLibraryScreen::suggestPattern);
   frame_->addAction(suggest);
 
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("patternSearch"));
-  search_->setPlaceholderText(QStringLiteral("Search patterns"));
+  search_->setPlaceholderText(l10n().patternLibrarySearchHint());
   search_->setClearButtonEnabled(true);
   search_->addAction(magnifier(appColors(this).muted), QLineEdit::LeadingPosition);
   connect(search_, &QLineEdit::textChanged, this, &PatternLibraryScreen::sync);
@@ -226,17 +226,14 @@ void PatternLibraryScreen::buildBody() {
     sections_.append(built);
   }
 
-  auto* footer = new QLabel(
-      QStringLiteral("Patterns ship with the app and run entirely on this device. The library grows with app "
-                     "updates — country packs included."),
-      catalogue);
+  auto* footer = new QLabel(l10n().patternLibraryFooter(), catalogue);
   footer->setObjectName(QStringLiteral("catalogFooter"));
   footer->setProperty("textStyle", QStringLiteral("muted"));
   footer->setWordWrap(true);
   footer->setAlignment(Qt::AlignCenter);
   sectionsColumn->addSpacing(8);
   sectionsColumn->addWidget(footer);
-  auto* version = new QLabel(QStringLiteral("Catalog v2"), catalogue);
+  auto* version = new QLabel(l10n().patternLibraryCatalogVersion(), catalogue);
   version->setProperty("textStyle", QStringLiteral("bodySmall"));
   version->setAlignment(Qt::AlignCenter);
   sectionsColumn->addWidget(version);
@@ -267,11 +264,11 @@ PatternLibraryScreen::Row PatternLibraryScreen::buildRow(int sourceRow, QFrame* 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
   const bool deep = e.kind == PatternEntryKind::deepScan;
-  auto* name = new QLabel(deep ? QStringLiteral("Person names (AI Deep Scan)") : e.title, row);
+  auto* name = new QLabel(deep ? l10n().patternLibraryNamesTitle() : e.title, row);
   name->setProperty("textStyle", QStringLiteral("titleMedium"));
   texts->addWidget(name);
   auto* desc = new QLabel(
-      deep ? QStringLiteral("On-device NER model finds person names. English, multi-second cost.") : e.description, row);
+      deep ? l10n().patternLibraryNamesSubtitle() : e.description, row);
   desc->setProperty("textStyle", QStringLiteral("muted"));
   desc->setWordWrap(true);
   texts->addWidget(desc);
