@@ -50,7 +50,9 @@ Spinner* smallSpinner(QWidget* parent) {
 // A label moved to another text style: the theme's rules go by that
 // property and are only looked up again on a new polish.
 void setTextStyle(QLabel* label, const char* textStyle, const QString& css) {
-  label->setProperty("textStyle", QString::fromLatin1(textStyle));
+  const QString style = QString::fromLatin1(textStyle);
+  if (label->property("textStyle").toString() == style && label->styleSheet() == css) return;
+  label->setProperty("textStyle", style);
   label->setStyleSheet(css);
   label->style()->unpolish(label);
   label->style()->polish(label);

@@ -1,7 +1,9 @@
 // BatchScreen: the page on which the user gathers documents for a batch,
 // watches them being extracted and sends the combined text to the
 // inspector. It shows batchProvider's state and leaves all work to the
-// BatchNotifier; it holds no data of its own.
+// BatchNotifier; it holds no data of its own. Its widgets are built once and
+// set from each state in sync(); an item's row is kept by the item's id for
+// as long as the item is in the batch.
 //
 // Entry points (GUI thread):
 //   openBatchScreen(from)   "Batch Sanitize": closes every pushed page of

@@ -116,6 +116,32 @@ TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
   EXPECT_FALSE(shown(QStringLiteral("batchHeaderBusy")));
 }
 
+// One row goes through every stage of its item: what an earlier stage
+// showed (the spinner, the accent colour) must not stay behind.
+TEST_F(BatchScreenTest, ARowShowsOnlyItsItemsCurrentStage) {
+  services->holdEngine = true;
+  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  (void)batch().addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
+  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  QWidget* row = find(QStringLiteral("batchRow0"));
+  auto* status = row->findChild<QLabel*>(QStringLiteral("batchStatusText"));
+  auto spinning = [&] {
+    for (QWidget* w : row->findChildren<QWidget*>(QStringLiteral("spinner")))
+      if (w->isVisibleTo(row)) return true;
+    return false;
+  };
+  EXPECT_TRUE(spinning());
+  EXPECT_FALSE(status->styleSheet().isEmpty()) << "in the accent colour";
+
+  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
+  services->pendingEngine.first()->finish();
+  ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
+  EXPECT_EQ(find(QStringLiteral("batchRow0")), row);
+  EXPECT_FALSE(spinning());
+  EXPECT_EQ(status->text(), QStringLiteral("DOCX \u00B7 Ready"));
+  EXPECT_TRUE(status->styleSheet().isEmpty());
+}
+
 // A row lives as long as its item: removing one keeps the other rows (and
 // where the list is scrolled to), and each remove button goes on removing
 // its own item when the ones above it have gone.
