@@ -308,10 +308,7 @@ TEST_F(InspectorScreenTest, ClaimsFollowWhatTheEngineCanDo) {
 TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();
-  // The card is rebuilt on each change; its new rows show on the next turn
-  // of the event loop.
   auto toggle = [&](const char* name) {
-    QApplication::processEvents();
     return visibleChild<QAbstractButton>(body, QString::fromLatin1(name));
   };
   EXPECT_EQ(toggle("deepScanSwitch"), nullptr) << "no deep scan without support";
