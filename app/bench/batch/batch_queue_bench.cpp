@@ -19,8 +19,8 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/providers/provider_scope.h"
+#include "core/screens/batch/batch_notifier.h"
 #include "core/services/document_intake_service.h"
-#include "features/batch/batch_notifier.h"
 
 namespace {
 

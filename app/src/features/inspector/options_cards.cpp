@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/settings/custom_rule_pattern.h"
 #include "features/inspector/inspector_widgets.h"
-#include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
 #include "shell/routes.h"
 #include "shell/theme/app_colors.h"

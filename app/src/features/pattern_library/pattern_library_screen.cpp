@@ -14,10 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/bridge/engine_facts.h"
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
-#include "features/settings_kit/settings_page_frame.h"
 #include "features/inspector/options_cards.h"
+#include "features/settings_kit/settings_page_frame.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -90,7 +91,7 @@ QIcon magnifier(const QColor& color) {
 PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, SuggestHandler suggestPattern, QWidget* parent)
     : QWidget(parent),
       scope_(scope),
-      deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()),
+      deepScanSupported_(engineRecognisesNames(scope)),
       suggestHandler_(std::move(suggestPattern)) {
   setObjectName(QStringLiteral("patternLibraryScreen"));
   auto* layout = new QVBoxLayout(this);
