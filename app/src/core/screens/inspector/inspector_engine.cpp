@@ -4,8 +4,8 @@
 
 
 #include "core/bridge/ffi_bridge.h"
-#include "core/errors/exception_message.h"
 #include "core/services/document_intake_service.h"
+#include "pellorin/app/exception_message.h"
 
 namespace pellorin {
 

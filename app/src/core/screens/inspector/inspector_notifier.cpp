@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "core/errors/exception_message.h"
 #include "core/screens/inspector/sample_document.h"
 #include "core/services/extraction_route.h"
+#include "pellorin/app/exception_message.h"
 
 namespace pellorin {
 namespace {

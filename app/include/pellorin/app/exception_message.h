@@ -1,5 +1,6 @@
-// The one way the application turns an exception into text, for failure
-// messages, channel errors and log lines.
+// The one way the application and the host program's channel handlers
+// turn an exception into text, for failure messages, channel errors and log
+// lines.
 //
 // what() is read as UTF-8: our own messages and the standard library's are
 // ASCII or UTF-8, and the locale's 8-bit codec would garble the rest on a
