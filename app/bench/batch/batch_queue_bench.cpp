@@ -41,7 +41,7 @@ double engineSeconds(const QStringList& files) {
   QElapsedTimer t;
   t.start();
   for (const QString& f : files) {
-    const QByteArray bytes = DocumentIntakeService::readFileBytes(f).value_or(QByteArray());
+    const QByteArray bytes = DocumentIntakeService::readFile(f).value_or(QByteArray());
     const SanitizeResult r = wait(FfiBridge::sanitizeBytesInIsolate(bytes, config));
     if (r.isFailure()) std::fprintf(stderr, "engine: %s: %s\n", qPrintable(f), qPrintable(r.failure().message));
   }
