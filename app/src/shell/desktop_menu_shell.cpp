@@ -10,19 +10,19 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/batch/batch_screen.h"
 #include "features/inspector/inspector_host.h"
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_providers.h"
-#include "features/onboarding/onboarding_status.h"
 #include "pellorin/app/platform_services.h"
 #include "shell/desktop_menu_texts.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "shell/theme/app_colors.h"
-#include "shell/views/app_icon_view.h"
 #include "shell/views/adaptive_modal.h"
+#include "shell/views/app_icon_view.h"
 #include "shell/views/app_icons.h"
 
 namespace pellorin {

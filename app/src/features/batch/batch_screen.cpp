@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/providers/provider_scope.h"
-#include "features/batch/batch_notifier.h"
-#include "features/inspector/inspector_providers.h"
+#include "core/screens/batch/batch_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "shell/l10n/app_localizations.h"

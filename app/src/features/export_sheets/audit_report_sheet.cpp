@@ -7,23 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/bridge/ffi_bridge.h"
+#include "core/bridge/engine_facts.h"
 #include "core/services/document_export_service.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "features/inspector/inspector_widgets.h"
 #include "shell/views/adaptive_modal.h"
 
 namespace pellorin {
-namespace {
-
-
-// Whether this build's engine recognises names; asked once per process.
-bool engineRecognisesNames() {
-  static const bool available = FfiBridge::create().supportsDeepScan();
-  return available;
-}
-
-}  // namespace
 
 AuditReportSheet* AuditReportSheet::show(QWidget* from, const InspectorSuccess& success) {
   return show(from, Inputs{success.config, success.document, success.result, success.usedStub,

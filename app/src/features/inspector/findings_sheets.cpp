@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
+#include "core/screens/inspector/findings_review.h"
 #include "features/inspector/findings_model.h"
-#include "features/inspector/findings_review.h"
 #include "features/inspector/inspector_widgets.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/adaptive_modal.h"

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
+#include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/settings/custom_rule_pattern.h"
 #include "features/inspector/inspector_widgets.h"
-#include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/routes.h"

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
+#include "core/screens/inspector/preview_excerpt.h"
 #include "features/inspector/inspector_widgets.h"
-#include "features/inspector/preview_excerpt.h"
 #include "shell/theme/app_colors.h"
 
 namespace pellorin {

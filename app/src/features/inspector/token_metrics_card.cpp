@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/screens/inspector/token_metrics.h"
 #include "features/inspector/inspector_widgets.h"
-#include "features/inspector/token_metrics.h"
 #include "shell/theme/app_colors.h"
 #include "shell/views/token_reduction_bar.h"
 

@@ -10,12 +10,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/bridge/engine_facts.h"
 #include "core/providers/app_providers.h"
 #include "core/settings/pattern_library_controller.h"
+#include "features/inspector/options_cards.h"
 #include "features/pattern_library/pattern_catalog_model.h"
 #include "features/pattern_library/pattern_search_proxy.h"
 #include "features/settings_kit/settings_page_frame.h"
-#include "features/inspector/options_cards.h"
 #include "shell/l10n/app_localizations.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -89,7 +90,7 @@ PatternLibraryScreen::PatternLibraryScreen(ProviderScope& scope, SuggestHandler 
       scope_(scope),
       model_(new PatternCatalogModel(this)),
       proxy_(new PatternSearchProxy(this)),
-      deepScanSupported_(scope.read(ffiBridgeProvider).supportsDeepScan()),
+      deepScanSupported_(engineRecognisesNames(scope)),
       suggestHandler_(std::move(suggestPattern)) {
   setObjectName(QStringLiteral("patternLibraryScreen"));
   proxy_->setSourceModel(model_);

@@ -12,12 +12,11 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "shell/theme/app_theme.h"
 #include "core/providers/app_providers.h"
+#include "core/screens/settings/desktop_hotkey_backend.h"
 #include "core/services/document_export_service.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
-#include "features/settings/desktop_hotkey_backend.h"
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/licenses_page.h"
 #include "features/settings/link_services.h"
@@ -27,6 +26,7 @@
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "shell/theme/app_colors.h"
+#include "shell/theme/app_theme.h"
 #include "shell/ui_log.h"
 #include "shell/views/app_icon_view.h"
 

@@ -28,7 +28,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/settings/hotkey_backend.h"
+#include "core/screens/settings/hotkey_backend.h"
 #include "features/settings/settings_widgets.h"
 
 class QBoxLayout;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/settings/hotkey_backend.h"
+#include "core/screens/settings/hotkey_backend.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_widgets.h"
 

@@ -3,5 +3,4 @@
 target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/settings_page_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/snack_bar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings_screenshot_scenes.cpp
 )

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/provider_scope.h"
+#include "core/screens/batch/batch_notifier.h"
 #include "features/batch/batch_fakes.h"
-#include "features/batch/batch_notifier.h"
 #include "shell/navigator.h"
 #include "shell/views/desktop_drop_target.h"
 #include "support/fake_platform.h"

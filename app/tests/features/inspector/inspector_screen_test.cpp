@@ -17,20 +17,20 @@
 #include <map>
 
 #include "core/providers/app_providers.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/inspector/preview_excerpt.h"
+#include "core/screens/inspector/token_metrics.h"
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
-#include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/options_cards.h"
-#include "features/inspector/preview_excerpt.h"
-#include "features/inspector/token_metrics.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
 #include "support/fake_platform.h"
-#include "support/test_files.h"
 #include "support/qt_printers.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {

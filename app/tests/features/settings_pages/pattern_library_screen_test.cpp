@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/bridge/engine_facts.h"
 #include "core/providers/app_providers.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/settings/pattern_library_controller.h"
-#include "features/inspector/inspector_providers.h"
-#include "features/inspector/sanitize_profile_controller.h"
 #include "features/inspector/options_cards.h"
 #include "features/pattern_library/pattern_catalog_model.h"
 #include "features/pattern_library/pattern_search_proxy.h"
@@ -71,7 +72,7 @@ class PatternLibraryScreenTest : public ::testing::Test {
 
 TEST_F(PatternLibraryScreenTest, StartsWithContactExpandedAndCountsEverySection) {
   EXPECT_EQ(rowIds(), (QStringList{"email", "phone", "ipv6", "ip"}));
-  const bool deep = scope.read(ffiBridgeProvider).supportsDeepScan();
+  const bool deep = engineRecognisesNames(scope);
   const QList<std::pair<int, QString>> expected{
       {0, "4/4"}, {1, "3/3"}, {2, "17/17"}, {3, "2/3"}, {4, "1/1"}, {5, deep ? "0/3" : "0/2"}};
   EXPECT_EQ(sections(), expected);
