@@ -1,12 +1,12 @@
-// The developer-log categories of the pellorin program, declared once for
-// all of host/ and defined once in host_log.cpp. They carry the same names
-// as the application's categories for the same subjects, so one filter rule
-// ("pellorin.ocr.debug=true") shows both sides of a channel.
+// The developer-log categories of the pellorin program. They are the
+// application's own objects (pellorin/app/log_categories.h), not copies
+// with the same names, so one filter rule ("pellorin.ocr.debug=true") shows
+// both sides of a channel and each category is one object in the process.
 #pragma once
 
-#include <QLoggingCategory>
+#include "pellorin/app/log_categories.h"
 
 namespace pellorin::host {
-Q_DECLARE_LOGGING_CATEGORY(lcDesktop)  // "pellorin.desktop": hot key, active window, keystrokes
-Q_DECLARE_LOGGING_CATEGORY(lcOcr)      // "pellorin.ocr": text recognition
+using pellorin::lcDesktop;  // "pellorin.desktop": hot key, active window, keystrokes
+using pellorin::lcOcr;      // "pellorin.ocr": text recognition
 }  // namespace pellorin::host

@@ -1,105 +1,13 @@
-// The pellorin program: sets up the process and the main window, registers
-// the platform services and hands the window to the application code.
-#include <QMainWindow>
-#include <QStringList>
-
-#include <cstdio>
-#include <memory>
-
-#include "pellorin/app/app_engine.h"
+// The pellorin program: the process around the main window, with the
+// start-up benchmark's modes armed (they stay off unless their environment
+// variables are set).
 #include "pellorin/app/bench_open.h"
-#include "pellorin/app/host_contract.h"
-#include "pellorin/app/method_channel_registry.h"
-#include "pellorin/app/platform_services.h"
-#include "pellorin/app/run_app.h"
-#include "pellorin/app/screenshot.h"
-#include "pellorin_common/no_core_dumps.h"
-#include "desktop/desktop_integration_channel.h"
-#include "desktop/x11_window_manager.h"
-#include "ocr/ocr_engine_loader.h"
-#include "ocr/ocr_vision_channel.h"
-#include "platform/display_check.h"
-#include "platform/qt_clipboard.h"
-#include "platform/qt_file_dialogs.h"
-#include "platform/qt_file_drop.h"
-#include "platform/qt_secondary_windows.h"
-#include "platform/simple_services.h"
-#include "platform/xdg_link_launcher.h"
-#include "platform/xdg_share.h"
-
-namespace {
-
-void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& share) {
-  using namespace pellorin::host;
-  auto& services = pellorin::PlatformServices::instance();
-  services.registerFileDrop(std::make_shared<QtFileDrop>());
-  services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
-  services.registerFileDialogs(std::make_shared<QtFileDialogs>());
-  services.registerVersionInfo(std::make_shared<QtVersionInfo>());
-  services.registerScreen(std::make_shared<QtScreen>());
-  services.registerShare(share);
-  services.registerPreferences(std::make_shared<QSettingsPreferences>());
-  services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
-  services.registerWindowManager(std::make_shared<X11WindowManager>());
-  services.registerClipboard(std::make_shared<QtClipboard>());
-}
-
-}  // namespace
+#include "pellorin/app/first_frame_exit.h"
+#include "pellorin_process.h"
 
 int main(int argc, char** argv) {
-  // Before anything else: from the first document on, this process's
-  // memory holds what the user wants kept private.
-  (void)pellorin::disable_core_dumps();
-  if (const auto problem = pellorin::host::displayProblem(argc, argv)) {
-    std::fprintf(stderr, "pellorin: %s\n", qPrintable(*problem));
-    return 2;
-  }
-  pellorin::Application app(argc, argv);
-  pellorin::Application::setApplicationName(QStringLiteral("pellorin"));
-  pellorin::Application::setOrganizationName(QStringLiteral("pellorin"));
-  pellorin::Application::setApplicationDisplayName(QStringLiteral("Pellorin"));
-  pellorin::Application::setApplicationVersion(QStringLiteral(PELLORIN_VERSION));
-  pellorin::Application::setDesktopFileName(QStringLiteral("com.pellorin.Pellorin"));
-  // Closing the last window quits (Qt's default, kept on purpose).
-  pellorin::Application::setQuitOnLastWindowClosed(true);
-
-  // The launch arguments the application code sees: Qt's own options were
-  // consumed by the application object; the program name is not one.
-  QStringList arguments = pellorin::Application::arguments();
-  arguments.removeFirst();
-
-  // Shared files may hold a document's content: what a crashed run left is
-  // removed now, what this run shares when it quits.
-  const auto share = std::make_shared<pellorin::host::XdgShare>();
-  share->removeAllShares();
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [share] { share->removeAllShares(); });
-  registerPlatformServices(share);
-
-  // The main window and its engine; host channels are attached to the main
-  // engine only, before the application code runs, so its first call finds
-  // them. The engine is made first so it outlives the window's widgets, which
-  // watch its providers.
-  pellorin::AppEngine engine(arguments);
-  // Text recognition serves the main window; the pop-up's calls find no
-  // handler. The engine itself is loaded at the first recognition.
-  auto hostChannels = std::make_shared<pellorin::MethodChannelRegistry>();
-  pellorin::host::OcrVisionChannel::attach(*hostChannels, pellorin::host::moduleOcrEngine());
-  engine.attachChannel(QLatin1StringView(pellorin::ocr_channel::kName), hostChannels);
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("mainWindow"));
-  // The global hot key and the keystrokes into other applications, for the
-  // main window only.
-  pellorin::host::DesktopIntegrationChannel::attach(*hostChannels, [&window] {
-    window.show();
-    window.raise();
-    window.activateWindow();
+  return pellorin::host::runPellorin(argc, argv, [](pellorin::AppEngine& engine, QMainWindow& window) {
+    pellorin::quitAfterFirstFrameFromEnvironment(window);
+    pellorin::scheduleBenchOpenFromEnvironment(engine, window);
   });
-  engine.attachChannel(QLatin1StringView(pellorin::desktop_channel::kName), hostChannels);
-  pellorin::runApp(engine, window);
-  window.setWindowTitle(QStringLiteral("Pellorin"));
-  pellorin::quitAfterFirstFrameFromEnvironment(window);
-  window.show();
-  pellorin::scheduleScreenshotFromEnvironment(engine, window);
-  pellorin::scheduleBenchOpenFromEnvironment(engine, window);
-  return pellorin::Application::exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the pellorin program under Xvfb with a window manager and writes a
-# PNG of every screen built so far, light and dark, into build/screenshots/.
+# Starts the screenshot program (app/screenshots: the pellorin process with
+# its scenes) under Xvfb with a window manager and writes a PNG of every
+# screen built so far, light and dark, into build/screenshots/.
 # Fails only when the program crashes (or never writes its picture) or a
 # picture is blank (one colour).
 #
@@ -8,11 +9,11 @@
 #
 # A new screen is one line in SCENES: "<file name> <scene>", where the scene
 # is a named route ("/settings"), "/" for the home page, or an extra scene of
-# app/src/shell/screenshot_scenes.cpp.
+# app/screenshots/screenshot_scenes.cpp.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
-program=$build/bin/pellorin
+program=$build/bin/pellorin_screenshots
 out=$root/build/screenshots
 
 SCENES=(

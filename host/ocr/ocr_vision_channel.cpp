@@ -6,8 +6,8 @@
 
 #include <atomic>
 
-#include "core/errors/exception_message.h"
 #include "host_log.h"
+#include "pellorin/app/exception_message.h"
 #include "pellorin/app/host_contract.h"
 #include "pellorin/app/ocr_languages.h"
 

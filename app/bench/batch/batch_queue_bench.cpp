@@ -19,8 +19,8 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/providers/provider_scope.h"
+#include "core/screens/batch/batch_notifier.h"
 #include "core/services/document_intake_service.h"
-#include "features/batch/batch_notifier.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ double engineSeconds(const QStringList& files) {
   QElapsedTimer t;
   t.start();
   for (const QString& f : files) {
-    const QByteArray bytes = DocumentIntakeService::readFileBytes(f).value_or(QByteArray());
+    const QByteArray bytes = DocumentIntakeService::readFile(f).value_or(QByteArray());
     const SanitizeResult r = wait(FfiBridge::sanitizeBytesInIsolate(bytes, config));
     if (r.isFailure()) std::fprintf(stderr, "engine: %s: %s\n", qPrintable(f), qPrintable(r.failure().message));
   }

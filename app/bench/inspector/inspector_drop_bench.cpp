@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/providers/provider_scope.h"
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_providers.h"
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "shell/default_inspector_host.h"
 #include "features/inspector/success_body.h"

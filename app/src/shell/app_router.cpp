@@ -3,7 +3,7 @@
 #include "features/allowlist/allowlist_screen.h"
 #include "features/batch/batch_screen.h"
 #include "features/custom_rules/custom_pii_rules_screen.h"
-#include "features/inspector/inspector_providers.h"
+#include "core/screens/inspector/inspector_providers.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/pattern_library/pattern_library_screen.h"
 #include "features/settings/feedback_dialog.h"

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
@@ -12,12 +11,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_providers.h"
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/inspector/inspector_screen.h"
 #include "features/inspector/success_body.h"
-#include "features/onboarding/onboarding_status.h"
 #include "pellorin/app/app_engine.h"
+#include "shell/first_paint.h"
 
 namespace pellorin {
 namespace {
@@ -36,32 +36,6 @@ void say(const char* what, qint64 value) {
   std::printf("bench: %s %lld\n", what, static_cast<long long>(value));
   std::fflush(stdout);
 }
-
-// Calls `then` once, at the first paint of `widget` or of a child of it.
-class FirstPaint final : public QObject {
- public:
-  FirstPaint(QWidget* widget, std::function<void()> then) : QObject(widget), then_(std::move(then)) {
-    watch(widget);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && then_) {
-      auto then = std::move(then_);
-      then_ = nullptr;
-      // After this paint has been drawn.
-      QTimer::singleShot(0, this, [then = std::move(then)] { then(); });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void watch(QWidget* widget) {
-    widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
-  }
-  std::function<void()> then_;
-};
 
 struct BenchRun {
   QElapsedTimer clock;
@@ -125,7 +99,7 @@ bool scheduleBenchOpenFromEnvironment(AppEngine& engine, QMainWindow& window) {
         finish(window, inspector, run);
         return;
       }
-      new FirstPaint(screen->successBody(), [&window, &inspector, run, review] {
+      onFirstPaint(screen->successBody(), [&window, &inspector, run, review] {
         say("result-painted", run->clock.elapsed());
         if (!review) return finish(window, inspector, run);
         QPushButton* button = nullptr;
@@ -136,7 +110,7 @@ bool scheduleBenchOpenFromEnvironment(AppEngine& engine, QMainWindow& window) {
         button->click();
         auto* sheet = window.findChild<QWidget*>(QStringLiteral("findingsReviewSheet"));
         if (!sheet) return finish(window, inspector, run);
-        new FirstPaint(sheet, [&window, &inspector, run, asked] {
+        onFirstPaint(sheet, [&window, &inspector, run, asked] {
           say("review-painted", run->clock.elapsed() - asked);
           finish(window, inspector, run);
         });

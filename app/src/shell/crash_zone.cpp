@@ -9,8 +9,8 @@
 #include <mutex>
 #include <typeinfo>
 
-#include "core/errors/exception_message.h"
 #include "core/services/crash_log_service.h"
+#include "pellorin/app/exception_message.h"
 
 namespace pellorin {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/screens/inspector/inspector_notifier.h"
 #include "core/services/clipboard_service.h"
 #include "core/services/document_export_service.h"
 #include "core/services/document_intake_service.h"
@@ -9,7 +10,6 @@
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "features/export_sheets/sheet_parts.h"
-#include "features/inspector/inspector_notifier.h"
 #include "shared/models/notebooklm_splitter.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"

@@ -10,20 +10,20 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/batch/batch_screen.h"
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_providers.h"
-#include "features/onboarding/onboarding_status.h"
+#include "shell/default_inspector_host.h"
 #include "pellorin/app/platform_services.h"
 #include "kit/l10n/desktop_menu_texts.h"
 #include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"
 #include "kit/theme/app_colors.h"
-#include "kit/views/app_icon_view.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/app_icon_view.h"
 #include "kit/views/app_icons.h"
-#include "shell/default_inspector_host.h"
 
 namespace pellorin {
 namespace {

@@ -5,13 +5,12 @@ target_sources(pellorin_ui PRIVATE
   ${PROJECT_SOURCE_DIR}/app/assets/assets.qrc
   ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/run_app.cpp
-  ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/screenshot.h
-  ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
+  ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/first_frame_exit.h
   ${CMAKE_CURRENT_LIST_DIR}/first_frame_exit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/first_paint.h
+  ${CMAKE_CURRENT_LIST_DIR}/first_paint.cpp
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/bench_open.h
   ${CMAKE_CURRENT_LIST_DIR}/bench_open.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.h
-  ${CMAKE_CURRENT_LIST_DIR}/screenshot_scenes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.h
   ${CMAKE_CURRENT_LIST_DIR}/startup_hooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.h

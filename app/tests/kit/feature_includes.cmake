@@ -8,8 +8,6 @@ cmake_minimum_required(VERSION 3.24)
 file(GLOB_RECURSE sources ${SRC}/features/*.h ${SRC}/features/*.cpp)
 # "<file under features/>|<included path>": known reaches still to be cut.
 set(allowed
-  "export_sheets/audit_report_sheet.h|features/inspector/inspector_state.h"
-  "export_sheets/notebooklm_export_sheet.h|features/inspector/inspector_state.h"
   "export_sheets/sheet_parts.cpp|shell/crash_zone.h"
   "settings/licenses_page.h|shell/third_party_licenses.h")
 set(reaches)

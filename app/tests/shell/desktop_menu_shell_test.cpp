@@ -18,14 +18,14 @@
 
 #include <map>
 
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/batch/batch_screen.h"
 #include "features/inspector/inspector_fakes.h"
 #include "features/inspector/inspector_host.h"
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/inspector_providers.h"
 #include "kit/views/themed_widgets.h"
 #include "features/onboarding/onboarding_screen.h"
-#include "features/onboarding/onboarding_status.h"
 #include "shell/desktop_menu_shell.h"
 #include "kit/navigator.h"
 #include "kit/views/adaptive_modal.h"

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "core/providers/provider_scope.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "core/services/crash_log_service.h"
-#include "features/onboarding/onboarding_status.h"
 #include "shell/boot_placeholder.h"
 #include "shell/crash_zone.h"
 #include "support/fake_platform.h"

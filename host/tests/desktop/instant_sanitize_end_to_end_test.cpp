@@ -12,15 +12,15 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include "pellorin/app/host_contract.h"
-#include "pellorin/app/method_channel_registry.h"
-#include "pellorin/app/app_engine.h"
 #include "core/providers/provider_scope.h"
+#include "core/screens/instant_sanitize/instant_sanitize_arming.h"
 #include "core/services/desktop_hotkey_service.h"
 #include "desktop/desktop_integration_channel.h"
 #include "desktop/x11_window_manager.h"
-#include "features/instant_sanitize/instant_sanitize_arming.h"
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "pellorin/app/app_engine.h"
+#include "pellorin/app/host_contract.h"
+#include "pellorin/app/method_channel_registry.h"
 #include "pellorin/app/platform_services.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_secondary_windows.h"

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <exception>
 
-#include "core/errors/exception_message.h"
 #include "core/logging/app_log.h"
+#include "pellorin/app/exception_message.h"
 
 namespace pellorin {
 

@@ -1,5 +1,5 @@
 #include "core/channels/window_message_hub.h"
-#include "core/errors/exception_message.h"
+#include "pellorin/app/exception_message.h"
 
 #include <QPromise>
 

@@ -8,10 +8,11 @@
 
 #include <QLoggingCategory>
 
+// lcOcr and lcDesktop: the host's handlers share them.
+#include "pellorin/app/log_categories.h"
+
 namespace pellorin {
 Q_DECLARE_LOGGING_CATEGORY(lcApp)       // "pellorin.app": preferences, controllers
 Q_DECLARE_LOGGING_CATEGORY(lcFfi)       // "pellorin.ffi": the engine bridge
-Q_DECLARE_LOGGING_CATEGORY(lcOcr)       // "pellorin.ocr": text recognition client
-Q_DECLARE_LOGGING_CATEGORY(lcDesktop)   // "pellorin.desktop": hot key and desktop integration
 Q_DECLARE_LOGGING_CATEGORY(lcChannels)  // "pellorin.channels": the method-channel registry
 }  // namespace pellorin

@@ -1,5 +1,7 @@
 #include "core/providers/app_providers.h"
 
+#include "core/bridge/ffi_bridge.h"
+
 namespace pellorin {
 
 const Provider<State<SanitizeConfig>> sanitizeConfigProvider{

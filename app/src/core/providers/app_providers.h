@@ -14,12 +14,13 @@
 // hands the value to the worker by copy; a run keeps the value it copied.
 #pragma once
 
-#include "core/bridge/ffi_bridge.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/crash_log_service.h"
 #include "shared/models/sanitize_config.h"
 
 namespace pellorin {
+
+class FfiBridge;
 
 extern const Provider<State<SanitizeConfig>> sanitizeConfigProvider;
 extern const Provider<Computed<SanitizeConfig>> effectiveSanitizeConfigProvider;

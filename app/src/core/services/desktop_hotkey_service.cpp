@@ -9,10 +9,10 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/channels/window_message_hub.h"
-#include "core/errors/exception_message.h"
-#include "core/providers/app_providers.h"
-#include "pellorin/app/platform_services.h"
 #include "core/logging/app_log.h"
+#include "core/providers/app_providers.h"
+#include "pellorin/app/exception_message.h"
+#include "pellorin/app/platform_services.h"
 
 namespace pellorin {
 namespace {

@@ -96,12 +96,6 @@ std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString
   return bytes;
 }
 
-std::optional<QByteArray> DocumentIntakeService::readFileBytes(const QString& path) {
-  auto r = readFile(path);
-  if (!r) return std::nullopt;
-  return std::move(*r);
-}
-
 std::optional<QString> DocumentIntakeService::decodeUtf8(const QByteArray& bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(bytes);
@@ -112,7 +106,7 @@ std::optional<QString> DocumentIntakeService::decodeUtf8(const QByteArray& bytes
 SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, const QString& name,
                                                std::optional<QString> path) {
   if ((!bytes || bytes->isEmpty()) && path && !path->isEmpty()) {
-    if (auto read = readFileBytes(*path)) bytes = std::move(*read);
+    if (auto read = readFile(*path)) bytes = std::move(*read);
   }
   SourceDocument doc;
   doc.name = name;
@@ -122,7 +116,7 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
     if (bytes) {
       doc.text = decodeUtf8(*bytes);
     } else if (doc.path && !doc.path->isEmpty()) {
-      if (auto read = readFileBytes(*doc.path)) doc.text = decodeUtf8(*read);
+      if (auto read = readFile(*doc.path)) doc.text = decodeUtf8(*read);
     }
   }
   doc.bytes = std::move(bytes);

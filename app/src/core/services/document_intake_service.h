@@ -71,8 +71,6 @@ class DocumentIntakeService {
   // The whole file, or the reason it could not be read: only regular files
   // of at most kMaxInputBytes are read.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
-  // The same without the reason, for workers that only need the bytes.
-  [[nodiscard]] static std::optional<QByteArray> readFileBytes(const QString& path);
   // Strict UTF-8; none when the bytes are not valid UTF-8.
   [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);
 };

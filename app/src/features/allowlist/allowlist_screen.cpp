@@ -1,37 +1,26 @@
 #include "features/allowlist/allowlist_screen.h"
 
-#include <QFrame>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/providers/app_providers.h"
 #include "core/settings/allowlist_entries.h"
+#include "features/allowlist/allowlist_row.h"
 #include "kit/views/settings_page_frame.h"
+#include "kit/l10n/app_localizations.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/app_icons.h"
 
 namespace pellorin {
 namespace {
-
-const QString kHelp = QStringLiteral(
-    "Exact values are kept verbatim. An entry starting with @ protects every address on that domain.");
-
-QLabel* iconLabel(QWidget* parent, const QString& glyph, const QColor& color) {
-  auto* l = new QLabel(glyph, parent);
-  l->setFixedSize(36, 36);
-  l->setAlignment(Qt::AlignCenter);
-  l->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 18px; font-size: 17px;"
-                                  " font-weight: 700; }")
-                       .arg(color.name(), AppColors::withOpacity(color, 0.12).name(QColor::HexArgb)));
-  return l;
-}
 
 // The dialog's content: a field, the help text and the two buttons. The
 // field belongs to the content, which the modal deletes when it closes.
@@ -41,13 +30,13 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   content->setObjectName(QStringLiteral("allowlistEntryDialog"));
   auto* column = new QVBoxLayout(content);
   column->setSpacing(14);
-  auto* title = new QLabel(QStringLiteral("Add a value that is never redacted"), content);
+  auto* title = new QLabel(l10n().allowlistDialogTitle(), content);
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   title->setWordWrap(true);
   column->addWidget(title);
   auto* field = new QLineEdit(content);
   field->setObjectName(QStringLiteral("allowlistEntryField"));
-  field->setPlaceholderText(QStringLiteral("jane.doe@example.com or @example.com"));
+  field->setPlaceholderText(l10n().allowlistDialogHint());
   column->addWidget(field);
   auto* error = new QLabel(content);
   error->setObjectName(QStringLiteral("allowlistEntryError"));
@@ -56,17 +45,17 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   error->setWordWrap(true);
   error->hide();
   column->addWidget(error);
-  auto* help = new QLabel(kHelp, content);
+  auto* help = new QLabel(l10n().allowlistHelp(), content);
   help->setProperty("textStyle", QStringLiteral("muted"));
   help->setWordWrap(true);
   column->addWidget(help);
   column->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
+  auto* cancel = new QPushButton(l10n().allowlistDialogCancel(), content);
   cancel->setObjectName(QStringLiteral("allowlistCancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
-  auto* add = new QPushButton(QStringLiteral("Add Entry"), content);
+  auto* add = new QPushButton(l10n().allowlistDialogAdd(), content);
   add->setObjectName(QStringLiteral("allowlistAdd"));
   add->setProperty("variant", QStringLiteral("text"));
   add->setDefault(true);
@@ -97,10 +86,10 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   setObjectName(QStringLiteral("allowlistScreen"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  frame_ = new SettingsPageFrame(QStringLiteral("Never Redact"), this);
+  frame_ = new SettingsPageFrame(l10n().allowlistTitle(), this);
   layout->addWidget(frame_);
 
-  auto* add = new QPushButton(QStringLiteral("+  Add Entry"), this);
+  auto* add = new QPushButton(l10n().allowlistAddEntryButton(), this);
   add->setObjectName(QStringLiteral("addEntryButton"));
   add->setProperty("variant", QStringLiteral("filled"));
   add->setCursor(Qt::PointingHandCursor);
@@ -108,8 +97,46 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   connect(add, &QPushButton::clicked, this, [this] { addEntry(); });
   addButton_ = add;
 
-  connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, &AllowlistScreen::rebuild);
-  rebuild();
+  // The two views share the body; sync shows the one the entries call for.
+  auto* body = new QWidget;
+  auto* views = new QVBoxLayout(body);
+  views->setContentsMargins(0, 0, 0, 0);
+  views->setSpacing(0);
+
+  emptyView_ = new QWidget(body);
+  auto* empty = new QVBoxLayout(emptyView_);
+  empty->setContentsMargins(16, 8, 16, 96);
+  empty->addStretch(1);
+  emptyIcon_ = new QLabel(emptyView_);
+  emptyIcon_->setAlignment(Qt::AlignCenter);
+  empty->addWidget(emptyIcon_);
+  auto* title = new QLabel(l10n().allowlistEmptyTitle(), emptyView_);
+  title->setObjectName(QStringLiteral("allowlistEmptyTitle"));
+  title->setProperty("textStyle", QStringLiteral("titleMedium"));
+  title->setAlignment(Qt::AlignCenter);
+  empty->addWidget(title);
+  auto* help = new QLabel(l10n().allowlistHelp(), emptyView_);
+  help->setProperty("textStyle", QStringLiteral("muted"));
+  help->setAlignment(Qt::AlignCenter);
+  help->setWordWrap(true);
+  empty->addWidget(help);
+  empty->addStretch(2);
+  views->addWidget(emptyView_, 1);
+
+  listView_ = new QWidget(body);
+  auto* list = new QVBoxLayout(listView_);
+  list->setContentsMargins(16, 8, 16, 96);
+  list->setSpacing(0);
+  rowColumn_ = new QVBoxLayout;
+  rowColumn_->setContentsMargins(0, 0, 0, 0);
+  rowColumn_->setSpacing(0);
+  list->addLayout(rowColumn_);
+  list->addStretch(1);
+  views->addWidget(listView_, 1);
+  frame_->setBody(body);
+
+  connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, &AllowlistScreen::sync);
+  sync();
 }
 
 void AllowlistScreen::resizeEvent(QResizeEvent* event) {
@@ -119,71 +146,39 @@ void AllowlistScreen::resizeEvent(QResizeEvent* event) {
   addButton_->raise();
 }
 
-void AllowlistScreen::rebuild() {
+void AllowlistScreen::sync() {
   const QStringList entries = scope_.read(sanitizeConfigProvider).value().allowlist;
-  const AppColors& c = appColors(this);
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 8, 16, 96);
-  if (entries.isEmpty()) {
-    column->addStretch(1);
-    auto* icon = new QLabel(body);
-    icon->setPixmap(appIcon(IconKind::shieldCheck, c.muted, 56).pixmap(56, 56));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    auto* title = new QLabel(QStringLiteral("Nothing is allowlisted yet"), body);
-    title->setObjectName(QStringLiteral("allowlistEmptyTitle"));
-    title->setProperty("textStyle", QStringLiteral("titleMedium"));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* help = new QLabel(kHelp, body);
-    help->setProperty("textStyle", QStringLiteral("muted"));
-    help->setAlignment(Qt::AlignCenter);
-    help->setWordWrap(true);
-    column->addWidget(help);
-    column->addStretch(2);
-  } else {
-    column->setSpacing(0);
-    for (int i = 0; i < entries.size(); ++i) {
-      const QString& entry = entries[i];
-      if (i > 0) {
-        auto* line = new QFrame(body);
-        line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::withOpacity(c.muted, 0.25).name(QColor::HexArgb)));
-        column->addWidget(line);
-      }
-      auto* row = new QWidget(body);
-      row->setObjectName(QStringLiteral("allowlistRow"));
-      row->setProperty("entry", entry);
-      auto* h = new QHBoxLayout(row);
-      h->setContentsMargins(8, 10, 0, 10);
-      h->setSpacing(14);
-      const bool domain = isDomainEntry(entry);
-      h->addWidget(iconLabel(row, domain ? QStringLiteral("@") : QStringLiteral("⊘"), domain ? c.accent : c.muted));
-      auto* texts = new QVBoxLayout;
-      texts->setSpacing(2);
-      auto* value = new QLabel(entry, row);
-      value->setObjectName(QStringLiteral("allowlistValue"));
-      value->setTextFormat(Qt::PlainText);
-      value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      texts->addWidget(value);
-      auto* kind = new QLabel(domain ? QStringLiteral("Whole domain") : QStringLiteral("Exact value"), row);
-      kind->setObjectName(QStringLiteral("allowlistKind"));
-      kind->setProperty("textStyle", QStringLiteral("bodySmall"));
-      texts->addWidget(kind);
-      h->addLayout(texts, 1);
-      auto* remove = new QToolButton(row);
-      remove->setObjectName(QStringLiteral("allowlistRemove"));
-      remove->setToolTip(QStringLiteral("Remove"));
-      remove->setIcon(appIcon(IconKind::close, c.muted, 20));
-      remove->setIconSize(QSize(20, 20));
-      connect(remove, &QToolButton::clicked, this, [this, entry] { deleteEntry(entry); });
-      h->addWidget(remove);
-      column->addWidget(row);
+  emptyView_->setVisible(entries.isEmpty());
+  listView_->setVisible(!entries.isEmpty());
+  emptyIcon_->setPixmap(appIcon(IconKind::shieldCheck, appColors(this).muted, 56).pixmap(56, 56));
+  syncRows(entries);
+}
+
+void AllowlistScreen::syncRows(const QStringList& entries) {
+  QList<AllowlistRow*> spare = rows_;
+  QList<AllowlistRow*> shown;
+  for (const QString& entry : entries) {
+    const auto it = std::ranges::find_if(spare, [&](AllowlistRow* row) { return row->entry() == entry; });
+    AllowlistRow* row = nullptr;
+    if (it != spare.end()) {
+      row = *it;
+      spare.erase(it);
+    } else {
+      row = new AllowlistRow(entry, listView_);
+      connect(row, &AllowlistRow::removeRequested, this, &AllowlistScreen::deleteEntry);
     }
-    column->addStretch(1);
+    row->sync(shown.isEmpty());
+    // Inserting a row where it already stands leaves it there.
+    rowColumn_->insertWidget(static_cast<int>(shown.size()), row);
+    shown.append(row);
   }
-  frame_->setBody(body);
+  // A row can go in the middle of its own remove button's click.
+  for (AllowlistRow* row : spare) {
+    rowColumn_->removeWidget(row);
+    row->hide();
+    row->deleteLater();
+  }
+  rows_ = shown;
 }
 
 AdaptiveModal* AllowlistScreen::addEntry() {
@@ -208,15 +203,12 @@ void AllowlistScreen::deleteEntry(const QString& value) {
 // Colours come from the window's theme, known only once the page is in it.
 void AllowlistScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!shownThemed_) {
-    shownThemed_ = true;
-    rebuild();
-  }
+  sync();
 }
 
 void AllowlistScreen::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange && shownThemed_) rebuild();
+  if (event->type() == QEvent::PaletteChange) sync();
 }
 
 }  // namespace pellorin

@@ -1,15 +1,20 @@
 // AllowlistScreen: the "Never Redact" page ("/settings/allowlist"). Edits
 // the allowlist of sanitizeConfigProvider: exact values the engine leaves
 // verbatim, and "@domain" entries that protect every address of a domain.
-// Holds no state of its own; it rebuilds whenever the configuration
-// changes. GUI thread only.
+// Holds no state of its own: its widgets are built once and sync() shows
+// the configuration in them; rows are kept by entry, so removing one leaves
+// the others and the scroll position as they were. GUI thread only.
 #pragma once
 
 #include <QWidget>
 
+class QLabel;
+class QVBoxLayout;
+
 namespace pellorin {
 
 class AdaptiveModal;
+class AllowlistRow;
 class ProviderScope;
 class SettingsPageFrame;
 
@@ -28,12 +33,17 @@ class AllowlistScreen : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void rebuild();
-  bool shownThemed_ = false;  // colours are known once the page sits in its window
+  void sync();
+  void syncRows(const QStringList& entries);
 
   ProviderScope& scope_;
   SettingsPageFrame* frame_;
   QWidget* addButton_;
+  QWidget* emptyView_;
+  QLabel* emptyIcon_;
+  QWidget* listView_;
+  QVBoxLayout* rowColumn_;
+  QList<AllowlistRow*> rows_;  // in the order of the entries
 };
 
 }  // namespace pellorin

@@ -1,7 +1,9 @@
 // BatchScreen: the page on which the user gathers documents for a batch,
 // watches them being extracted and sends the combined text to the
 // inspector. It shows batchProvider's state and leaves all work to the
-// BatchNotifier; it holds no data of its own.
+// BatchNotifier; it holds no data of its own. Its widgets are built once and
+// set from each state in sync(); an item's row is kept by the item's id for
+// as long as the item is in the batch.
 //
 // Entry points (GUI thread):
 //   openBatchScreen(from)   "Batch Sanitize": closes every pushed page of
@@ -15,13 +17,17 @@
 // keeps its items until the next "Batch Sanitize".
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
+
+#include <cstdint>
 
 #include <functional>
 
 #include "shared/models/source_document.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -31,7 +37,10 @@ class QVBoxLayout;
 namespace pellorin {
 
 class BatchNotifier;
+struct AppColors;
 class ProviderScope;
+class Spinner;
+struct BatchItem;
 
 class BatchScreen final : public QWidget {
   Q_OBJECT
@@ -45,11 +54,31 @@ class BatchScreen final : public QWidget {
   void handleChooseFiles();
   void handleSanitizeInInspector();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
-  void rebuild();
+  // One item's row, kept for as long as the item is in the batch.
+  struct ItemRow {
+    QFrame* divider;  // above the row; hidden for the first
+    QWidget* row;
+    QLabel* kind;
+    QLabel* name;
+    Spinner* spinner;
+    QLabel* check;
+    QLabel* status;
+    QToolButton* remove;
+  };
+
   QWidget* buildIdlePanel();
   QWidget* buildFileList();
   QWidget* buildOverview();
+  ItemRow buildRow(std::uint64_t id);
+  void syncRow(const ItemRow& row, const BatchItem& item, int index);
+  void sync();
+  void restyle();
+  void restyleRow(const ItemRow& row);
   void close(const std::optional<SourceDocument>& document);
 
   BatchNotifier& batch_;
@@ -58,9 +87,20 @@ class BatchScreen final : public QWidget {
   QStackedWidget* bodies_ = nullptr;
   QWidget* idle_ = nullptr;
   QWidget* working_ = nullptr;
-  QVBoxLayout* workingLayout_ = nullptr;
-  QWidget* list_ = nullptr;
-  QWidget* overview_ = nullptr;
+  // The file list.
+  const AppColors* styledWith_ = nullptr;  // the theme the colours were set for
+  QLabel* selectedCount_ = nullptr;
+  Spinner* headerSpinner_ = nullptr;
+  QLabel* headerBusy_ = nullptr;
+  QFrame* headerDivider_ = nullptr;
+  QWidget* rowsHost_ = nullptr;
+  QVBoxLayout* rows_ = nullptr;
+  QHash<std::uint64_t, ItemRow> itemRows_;  // by item id
+  // The overview.
+  QLabel* totalFiles_ = nullptr;
+  QLabel* readyCount_ = nullptr;
+  QPushButton* sanitize_ = nullptr;
+  QPushButton* addMore_ = nullptr;
 };
 
 // "Batch Sanitize" from a view: resets the batch and pushes the page.

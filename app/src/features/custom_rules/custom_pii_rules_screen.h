@@ -2,7 +2,9 @@
 // ("/settings/custom_pii_rules"): the user's own regular-expression rules
 // with add, edit, switch and delete, and four ready-made templates. Rules
 // live in sanitizeConfigProvider only (gone when the application quits).
-// Holds no state of its own; rebuilds when the configuration changes.
+// Holds no state of its own: its widgets are built once and sync() shows
+// the configuration in them; rule cards are kept by rule id, so a switch or
+// an edit leaves the other cards, the focus and the scroll position alone.
 // GUI thread only.
 #pragma once
 
@@ -12,10 +14,14 @@
 
 #include "shared/models/custom_pii_rule.h"
 
+class QLabel;
+class QVBoxLayout;
+
 namespace pellorin {
 
 class AdaptiveModal;
 class ProviderScope;
+class RuleCard;
 class SettingsPageFrame;
 
 class CustomPiiRulesScreen : public QWidget {
@@ -35,13 +41,22 @@ class CustomPiiRulesScreen : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void rebuild();
-  bool shownThemed_ = false;  // colours are known once the page sits in its window
+  void sync();
+  void syncCards(const QList<CustomPiiRule>& rules);
   void saveRule(const CustomPiiRule& rule);
-  QWidget* templateChips(QWidget* parent, bool withIcon);
+  QWidget* templateChips(QWidget* parent);
+  QWidget* buildEmptyView(QWidget* parent);
+  QWidget* buildListView(QWidget* parent);
 
   ProviderScope& scope_;
   SettingsPageFrame* frame_;
+  QWidget* emptyView_ = nullptr;
+  QWidget* listView_ = nullptr;
+  QLabel* emptyIcon_ = nullptr;
+  QLabel* infoIcon_ = nullptr;
+  QLabel* count_ = nullptr;
+  QVBoxLayout* cardColumn_ = nullptr;
+  QList<RuleCard*> cards_;  // in the order of the rules
 };
 
 }  // namespace pellorin

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "kit/l10n/app_localizations.h"
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
 #include "kit/views/adaptive_modal.h"
@@ -51,13 +52,14 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   column->setSpacing(10);
 
   auto* head = new QHBoxLayout;
-  auto* title = new QLabel(ruleToEdit_ ? QStringLiteral("Edit Custom Rule") : QStringLiteral("Create Custom Rule"), content);
+  auto* title =
+      new QLabel(ruleToEdit_ ? l10n().customRulesEditorEditTitle() : l10n().customRulesEditorCreateTitle(), content);
   title->setObjectName(QStringLiteral("ruleEditorTitle"));
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
   head->addWidget(title, 1);
   auto* close = new QToolButton(content);
   close->setObjectName(QStringLiteral("ruleEditorClose"));
-  close->setToolTip(QStringLiteral("Close"));
+  close->setToolTip(l10n().customRulesEditorClose());
   close->setIcon(appIcon(IconKind::close, c.text, 20));
   connect(close, &QToolButton::clicked, modal_, &AdaptiveModal::dismiss);
   head->addWidget(close);
@@ -68,17 +70,17 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
     l->setProperty("textStyle", QStringLiteral("label"));
     column->addWidget(l);
   };
-  fieldLabel(QStringLiteral("Rule Name"));
+  fieldLabel(l10n().customRulesEditorNameLabel());
   name_ = new QLineEdit(ruleToEdit_ ? ruleToEdit_->name : initialName, content);
   name_->setObjectName(QStringLiteral("ruleNameField"));
-  name_->setPlaceholderText(QStringLiteral("e.g. Project Code Filter"));
+  name_->setPlaceholderText(l10n().customRulesEditorNameHint());
   connect(name_, &QLineEdit::textChanged, this, &RuleEditorSheet::refresh);
   column->addWidget(name_);
 
-  fieldLabel(QStringLiteral("Regex Pattern"));
+  fieldLabel(l10n().customRulesEditorPatternLabel());
   pattern_ = new QLineEdit(ruleToEdit_ ? ruleToEdit_->pattern : initialPattern, content);
   pattern_->setObjectName(QStringLiteral("rulePatternField"));
-  pattern_->setPlaceholderText(QStringLiteral("e.g. PROJ-[A-Z0-9]+"));
+  pattern_->setPlaceholderText(l10n().customRulesEditorPatternHint());
   pattern_->setFont(AppTheme::font(TextStyle::code, modal));
   connect(pattern_, &QLineEdit::textChanged, this, &RuleEditorSheet::validate);
   // An empty pattern is only reproached once the user has had a go at it.
@@ -112,10 +114,10 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   column->addLayout(chips);
 
   column->addSpacing(6);
-  auto* sandbox = new QLabel(QStringLiteral("Rule Live Sandbox Tester"), content);
+  auto* sandbox = new QLabel(l10n().customRulesEditorSandbox(), content);
   sandbox->setProperty("textStyle", QStringLiteral("titleMedium"));
   column->addWidget(sandbox);
-  fieldLabel(QStringLiteral("Sample Text"));
+  fieldLabel(l10n().customRulesEditorSampleLabel());
   sample_ = new QPlainTextEdit(QString::fromUtf8(kStartSample), content);
   sample_->setObjectName(QStringLiteral("ruleSampleField"));
   sample_->setFixedHeight(64);
@@ -127,7 +129,7 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   auto* boxColumn = new QVBoxLayout(box);
   boxColumn->setContentsMargins(14, 12, 14, 12);
   auto* boxHead = new QHBoxLayout;
-  auto* boxTitle = new QLabel(QStringLiteral("Live Redacted Preview"), box);
+  auto* boxTitle = new QLabel(l10n().customRulesEditorPreviewTitle(), box);
   boxTitle->setProperty("textStyle", QStringLiteral("label"));
   boxHead->addWidget(boxTitle, 1);
   badge_ = new QLabel(box);
@@ -146,11 +148,12 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new QPushButton(l10n().customRulesEditorCancel(), this);
   cancel->setObjectName(QStringLiteral("ruleEditorCancel"));
   cancel->setProperty("variant", QStringLiteral("text"));
   connect(cancel, &QPushButton::clicked, modal_, &AdaptiveModal::dismiss);
-  save_ = new QPushButton(ruleToEdit_ ? QStringLiteral("Save Changes") : QStringLiteral("Add Rule"), this);
+  save_ =
+      new QPushButton(ruleToEdit_ ? l10n().customRulesEditorSaveChanges() : l10n().customRulesEditorAddRule(), this);
   save_->setObjectName(QStringLiteral("ruleEditorSave"));
   // The sheet's main action, styled as every other one.
   save_->setProperty("variant", QStringLiteral("filled"));
@@ -204,7 +207,7 @@ void RuleEditorSheet::showPreview(const CustomRulePreview& result) {
   preview_ = result;
   const AppColors& c = appColors(this);
   const int n = result.matches;
-  badge_->setText(n == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(n));
+  badge_->setText(l10n().customRulesEditorMatches(n));
   const QColor tint = n > 0 ? c.accent : c.muted;
   badge_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 10px;"
                                        " padding: 2px 10px; font-weight: 600; }")

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/bridge/ffi_bridge.h"
+#include "core/bridge/engine_facts.h"
 #include "core/services/document_export_service.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "kit/views/themed_widgets.h"
@@ -15,16 +15,6 @@
 #include "kit/views/snack_bar.h"
 
 namespace pellorin {
-namespace {
-
-
-// Whether this build's engine recognises names; asked once per process.
-bool engineRecognisesNames() {
-  static const bool available = FfiBridge::create().supportsDeepScan();
-  return available;
-}
-
-}  // namespace
 
 AuditReportSheet* AuditReportSheet::show(QWidget* from, const InspectorSuccess& success) {
   return show(from, Inputs{success.config, success.document, success.result, success.usedStub,

@@ -20,8 +20,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/screens/inspector/inspector_state.h"
 #include "core/services/audit_report_service.h"
-#include "features/inspector/inspector_state.h"
 
 class QButtonGroup;
 class QFrame;

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "core/bridge/ffi_bridge.h"
+#include "core/bridge/engine_facts.h"
 #include "features/export_sheets/sheet_parts.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/views/spinner.h"
@@ -131,7 +131,7 @@ void NotebooklmExportSheet::recompute() {
     Q_EMIT resultReady();
   };
   if (text_.size() > kWorkerThreshold) {
-    QtConcurrent::run(&FfiBridge::workerPool(), splitForNotebooklm, text_, names_, title_, limit_).then(this, store);
+    QtConcurrent::run(&engineWorkerPool(), splitForNotebooklm, text_, names_, title_, limit_).then(this, store);
   } else {
     store(splitForNotebooklm(text_, names_, title_, limit_));
   }

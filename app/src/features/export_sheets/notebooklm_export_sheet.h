@@ -21,8 +21,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/screens/inspector/inspector_state.h"
 #include "core/services/document_export_service.h"
-#include "features/inspector/inspector_state.h"
 #include "shared/models/notebooklm_splitter.h"
 
 class QLabel;

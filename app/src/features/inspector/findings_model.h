@@ -14,7 +14,7 @@
 
 #include <QAbstractItemModel>
 
-#include "features/inspector/findings_review.h"
+#include "core/screens/inspector/findings_review.h"
 #include "shared/models/sanitize_response.h"
 
 namespace pellorin {

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 
+#include "core/screens/inspector/findings_review.h"
 #include "features/inspector/findings_model.h"
-#include "features/inspector/findings_review.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/adaptive_modal.h"

@@ -12,8 +12,8 @@
 
 #include <QString>
 
+#include "core/screens/inspector/inspector_state.h"
 #include "core/services/deep_link_service.h"
-#include "features/inspector/inspector_state.h"
 
 class QWidget;
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "core/providers/app_providers.h"
-#include "features/inspector/findings_review.h"
+#include "core/screens/inspector/findings_review.h"
+#include "core/screens/inspector/inspector_providers.h"
 #include "features/inspector/findings_sheets.h"
-#include "features/inspector/inspector_providers.h"
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"

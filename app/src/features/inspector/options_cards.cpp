@@ -1,17 +1,20 @@
 #include "features/inspector/options_cards.h"
 
 #include <QHBoxLayout>
-
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/settings/custom_rule_pattern.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/sanitize_profile_controller.h"
 #include "shared/models/pattern_catalog.h"
+#include "kit/l10n/app_localizations.h"
 #include "kit/routes.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/snack_bar.h"
@@ -22,18 +25,7 @@ namespace {
 
 using Changes = SanitizeConfig::Changes;
 
-struct SwitchSpec {
-  QString objectName;
-  IconKind glyph;
-  QString title;
-  QString subtitle;
-  bool value;
-  bool enabled;
-  std::function<Changes(bool)> change;
-  QString ruleName = {};  // the custom rule the switch turns on, if it is one
-};
-
-QString sectionTitle(const char* text) { return QString::fromUtf8(text).toUpper(); }
+QString sectionTitle(const QString& text) { return text.toUpper(); }
 
 }  // namespace
 
@@ -44,93 +36,218 @@ TogglesCard::TogglesCard(QWidget* parent) : QWidget(parent) {
   QFrame* frame = card(QStringLiteral("togglesFrame"), 16, this);
   outer->addWidget(frame);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
-  col->addWidget(styledLabel(QStringLiteral("Sanitization Rules"), "titleMedium", frame));
+  col->addWidget(styledLabel(l10n().togglesTitle(), "titleMedium", frame));
   rows_ = new QVBoxLayout;
   rows_->setSpacing(4);
   col->addLayout(rows_);
-}
 
-void TogglesCard::setConfig(const SanitizeConfig& config, bool deepScanAvailable) {
-  if (config == config_ && deepScanAvailable == deepScanAvailable_ && rows_->count() > 0) return;
-  config_ = config;
-  deepScanAvailable_ = deepScanAvailable;
-  rebuild();
-}
-
-void TogglesCard::rebuild() {
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      // The switch that was just clicked is among them; it goes once its
-      // signal has returned.
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-  const AppColors& c = appColors(this);
-  const SanitizeConfig& cfg = config_;
-  const bool scrub = cfg.scrubPii;
-
-  auto section = [&](const char* text) {
+  auto section = [&](const QString& text) {
     auto* label = styledLabel(sectionTitle(text), "caption", this);
     label->setContentsMargins(0, 10, 0, 2);
     rows_->addWidget(label);
   };
-  auto addRow = [&](const SwitchSpec& spec, int indent = 0, QWidget* trailing = nullptr) {
-    auto* row = new QWidget(this);
-    row->setObjectName(spec.objectName + QStringLiteral("Row"));
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(indent, 6, 0, 6);
+  auto field = [](auto member) {
+    return [member](const SanitizeConfig&, bool on) {
+      Changes changes;
+      changes.*member = on;
+      return changes;
+    };
+  };
+  const auto noRule = [] { return QString(); };
+
+  section(l10n().togglesPrivacySection());
+  scrubPii_ = addRow(rows_, QStringLiteral("scrubPiiSwitch"), int(IconKind::shieldCheckFine), l10n().togglesScrubPii(), 0,
+                     nullptr, field(&Changes::scrubPii), noRule);
+  scrubPii_.subtitle->setText(l10n().togglesScrubPiiSubtitle());
+
+  library_ = new QPushButton(this);
+  library_->setObjectName(QStringLiteral("patternLibraryTile"));
+  library_->setCursor(Qt::PointingHandCursor);
+  library_->setAccessibleName(l10n().togglesPatternLibrary());
+  {
+    auto* h = new QHBoxLayout(library_);
+    h->setContentsMargins(0, 6, 0, 6);
     h->setSpacing(10);
-    h->addWidget(glyphLabel(spec.glyph, spec.enabled ? c.accent : c.muted, 18, row), 0, Qt::AlignTop);
+    libraryGlyph_ = new QLabel(library_);
+    libraryGlyph_->setFixedSize(18, 18);
+    h->addWidget(libraryGlyph_, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(4);
-    auto* title = styledLabel(spec.title, "label", row);
+    auto* title = styledLabel(l10n().togglesPatternLibrary(), "label", library_);
     title->setStyleSheet(QStringLiteral("font-size: 13px;"));
     titleRow->addWidget(title);
-    if (trailing) titleRow->addWidget(trailing);
+    libraryCount_ = styledLabel(QString(), "", library_);
+    libraryCount_->setObjectName(QStringLiteral("patternLibraryCount"));
+    // Styled before it is first laid out: a badge styled later comes out a
+    // pixel taller.
+    restyleLibrary();
+    titleRow->addWidget(libraryCount_);
     titleRow->addStretch();
     texts->addLayout(titleRow);
-    auto* subtitle = styledLabel(spec.subtitle, "bodySmall", row);
-    subtitle->setWordWrap(true);
-    texts->addWidget(subtitle);
+    auto* sub = styledLabel(l10n().togglesPatternLibrarySubtitle(),
+                            "bodySmall", library_);
+    sub->setWordWrap(true);
+    texts->addWidget(sub);
     h->addLayout(texts, 1);
-    auto* toggle = new ToggleSwitch(row);
-    toggle->setObjectName(spec.objectName);
-    toggle->setAccessibleName(spec.title);
-    toggle->setChecked(spec.value);
-    toggle->setEnabled(spec.enabled);
-    connect(toggle, &QAbstractButton::toggled, this, [this, change = spec.change, rule = spec.ruleName](bool on) {
-      const SanitizeConfig next = config_.copyWith(change(on));
-      // Switching rules on joins them again; checked here as saving a rule
-      // checks it, or every later run would fail on the joined pattern.
-      if (on && !joinedCustomPatternError(config_)) {
-        if (const auto clash = customRuleClashMessage(next, rule)) {
-          SnackBar::show(this, *clash);
-          rebuild();  // the switch goes back to off
-          return;
-        }
-      }
-      Q_EMIT optionsChanged(next);
-    });
-    h->addWidget(toggle, 0, Qt::AlignVCenter);
-    rows_->addWidget(row);
-    return row;
-  };
-  auto editButton = [&](const QString& name) {
-    auto* edit = iconButton(IconKind::edit, QStringLiteral("Edit custom rules"), name, this);
-    edit->setIconSize(QSize(14, 14));
-    connect(edit, &QToolButton::clicked, this,
-            [this] { Q_EMIT openRoute(routes::kCustomPiiRules); });
-    return edit;
-  };
+    libraryChevron_ = new QLabel(library_);
+    libraryChevron_->setFixedSize(18, 18);
+    h->addWidget(libraryChevron_, 0, Qt::AlignVCenter);
+  }
+  connect(library_, &QPushButton::clicked, this, [this] { Q_EMIT openRoute(routes::kPatternLibrary); });
+  rows_->addWidget(library_);
 
-  section("Data & Privacy Protection");
-  addRow({QStringLiteral("scrubPiiSwitch"), IconKind::shieldCheckFine, QStringLiteral("Scrub PII"),
-          QStringLiteral("Redact detected personal & sensitive data with tokens"), cfg.scrubPii, true,
-          [](bool on) { return Changes{.scrubPii = on}; }});
+  deepScan_ = addRow(rows_, QStringLiteral("deepScanSwitch"), int(IconKind::boltFine), l10n().togglesDeepScan(),
+                     0, nullptr, field(&Changes::deepScan), noRule);
+  deepScan_.subtitle->setText(l10n().togglesDeepScanSubtitle());
+  pseudonymize_ = addRow(rows_, QStringLiteral("pseudonymizeSwitch"), int(IconKind::eye),
+                         l10n().togglesPseudonymize(), 0, nullptr, field(&Changes::pseudonymize), noRule);
+  pseudonymize_.subtitle->setText(l10n().togglesPseudonymizeSubtitle());
+  useCustomPii_ = addRow(rows_, QStringLiteral("useCustomPiiSwitch"), int(IconKind::code),
+                         l10n().togglesCustomPii(), 0, editButton(QStringLiteral("customRulesEdit")),
+                         field(&Changes::useCustomPii), noRule);
+  // The rules' own rows, made as rules appear (ruleRow) and kept by id.
+  ruleRows_ = new QVBoxLayout;
+  ruleRows_->setSpacing(4);
+  rows_->addLayout(ruleRows_);
+
+  section(l10n().togglesFormattingSection());
+  stripHeadersFooters_ = addRow(rows_, QStringLiteral("stripHeadersFootersSwitch"), int(IconKind::documentFine),
+                                l10n().togglesStripHeadersFooters(), 0, nullptr,
+                                field(&Changes::stripHeadersFooters), noRule);
+  stripHeadersFooters_.subtitle->setText(l10n().togglesStripHeadersFootersSubtitle());
+  normalizeLayout_ = addRow(rows_, QStringLiteral("normalizeLayoutSwitch"), int(IconKind::article),
+                            l10n().togglesNormalizeLayout(), 0, nullptr, field(&Changes::normalizeLayout),
+                            noRule);
+  normalizeLayout_.subtitle->setText(l10n().togglesNormalizeLayoutSubtitle());
+  wrapXml_ = addRow(rows_, QStringLiteral("wrapXmlSwitch"), int(IconKind::code), l10n().togglesWrapXml(), 0,
+                    nullptr, field(&Changes::wrapXml), noRule);
+  wrapXml_.subtitle->setText(l10n().togglesWrapXmlSubtitle());
+  autoChunk_ = addRow(rows_, QStringLiteral("autoChunkSwitch"), int(IconKind::splitFine),
+                      l10n().togglesAutoChunk(), 0, nullptr, field(&Changes::autoChunk), noRule);
+  autoChunk_.subtitle->setText(l10n().togglesAutoChunkSubtitle());
+}
+
+QToolButton* TogglesCard::editButton(const QString& objectName) {
+  auto* edit = iconButton(IconKind::edit, l10n().togglesEditCustomRules(), objectName, this);
+  edit->setIconSize(QSize(14, 14));
+  connect(edit, &QToolButton::clicked, this, [this] { Q_EMIT openRoute(routes::kCustomPiiRules); });
+  return edit;
+}
+
+TogglesCard::SwitchRow TogglesCard::addRow(QVBoxLayout* into, const QString& objectName, int glyph,
+                                           const QString& title, int indent, QWidget* trailing, Change change,
+                                           std::function<QString()> ruleName) {
+  SwitchRow built;
+  built.row = new QWidget(this);
+  built.row->setObjectName(objectName + QStringLiteral("Row"));
+  auto* h = new QHBoxLayout(built.row);
+  h->setContentsMargins(indent, 6, 0, 6);
+  h->setSpacing(10);
+  built.glyphKind = glyph;
+  built.glyph = new QLabel(built.row);
+  built.glyph->setFixedSize(18, 18);
+  h->addWidget(built.glyph, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(1);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(4);
+  built.title = styledLabel(title, "label", built.row);
+  built.title->setStyleSheet(QStringLiteral("font-size: 13px;"));
+  titleRow->addWidget(built.title);
+  if (trailing) titleRow->addWidget(trailing);
+  titleRow->addStretch();
+  texts->addLayout(titleRow);
+  built.subtitle = styledLabel(QString(), "bodySmall", built.row);
+  built.subtitle->setWordWrap(true);
+  texts->addWidget(built.subtitle);
+  h->addLayout(texts, 1);
+  built.toggle = new ToggleSwitch(built.row);
+  built.toggle->setObjectName(objectName);
+  built.toggle->setAccessibleName(title);
+  // clicked, not toggled: sync() setting the switch must not report again.
+  connect(built.toggle, &QAbstractButton::clicked, this,
+          [this, change = std::move(change), ruleName = std::move(ruleName)](bool on) {
+            switched(change, ruleName(), on);
+          });
+  h->addWidget(built.toggle, 0, Qt::AlignVCenter);
+  into->addWidget(built.row);
+  return built;
+}
+
+void TogglesCard::switched(const Change& change, const QString& ruleName, bool on) {
+  const SanitizeConfig next = config_.copyWith(change(config_, on));
+  // Switching rules on joins them again; checked here as saving a rule
+  // checks it, or every later run would fail on the joined pattern.
+  if (on && !joinedCustomPatternError(config_)) {
+    if (const auto clash = customRuleClashMessage(next, ruleName)) {
+      SnackBar::show(this, *clash);
+      sync();  // the switch goes back to off
+      return;
+    }
+  }
+  Q_EMIT optionsChanged(next);
+}
+
+TogglesCard::SwitchRow& TogglesCard::ruleRow(const QString& id) {
+  auto found = rules_.find(id);
+  if (found != rules_.end()) return *found;
+  const auto rule = [this, id]() -> const CustomPiiRule* {
+    for (const CustomPiiRule& r : config_.customRules)
+      if (r.id == id) return &r;
+    return nullptr;
+  };
+  SwitchRow built = addRow(
+      ruleRows_, QStringLiteral("customRuleSwitch_") + id, int(IconKind::code), QString(), 24,
+      editButton(QStringLiteral("customRuleEdit_") + id),
+      [id](const SanitizeConfig& current, bool on) {
+        QList<CustomPiiRule> next = current.customRules;
+        for (CustomPiiRule& r : next)
+          if (r.id == id) r = r.copyWith(on);
+        return Changes{.customRules = next};
+      },
+      [rule] {
+        const CustomPiiRule* r = rule();
+        return r ? r->name : QString();
+      });
+  return *rules_.insert(id, built);
+}
+
+void TogglesCard::setConfig(const SanitizeConfig& config, bool deepScanAvailable) {
+  if (synced_ && config == config_ && deepScanAvailable == deepScanAvailable_) return;
+  config_ = config;
+  deepScanAvailable_ = deepScanAvailable;
+  sync();
+}
+
+void TogglesCard::restyleLibrary() {
+  const AppColors& c = appColors(this);
+  const QString tile = QStringLiteral("QPushButton#patternLibraryTile { background: transparent; border: none;"
+                                      " padding: 0; text-align: left; }"
+                                      "QPushButton#patternLibraryTile:hover { background: %1; }")
+                           .arg(cssColor(AppColors::withOpacity(c.accent, 0.06)));
+  if (library_->styleSheet() != tile) library_->setStyleSheet(tile);
+  const QString badge = QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 7px;"
+                                       " font-size: 11px; font-weight: 700;")
+                            .arg(cssColor(AppColors::withOpacity(c.accent, 0.15)), cssColor(c.accent));
+  if (libraryCount_->styleSheet() != badge) libraryCount_->setStyleSheet(badge);
+}
+
+void TogglesCard::setRow(const SwitchRow& row, bool value, bool enabled) {
+  const AppColors& c = appColors(this);
+  row.glyph->setPixmap(appIconPixmap(static_cast<IconKind>(row.glyphKind), enabled ? c.accent : c.muted, 18));
+  row.toggle->setChecked(value);
+  row.toggle->setEnabled(enabled);
+}
+
+void TogglesCard::sync() {
+  const bool first = !synced_;
+  synced_ = true;
+  const AppColors& c = appColors(this);
+  const SanitizeConfig& cfg = config_;
+  const bool scrub = cfg.scrubPii;
+
+  setRow(scrubPii_, cfg.scrubPii, true);
 
   // The pattern library entry: enabled / total detectors switched by a bit.
   int total = 0, enabled = 0;
@@ -139,97 +256,56 @@ void TogglesCard::rebuild() {
     ++total;
     if (cfg.piiMask & *e.bit) ++enabled;
   }
-  auto* library = new QPushButton(this);
-  library->setObjectName(QStringLiteral("patternLibraryTile"));
-  library->setEnabled(scrub);
-  library->setCursor(Qt::PointingHandCursor);
-  library->setAccessibleName(QStringLiteral("Pattern Library"));
-  library->setStyleSheet(QStringLiteral("QPushButton#patternLibraryTile { background: transparent; border: none;"
-                                        " padding: 0; text-align: left; }"
-                                        "QPushButton#patternLibraryTile:hover { background: %1; }")
-                             .arg(cssColor(AppColors::withOpacity(c.accent, 0.06))));
-  {
-    auto* h = new QHBoxLayout(library);
-    h->setContentsMargins(0, 6, 0, 6);
-    h->setSpacing(10);
-    h->addWidget(glyphLabel(IconKind::search, scrub ? c.accent : c.muted, 18, library), 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = styledLabel(QStringLiteral("Pattern Library"), "label", library);
-    title->setStyleSheet(QStringLiteral("font-size: 13px;"));
-    titleRow->addWidget(title);
-    auto* badge = styledLabel(QStringLiteral("%1/%2").arg(enabled).arg(total), "", library);
-    badge->setObjectName(QStringLiteral("patternLibraryCount"));
-    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 7px;"
-                                        " font-size: 11px; font-weight: 700;")
-                             .arg(cssColor(AppColors::withOpacity(c.accent, 0.15)), cssColor(c.accent)));
-    titleRow->addWidget(badge);
-    titleRow->addStretch();
-    texts->addLayout(titleRow);
-    auto* sub = styledLabel(QStringLiteral("Detection rules for contact, health, legal, and financial IDs"),
-                            "bodySmall", library);
-    sub->setWordWrap(true);
-    texts->addWidget(sub);
-    h->addLayout(texts, 1);
-    h->addWidget(glyphLabel(IconKind::chevronRight, c.muted, 18, library), 0, Qt::AlignVCenter);
-    // A button does not take its layout's size; give it the height its
-    // wrapped texts need.
-    library->setMinimumHeight(std::max(54, h->sizeHint().height() + 6));
-  }
-  if (!scrub) library->setGraphicsEffect(nullptr);
-  connect(library, &QPushButton::clicked, this,
-          [this] { Q_EMIT openRoute(routes::kPatternLibrary); });
-  rows_->addWidget(library);
+  library_->setEnabled(scrub);
+  restyleLibrary();
+  libraryCount_->setText(l10n().togglesPatternLibraryCount(enabled, total));
+  libraryChevron_->setPixmap(appIconPixmap(IconKind::chevronRight, c.muted, 18));
+  // A button does not take its layout's size; give it the height its
+  // wrapped texts need.
+  if (first) library_->setMinimumHeight(std::max(54, library_->layout()->sizeHint().height() + 6));
 
-  if (deepScanAvailable_) {
-    addRow({QStringLiteral("deepScanSwitch"), IconKind::boltFine, QStringLiteral("AI Deep Scan (Names)"),
-            QStringLiteral("On-device AI finds people's names — English only; adds a few seconds"), cfg.deepScan,
-            scrub, [](bool on) { return Changes{.deepScan = on}; }});
-  }
-  addRow({QStringLiteral("pseudonymizeSwitch"), IconKind::eye, QStringLiteral("Reversible Pseudonyms"),
-          QStringLiteral("Replace PII with realistic fake values you can map back"), cfg.pseudonymize, scrub,
-          [](bool on) { return Changes{.pseudonymize = on}; }});
+  deepScan_.row->setVisible(deepScanAvailable_);
+  setRow(deepScan_, cfg.deepScan, scrub);
+  setRow(pseudonymize_, cfg.pseudonymize, scrub);
 
-  QString customSubtitle = QStringLiteral("Tap edit to add custom rules");
+  QString customSubtitle = l10n().togglesCustomPiiNone();
   if (!cfg.customRules.isEmpty()) {
     const auto on = std::count_if(cfg.customRules.cbegin(), cfg.customRules.cend(),
                                   [](const CustomPiiRule& r) { return r.enabled; });
-    customSubtitle = QStringLiteral("%1/%2 rules active").arg(on).arg(cfg.customRules.size());
+    customSubtitle = l10n().togglesCustomPiiActive(on, cfg.customRules.size());
   }
-  addRow({QStringLiteral("useCustomPiiSwitch"), IconKind::code, QStringLiteral("Custom PII Rules"), customSubtitle,
-          cfg.useCustomPii, scrub, [](bool on) { return Changes{.useCustomPii = on}; }},
-         0, editButton(QStringLiteral("customRulesEdit")));
-  if (cfg.useCustomPii) {
-    for (const CustomPiiRule& rule : cfg.customRules) {
-      const QString id = rule.id;
-      const QList<CustomPiiRule> rules = cfg.customRules;
-      addRow({QStringLiteral("customRuleSwitch_") + id, IconKind::code, rule.name,
-              QStringLiteral("r'") + rule.pattern + QStringLiteral("'"), rule.enabled, scrub,
-              [id, rules](bool on) {
-                QList<CustomPiiRule> next = rules;
-                for (CustomPiiRule& r : next)
-                  if (r.id == id) r = r.copyWith(on);
-                return Changes{.customRules = next};
-              },
-              rule.name},
-             24, editButton(QStringLiteral("customRuleEdit_") + id));
+  useCustomPii_.subtitle->setText(customSubtitle);
+  setRow(useCustomPii_, cfg.useCustomPii, scrub);
+
+  // The rules' rows in list order; rows of rules gone are dropped (later:
+  // the switch being clicked may be among them).
+  QSet<QString> kept;
+  for (const CustomPiiRule& rule : cfg.customRules) {
+    kept.insert(rule.id);
+    SwitchRow& row = ruleRow(rule.id);
+    row.title->setText(rule.name);
+    row.toggle->setAccessibleName(rule.name);
+    row.subtitle->setText(l10n().togglesRulePattern(rule.pattern));
+    setRow(row, rule.enabled, scrub);
+    row.row->setVisible(cfg.useCustomPii);
+    ruleRows_->removeWidget(row.row);
+    ruleRows_->addWidget(row.row);
+  }
+  for (auto it = rules_.begin(); it != rules_.end();) {
+    if (kept.contains(it.key())) {
+      ++it;
+      continue;
     }
+    ruleRows_->removeWidget(it->row);
+    it->row->hide();
+    it->row->deleteLater();
+    it = rules_.erase(it);
   }
 
-  section("Document Formatting & Tokens");
-  addRow({QStringLiteral("stripHeadersFootersSwitch"), IconKind::documentFine, QStringLiteral("Strip Headers/Footers"),
-          QStringLiteral("Remove repeating page headers and footers"), cfg.stripHeadersFooters, true,
-          [](bool on) { return Changes{.stripHeadersFooters = on}; }});
-  addRow({QStringLiteral("normalizeLayoutSwitch"), IconKind::article, QStringLiteral("Normalize Layout & Wraps"),
-          QStringLiteral("Collapse excess newlines, strip trailing whitespace"), cfg.normalizeLayout, true,
-          [](bool on) { return Changes{.normalizeLayout = on}; }});
-  addRow({QStringLiteral("wrapXmlSwitch"), IconKind::code, QStringLiteral("Wrap XML (<context>)"),
-          QStringLiteral("Encapsulate output in structured prompt tags"), cfg.wrapXml, true,
-          [](bool on) { return Changes{.wrapXml = on}; }});
-  addRow({QStringLiteral("autoChunkSwitch"), IconKind::splitFine, QStringLiteral("Smart Auto-Chunking"),
-          QStringLiteral("Split output into context-sized parts on section boundaries"), cfg.autoChunk, true,
-          [](bool on) { return Changes{.autoChunk = on}; }});
+  setRow(stripHeadersFooters_, cfg.stripHeadersFooters, true);
+  setRow(normalizeLayout_, cfg.normalizeLayout, true);
+  setRow(wrapXml_, cfg.wrapXml, true);
+  setRow(autoChunk_, cfg.autoChunk, true);
 }
 
 ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
@@ -239,8 +315,8 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
   QFrame* frame = card(QStringLiteral("profileFrame"), 16, this);
   outer->addWidget(frame);
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
-  col->addWidget(styledLabel(QStringLiteral("Profile"), "titleMedium", frame));
-  col->addWidget(styledLabel(QStringLiteral("One-click detector presets for your field"), "bodySmall", frame));
+  col->addWidget(styledLabel(l10n().profileTitle(), "titleMedium", frame));
+  col->addWidget(styledLabel(l10n().profileSubtitle(), "bodySmall", frame));
   const AppColors& c = appColors(parent);
   QList<QWidget*> chips;
   const IconKind glyphs[] = {IconKind::shieldCheckFine, IconKind::gavel, IconKind::terminal, IconKind::globe};
@@ -259,10 +335,10 @@ ProfileSelector::ProfileSelector(QWidget* parent) : QWidget(parent) {
     profileChips_ << chip;
     chips << chip;
   }
-  auto* custom = variantButton(QStringLiteral("Custom"), "chip", QStringLiteral("profileChip_custom"), frame);
+  auto* custom = variantButton(l10n().profileCustom(), "chip", QStringLiteral("profileChip_custom"), frame);
   custom->setCheckable(true);
   custom->setChecked(true);
-  custom->setToolTip(QStringLiteral("Customized — adjust the toggles below or pick a profile"));
+  custom->setToolTip(l10n().profileCustomTooltip());
   custom->setIcon(appIcon(IconKind::settingsFine, c.text, 14));
   custom->setAttribute(Qt::WA_TransparentForMouseEvents);
   custom->setFocusPolicy(Qt::NoFocus);

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 
+#include "core/screens/inspector/preview_excerpt.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/preview_excerpt.h"
 #include "kit/theme/app_colors.h"
 
 namespace pellorin {

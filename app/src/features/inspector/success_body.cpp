@@ -12,11 +12,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "features/inspector/findings_review.h"
-#include "shared/text/freed_memory.h"
+#include "core/screens/inspector/findings_review.h"
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/token_metrics_card.h"
+#include "shared/text/freed_memory.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/plain_tool_tip.h"
 #include "kit/views/privacy_chip.h"

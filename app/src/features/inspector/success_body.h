@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "features/inspector/inspector_state.h"
+#include "core/screens/inspector/inspector_state.h"
 #include "features/inspector/preview_views.h"
 #include "shared/models/sanitize_profile.h"
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/screens/inspector/token_metrics.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/token_metrics.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/token_reduction_bar.h"
 

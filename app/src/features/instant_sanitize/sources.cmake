@@ -3,8 +3,4 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_popup_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/instant_popup_window.h
   ${CMAKE_CURRENT_LIST_DIR}/instant_popup_window.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_arming.h
-  ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_arming.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_screenshot_scenes.h
-  ${CMAKE_CURRENT_LIST_DIR}/instant_sanitize_screenshot_scenes.cpp
 )

@@ -11,8 +11,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/bridge/engine_facts.h"
 #include "core/providers/app_providers.h"
-#include "features/onboarding/onboarding_status.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/onboarding/onboarding_texts.h"
 #include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
@@ -233,7 +234,7 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   title->setObjectName(QStringLiteral("onboardingTitle"));
   title->setAlignment(Qt::AlignCenter);
   l->addWidget(title);
-  auto* intro = label(ot::intro(scope_.read(ffiBridgeProvider).supportsDeepScan()), "muted", left);
+  auto* intro = label(ot::intro(engineRecognisesNames(scope_)), "muted", left);
   intro->setObjectName(QStringLiteral("onboardingIntro"));
   intro->setAlignment(Qt::AlignCenter);
   l->addWidget(intro);

@@ -1,7 +1,5 @@
 target_sources(pellorin_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/onboarding_status.h
   ${CMAKE_CURRENT_LIST_DIR}/onboarding_texts.h
-  ${CMAKE_CURRENT_LIST_DIR}/onboarding_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/onboarding_screen.h
   ${CMAKE_CURRENT_LIST_DIR}/onboarding_screen.cpp
 )

@@ -12,7 +12,7 @@
 
 #include <QWidget>
 
-#include "features/settings/feedback_message.h"
+#include "core/screens/settings/feedback_message.h"
 
 class QCheckBox;
 class QLineEdit;

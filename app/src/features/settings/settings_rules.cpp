@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kit/l10n/desktop_menu_texts.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin::settings {
 
@@ -46,7 +47,7 @@ QString ocrLanguagesSubtitle(const QStringList& codes) {
     labels << (it == table.end() ? code : it->label);
   }
   const QString text = labels.join(QStringLiteral(", "));
-  return text.isEmpty() ? QStringLiteral("Languages for on-device OCR fallback") : text;
+  return text.isEmpty() ? l10n().settingsOcrLanguagesHint() : text;
 }
 
 QStringList toggleOcrLanguage(QStringList working, const QString& code, bool checked) {
@@ -59,9 +60,8 @@ QStringList toggleOcrLanguage(QStringList working, const QString& code, bool che
 }
 
 QString crashLogSubtitle(qsizetype entries) {
-  if (entries <= 0) return QStringLiteral("No crash entries recorded");
-  return QString::number(entries) + QStringLiteral(" crash ") +
-         (entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries")) + QStringLiteral(" recorded");
+  if (entries <= 0) return l10n().settingsCrashLogEmpty();
+  return l10n().settingsCrashLogCount(static_cast<int>(entries));
 }
 
 HotkeyTileState hotkeyTileState(bool loaded, const std::optional<DesktopIntegrationCaps>& caps, bool storedSwitch) {
@@ -73,9 +73,9 @@ HotkeyTileState hotkeyTileState(bool loaded, const std::optional<DesktopIntegrat
   }
   state.kind = HotkeyTileKind::switchRow;
   state.subtitle = caps->sessionKind == QStringLiteral("wayland")
-                       ? QStringLiteral("Wayland session: hotkey works, paste-back is copy-only.")
-                       : QStringLiteral("Sanitize selected text anywhere with ") +
-                             menu_text::instantSanitizeShortcut().toString(QKeySequence::NativeText);
+                       ? l10n().settingsHotkeyWayland()
+                       : l10n().settingsHotkeySubtitle(
+                             menu_text::instantSanitizeShortcut().toString(QKeySequence::NativeText));
   state.switchOn = storedSwitch && caps->hotkeyAvailable;
   state.switchEnabled = caps->hotkeyAvailable || (caps->injectKeystrokes && caps->accessibilityGranted);
   state.showAccessibilityBanner = caps->injectKeystrokes && !caps->accessibilityGranted;

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "features/settings/hotkey_backend.h"
+#include "core/screens/settings/hotkey_backend.h"
 
 namespace pellorin::settings {
 

@@ -9,22 +9,24 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QToolButton>
 
-#include "kit/theme/app_theme.h"
 #include "core/providers/app_providers.h"
+#include "core/screens/settings/desktop_hotkey_backend.h"
 #include "core/services/document_export_service.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
-#include "features/settings/desktop_hotkey_backend.h"
 #include "features/settings/feedback_dialog.h"
 #include "features/settings/licenses_page.h"
 #include "features/settings/link_services.h"
 #include "features/settings/settings_tiles.h"
 #include "pellorin/app/platform_services.h"
+#include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "kit/routes.h"
 #include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
 #include "kit/ui_log.h"
 #include "kit/views/app_icon_view.h"
 #include "kit/views/snack_bar.h"
@@ -46,18 +48,18 @@ struct CategoryInfo {
 const QList<CategoryInfo>& categoryTable() {
   using C = SettingsScreen::Category;
   static const QList<CategoryInfo> table = {
-      {C::engine, QStringLiteral("Sanitization Engine"), QStringLiteral("Sanitization Engine"),
-       QStringLiteral("Configure token budgets, tokenizer behavior, and offline OCR engines."), IconKind::settings},
-      {C::rules, QStringLiteral("Rules & Allowlist"), QStringLiteral("Detection Rules & Allowlist"),
-       QStringLiteral("Manage local regex patterns, custom redaction rules, and exempted terms."), IconKind::pattern},
-      {C::desktop, QStringLiteral("Desktop"), QStringLiteral("Desktop"),
-       QStringLiteral("System shortcuts and desktop integration preferences."), IconKind::desktop},
-      {C::appearance, QStringLiteral("Appearance"), QStringLiteral("Appearance"),
-       QStringLiteral("Customize theme and visual preferences."), IconKind::palette},
-      {C::diagnostics, QStringLiteral("Diagnostics"), QStringLiteral("Diagnostics"),
-       QStringLiteral("Local on-device crash logs (no automatic transmission)."), IconKind::report},
-      {C::legal, QStringLiteral("Legal"), QStringLiteral("Legal"),
-       QStringLiteral("Documentation, licenses, and privacy terms."), IconKind::licence},
+      {C::engine, l10n().settingsCategoryEngine(), l10n().settingsCategoryEngine(),
+       l10n().settingsCategoryEngineDescription(), IconKind::settings},
+      {C::rules, l10n().settingsCategoryRules(), l10n().settingsCategoryRulesTitle(),
+       l10n().settingsCategoryRulesDescription(), IconKind::pattern},
+      {C::desktop, l10n().settingsCategoryDesktop(), l10n().settingsCategoryDesktop(),
+       l10n().settingsCategoryDesktopDescription(), IconKind::desktop},
+      {C::appearance, l10n().settingsCategoryAppearance(), l10n().settingsCategoryAppearance(),
+       l10n().settingsCategoryAppearanceDescription(), IconKind::palette},
+      {C::diagnostics, l10n().settingsCategoryDiagnostics(), l10n().settingsCategoryDiagnostics(),
+       l10n().settingsCategoryDiagnosticsDescription(), IconKind::report},
+      {C::legal, l10n().settingsCategoryLegal(), l10n().settingsCategoryLegal(),
+       l10n().settingsCategoryLegalDescription(), IconKind::licence},
   };
   return table;
 }
@@ -83,18 +85,25 @@ QFrame* outlinedPanel(QWidget* parent, const char* name) {
   return frame;
 }
 
+}  // namespace
+
+namespace settings {
+
 // One entry of the two-pane category list.
 class CategoryButton : public QPushButton {
  public:
-  CategoryButton(const CategoryInfo& info, bool selected, QWidget* parent)
-      : QPushButton(QString(info.label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent) {
-    const AppColors& c = appColors(parent);
+  CategoryButton(const QString& label, IconKind icon, QWidget* parent)
+      : QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent), icon_(icon) {
     setCursor(Qt::PointingHandCursor);
     setCheckable(true);
-    setChecked(selected);
-    setIcon(appIcon(info.icon, selected ? c.accent : c.muted, 20));
     setIconSize({20, 20});
     setMinimumHeight(42);
+  }
+
+  void setSelected(bool selected) {
+    const AppColors& c = appColors(parentWidget());
+    setChecked(selected);
+    setIcon(appIcon(icon_, selected ? c.accent : c.muted, 20));
     setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border: none; border-radius: 10px;"
                                  " background: transparent; color: %1; font-weight: %2; }"
                                  "QPushButton:hover { background: %3; }"
@@ -103,9 +112,12 @@ class CategoryButton : public QPushButton {
                            AppColors::withOpacity(c.accent, 0.06).name(QColor::HexArgb),
                            AppColors::withOpacity(c.accent, 0.14).name(QColor::HexArgb), c.accent.name()));
   }
+
+ private:
+  IconKind icon_;
 };
 
-}  // namespace
+}  // namespace settings
 
 SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBackendFactory hotkeyBackend)
     : QWidget(parent), scope_(scope), hotkeyBackend_(std::move(hotkeyBackend)) {
@@ -133,22 +145,22 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
   back->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
   back->setIconSize({22, 22});
   back->setAutoRaise(true);
-  back->setToolTip(QStringLiteral("Back"));
-  back->setAccessibleName(QStringLiteral("Back"));
+  back->setToolTip(l10n().settingsBack());
+  back->setAccessibleName(l10n().settingsBack());
   connect(back, &QToolButton::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pop();
   });
   barRow->addWidget(back);
-  barRow->addWidget(label(QStringLiteral("Settings"), "appBarTitle", bar), 1);
+  barRow->addWidget(label(l10n().settingsTitle(), "appBarTitle", bar), 1);
   root_->addWidget(bar);
 
   connect(&scope_.read(crashLogServiceProvider), &CrashLogService::changed, this, &SettingsScreen::refreshCrashRows);
   connect(&scope_.read(sanitizeConfigProvider), &Listenable::changed, this, [this] {
-    if (budgetTile_ != nullptr) budgetTile_->setBudget(scope_.read(sanitizeConfigProvider).value().chunkBudget);
+    const int budget = scope_.read(sanitizeConfigProvider).value().chunkBudget;
+    for (settings::ChunkBudgetTile* tile : budgetTiles_) tile->setBudget(budget);
   });
   twoPane_ = width() >= kTwoPaneMinWidth;
-  rebuild();
-  built_ = true;
+  sync();
 }
 
 void SettingsScreen::changeEvent(QEvent* event) {
@@ -168,7 +180,8 @@ void SettingsScreen::followBrightness() {
   if (dark == builtDark_) return;
   builtDark_ = dark;
   back_->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
-  QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+  // Not from inside the style change that is still being delivered.
+  QMetaObject::invokeMethod(this, [this] { rebuildForTheme(); }, Qt::QueuedConnection);
 }
 
 void SettingsScreen::resizeEvent(QResizeEvent* event) {
@@ -176,32 +189,62 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
   const bool wide = event->size().width() >= kTwoPaneMinWidth;
   if (wide != twoPane_) {
     twoPane_ = wide;
-    rebuild();
+    sync();
   }
 }
 
 void SettingsScreen::selectCategory(Category category) {
   category_ = category;
-  rebuild();
+  sync();
 }
 
-void SettingsScreen::rebuild() {
-  budgetTile_ = nullptr;
-  shareRow_ = nullptr;
-  clearRow_ = nullptr;
-  if (body_ != nullptr) {
-    body_->hide();
-    body_->deleteLater();
+void SettingsScreen::sync() {
+  QWidget*& body = twoPane_ ? twoPaneBody_ : oneColumn_;
+  if (body == nullptr) {
+    body = twoPane_ ? buildTwoPane() : buildOneColumn();
+    root_->addWidget(body, 1);
   }
-  body_ = twoPane_ ? buildTwoPane() : buildOneColumn();
-  root_->addWidget(body_, 1);
+  if (oneColumn_ != nullptr) oneColumn_->setVisible(!twoPane_);
+  if (twoPaneBody_ != nullptr) twoPaneBody_->setVisible(twoPane_);
+  if (twoPane_) {
+    for (int i = 0; i < categoryButtons_.size(); ++i) {
+      categoryButtons_[i]->setSelected(categoryTable()[i].category == category_);
+    }
+    pages_->setCurrentWidget(categoryPage(category_));
+  }
   refreshCrashRows();
 }
 
+void SettingsScreen::rebuildForTheme() {
+  for (QWidget* body : {oneColumn_, twoPaneBody_}) {
+    if (body == nullptr) continue;
+    body->hide();
+    body->deleteLater();
+  }
+  oneColumn_ = nullptr;
+  twoPaneBody_ = nullptr;
+  pages_ = nullptr;
+  categoryButtons_.clear();
+  categoryPages_.fill(nullptr);
+  budgetTiles_.clear();
+  shareRows_.clear();
+  clearRows_.clear();
+  sync();
+}
+
+QWidget* SettingsScreen::shownContent() const { return twoPane_ ? pages_->currentWidget() : oneColumn_; }
+
 SettingsRow* SettingsScreen::row(const QString& title) const {
-  if (body_ == nullptr) return nullptr;
-  for (SettingsRow* r : body_->findChildren<SettingsRow*>()) {
+  for (SettingsRow* r : shownContent()->findChildren<SettingsRow*>()) {
     if (r->title() == title) return r;
+  }
+  return nullptr;
+}
+
+settings::ChunkBudgetTile* SettingsScreen::chunkBudgetTile() const {
+  const QWidget* shown = shownContent();
+  for (settings::ChunkBudgetTile* tile : budgetTiles_) {
+    if (shown->isAncestorOf(tile)) return tile;
   }
   return nullptr;
 }
@@ -229,10 +272,10 @@ QWidget* SettingsScreen::buildTwoPane() {
   header->addWidget(new AppIconView(40, 28, left));
   auto* headerText = new QVBoxLayout;
   headerText->setSpacing(0);
-  auto* versionLabel = label(QStringLiteral("Pellorin v") + version_, "titleMedium", left);
+  auto* versionLabel = label(l10n().settingsAppVersion(version_), "titleMedium", left);
   versionLabel->setObjectName(QStringLiteral("settingsVersion"));
   headerText->addWidget(versionLabel);
-  auto* privateLabel = new QLabel(QStringLiteral("Private"), left);
+  auto* privateLabel = new QLabel(l10n().settingsPrivate(), left);
   QFont pf = privateLabel->font();
   pf.setBold(true);
   pf = AppTheme::scaled(pf, 0.85);
@@ -244,14 +287,12 @@ QWidget* SettingsScreen::buildTwoPane() {
   leftColumn->addWidget(divider(left));
   leftColumn->addSpacing(6);
   for (const CategoryInfo& info : categoryTable()) {
-    auto* button = new CategoryButton(info, info.category == category_, left);
+    auto* button = new settings::CategoryButton(info.label, info.icon, left);
     button->setObjectName(QStringLiteral("category_") + info.label);
     const Category category = info.category;
-    connect(button, &QPushButton::clicked, this, [this, category] {
-      // The rebuild deletes the button; leave its handler first.
-      QMetaObject::invokeMethod(this, [this, category] { selectCategory(category); }, Qt::QueuedConnection);
-    });
+    connect(button, &QPushButton::clicked, this, [this, category] { selectCategory(category); });
     leftColumn->addWidget(button);
+    categoryButtons_.append(button);
   }
   leftColumn->addStretch(1);
   panes->addWidget(left);
@@ -259,13 +300,24 @@ QWidget* SettingsScreen::buildTwoPane() {
   auto* right = outlinedPanel(content, "settingsContent");
   auto* rightColumn = new QVBoxLayout(right);
   rightColumn->setContentsMargins(1, 1, 1, 1);
-  auto* scroll = new QScrollArea(right);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(buildCategoryContent(category_, scroll));
-  rightColumn->addWidget(scroll);
+  // One scrolling page per category, so each keeps its own scroll position.
+  pages_ = new QStackedWidget(right);
+  rightColumn->addWidget(pages_);
   panes->addWidget(right, 1);
   return body;
+}
+
+QWidget* SettingsScreen::categoryPage(Category category) {
+  QWidget*& page = categoryPages_.at(static_cast<std::size_t>(category));
+  if (page == nullptr) {
+    auto* scroll = new QScrollArea(pages_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildCategoryContent(category, scroll));
+    pages_->addWidget(scroll);
+    page = scroll;
+  }
+  return page;
 }
 
 QWidget* SettingsScreen::buildCategoryContent(Category category, QWidget* parent) {
@@ -307,28 +359,29 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
   const auto& destinations = linkDestinations();
   switch (category) {
     case Category::engine: {
-      budgetTile_ = new settings::ChunkBudgetTile(scope_.read(sanitizeConfigProvider).value().chunkBudget,
+      auto* budgetTile = new settings::ChunkBudgetTile(scope_.read(sanitizeConfigProvider).value().chunkBudget,
                                                   [this](int budget) {
                                                     scope_.read(sanitizeConfigProvider).update([budget](const SanitizeConfig& c) {
                                                       return c.copyWith({.chunkBudget = budget});
                                                     });
                                                   },
                                                   parent);
-      column->addWidget(budgetTile_);
+      budgetTiles_.append(budgetTile);
+      column->addWidget(budgetTile);
       column->addWidget(new settings::OcrLanguagesTile(scope_.read(ocrLanguagesProvider), parent));
-      addRow(column, parent, IconKind::cloudOff, QStringLiteral("Zero-Cloud Guarantee"),
-             QStringLiteral("No network calls, no disk buffers, 100% RAM"), TrailingMark::none, {});
+      addRow(column, parent, IconKind::cloudOff, l10n().settingsZeroCloud(), l10n().settingsZeroCloudSubtitle(),
+             TrailingMark::none, {});
       break;
     }
     case Category::rules:
-      addRow(column, parent, IconKind::pattern, QStringLiteral("Pattern Library"),
-             QStringLiteral("Detection patterns for health, legal, and financial IDs"), TrailingMark::chevron,
+      addRow(column, parent, IconKind::pattern, l10n().settingsPatternLibrary(),
+             l10n().settingsPatternLibrarySubtitle(), TrailingMark::chevron,
              [this] { openRoute(routes::kPatternLibrary); });
-      addRow(column, parent, IconKind::rule, QStringLiteral("Custom PII Rules"),
-             QStringLiteral("Define custom regex pattern redactors"), TrailingMark::chevron,
+      addRow(column, parent, IconKind::rule, l10n().settingsCustomRules(), l10n().settingsCustomRulesSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kCustomPiiRules); });
-      addRow(column, parent, IconKind::allowlist, QStringLiteral("Never Redact (Allowlist)"),
-             QStringLiteral("Values and @domain wildcards kept verbatim"), TrailingMark::chevron,
+      addRow(column, parent, IconKind::allowlist, l10n().settingsAllowlist(), l10n().settingsAllowlistSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kAllowlist); });
       break;
     case Category::desktop: {
@@ -338,41 +391,41 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       break;
     }
     case Category::appearance: {
-      auto* title = label(QStringLiteral("Theme"), "titleMedium", parent);
+      auto* title = label(l10n().settingsTheme(), "titleMedium", parent);
       QFont f = title->font();
       f.setBold(true);
       title->setFont(f);
       column->addWidget(title);
-      column->addWidget(label(QStringLiteral("Select light, dark, or system default"), "muted", parent));
+      column->addWidget(label(l10n().settingsThemeSubtitle(), "muted", parent));
       column->addSpacing(10);
       column->addWidget(themeSelector(parent), 0, Qt::AlignLeft);
       break;
     }
     case Category::diagnostics:
-      shareRow_ = addRow(column, parent, IconKind::report, QStringLiteral("Share Crash Log"), QString(),
+      shareRows_ << addRow(column, parent, IconKind::report, l10n().settingsShareCrashLog(), QString(),
                          TrailingMark::share, [this] { shareCrashLog(); });
-      clearRow_ = addRow(column, parent, IconKind::trash, QStringLiteral("Clear Crash Log"),
-                         QStringLiteral("Remove all recorded crash entries"), TrailingMark::chevron,
+      clearRows_ << addRow(column, parent, IconKind::trash, l10n().settingsClearCrashLog(),
+                           l10n().settingsClearCrashLogSubtitle(), TrailingMark::chevron,
                          [this] { clearCrashLog(); });
       break;
     case Category::legal:
-      addRow(column, parent, IconKind::help, QStringLiteral("How to use Pellorin"),
-             QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
+      addRow(column, parent, IconKind::help, l10n().settingsHowTo(), l10n().settingsHowToSubtitle(),
+             TrailingMark::chevron,
              [this] { openRoute(routes::kOnboarding); });
-      addRow(column, parent, IconKind::star, QStringLiteral("Rate Pellorin"),
-             QStringLiteral("Support us with a review on our web site"), TrailingMark::external,
+      addRow(column, parent, IconKind::star, l10n().settingsRate(), l10n().settingsRateSubtitle(),
+             TrailingMark::external,
              [] { (void)AppRatingService::rateApp(); });
-      addRow(column, parent, IconKind::feedback, QStringLiteral("Send Feedback"),
-             QStringLiteral("Report an issue, suggest features, or request patterns"), TrailingMark::chevron,
+      addRow(column, parent, IconKind::feedback, l10n().settingsFeedback(), l10n().settingsFeedbackSubtitle(),
+             TrailingMark::chevron,
              [this] { settings::FeedbackDialog::show(this); });
-      addRow(column, parent, IconKind::document, QStringLiteral("Terms of Service & EULA"),
-             QStringLiteral("Review user terms and software license"), TrailingMark::external,
+      addRow(column, parent, IconKind::document, l10n().settingsTerms(), l10n().settingsTermsSubtitle(),
+             TrailingMark::external,
              [url = destinations.termsPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, IconKind::shieldCheck, QStringLiteral("Privacy Policy"),
-             QStringLiteral("Review our 100% on-device privacy guarantee"), TrailingMark::external,
+      addRow(column, parent, IconKind::shieldCheck, l10n().settingsPrivacy(), l10n().settingsPrivacySubtitle(),
+             TrailingMark::external,
              [url = destinations.privacyPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, IconKind::licence, QStringLiteral("Open-source licenses"),
-             QStringLiteral("Third-party notices, incl. the AI Deep Scan model (Apache-2.0)"), TrailingMark::none, [this] {
+      addRow(column, parent, IconKind::licence, l10n().settingsLicenses(), l10n().settingsLicensesSubtitle(),
+             TrailingMark::none, [this] {
                if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), routes::kLicenses);
              });
       break;
@@ -424,16 +477,16 @@ QWidget* SettingsScreen::buildOneColumn() {
   cardRow->addWidget(new AppIconView(48, 32, card));
   auto* cardText = new QVBoxLayout;
   cardText->setSpacing(2);
-  auto* versionLabel = label(QStringLiteral("Pellorin v") + version_, "titleMedium", card);
+  auto* versionLabel = label(l10n().settingsAppVersion(version_), "titleMedium", card);
   versionLabel->setObjectName(QStringLiteral("settingsVersion"));
   QFont vf = versionLabel->font();
   vf.setBold(true);
   versionLabel->setFont(vf);
   cardText->addWidget(versionLabel);
-  cardText->addWidget(label(QStringLiteral("Zero-Cloud On-Device Engine"), "muted", card));
+  cardText->addWidget(label(l10n().settingsEngineTagline(), "muted", card));
   cardRow->addLayout(cardText, 1);
   auto* badge = new QLabel(card);
-  badge->setText(QStringLiteral("Private"));
+  badge->setText(l10n().settingsPrivate());
   badge->setProperty("chip", true);
   cardRow->addWidget(badge, 0, Qt::AlignVCenter);
   auto* badgeIcon = new QLabel(card);
@@ -447,11 +500,10 @@ QWidget* SettingsScreen::buildOneColumn() {
     header->setContentsMargins(16, 0, 0, 4);
     column->addWidget(header);
   };
-  section(QStringLiteral("Help"));
-  addRow(column, list, IconKind::help, QStringLiteral("How to use Pellorin"),
-         QStringLiteral("Replay the quick intro tour"), TrailingMark::chevron,
+  section(l10n().settingsSectionHelp());
+  addRow(column, list, IconKind::help, l10n().settingsHowTo(), l10n().settingsHowToSubtitle(), TrailingMark::chevron,
          [this] { openRoute(routes::kOnboarding); });
-  section(QStringLiteral("Sanitization Engine"));
+  section(l10n().settingsCategoryEngine());
   {
     auto* holder = new QVBoxLayout;
     holder->setSpacing(4);
@@ -462,13 +514,13 @@ QWidget* SettingsScreen::buildOneColumn() {
     holder->addItem(guarantee);
     column->addLayout(holder);
   }
-  section(QStringLiteral("Appearance"));
+  section(l10n().settingsCategoryAppearance());
   column->addWidget(new settings::ThemeModeTile(scope_.read(themeModeProvider), list));
-  section(QStringLiteral("Desktop"));
+  section(l10n().settingsCategoryDesktop());
   addCategoryRows(Category::desktop, column, list);
-  section(QStringLiteral("Diagnostics"));
+  section(l10n().settingsCategoryDiagnostics());
   addCategoryRows(Category::diagnostics, column, list);
-  section(QStringLiteral("Legal"));
+  section(l10n().settingsCategoryLegal());
   {
     auto* holder = new QVBoxLayout;
     holder->setSpacing(4);
@@ -493,12 +545,12 @@ QWidget* SettingsScreen::buildOneColumn() {
 }
 
 void SettingsScreen::refreshCrashRows() {
-  if (shareRow_ == nullptr || clearRow_ == nullptr) return;
-  auto& log = scope_.read(crashLogServiceProvider);
-  const auto count = log.entries().size();
-  shareRow_->setSubtitle(settings::crashLogSubtitle(count));
-  shareRow_->setEnabled(count > 0);
-  clearRow_->setEnabled(count > 0);
+  const auto count = scope_.read(crashLogServiceProvider).entries().size();
+  for (SettingsRow* share : shareRows_) {
+    share->setSubtitle(settings::crashLogSubtitle(count));
+    share->setEnabled(count > 0);
+  }
+  for (SettingsRow* clear : clearRows_) clear->setEnabled(count > 0);
 }
 
 void SettingsScreen::shareCrashLog() {
@@ -507,8 +559,8 @@ void SettingsScreen::shareCrashLog() {
   auto& log = scope_.read(crashLogServiceProvider);
   // The desktop's file manager shows no message next to the file, so the
   // note and subject lead the shared text.
-  const QString text = QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") +
-                       linkDestinations().supportAddress + QStringLiteral("\n\n") + log.formattedLog();
+  const QString text =
+      l10n().settingsCrashLogShareNote(linkDestinations().supportAddress) + QStringLiteral("\n\n") + log.formattedLog();
   QPointer<SettingsScreen> self(this);
   share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
       .then(this, [self](const ShareOutcome& outcome) {
@@ -518,7 +570,7 @@ void SettingsScreen::shareCrashLog() {
 
 void SettingsScreen::clearCrashLog() {
   (void)scope_.read(crashLogServiceProvider).clear();
-  SnackBar::show(this, QStringLiteral("Crash log cleared"));
+  SnackBar::show(this, l10n().settingsCrashLogCleared());
 }
 
 void SettingsScreen::openRoute(const QString& path) {

@@ -10,6 +10,11 @@
 // opening) and the version text; every setting lives in the controller or
 // provider that owns it.
 //
+// The widgets of a layout are built the first time it is needed (the
+// two-pane's category pages on their first selection) and kept; sync()
+// shows the layout, the category and the crash log in them. A new theme
+// builds them again, as their colours are drawn in.
+//
 // The Instant Sanitize tile talks to the desktop integration through a
 // HotkeyBackend: DesktopHotkeyBackend unless a factory is set (screenshot
 // scenes, tests).
@@ -19,14 +24,15 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
-#include "features/settings/hotkey_backend.h"
+#include "core/screens/settings/hotkey_backend.h"
 #include "features/settings/settings_widgets.h"
 
 class QBoxLayout;
-class QScrollArea;
+class QStackedWidget;
 class QToolButton;
 
 namespace pellorin {
@@ -34,6 +40,7 @@ namespace pellorin {
 class ProviderScope;
 
 namespace settings {
+class CategoryButton;
 class ChunkBudgetTile;
 }  // namespace settings
 
@@ -55,7 +62,8 @@ class SettingsScreen : public QWidget {
   [[nodiscard]] QString versionText() const { return version_; }
   // The row with this title in what is shown now; null when none.
   [[nodiscard]] settings::SettingsRow* row(const QString& title) const;
-  [[nodiscard]] settings::ChunkBudgetTile* chunkBudgetTile() const { return budgetTile_; }
+  // The chunk budget tile in what is shown now; null when none.
+  [[nodiscard]] settings::ChunkBudgetTile* chunkBudgetTile() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -63,10 +71,13 @@ class SettingsScreen : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void rebuild();
+  void sync();
+  void rebuildForTheme();
   void followBrightness();
+  [[nodiscard]] QWidget* shownContent() const;
   QWidget* buildTwoPane();
   QWidget* buildOneColumn();
+  QWidget* categoryPage(Category category);
   QWidget* buildCategoryContent(Category category, QWidget* parent);
   void addCategoryRows(Category category, QBoxLayout* column, QWidget* parent);
   settings::SettingsRow* addRow(QBoxLayout* column, QWidget* parent, IconKind icon,
@@ -82,14 +93,18 @@ class SettingsScreen : public QWidget {
   Category category_ = Category::engine;
   QString version_;
   bool twoPane_ = false;
-  bool built_ = false;
   bool builtDark_ = false;
   QToolButton* back_ = nullptr;
   QBoxLayout* root_ = nullptr;
-  QWidget* body_ = nullptr;
-  settings::ChunkBudgetTile* budgetTile_ = nullptr;
-  settings::SettingsRow* shareRow_ = nullptr;
-  settings::SettingsRow* clearRow_ = nullptr;
+  QWidget* oneColumn_ = nullptr;
+  QWidget* twoPaneBody_ = nullptr;
+  QList<settings::CategoryButton*> categoryButtons_;
+  QStackedWidget* pages_ = nullptr;
+  std::array<QWidget*, 6> categoryPages_{};
+  // Every layout built so far has its own; all follow the state.
+  QList<settings::ChunkBudgetTile*> budgetTiles_;
+  QList<settings::SettingsRow*> shareRows_;
+  QList<settings::SettingsRow*> clearRows_;
 };
 
 }  // namespace pellorin

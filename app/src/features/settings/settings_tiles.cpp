@@ -11,11 +11,14 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QToolButton>
 
 #include "kit/theme/app_theme.h"
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
+#include "kit/l10n/app_localizations.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/adaptive_modal.h"
 
@@ -106,13 +109,13 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   topRow_->addWidget(icon, 0, Qt::AlignVCenter);
   textColumn_ = new QVBoxLayout;
   textColumn_->setSpacing(2);
-  auto* title = new QLabel(QStringLiteral("Chunk Budget"), this);
+  auto* title = new QLabel(l10n().settingsChunkBudget(), this);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
   f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   textColumn_->addWidget(title);
-  auto* subtitle = styledLabel(QStringLiteral("Max tokens per part when auto-chunking"), "muted", this);
+  auto* subtitle = styledLabel(l10n().settingsChunkBudgetSubtitle(), "muted", this);
   textColumn_->addWidget(subtitle);
   topRow_->addLayout(textColumn_, 1);
 
@@ -120,8 +123,8 @@ ChunkBudgetTile::ChunkBudgetTile(int budget, std::function<void(int)> onChange, 
   auto* controlRow = new QHBoxLayout(controls_);
   controlRow->setContentsMargins(0, 0, 0, 0);
   controlRow->setSpacing(4);
-  minus_ = roundIconButton(IconKind::minus, QStringLiteral("Decrease chunk budget"), this);
-  plus_ = roundIconButton(IconKind::plus, QStringLiteral("Increase chunk budget"), this);
+  minus_ = roundIconButton(IconKind::minus, l10n().settingsChunkBudgetDecrease(), this);
+  plus_ = roundIconButton(IconKind::plus, l10n().settingsChunkBudgetIncrease(), this);
   value_ = new QLabel(this);
   value_->setAlignment(Qt::AlignCenter);
   value_->setMinimumWidth(56);
@@ -174,7 +177,7 @@ void ChunkBudgetTile::relayout() {
 // --- OCR languages ----------------------------------------------------------
 
 OcrLanguagesTile::OcrLanguagesTile(OcrLanguageController& controller, QWidget* parent)
-    : SettingsRow(IconKind::scanner, QStringLiteral("OCR Languages"), ocrLanguagesSubtitle(controller.value()),
+    : SettingsRow(IconKind::scanner, l10n().settingsOcrLanguages(), ocrLanguagesSubtitle(controller.value()),
                   TrailingMark::chevron, parent),
       controller_(controller) {
   connect(&controller_, &Listenable::changed, this, [this] { setSubtitle(ocrLanguagesSubtitle(controller_.value())); });
@@ -185,7 +188,7 @@ QWidget* OcrLanguagesTile::openDialog() {
   QPointer<OcrLanguagesTile> self(this);
   auto working = std::make_shared<QStringList>(controller_.value());
   AdaptiveModal* modal = showAdaptiveModal(this, [working](AdaptiveModal* m) {
-    DialogFrame frame = dialogFrame(QStringLiteral("Select OCR languages"), m);
+    DialogFrame frame = dialogFrame(l10n().settingsOcrDialogTitle(), m);
     auto* scroll = new QScrollArea(frame.root);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -209,8 +212,8 @@ QWidget* OcrLanguagesTile::openDialog() {
     grid->setRowStretch(5, 1);
     scroll->setWidget(list);
     frame.body->addWidget(scroll, 1);
-    auto* cancel = dialogButton(QStringLiteral("Cancel"), "text", frame.root);
-    auto* ok = dialogButton(QStringLiteral("OK"), "filled", frame.root);
+    auto* cancel = dialogButton(l10n().settingsDialogCancel(), "text", frame.root);
+    auto* ok = dialogButton(l10n().settingsDialogOk(), "filled", frame.root);
     ok->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
     QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
     QObject::connect(ok, &QPushButton::clicked, m, [m] { m->answer(true); });
@@ -229,11 +232,11 @@ QWidget* OcrLanguagesTile::openDialog() {
 
 QString themeModeLabel(int mode) {
   switch (static_cast<ThemeMode>(mode)) {
-    case ThemeMode::light: return QStringLiteral("Light");
-    case ThemeMode::dark: return QStringLiteral("Dark");
+    case ThemeMode::light: return l10n().settingsThemeLight();
+    case ThemeMode::dark: return l10n().settingsThemeDark();
     case ThemeMode::system: break;
   }
-  return QStringLiteral("System default");
+  return l10n().settingsThemeSystem();
 }
 
 IconKind themeModeIcon(int mode) {
@@ -246,7 +249,7 @@ IconKind themeModeIcon(int mode) {
 }
 
 ThemeModeTile::ThemeModeTile(ThemeModeController& controller, QWidget* parent)
-    : SettingsRow(themeModeIcon(static_cast<int>(controller.value())), QStringLiteral("Theme"),
+    : SettingsRow(themeModeIcon(static_cast<int>(controller.value())), l10n().settingsTheme(),
                   themeModeLabel(static_cast<int>(controller.value())), TrailingMark::chevron, parent),
       controller_(controller) {
   connect(&controller_, &Listenable::changed, this, &ThemeModeTile::refresh);
@@ -259,7 +262,7 @@ QWidget* ThemeModeTile::openDialog() {
   QPointer<ThemeModeTile> self(this);
   ThemeModeController* controller = &controller_;
   return showAdaptiveModal(this, [self, controller](AdaptiveModal* m) {
-    DialogFrame frame = dialogFrame(QStringLiteral("Theme"), m);
+    DialogFrame frame = dialogFrame(l10n().settingsTheme(), m);
     for (const ThemeMode mode : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
       auto* option = new QRadioButton(themeModeLabel(static_cast<int>(mode)), frame.root);
       option->setIcon(appIcon(themeModeIcon(static_cast<int>(mode)), appColors(m).text, 20));
@@ -283,6 +286,21 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
   setObjectName(QStringLiteral("instantSanitizeTile"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(this);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  layout->addWidget(content);
+  unavailableCard_ = buildUnavailableCard(content);
+  column->addWidget(unavailableCard_);
+  switchRow_ = buildSwitchRow(content);
+  column->addWidget(switchRow_);
+  banner_ = static_cast<QFrame*>(buildBanner(content));
+  column->addWidget(banner_);
+  start();
+}
+
+void InstantSanitizeTile::start() {
   if (!backend_) {
     present(true, std::nullopt, false);
     return;
@@ -292,51 +310,33 @@ InstantSanitizeTile::InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend,
     if (!self) return;
     self->present(true, caps, self->backend_->storedSwitch());
   });
-  present(false, std::nullopt, false);
+  // Until the host answers: nothing on the first start, what it said last
+  // time on a later one.
+  if (state_.kind == HotkeyTileKind::pending) present(false, std::nullopt, false);
 }
 
-void InstantSanitizeTile::present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch) {
-  caps_ = std::move(caps);
-  state_ = hotkeyTileState(loaded, caps_, storedSwitch);
-  buildContent();
-  Q_EMIT stateShown();
-}
-
-void InstantSanitizeTile::buildContent() {
-  if (content_ != nullptr) content_->deleteLater();
-  content_ = nullptr;
-  switch_ = nullptr;
-  accessibilityButton_ = nullptr;
-  if (state_.kind == HotkeyTileKind::pending) return;
+QWidget* InstantSanitizeTile::buildUnavailableCard(QWidget* parent) {
   const AppColors& c = appColors(this);
-  content_ = new QWidget(this);
-  auto* column = new QVBoxLayout(content_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  layout()->addWidget(content_);
+  auto* card = new QFrame(parent);
+  card->setProperty("card", true);
+  card->setObjectName(QStringLiteral("hotkeyUnavailableCard"));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(16, 14, 16, 14);
+  row->setSpacing(16);
+  auto* icon = new QLabel(card);
+  icon->setPixmap(appIcon(IconKind::desktop, c.accent, 24).pixmap(24, 24));
+  row->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  texts->addWidget(styledLabel(l10n().settingsHotkey(), "titleMedium", card));
+  texts->addWidget(styledLabel(l10n().settingsHotkeyUnavailable(), "muted", card));
+  row->addLayout(texts, 1);
+  return card;
+}
 
-  if (state_.kind == HotkeyTileKind::unavailable) {
-    auto* card = new QFrame(content_);
-    card->setProperty("card", true);
-    card->setObjectName(QStringLiteral("hotkeyUnavailableCard"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 14, 16, 14);
-    row->setSpacing(16);
-    auto* icon = new QLabel(card);
-    icon->setPixmap(appIcon(IconKind::desktop, c.accent, 24).pixmap(24, 24));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize hotkey"), "titleMedium", card));
-    texts->addWidget(styledLabel(QStringLiteral("Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 "
-                                                "session; this session does not offer it."),
-                                 "muted", card));
-    row->addLayout(texts, 1);
-    column->addWidget(card);
-    return;
-  }
-
-  auto* switchRow = new QWidget(content_);
+QWidget* InstantSanitizeTile::buildSwitchRow(QWidget* parent) {
+  const AppColors& c = appColors(this);
+  auto* switchRow = new QWidget(parent);
   auto* row = new QHBoxLayout(switchRow);
   row->setContentsMargins(16, 10, 16, 10);
   row->setSpacing(16);
@@ -345,64 +345,95 @@ void InstantSanitizeTile::buildContent() {
   row->addWidget(icon, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* title = new QLabel(QStringLiteral("Instant Sanitize hotkey"), switchRow);
+  auto* title = new QLabel(l10n().settingsHotkey(), switchRow);
   QFont f = title->font();
   f.setWeight(QFont::DemiBold);
   f = AppTheme::scaled(f, 1.05);
   title->setFont(f);
   texts->addWidget(title);
-  auto* subtitle = styledLabel(state_.subtitle, "muted", switchRow);
-  subtitle->setObjectName(QStringLiteral("hotkeySubtitle"));
-  texts->addWidget(subtitle);
+  subtitle_ = styledLabel(QString(), "muted", switchRow);
+  subtitle_->setObjectName(QStringLiteral("hotkeySubtitle"));
+  texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
   switch_ = new ToggleSwitch(switchRow);
-  switch_->setAccessibleName(QStringLiteral("Instant Sanitize hotkey"));
-  switch_->setChecked(state_.switchOn);
-  switch_->setEnabled(state_.switchEnabled);
+  switch_->setAccessibleName(l10n().settingsHotkey());
   connect(switch_, &ToggleSwitch::clicked, this, [this](bool on) { changeSwitch(on); });
   row->addWidget(switch_, 0, Qt::AlignVCenter);
-  column->addWidget(switchRow);
+  return switchRow;
+}
 
-  if (!state_.showAccessibilityBanner) return;
-  auto* banner = new QFrame(content_);
+QWidget* InstantSanitizeTile::buildBanner(QWidget* parent) {
+  const AppColors& c = appColors(this);
+  auto* banner = new QFrame(parent);
   banner->setObjectName(QStringLiteral("accessibilityBanner"));
   banner->setStyleSheet(QStringLiteral("QFrame#accessibilityBanner { background: %1; border: 1px solid %2; border-radius: 12px; }")
                             .arg(AppColors::withOpacity(c.warning, 0.10).name(QColor::HexArgb),
                                  AppColors::withOpacity(c.warning, 0.55).name(QColor::HexArgb)));
-  const bool wide = bannerWide_;
-  auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner);
-  bannerLayout->setContentsMargins(14, 12, 14, 12);
-  bannerLayout->setSpacing(12);
-  auto* bannerIcon = new QLabel(banner);
-  bannerIcon->setPixmap(appIcon(IconKind::commandKey, c.warning, 22).pixmap(22, 22));
-  auto* bannerTitle = new QLabel(QStringLiteral("Allow paste-back (Accessibility)"), banner);
-  QFont bf = bannerTitle->font();
+  bannerIcon_ = new QLabel(banner);
+  bannerIcon_->setPixmap(appIcon(IconKind::commandKey, c.warning, 22).pixmap(22, 22));
+  bannerTitle_ = new QLabel(l10n().settingsPasteBackTitle(), banner);
+  QFont bf = bannerTitle_->font();
   bf.setBold(true);
-  bannerTitle->setFont(bf);
+  bannerTitle_->setFont(bf);
   // On X11 no permission is asked: keystrokes can be sent when the display server offers XTest, so the text names
   // that, and the button checks again (a nested or remote display may gain it after a restart of the server).
-  auto* bannerText =
-      styledLabel(QStringLiteral("Paste-back needs the display's XTest extension to press Ctrl+V in other apps"), "muted", banner);
-  auto* button = new QPushButton(QStringLiteral("Check Again"), banner);
+  bannerText_ = styledLabel(l10n().settingsPasteBackText(), "muted", banner);
+  auto* button = new QPushButton(l10n().settingsPasteBackCheckAgain(), banner);
   button->setProperty("variant", QStringLiteral("outlined"));
   accessibilityButton_ = button;
   connect(button, &QPushButton::clicked, this, &InstantSanitizeTile::requestAccessibility);
+  banner_ = banner;
+  arrangeBanner(bannerWide_);
+  return banner;
+}
+
+// The same widgets in new layouts: deleting a layout leaves its widgets to
+// their parent.
+void InstantSanitizeTile::arrangeBanner(bool wide) {
+  delete banner_->layout();
+  auto* bannerLayout = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, banner_);
+  bannerLayout->setContentsMargins(14, 12, 14, 12);
+  bannerLayout->setSpacing(12);
   if (wide) {
-    bannerLayout->addWidget(bannerIcon, 0, Qt::AlignVCenter);
+    bannerLayout->addWidget(bannerIcon_, 0, Qt::AlignVCenter);
     auto* t = new QVBoxLayout;
-    t->addWidget(bannerTitle);
-    t->addWidget(bannerText);
+    t->addWidget(bannerTitle_);
+    t->addWidget(bannerText_);
     bannerLayout->addLayout(t, 1);
-    bannerLayout->addWidget(button, 0, Qt::AlignVCenter);
+    bannerLayout->addWidget(accessibilityButton_, 0, Qt::AlignVCenter);
   } else {
     auto* head = new QHBoxLayout;
-    head->addWidget(bannerIcon);
-    head->addWidget(bannerTitle, 1);
+    head->addWidget(bannerIcon_);
+    head->addWidget(bannerTitle_, 1);
     bannerLayout->addLayout(head);
-    bannerLayout->addWidget(bannerText);
-    bannerLayout->addWidget(button, 0, Qt::AlignLeft);
+    bannerLayout->addWidget(bannerText_);
+    bannerLayout->addWidget(accessibilityButton_, 0, Qt::AlignLeft);
   }
-  column->addWidget(banner);
+}
+
+void InstantSanitizeTile::present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch) {
+  caps_ = std::move(caps);
+  state_ = hotkeyTileState(loaded, caps_, storedSwitch);
+  sync();
+  Q_EMIT stateShown();
+}
+
+void InstantSanitizeTile::sync() {
+  const bool switchRow = state_.kind == HotkeyTileKind::switchRow;
+  unavailableCard_->setVisible(state_.kind == HotkeyTileKind::unavailable);
+  switchRow_->setVisible(switchRow);
+  banner_->setVisible(switchRow && state_.showAccessibilityBanner);
+  subtitle_->setText(state_.subtitle);
+  switch_->setChecked(state_.switchOn);
+  switch_->setEnabled(state_.switchEnabled);
+}
+
+ToggleSwitch* InstantSanitizeTile::toggle() const {
+  return state_.kind == HotkeyTileKind::switchRow ? switch_ : nullptr;
+}
+
+QAbstractButton* InstantSanitizeTile::accessibilityButton() const {
+  return state_.kind == HotkeyTileKind::switchRow && state_.showAccessibilityBanner ? accessibilityButton_ : nullptr;
 }
 
 void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
@@ -410,16 +441,28 @@ void InstantSanitizeTile::resizeEvent(QResizeEvent* event) {
   const bool wide = event->size().width() >= 460;
   if (wide == bannerWide_) return;
   bannerWide_ = wide;
-  if (state_.showAccessibilityBanner) buildContent();
+  arrangeBanner(wide);
+}
+
+void InstantSanitizeTile::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) askAgain_ = true;
+}
+
+void InstantSanitizeTile::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!askAgain_) return;
+  askAgain_ = false;
+  start();
 }
 
 void InstantSanitizeTile::changeSwitch(bool on) {
   if (!backend_ || !caps_) return;
   QPointer<InstantSanitizeTile> self(this);
   whenFinished(backend_->setEnabled(on), this, [self, on] {
-    if (!self || !self->caps_ || self->switch_ == nullptr) return;
+    if (!self || !self->caps_ || self->state_.kind != HotkeyTileKind::switchRow) return;
     self->state_.switchOn = hotkeySwitchAfterChange(on, *self->caps_);
-    self->switch_->setChecked(self->state_.switchOn);
+    self->sync();
     Q_EMIT self->stateShown();
   });
 }

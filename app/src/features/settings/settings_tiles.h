@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "features/settings/hotkey_backend.h"
+#include "core/screens/settings/hotkey_backend.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_widgets.h"
 
@@ -86,35 +86,54 @@ class ThemeModeTile : public SettingsRow {
 [[nodiscard]] QString themeModeLabel(int mode);
 [[nodiscard]] IconKind themeModeIcon(int mode);
 
+// Built once; every answer of the host updates it in place (sync). It asks
+// the host again each time it comes back on screen, so opening the desktop
+// settings re-arms the hot key when the stored switch is on.
 class InstantSanitizeTile : public QWidget {
   Q_OBJECT
  public:
   // `backend` may be null: the tile then shows the unavailable card.
   InstantSanitizeTile(std::shared_ptr<HotkeyBackend> backend, QWidget* parent = nullptr);
   [[nodiscard]] const HotkeyTileState& state() const { return state_; }
-  [[nodiscard]] ToggleSwitch* toggle() const { return switch_; }
-  [[nodiscard]] QAbstractButton* accessibilityButton() const { return accessibilityButton_; }
+  // The switch and the banner's button while they are part of the state;
+  // null otherwise.
+  [[nodiscard]] ToggleSwitch* toggle() const;
+  [[nodiscard]] QAbstractButton* accessibilityButton() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  Q_SIGNALS:
   // After every change of what the tile shows (tests).
   void stateShown();
 
  private:
+  void start();
   void present(bool loaded, std::optional<DesktopIntegrationCaps> caps, bool storedSwitch);
-  void buildContent();
+  void sync();
+  QWidget* buildUnavailableCard(QWidget* parent);
+  QWidget* buildSwitchRow(QWidget* parent);
+  QWidget* buildBanner(QWidget* parent);
+  void arrangeBanner(bool wide);
   void changeSwitch(bool on);
   void requestAccessibility();
 
   std::shared_ptr<HotkeyBackend> backend_;
   std::optional<DesktopIntegrationCaps> caps_;
   HotkeyTileState state_;
-  QWidget* content_ = nullptr;
+  QWidget* unavailableCard_;
+  QWidget* switchRow_;
+  QLabel* subtitle_ = nullptr;
   ToggleSwitch* switch_ = nullptr;
+  QFrame* banner_;
+  QLabel* bannerIcon_ = nullptr;
+  QLabel* bannerTitle_ = nullptr;
+  QLabel* bannerText_ = nullptr;
   QAbstractButton* accessibilityButton_ = nullptr;
   bool bannerWide_ = true;
+  bool askAgain_ = false;  // hidden since the host last answered
 };
 
 }  // namespace pellorin::settings

@@ -1,11 +1,6 @@
 target_sources(pellorin_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/hotkey_backend.h
-  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_backend.h
-  ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_rules.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/feedback_message.h
-  ${CMAKE_CURRENT_LIST_DIR}/feedback_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_services.h
   ${CMAKE_CURRENT_LIST_DIR}/link_services.cpp
 )
@@ -20,7 +15,5 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/licenses_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_screen.h
   ${CMAKE_CURRENT_LIST_DIR}/settings_screen.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings_scenes.h
-  ${CMAKE_CURRENT_LIST_DIR}/settings_scenes.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/license_notices.cmake)

@@ -84,6 +84,27 @@ QString AppLocalizationsEn::findingsReviewHint() const {
       "Spotted a false positive? Keep the value to exclude it now and in every future run. Values stay on your "
       "device.");
 }
+QString AppLocalizationsEn::customRulesDefinedCount(int v) const {
+  return QStringLiteral("Defined Rules (%1)").arg(n(v));
+}
+QString AppLocalizationsEn::customRulesEditorMatches(int v) const {
+  return counted(v, QStringLiteral("match"), QStringLiteral("matches"));
+}
+QString AppLocalizationsEn::customRulesRuleAdded(const QString& name) const {
+  return QStringLiteral("Rule \"%1\" added").arg(name);
+}
+QString AppLocalizationsEn::customRulesRuleUpdated(const QString& name) const {
+  return QStringLiteral("Rule \"%1\" updated").arg(name);
+}
+QString AppLocalizationsEn::customRulesRuleDeleted(const QString& name) const {
+  return QStringLiteral("Rule \"%1\" deleted").arg(name);
+}
+QString AppLocalizationsEn::settingsHotkeySubtitle(const QString& shortcut) const {
+  return QStringLiteral("Sanitize selected text anywhere with ") + shortcut;
+}
+QString AppLocalizationsEn::settingsCrashLogShareNote(const QString& supportAddress) const {
+  return QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") + supportAddress;
+}
 
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;

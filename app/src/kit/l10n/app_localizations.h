@@ -58,16 +58,174 @@ class AppLocalizations {
   [[nodiscard]] virtual QString findingsReviewHint() const = 0;
 
   // -- pattern library
+  [[nodiscard]] virtual QString patternLibraryTitle() const = 0;
+  [[nodiscard]] virtual QString patternLibrarySuggest() const = 0;
+  [[nodiscard]] virtual QString patternLibrarySuggestTooltip() const = 0;
+  [[nodiscard]] virtual QString patternLibrarySearchHint() const = 0;
+  [[nodiscard]] virtual QString patternLibraryNamesTitle() const = 0;
+  [[nodiscard]] virtual QString patternLibraryNamesSubtitle() const = 0;
+  [[nodiscard]] virtual QString patternLibraryFooter() const = 0;
+  [[nodiscard]] virtual QString patternLibraryCatalogVersion() const = 0;
 
   // -- option cards
+  [[nodiscard]] virtual QString togglesTitle() const = 0;
+  [[nodiscard]] virtual QString togglesPrivacySection() const = 0;
+  [[nodiscard]] virtual QString togglesFormattingSection() const = 0;
+  [[nodiscard]] virtual QString togglesScrubPii() const = 0;
+  [[nodiscard]] virtual QString togglesScrubPiiSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesPatternLibrary() const = 0;
+  [[nodiscard]] virtual QString togglesPatternLibrarySubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesDeepScan() const = 0;
+  [[nodiscard]] virtual QString togglesDeepScanSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesPseudonymize() const = 0;
+  [[nodiscard]] virtual QString togglesPseudonymizeSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesCustomPii() const = 0;
+  [[nodiscard]] virtual QString togglesCustomPiiNone() const = 0;
+  [[nodiscard]] virtual QString togglesEditCustomRules() const = 0;
+  [[nodiscard]] virtual QString togglesStripHeadersFooters() const = 0;
+  [[nodiscard]] virtual QString togglesStripHeadersFootersSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesNormalizeLayout() const = 0;
+  [[nodiscard]] virtual QString togglesNormalizeLayoutSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesWrapXml() const = 0;
+  [[nodiscard]] virtual QString togglesWrapXmlSubtitle() const = 0;
+  [[nodiscard]] virtual QString togglesAutoChunk() const = 0;
+  [[nodiscard]] virtual QString togglesAutoChunkSubtitle() const = 0;
+  [[nodiscard]] virtual QString profileTitle() const = 0;
+  [[nodiscard]] virtual QString profileSubtitle() const = 0;
+  [[nodiscard]] virtual QString profileCustom() const = 0;
+  [[nodiscard]] virtual QString profileCustomTooltip() const = 0;
+  [[nodiscard]] virtual QString togglesCustomPiiActive(qint64 on, qint64 total) const = 0;
+  [[nodiscard]] virtual QString togglesRulePattern(const QString& pattern) const = 0;
 
   // -- batch
+  [[nodiscard]] virtual QString batchTitle() const = 0;
+  [[nodiscard]] virtual QString batchBack() const = 0;
+  [[nodiscard]] virtual QString batchClear() const = 0;
+  [[nodiscard]] virtual QString batchIdleText() const = 0;
+  [[nodiscard]] virtual QString batchAddFiles() const = 0;
+  [[nodiscard]] virtual QString batchAddFilesKeyCap() const = 0;
+  [[nodiscard]] virtual QString batchPreparingDocument() const = 0;
+  [[nodiscard]] virtual QString batchRunningOcr() const = 0;
+  [[nodiscard]] virtual QString batchQueued() const = 0;
+  [[nodiscard]] virtual QString batchFailed() const = 0;
+  [[nodiscard]] virtual QString batchRemoveFile() const = 0;
+  [[nodiscard]] virtual QString batchOverview() const = 0;
+  [[nodiscard]] virtual QString batchTotalFiles() const = 0;
+  [[nodiscard]] virtual QString batchReadyForInspection() const = 0;
+  [[nodiscard]] virtual QString batchSanitizeInInspector() const = 0;
+  [[nodiscard]] virtual QString batchItemReady(const QString& kind) const = 0;
+  [[nodiscard]] virtual QString batchTotalOfLimit(qint64 total, qint64 limit) const = 0;
 
   // -- custom rules
+  [[nodiscard]] virtual QString customRulesTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesAddCustomRule() const = 0;
+  [[nodiscard]] virtual QString customRulesEmptyTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEmptyIntro() const = 0;
+  [[nodiscard]] virtual QString customRulesPresetTemplates() const = 0;
+  [[nodiscard]] virtual QString customRulesInfoTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesInfoText() const = 0;
+  [[nodiscard]] virtual QString customRulesAddRuleCompact() const = 0;
+  [[nodiscard]] virtual QString customRulesEdit() const = 0;
+  [[nodiscard]] virtual QString customRulesEditTooltip() const = 0;
+  [[nodiscard]] virtual QString customRulesDeleteTooltip() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorEditTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorCreateTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorClose() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorNameLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorNameHint() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPatternLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPatternHint() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSandbox() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSampleLabel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorPreviewTitle() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorCancel() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorSaveChanges() const = 0;
+  [[nodiscard]] virtual QString customRulesEditorAddRule() const = 0;
+  [[nodiscard]] virtual QString customRulesDefinedCount(int v) const = 0;
+  [[nodiscard]] virtual QString customRulesEditorMatches(int v) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleAdded(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleUpdated(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesRuleDeleted(const QString& name) const = 0;
 
   // -- allowlist
+  [[nodiscard]] virtual QString allowlistTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistAddEntryButton() const = 0;
+  [[nodiscard]] virtual QString allowlistHelp() const = 0;
+  [[nodiscard]] virtual QString allowlistEmptyTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogTitle() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogHint() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogCancel() const = 0;
+  [[nodiscard]] virtual QString allowlistDialogAdd() const = 0;
+  [[nodiscard]] virtual QString allowlistWholeDomain() const = 0;
+  [[nodiscard]] virtual QString allowlistExactValue() const = 0;
+  [[nodiscard]] virtual QString allowlistRemove() const = 0;
 
   // -- settings
+  [[nodiscard]] virtual QString settingsTitle() const = 0;
+  [[nodiscard]] virtual QString settingsBack() const = 0;
+  [[nodiscard]] virtual QString settingsPrivate() const = 0;
+  [[nodiscard]] virtual QString settingsEngineTagline() const = 0;
+  [[nodiscard]] virtual QString settingsSectionHelp() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryEngine() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryEngineDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRules() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRulesTitle() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryRulesDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDesktop() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDesktopDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryAppearance() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryAppearanceDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDiagnostics() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryDiagnosticsDescription() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryLegal() const = 0;
+  [[nodiscard]] virtual QString settingsCategoryLegalDescription() const = 0;
+  [[nodiscard]] virtual QString settingsZeroCloud() const = 0;
+  [[nodiscard]] virtual QString settingsZeroCloudSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsPatternLibrary() const = 0;
+  [[nodiscard]] virtual QString settingsPatternLibrarySubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsCustomRules() const = 0;
+  [[nodiscard]] virtual QString settingsCustomRulesSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsAllowlist() const = 0;
+  [[nodiscard]] virtual QString settingsAllowlistSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsTheme() const = 0;
+  [[nodiscard]] virtual QString settingsThemeSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsThemeSystem() const = 0;
+  [[nodiscard]] virtual QString settingsThemeLight() const = 0;
+  [[nodiscard]] virtual QString settingsThemeDark() const = 0;
+  [[nodiscard]] virtual QString settingsShareCrashLog() const = 0;
+  [[nodiscard]] virtual QString settingsClearCrashLog() const = 0;
+  [[nodiscard]] virtual QString settingsClearCrashLogSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogEmpty() const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogCleared() const = 0;
+  [[nodiscard]] virtual QString settingsHowTo() const = 0;
+  [[nodiscard]] virtual QString settingsHowToSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsRate() const = 0;
+  [[nodiscard]] virtual QString settingsRateSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsFeedback() const = 0;
+  [[nodiscard]] virtual QString settingsFeedbackSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsTerms() const = 0;
+  [[nodiscard]] virtual QString settingsTermsSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsPrivacy() const = 0;
+  [[nodiscard]] virtual QString settingsPrivacySubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsLicenses() const = 0;
+  [[nodiscard]] virtual QString settingsLicensesSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudget() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetSubtitle() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetDecrease() const = 0;
+  [[nodiscard]] virtual QString settingsChunkBudgetIncrease() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguages() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguagesHint() const = 0;
+  [[nodiscard]] virtual QString settingsOcrDialogTitle() const = 0;
+  [[nodiscard]] virtual QString settingsDialogCancel() const = 0;
+  [[nodiscard]] virtual QString settingsDialogOk() const = 0;
+  [[nodiscard]] virtual QString settingsHotkey() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeyUnavailable() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeyWayland() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackTitle() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackText() const = 0;
+  [[nodiscard]] virtual QString settingsPasteBackCheckAgain() const = 0;
+  [[nodiscard]] virtual QString settingsHotkeySubtitle(const QString& shortcut) const = 0;
+  [[nodiscard]] virtual QString settingsCrashLogShareNote(const QString& supportAddress) const = 0;
 };
 
 // The English texts.
@@ -105,16 +263,260 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString findingsReviewHint() const override;
 
   // -- pattern library
+  QString patternLibraryTitle() const override { return QStringLiteral("Pattern Library"); }
+  QString patternLibrarySuggest() const override { return QStringLiteral("Suggest"); }
+  QString patternLibrarySuggestTooltip() const override { return QStringLiteral("Suggest a pattern"); }
+  QString patternLibrarySearchHint() const override { return QStringLiteral("Search patterns"); }
+  QString patternLibraryNamesTitle() const override { return QStringLiteral("Person names (AI Deep Scan)"); }
+  QString patternLibraryNamesSubtitle() const override {
+    return QStringLiteral("On-device NER model finds person names. English, multi-second cost.");
+  }
+  QString patternLibraryFooter() const override {
+    return QStringLiteral(
+        "Patterns ship with the app and run entirely on this device. The library grows with app updates — country "
+        "packs included.");
+  }
+  QString patternLibraryCatalogVersion() const override { return QStringLiteral("Catalog v2"); }
 
   // -- option cards
+  QString togglesTitle() const override { return QStringLiteral("Sanitization Rules"); }
+  QString togglesPrivacySection() const override { return QStringLiteral("Data & Privacy Protection"); }
+  QString togglesFormattingSection() const override { return QStringLiteral("Document Formatting & Tokens"); }
+  QString togglesScrubPii() const override { return QStringLiteral("Scrub PII"); }
+  QString togglesScrubPiiSubtitle() const override {
+    return QStringLiteral("Redact detected personal & sensitive data with tokens");
+  }
+  QString togglesPatternLibrary() const override { return QStringLiteral("Pattern Library"); }
+  QString togglesPatternLibrarySubtitle() const override {
+    return QStringLiteral("Detection rules for contact, health, legal, and financial IDs");
+  }
+  QString togglesDeepScan() const override { return QStringLiteral("AI Deep Scan (Names)"); }
+  QString togglesDeepScanSubtitle() const override {
+    return QStringLiteral("On-device AI finds people's names — English only; adds a few seconds");
+  }
+  QString togglesPseudonymize() const override { return QStringLiteral("Reversible Pseudonyms"); }
+  QString togglesPseudonymizeSubtitle() const override {
+    return QStringLiteral("Replace PII with realistic fake values you can map back");
+  }
+  QString togglesCustomPii() const override { return QStringLiteral("Custom PII Rules"); }
+  QString togglesCustomPiiNone() const override { return QStringLiteral("Tap edit to add custom rules"); }
+  QString togglesEditCustomRules() const override { return QStringLiteral("Edit custom rules"); }
+  QString togglesStripHeadersFooters() const override { return QStringLiteral("Strip Headers/Footers"); }
+  QString togglesStripHeadersFootersSubtitle() const override {
+    return QStringLiteral("Remove repeating page headers and footers");
+  }
+  QString togglesNormalizeLayout() const override { return QStringLiteral("Normalize Layout & Wraps"); }
+  QString togglesNormalizeLayoutSubtitle() const override {
+    return QStringLiteral("Collapse excess newlines, strip trailing whitespace");
+  }
+  QString togglesWrapXml() const override { return QStringLiteral("Wrap XML (<context>)"); }
+  QString togglesWrapXmlSubtitle() const override {
+    return QStringLiteral("Encapsulate output in structured prompt tags");
+  }
+  QString togglesAutoChunk() const override { return QStringLiteral("Smart Auto-Chunking"); }
+  QString togglesAutoChunkSubtitle() const override {
+    return QStringLiteral("Split output into context-sized parts on section boundaries");
+  }
+  QString profileTitle() const override { return QStringLiteral("Profile"); }
+  QString profileSubtitle() const override { return QStringLiteral("One-click detector presets for your field"); }
+  QString profileCustom() const override { return QStringLiteral("Custom"); }
+  QString profileCustomTooltip() const override {
+    return QStringLiteral("Customized — adjust the toggles below or pick a profile");
+  }
+  QString togglesCustomPiiActive(qint64 on, qint64 total) const override {
+    return QStringLiteral("%1/%2 rules active").arg(number(on), number(total));
+  }
+  QString togglesRulePattern(const QString& pattern) const override {
+    return QStringLiteral("r'") + pattern + QStringLiteral("'");
+  }
 
   // -- batch
+  QString batchTitle() const override { return QStringLiteral("Batch Sanitize"); }
+  QString batchBack() const override { return QStringLiteral("Back"); }
+  QString batchClear() const override { return QStringLiteral("Clear batch"); }
+  QString batchIdleText() const override {
+    return QStringLiteral(
+        "Select multiple documents to combine and sanitize in the Inspector. Files are processed one at a time, fully "
+        "on this computer, and nothing ever leaves it.");
+  }
+  QString batchAddFiles() const override { return QStringLiteral("Add Files"); }
+  QString batchAddFilesKeyCap() const override { return QStringLiteral("Ctrl+O"); }
+  QString batchPreparingDocument() const override { return QStringLiteral("Preparing document\u2026"); }
+  QString batchRunningOcr() const override { return QStringLiteral("Running on-device OCR\u2026"); }
+  QString batchQueued() const override { return QStringLiteral("Queued"); }
+  QString batchFailed() const override { return QStringLiteral("Failed"); }
+  QString batchRemoveFile() const override { return QStringLiteral("Remove file"); }
+  QString batchOverview() const override { return QStringLiteral("Batch Overview"); }
+  QString batchTotalFiles() const override { return QStringLiteral("Total Files"); }
+  QString batchReadyForInspection() const override { return QStringLiteral("Ready for Inspection"); }
+  QString batchSanitizeInInspector() const override { return QStringLiteral("Sanitize in Inspector"); }
+  QString batchItemReady(const QString& kind) const override { return kind + QStringLiteral(" \u00B7 Ready"); }
+  QString batchTotalOfLimit(qint64 total, qint64 limit) const override {
+    return QStringLiteral("%1 / %2").arg(number(total), number(limit));
+  }
 
   // -- custom rules
+  QString customRulesTitle() const override { return QStringLiteral("Custom PII Rules"); }
+  QString customRulesAddCustomRule() const override { return QStringLiteral("Add Custom Rule"); }
+  QString customRulesEmptyTitle() const override { return QStringLiteral("No Custom Rules Configured"); }
+  QString customRulesEmptyIntro() const override {
+    return QStringLiteral(
+        "Custom rules allow you to target specific internal keywords, secret project names, employee tags, "
+        "or custom Regex patterns before sending documents to AI models.\n\nAll redactions occur 100% "
+        "locally on your device in RAM.");
+  }
+  QString customRulesPresetTemplates() const override { return QStringLiteral("Quick Preset Templates"); }
+  QString customRulesInfoTitle() const override { return QStringLiteral("On-Device Custom Redaction Rules"); }
+  QString customRulesInfoText() const override {
+    return QStringLiteral(
+        "Define custom regex rules to strip proprietary tags, internal project codes, or sensitive patterns "
+        "before sharing documents with LLMs. All processing runs 100% in local RAM.");
+  }
+  QString customRulesAddRuleCompact() const override { return QStringLiteral("+ Add Rule"); }
+  QString customRulesEdit() const override { return QStringLiteral("Edit"); }
+  QString customRulesEditTooltip() const override { return QStringLiteral("Edit rule"); }
+  QString customRulesDeleteTooltip() const override { return QStringLiteral("Delete rule"); }
+  QString customRulesEditorEditTitle() const override { return QStringLiteral("Edit Custom Rule"); }
+  QString customRulesEditorCreateTitle() const override { return QStringLiteral("Create Custom Rule"); }
+  QString customRulesEditorClose() const override { return QStringLiteral("Close"); }
+  QString customRulesEditorNameLabel() const override { return QStringLiteral("Rule Name"); }
+  QString customRulesEditorNameHint() const override { return QStringLiteral("e.g. Project Code Filter"); }
+  QString customRulesEditorPatternLabel() const override { return QStringLiteral("Regex Pattern"); }
+  QString customRulesEditorPatternHint() const override { return QStringLiteral("e.g. PROJ-[A-Z0-9]+"); }
+  QString customRulesEditorSandbox() const override { return QStringLiteral("Rule Live Sandbox Tester"); }
+  QString customRulesEditorSampleLabel() const override { return QStringLiteral("Sample Text"); }
+  QString customRulesEditorPreviewTitle() const override { return QStringLiteral("Live Redacted Preview"); }
+  QString customRulesEditorCancel() const override { return QStringLiteral("Cancel"); }
+  QString customRulesEditorSaveChanges() const override { return QStringLiteral("Save Changes"); }
+  QString customRulesEditorAddRule() const override { return QStringLiteral("Add Rule"); }
+  QString customRulesDefinedCount(int v) const override;
+  QString customRulesEditorMatches(int v) const override;
+  QString customRulesRuleAdded(const QString& name) const override;
+  QString customRulesRuleUpdated(const QString& name) const override;
+  QString customRulesRuleDeleted(const QString& name) const override;
 
   // -- allowlist
+  QString allowlistTitle() const override { return QStringLiteral("Never Redact"); }
+  QString allowlistAddEntryButton() const override { return QStringLiteral("+  Add Entry"); }
+  QString allowlistHelp() const override {
+    return QStringLiteral(
+        "Exact values are kept verbatim. An entry starting with @ protects every address on that domain.");
+  }
+  QString allowlistEmptyTitle() const override { return QStringLiteral("Nothing is allowlisted yet"); }
+  QString allowlistDialogTitle() const override { return QStringLiteral("Add a value that is never redacted"); }
+  QString allowlistDialogHint() const override { return QStringLiteral("jane.doe@example.com or @example.com"); }
+  QString allowlistDialogCancel() const override { return QStringLiteral("Cancel"); }
+  QString allowlistDialogAdd() const override { return QStringLiteral("Add Entry"); }
+  QString allowlistWholeDomain() const override { return QStringLiteral("Whole domain"); }
+  QString allowlistExactValue() const override { return QStringLiteral("Exact value"); }
+  QString allowlistRemove() const override { return QStringLiteral("Remove"); }
 
   // -- settings
+  QString settingsTitle() const override { return QStringLiteral("Settings"); }
+  QString settingsBack() const override { return QStringLiteral("Back"); }
+  QString settingsPrivate() const override { return QStringLiteral("Private"); }
+  QString settingsEngineTagline() const override { return QStringLiteral("Zero-Cloud On-Device Engine"); }
+  QString settingsSectionHelp() const override { return QStringLiteral("Help"); }
+  QString settingsCategoryEngine() const override { return QStringLiteral("Sanitization Engine"); }
+  QString settingsCategoryEngineDescription() const override {
+    return QStringLiteral(
+        "Configure token budgets, tokenizer behavior, and offline OCR engines.");
+  }
+  QString settingsCategoryRules() const override { return QStringLiteral("Rules & Allowlist"); }
+  QString settingsCategoryRulesTitle() const override { return QStringLiteral("Detection Rules & Allowlist"); }
+  QString settingsCategoryRulesDescription() const override {
+    return QStringLiteral(
+        "Manage local regex patterns, custom redaction rules, and exempted terms.");
+  }
+  QString settingsCategoryDesktop() const override { return QStringLiteral("Desktop"); }
+  QString settingsCategoryDesktopDescription() const override {
+    return QStringLiteral("System shortcuts and desktop integration preferences.");
+  }
+  QString settingsCategoryAppearance() const override { return QStringLiteral("Appearance"); }
+  QString settingsCategoryAppearanceDescription() const override {
+    return QStringLiteral("Customize theme and visual preferences.");
+  }
+  QString settingsCategoryDiagnostics() const override { return QStringLiteral("Diagnostics"); }
+  QString settingsCategoryDiagnosticsDescription() const override {
+    return QStringLiteral("Local on-device crash logs (no automatic transmission).");
+  }
+  QString settingsCategoryLegal() const override { return QStringLiteral("Legal"); }
+  QString settingsCategoryLegalDescription() const override {
+    return QStringLiteral("Documentation, licenses, and privacy terms.");
+  }
+  QString settingsZeroCloud() const override { return QStringLiteral("Zero-Cloud Guarantee"); }
+  QString settingsZeroCloudSubtitle() const override {
+    return QStringLiteral("No network calls, no disk buffers, 100% RAM");
+  }
+  QString settingsPatternLibrary() const override { return QStringLiteral("Pattern Library"); }
+  QString settingsPatternLibrarySubtitle() const override {
+    return QStringLiteral("Detection patterns for health, legal, and financial IDs");
+  }
+  QString settingsCustomRules() const override { return QStringLiteral("Custom PII Rules"); }
+  QString settingsCustomRulesSubtitle() const override {
+    return QStringLiteral("Define custom regex pattern redactors");
+  }
+  QString settingsAllowlist() const override { return QStringLiteral("Never Redact (Allowlist)"); }
+  QString settingsAllowlistSubtitle() const override {
+    return QStringLiteral("Values and @domain wildcards kept verbatim");
+  }
+  QString settingsTheme() const override { return QStringLiteral("Theme"); }
+  QString settingsThemeSubtitle() const override { return QStringLiteral("Select light, dark, or system default"); }
+  QString settingsThemeSystem() const override { return QStringLiteral("System default"); }
+  QString settingsThemeLight() const override { return QStringLiteral("Light"); }
+  QString settingsThemeDark() const override { return QStringLiteral("Dark"); }
+  QString settingsShareCrashLog() const override { return QStringLiteral("Share Crash Log"); }
+  QString settingsClearCrashLog() const override { return QStringLiteral("Clear Crash Log"); }
+  QString settingsClearCrashLogSubtitle() const override { return QStringLiteral("Remove all recorded crash entries"); }
+  QString settingsCrashLogEmpty() const override { return QStringLiteral("No crash entries recorded"); }
+  QString settingsCrashLogCleared() const override { return QStringLiteral("Crash log cleared"); }
+  QString settingsHowTo() const override { return QStringLiteral("How to use Pellorin"); }
+  QString settingsHowToSubtitle() const override { return QStringLiteral("Replay the quick intro tour"); }
+  QString settingsRate() const override { return QStringLiteral("Rate Pellorin"); }
+  QString settingsRateSubtitle() const override { return QStringLiteral("Support us with a review on our web site"); }
+  QString settingsFeedback() const override { return QStringLiteral("Send Feedback"); }
+  QString settingsFeedbackSubtitle() const override {
+    return QStringLiteral("Report an issue, suggest features, or request patterns");
+  }
+  QString settingsTerms() const override { return QStringLiteral("Terms of Service & EULA"); }
+  QString settingsTermsSubtitle() const override { return QStringLiteral("Review user terms and software license"); }
+  QString settingsPrivacy() const override { return QStringLiteral("Privacy Policy"); }
+  QString settingsPrivacySubtitle() const override {
+    return QStringLiteral("Review our 100% on-device privacy guarantee");
+  }
+  QString settingsLicenses() const override { return QStringLiteral("Open-source licenses"); }
+  QString settingsLicensesSubtitle() const override {
+    return QStringLiteral(
+        "Third-party notices, incl. the AI Deep Scan model (Apache-2.0)");
+  }
+  QString settingsChunkBudget() const override { return QStringLiteral("Chunk Budget"); }
+  QString settingsChunkBudgetSubtitle() const override {
+    return QStringLiteral("Max tokens per part when auto-chunking");
+  }
+  QString settingsChunkBudgetDecrease() const override { return QStringLiteral("Decrease chunk budget"); }
+  QString settingsChunkBudgetIncrease() const override { return QStringLiteral("Increase chunk budget"); }
+  QString settingsOcrLanguages() const override { return QStringLiteral("OCR Languages"); }
+  QString settingsOcrLanguagesHint() const override { return QStringLiteral("Languages for on-device OCR fallback"); }
+  QString settingsOcrDialogTitle() const override { return QStringLiteral("Select OCR languages"); }
+  QString settingsDialogCancel() const override { return QStringLiteral("Cancel"); }
+  QString settingsDialogOk() const override { return QStringLiteral("OK"); }
+  QString settingsHotkey() const override { return QStringLiteral("Instant Sanitize hotkey"); }
+  QString settingsHotkeyUnavailable() const override {
+    return QStringLiteral(
+        "Instant Sanitize (Ctrl+Shift+S in any application) needs an X11 session; this session does not "
+        "offer it.");
+  }
+  QString settingsHotkeyWayland() const override {
+    return QStringLiteral("Wayland session: hotkey works, paste-back is copy-only.");
+  }
+  QString settingsPasteBackTitle() const override { return QStringLiteral("Allow paste-back (Accessibility)"); }
+  QString settingsPasteBackText() const override {
+    return QStringLiteral(
+        "Paste-back needs the display's XTest extension to press Ctrl+V in other apps");
+  }
+  QString settingsPasteBackCheckAgain() const override { return QStringLiteral("Check Again"); }
+  QString settingsHotkeySubtitle(const QString& shortcut) const override;
+  QString settingsCrashLogShareNote(const QString& supportAddress) const override;
 };
 
 // The application's texts (English whatever the system locale).

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/app_icons.h"
@@ -26,7 +27,7 @@ SettingsPageFrame::SettingsPageFrame(const QString& title, QWidget* parent, int 
   auto* row = new QHBoxLayout;
   auto* back = new QToolButton(barHost);
   back->setObjectName(QStringLiteral("backButton"));
-  back->setToolTip(QStringLiteral("Back"));
+  back->setToolTip(l10n().settingsBack());
   back->setIconSize(QSize(22, 22));
   connect(back, &QToolButton::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pop();

@@ -1,4 +1,4 @@
-#include "core/errors/exception_message.h"
+#include "pellorin/app/exception_message.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "features/batch/batch_services.h"
+#include "core/screens/batch/batch_services.h"
 
 namespace pellorin::testing {
 

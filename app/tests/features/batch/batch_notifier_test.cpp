@@ -1,4 +1,4 @@
-#include "features/batch/batch_notifier.h"
+#include "core/screens/batch/batch_notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,10 @@
 
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -11,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/provider_scope.h"
+#include "core/screens/batch/batch_notifier.h"
 #include "features/batch/batch_fakes.h"
-#include "features/batch/batch_notifier.h"
 #include "kit/navigator.h"
 #include "kit/views/desktop_drop_target.h"
 #include "support/fake_platform.h"
@@ -25,7 +28,7 @@ using testing::fileDoc;
 using testing::textDoc;
 using testing::waitFor;
 
-// Rebuilt views are deleted later: let that happen before looking.
+// Rows of removed items are deleted later: let that happen before looking.
 void settle() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,6 +50,10 @@ class BatchScreenTest : public ::testing::Test {
   T* find(const QString& name) {
     settle();
     return screen->findChild<T*>(name);
+  }
+  bool shown(const QString& name) {
+    QWidget* w = find(name);
+    return w != nullptr && w->isVisibleTo(screen);
   }
 
   testing::FakePlatform platform;
@@ -75,11 +82,11 @@ TEST_F(BatchScreenTest, EmptyBatchShowsTheIdlePanelWhoseButtonOpensThePicker) {
 
 TEST_F(BatchScreenTest, AFullBatchHasNoAddFilesUntilOneIsRemoved) {
   ASSERT_TRUE(waitFor(batch().addFiles(texts(60))));
-  EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchAddMore")));
+  EXPECT_FALSE(shown(QStringLiteral("batchAddMore")));
   EXPECT_EQ(find<QLabel>(QStringLiteral("batchTotalFiles"))->text(), QStringLiteral("60 / 60"));
   EXPECT_EQ(find<QLabel>(QStringLiteral("batchSelectedCount"))->text(), QStringLiteral("60 files selected"));
   find<QToolButton>(QStringLiteral("batchRemove3"))->click();
-  ASSERT_TRUE(find<QPushButton>(QStringLiteral("batchAddMore")));
+  ASSERT_TRUE(shown(QStringLiteral("batchAddMore")));
   EXPECT_EQ(find<QLabel>(QStringLiteral("batchTotalFiles"))->text(), QStringLiteral("59 / 60"));
   EXPECT_TRUE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
 }
@@ -92,7 +99,7 @@ TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
   EXPECT_FALSE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
   EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
   EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchAddMore"))->isEnabled());
-  EXPECT_TRUE(find<QLabel>(QStringLiteral("batchHeaderBusy")));
+  EXPECT_TRUE(shown(QStringLiteral("batchHeaderBusy")));
 
   services->shared.insert(QStringLiteral("/d/n.txt"), textDoc(QStringLiteral("n.txt"), QStringLiteral("n")));
   QMimeData drop;
@@ -106,7 +113,57 @@ TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
   services->pendingEngine.first()->finish();
   ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
   EXPECT_TRUE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
-  EXPECT_FALSE(find<QLabel>(QStringLiteral("batchHeaderBusy")));
+  EXPECT_FALSE(shown(QStringLiteral("batchHeaderBusy")));
+}
+
+// One row goes through every stage of its item: what an earlier stage
+// showed (the spinner, the accent colour) must not stay behind.
+TEST_F(BatchScreenTest, ARowShowsOnlyItsItemsCurrentStage) {
+  services->holdEngine = true;
+  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  (void)batch().addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
+  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  QWidget* row = find(QStringLiteral("batchRow0"));
+  auto* status = row->findChild<QLabel*>(QStringLiteral("batchStatusText"));
+  auto spinning = [&] {
+    for (QWidget* w : row->findChildren<QWidget*>(QStringLiteral("spinner")))
+      if (w->isVisibleTo(row)) return true;
+    return false;
+  };
+  EXPECT_TRUE(spinning());
+  EXPECT_FALSE(status->styleSheet().isEmpty()) << "in the accent colour";
+
+  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
+  services->pendingEngine.first()->finish();
+  ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
+  EXPECT_EQ(find(QStringLiteral("batchRow0")), row);
+  EXPECT_FALSE(spinning());
+  EXPECT_EQ(status->text(), QStringLiteral("DOCX \u00B7 Ready"));
+  EXPECT_TRUE(status->styleSheet().isEmpty());
+}
+
+// A row lives as long as its item: removing one keeps the other rows (and
+// where the list is scrolled to), and each remove button goes on removing
+// its own item when the ones above it have gone.
+TEST_F(BatchScreenTest, RowsFollowTheirItemsAcrossRemovals) {
+  ASSERT_TRUE(waitFor(batch().addFiles(texts(30))));
+  auto* scroll = find<QWidget>(QStringLiteral("batchRows"))->parentWidget()->parentWidget();
+  QScrollBar* bar = static_cast<QScrollArea*>(scroll)->verticalScrollBar();
+  ASSERT_TRUE(testing::waitUntil([&] { return bar->maximum() > 100; }));
+  bar->setValue(100);
+  QPointer<QWidget> third = find(QStringLiteral("batchRow2"));
+  QPointer<QToolButton> thirdRemove = find<QToolButton>(QStringLiteral("batchRemove2"));
+
+  find<QToolButton>(QStringLiteral("batchRemove0"))->click();
+  EXPECT_EQ(find(QStringLiteral("batchRow1")), third.data());
+  EXPECT_EQ(bar->value(), 100);
+  thirdRemove->click();
+  settle();
+  EXPECT_TRUE(third.isNull());
+  QStringList names;
+  for (const BatchItem& item : batch().value().items.mid(0, 3)) names << item.document.name;
+  EXPECT_EQ(names, (QStringList{"t1.txt", "t3.txt", "t4.txt"}));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("batchSelectedCount"))->text(), QStringLiteral("28 files selected"));
 }
 
 TEST_F(BatchScreenTest, OnlyFailedItemsKeepSanitizeDisabled) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/batch/batch_notifier.h"
+#include "core/screens/batch/batch_notifier.h"
 #include "kit/views/themed_widgets.h"
 #include "sheet_test_support.h"
 #include "kit/views/adaptive_modal.h"

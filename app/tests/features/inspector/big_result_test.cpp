@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/screens/inspector/preview_excerpt.h"
+#include "core/screens/inspector/token_metrics.h"
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "kit/views/themed_widgets.h"
-#include "features/inspector/preview_excerpt.h"
-#include "features/inspector/token_metrics.h"
 #include "inspector_fakes.h"
 #include "support/qt_printers.h"
 

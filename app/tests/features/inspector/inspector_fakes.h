@@ -12,8 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "features/inspector/inspector_engine.h"
-#include "features/inspector/text_recognizer.h"
+#include "core/screens/inspector/inspector_engine.h"
+#include "core/screens/inspector/text_recognizer.h"
 
 namespace pellorin::testing {
 

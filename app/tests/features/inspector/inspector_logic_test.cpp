@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/providers/state.h"
-#include "features/inspector/findings_review.h"
+#include "core/screens/inspector/findings_review.h"
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/sanitize_profile_controller.h"
+#include "core/screens/inspector/token_metrics.h"
 #include "shell/default_inspector_host.h"
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/sanitize_profile_controller.h"
-#include "features/inspector/token_metrics.h"
 #include "inspector_fakes.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "features/inspector/inspector_notifier.h"
-#include "features/inspector/sample_document.h"
+#include "core/screens/inspector/inspector_notifier.h"
+#include "core/screens/inspector/sample_document.h"
 #include "inspector_fakes.h"
 #include "support/qt_printers.h"
 

@@ -17,21 +17,21 @@
 #include <map>
 
 #include "core/providers/app_providers.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "core/screens/inspector/preview_excerpt.h"
+#include "core/screens/inspector/token_metrics.h"
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
-#include "features/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
-#include "features/inspector/preview_excerpt.h"
-#include "features/inspector/token_metrics.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
 #include "inspector_fakes.h"
 #include "support/fake_platform.h"
-#include "support/test_files.h"
 #include "support/qt_printers.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {
@@ -309,10 +309,7 @@ TEST_F(InspectorScreenTest, ClaimsFollowWhatTheEngineCanDo) {
 TEST_F(InspectorScreenTest, TogglesReportTheirFieldAndScrubOffLocksTheDependents) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();
-  // The card is rebuilt on each change; its new rows show on the next turn
-  // of the event loop.
   auto toggle = [&](const char* name) {
-    QApplication::processEvents();
     return visibleChild<QAbstractButton>(body, QString::fromLatin1(name));
   };
   EXPECT_EQ(toggle("deepScanSwitch"), nullptr) << "no deep scan without support";

@@ -9,8 +9,8 @@
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/providers/app_providers.h"
+#include "core/screens/onboarding/onboarding_status.h"
 #include "features/onboarding/onboarding_screen.h"
-#include "features/onboarding/onboarding_status.h"
 #include "shell/home_gate.h"
 #include "kit/navigator.h"
 #include "support/fake_platform.h"

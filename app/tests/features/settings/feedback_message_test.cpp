@@ -1,4 +1,4 @@
-#include "features/settings/feedback_message.h"
+#include "core/screens/settings/feedback_message.h"
 
 #include <gtest/gtest.h>
 

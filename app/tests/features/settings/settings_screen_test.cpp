@@ -1,8 +1,12 @@
 #include "features/settings/settings_screen.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -76,6 +80,39 @@ TEST(InstantSanitizeTile, ShowsWhatTheHostOffersAndKeepsTheEnablingRuleAfterACha
   ASSERT_TRUE(waitUntil([&] { return !tile->state().showAccessibilityBanner; }));
   EXPECT_EQ(backend->accessibilityRequests, 1);
   EXPECT_TRUE(tile->state().switchOn);
+}
+
+// The banner's widgets are laid out anew at 460 px: narrow, the button
+// stands under the text. They are the same widgets, still connected.
+TEST(InstantSanitizeTile, TheBannerRearrangesTheSameWidgetsWithTheWidth) {
+  auto backend = std::make_shared<FakeHotkeyBackend>();
+  backend->cached = DesktopIntegrationCaps{true, true, false, QStringLiteral("x11")};
+  backend->fresh = *backend->cached;
+  QWidget host;
+  host.resize(700, 400);
+  auto* tile = new InstantSanitizeTile(backend, &host);
+  tile->resize(600, 200);
+  host.show();
+  ASSERT_TRUE(waitUntil([&] { return tile->accessibilityButton() != nullptr && tile->accessibilityButton()->isVisible(); }));
+  QAbstractButton* button = tile->accessibilityButton();
+  auto* banner = tile->findChild<QWidget*>(QStringLiteral("accessibilityBanner"));
+  ASSERT_NE(banner, nullptr);
+  const auto buttonBelowText = [&] {
+    QCoreApplication::processEvents();
+    banner->layout()->activate();
+    const QList<QLabel*> labels = banner->findChildren<QLabel*>();
+    int textBottom = 0;
+    for (QLabel* l : labels) textBottom = std::max(textBottom, l->geometry().bottom());
+    return button->geometry().top() > textBottom;
+  };
+  EXPECT_FALSE(buttonBelowText());
+  tile->resize(400, 300);
+  EXPECT_TRUE(buttonBelowText());
+  EXPECT_EQ(tile->accessibilityButton(), button);
+  tile->resize(600, 200);
+  EXPECT_FALSE(buttonBelowText());
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return backend->accessibilityRequests == 1; }));
 }
 
 TEST(InstantSanitizeTile, UnavailableWithoutABackendOrAnythingOffered) {
@@ -209,6 +246,89 @@ TEST_F(SettingsScreenTest, OcrDialogStoresTheWorkingSetOnlyOnOk) {
   }
   ASSERT_TRUE(waitUntil([&] { return languages.value() == expected; }));
   EXPECT_EQ(tile->subtitle(), settings::ocrLanguagesSubtitle(expected));
+}
+
+// The two-pane's pages are made on their first selection and kept: a click
+// on a category shows its page at once, and coming back finds the same
+// widgets. The hot-key tile asks the host again each time it is back.
+TEST_F(SettingsScreenTest, CategoryButtonsShowTheirPageInPlace) {
+  auto backend = std::make_shared<FakeHotkeyBackend>();
+  backend->cached = DesktopIntegrationCaps{true, false, false, QStringLiteral("x11")};
+  SettingsScreen screen(scope, nullptr, [&](ProviderScope&) { return backend; });
+  screen.resize(1000, 700);
+  screen.show();
+  ASSERT_TRUE(screen.isTwoPane());
+  const auto button = [&](const char* label) {
+    return screen.findChild<QPushButton*>(QStringLiteral("category_") + QString::fromUtf8(label));
+  };
+  settings::ChunkBudgetTile* budget = screen.chunkBudgetTile();
+  ASSERT_NE(budget, nullptr);
+  const int startsBefore = backend->starts;
+  QList<InstantSanitizeTile*> desktopTiles;  // the one on show at each visit
+
+  struct Step {
+    const char* label;
+    SettingsScreen::Category category;
+    const char* rowShown;  // a row of that page; null for the desktop page
+  };
+  const Step steps[] = {
+      {"Legal", SettingsScreen::Category::legal, "Rate Pellorin"},
+      {"Desktop", SettingsScreen::Category::desktop, nullptr},
+      {"Rules & Allowlist", SettingsScreen::Category::rules, "Custom PII Rules"},
+      {"Desktop", SettingsScreen::Category::desktop, nullptr},
+      {"Sanitization Engine", SettingsScreen::Category::engine, "OCR Languages"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    button(step.label)->click();
+    EXPECT_EQ(screen.category(), step.category);
+    for (const char* label : {"Sanitization Engine", "Rules & Allowlist", "Desktop", "Appearance", "Diagnostics", "Legal"}) {
+      EXPECT_EQ(button(label)->isChecked(), QString::fromUtf8(label) == QString::fromUtf8(step.label)) << label;
+    }
+    if (step.rowShown != nullptr) {
+      EXPECT_NE(screen.row(QString::fromUtf8(step.rowShown)), nullptr);
+    } else {
+      for (InstantSanitizeTile* tile : screen.findChildren<InstantSanitizeTile*>()) {
+        if (tile->isVisible()) desktopTiles.append(tile);
+      }
+    }
+    EXPECT_EQ(screen.row(QStringLiteral("Share Crash Log")), nullptr) << "only the shown page's rows";
+  }
+  EXPECT_EQ(screen.chunkBudgetTile(), budget);
+  ASSERT_EQ(desktopTiles.size(), 2);
+  EXPECT_EQ(desktopTiles[0], desktopTiles[1]);
+  EXPECT_EQ(backend->starts - startsBefore, 2) << "once per showing of the desktop page";
+}
+
+// Both layouts, once built, follow the configuration; switching between
+// them keeps the selected category.
+TEST_F(SettingsScreenTest, EveryBuiltLayoutFollowsTheBudgetAndTheCategoryStays) {
+  SettingsScreen screen(scope);
+  screen.resize(1000, 700);
+  screen.show();
+  settings::ChunkBudgetTile* twoPaneTile = screen.chunkBudgetTile();
+  ASSERT_NE(twoPaneTile, nullptr);
+  screen.selectCategory(SettingsScreen::Category::diagnostics);
+  screen.resize(600, 900);
+  ASSERT_FALSE(screen.isTwoPane());
+  settings::ChunkBudgetTile* oneColumnTile = screen.chunkBudgetTile();
+  ASSERT_NE(oneColumnTile, nullptr);
+  EXPECT_NE(oneColumnTile, twoPaneTile);
+
+  auto& config = scope.read(sanitizeConfigProvider);
+  config.update([](const SanitizeConfig& c) { return c.copyWith({.chunkBudget = 5000}); });
+  EXPECT_EQ(oneColumnTile->budget(), 5000);
+  EXPECT_EQ(twoPaneTile->budget(), 5000);
+
+  screen.resize(1000, 700);
+  ASSERT_TRUE(screen.isTwoPane());
+  EXPECT_EQ(screen.category(), SettingsScreen::Category::diagnostics);
+  EXPECT_NE(screen.row(QStringLiteral("Share Crash Log")), nullptr);
+  screen.selectCategory(SettingsScreen::Category::engine);
+  EXPECT_EQ(screen.chunkBudgetTile(), twoPaneTile);
+  twoPaneTile->plusButton()->click();
+  EXPECT_EQ(config.value().chunkBudget, 6000);
+  EXPECT_EQ(oneColumnTile->budget(), 6000);
 }
 
 }  // namespace

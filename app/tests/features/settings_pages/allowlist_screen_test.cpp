@@ -5,11 +5,17 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "core/providers/app_providers.h"
+#include "features/allowlist/allowlist_row.h"
+#include "kit/views/settings_page_frame.h"
 #include "kit/views/adaptive_modal.h"
 #include "support/fake_platform.h"
 
@@ -102,6 +108,57 @@ TEST_F(AllowlistScreenTest, AnEntryWithALineBreakIsRefusedInTheDialog) {
   modal->findChild<QPushButton*>(QStringLiteral("allowlistAdd"))->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(allowlist(), QStringList{QStringLiteral("Jane Doe")});
+}
+
+// Rows are kept by entry: removing one, or an entry added elsewhere (the
+// inspector's findings review), leaves the other rows and the scroll
+// position as they were.
+TEST_F(AllowlistScreenTest, RowsAreKeptByEntryAndTheListStaysWhereItWasScrolled) {
+  window.resize(800, 300);
+  screen->resize(window.size());
+  QStringList entries;
+  for (int i = 0; i < 12; ++i) entries << QStringLiteral("value-%1").arg(i);
+  auto& config = scope.read(sanitizeConfigProvider);
+  config.set(config.value().copyWith({.allowlist = entries}));
+  const auto shownRows = [&] {
+    QList<AllowlistRow*> rows;
+    for (AllowlistRow* row : screen->findChildren<AllowlistRow*>()) {
+      if (!row->isHidden()) rows.append(row);
+    }
+    std::ranges::sort(rows, {}, [](AllowlistRow* row) { return row->y(); });
+    return rows;
+  };
+  QScrollBar* bar = screen->findChild<SettingsPageFrame*>()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 200; })) << "the list must scroll for this test";
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  const QList<AllowlistRow*> before = shownRows();
+  ASSERT_EQ(before.size(), 12);
+
+  before[3]->findChild<QToolButton*>(QStringLiteral("allowlistRemove"))->click();
+  QCoreApplication::processEvents();
+  entries.removeAt(3);
+  EXPECT_EQ(allowlist(), entries);
+  QList<AllowlistRow*> expected = before;
+  expected.removeAt(3);
+  EXPECT_EQ(shownRows(), expected);
+  EXPECT_EQ(bar->value(), scrolled);
+
+  config.update([](const SanitizeConfig& c) {
+    return c.copyWith({.allowlist = c.allowlist + QStringList{QStringLiteral("@added.example")}});
+  });
+  QCoreApplication::processEvents();
+  const QList<AllowlistRow*> after = shownRows();
+  ASSERT_EQ(after.size(), 12);
+  EXPECT_EQ(after.mid(0, 11), expected);
+  EXPECT_EQ(after.last()->entry(), QStringLiteral("@added.example"));
+  EXPECT_EQ(after.last()->findChild<QLabel*>(QStringLiteral("allowlistKind"))->text(), QStringLiteral("Whole domain"));
+  EXPECT_EQ(bar->value(), scrolled);
+
+  config.update([](const SanitizeConfig& c) { return c.copyWith({.allowlist = QStringList{}}); });
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shownRows().isEmpty());
+  EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("allowlistEmptyTitle"))->isVisibleTo(screen));
 }
 
 }  // namespace

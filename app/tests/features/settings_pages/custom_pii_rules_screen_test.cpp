@@ -1,20 +1,28 @@
 #include "features/custom_rules/custom_pii_rules_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
 #include "core/providers/app_providers.h"
 #include "core/settings/custom_rule_pattern.h"
+#include "features/custom_rules/rule_card.h"
 #include "features/custom_rules/rule_editor_sheet.h"
 #include "features/inspector/options_cards.h"
-#include "kit/views/toggle_switch.h"
+#include "kit/views/settings_page_frame.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/views/toggle_switch.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {
@@ -188,8 +196,10 @@ TEST_F(CustomPiiRulesScreenTest, SwitchingOnARuleThatClashesIsRefusedLikeSavingI
     QString snack;
     if (c.onRulesPage) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      screen->findChildren<ToggleSwitch*>(QStringLiteral("ruleSwitch")).at(1)->click();
+      auto* toggle = screen->findChildren<ToggleSwitch*>(QStringLiteral("ruleSwitch")).at(1);
+      toggle->click();
       QCoreApplication::processEvents();
+      EXPECT_FALSE(toggle->isChecked()) << "the refused switch shows the rule as it stays";
       auto* bar = window.findChild<QLabel*>(QStringLiteral("snackBar"));
       snack = bar != nullptr ? bar->text() : QString();
     } else {
@@ -209,6 +219,86 @@ TEST_F(CustomPiiRulesScreenTest, SwitchingOnARuleThatClashesIsRefusedLikeSavingI
     EXPECT_EQ(config.value(), before);
     EXPECT_TRUE(snack.startsWith(QStringLiteral("Rule \"B\" clashes with another rule: "))) << snack.toStdString();
   }
+}
+
+// Cards are kept by rule id: a switch, an edit or a delete touches the card
+// of that rule only, in place, and the page stays where it was scrolled.
+TEST_F(CustomPiiRulesScreenTest, CardsOutliveChangesOfTheirRulesAndTheScrollPositionStays) {
+  window.resize(800, 320);
+  screen->resize(window.size());
+  QList<CustomPiiRule> many;
+  for (int i = 0; i < 12; ++i) {
+    many.append({QString::number(i), QStringLiteral("Rule %1").arg(i), QStringLiteral("R%1").arg(i), true});
+  }
+  auto& config = scope.read(sanitizeConfigProvider);
+  config.set(config.value().copyWith({.customRules = many}));
+  // The cards on show, top to bottom.
+  const auto shownCards = [&] {
+    QList<RuleCard*> cards;
+    for (RuleCard* card : screen->findChildren<RuleCard*>()) {
+      if (!card->isHidden()) cards.append(card);
+    }
+    std::ranges::sort(cards, {}, [](RuleCard* card) { return card->y(); });
+    return cards;
+  };
+  const auto names = [&] {
+    QStringList list;
+    for (RuleCard* card : shownCards()) list << card->findChild<QLabel*>(QStringLiteral("ruleName"))->text();
+    return list;
+  };
+  QScrollBar* bar = screen->findChild<SettingsPageFrame*>()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 200; })) << "the list must scroll for this test";
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  const QList<RuleCard*> before = shownCards();
+  ASSERT_EQ(before.size(), 12);
+
+  // Switched from the keyboard: the focus stays on the switch.
+  QApplication::setActiveWindow(&window);
+  auto* toggle = before[7]->findChild<ToggleSwitch*>(QStringLiteral("ruleSwitch"));
+  toggle->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return toggle->hasFocus(); }));
+  QTest::keyClick(toggle, Qt::Key_Space);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(rules()[7].enabled);
+  EXPECT_FALSE(toggle->isChecked());
+  EXPECT_TRUE(toggle->hasFocus());
+  EXPECT_EQ(shownCards(), before);
+  EXPECT_EQ(bar->value(), scrolled);
+
+  // An edit from elsewhere (the editor, the inspector) renames the card.
+  config.update([](const SanitizeConfig& c) {
+    auto list = c.customRules;
+    list[3].name = QStringLiteral("Renamed");
+    return c.copyWith({.customRules = list});
+  });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownCards(), before);
+  EXPECT_EQ(before[3]->findChild<QLabel*>(QStringLiteral("ruleName"))->text(), QStringLiteral("Renamed"));
+
+  before[5]->findChild<QToolButton*>(QStringLiteral("ruleDelete"))->click();
+  QCoreApplication::processEvents();
+  QList<RuleCard*> expected = before;
+  expected.removeAt(5);
+  EXPECT_EQ(shownCards(), expected);
+  EXPECT_EQ(names(), (QStringList{"Rule 0", "Rule 1", "Rule 2", "Renamed", "Rule 4", "Rule 6", "Rule 7", "Rule 8",
+                                  "Rule 9", "Rule 10", "Rule 11"}));
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("definedRulesHeading"))->text(), QStringLiteral("Defined Rules (11)"));
+
+  // A rule moved to the front (a new list) shows in the new order.
+  config.update([](const SanitizeConfig& c) {
+    auto list = c.customRules;
+    list.move(10, 0);
+    return c.copyWith({.customRules = list});
+  });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(names().first(), QStringLiteral("Rule 11"));
+
+  config.update([](const SanitizeConfig& c) { return c.copyWith({.customRules = QList<CustomPiiRule>{}}); });
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shownCards().isEmpty());
+  EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("noRulesTitle"))->isVisibleTo(screen));
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "inspector_screenshot_scenes.h"
+
+#include <QMainWindow>
+#include <QPromise>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/providers/app_providers.h"
+#include "core/screens/inspector/inspector_providers.h"
+#include "features/inspector/inspector_screen.h"
+
+namespace pellorin {
+namespace {
+
+// Recognition that answers at once with a fixed text, or never.
+class SceneRecognizer final : public TextRecognizer {
+ public:
+  explicit SceneRecognizer(std::optional<QString> answer) : answer_(std::move(answer)) {}
+  QFuture<QString> recognizeTextFromPath(const QString&, const QStringList&) override { return answer(); }
+  QFuture<QString> recognizeTextFromBytes(const QByteArray&, bool, const QStringList&) override { return answer(); }
+
+ private:
+  QFuture<QString> answer() {
+    if (answer_) return QtFuture::makeReadyFuture(*answer_);
+    pending_.start();
+    return pending_.future();
+  }
+  std::optional<QString> answer_;
+  QPromise<QString> pending_;
+};
+
+SourceDocument sceneImage() {
+  return {QStringLiteral("whiteboard_photo.png"), SourceDocumentKind::image, std::nullopt,
+          QByteArray("\x89PNG\r\n\x1a\n", 8), std::nullopt, std::nullopt};
+}
+
+}  // namespace
+
+bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
+  InspectorNotifier& inspector = scope.read(inspectorProvider);
+  auto& recognizer = scope.read(textRecognizerProvider);
+  auto& config = scope.read(sanitizeConfigProvider);
+  if (scene == QLatin1String("inspector-parsing")) {
+    recognizer.recognizer = std::make_shared<SceneRecognizer>(std::nullopt);
+    inspector.processDocumentFromSource(sceneImage());
+  } else if (scene == QLatin1String("inspector-error")) {
+    recognizer.recognizer = std::make_shared<SceneRecognizer>(QString());
+    inspector.processDocumentFromSource(sceneImage());
+  } else if (scene == QLatin1String("inspector-success") || scene == QLatin1String("inspector-review")) {
+    inspector.processDocument();
+    if (scene == QLatin1String("inspector-review")) {
+      QTimer::singleShot(400, &window, [&window] {
+        for (auto* b : window.findChildren<QPushButton*>(QStringLiteral("reviewFindings")))
+          if (b->isVisible()) return b->click();
+      });
+    }
+  } else if (scene == QLatin1String("inspector-parts")) {
+    config.set(config.value().copyWith({.wrapXml = true, .autoChunk = true, .chunkBudget = 200}));
+    inspector.processDocument();
+  } else if (scene == QLatin1String("inspector-narrow")) {
+    window.resize(900, window.height());
+    inspector.processDocument();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pellorin

@@ -1,0 +1,67 @@
+#include "core/screens/inspector/inspector_engine.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+
+#include "core/bridge/ffi_bridge.h"
+#include "core/services/document_intake_service.h"
+#include "pellorin/app/exception_message.h"
+
+namespace pellorin {
+
+SanitizeResult sanitizeDocumentInWorker(
+    const SourceDocument& document, const SanitizeConfig& config,
+    const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
+    const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile) {
+  auto readFailure = [&](const QString& what) {
+    return SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                           QStringLiteral("Could not read %1: %2").arg(document.name, what)};
+  };
+  try {
+    QByteArray bytes;
+    if (document.bytes) {
+      bytes = *document.bytes;
+    } else if (!document.path || document.path->isEmpty()) {
+      return SanitizeFailure{SanitizeErrorCode::invalidRequest,
+                             document.name + QStringLiteral(" has no readable bytes or file path.")};
+    } else {
+      auto read = readFile(*document.path);
+      if (!read) return SanitizeFailure{SanitizeErrorCode::fileOpenFailed, read.error()};
+      bytes = std::move(*read);
+    }
+    return sanitizeBytes(bytes, config);
+  } catch (...) {
+    return readFailure(currentExceptionMessage());
+  }
+}
+
+BridgeInspectorEngine::BridgeInspectorEngine() {
+  const FfiBridge bridge = FfiBridge::create();
+  isStub_ = bridge.isStub();
+  deepScan_ = bridge.supportsDeepScan();
+}
+
+SanitizeResult shareSourceText(const QString& text, SanitizeResult result) {
+  if (!result.isSuccess() || result.success().sourceText != text) return result;
+  SanitizeSuccess success = result.success();
+  success.sourceText = text;
+  return success;
+}
+
+QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeText(QString text, SanitizeConfig config) {
+  // The continuation runs on the worker that finished the call.
+  QFuture<SanitizeResult> call = FfiBridge::sanitizeInIsolate(text, std::move(config));
+  return call.then([text = std::move(text)](SanitizeResult result) { return shareSourceText(text, std::move(result)); });
+}
+
+QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
+  return QtConcurrent::run(&FfiBridge::workerPool(), [document = std::move(document),
+                                                      config = std::move(config)]() -> SanitizeResult {
+    const FfiBridge bridge = FfiBridge::create();
+    return sanitizeDocumentInWorker(
+        document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
+        DocumentIntakeService::readFile);
+  });
+}
+
+}  // namespace pellorin

@@ -1,0 +1,286 @@
+#include "core/screens/inspector/inspector_notifier.h"
+
+#include <exception>
+
+#include "core/screens/inspector/sample_document.h"
+#include "core/services/extraction_route.h"
+#include "pellorin/app/exception_message.h"
+
+namespace pellorin {
+namespace {
+
+const QString kImageWithoutText = QStringLiteral("On-device OCR could not find readable text in this image.");
+const QString kScanWithoutText = QStringLiteral("Scanned PDF requires OCR, but no text could be recognized.");
+
+// A recognition call that throws before it returns a future counts as one
+// that found nothing, like one whose future holds the exception.
+template <typename F>
+QFuture<QString> guarded(F&& call) {
+  try {
+    return std::forward<F>(call)();
+  } catch (...) {
+    return QtFuture::makeReadyFuture(QString());
+  }
+}
+
+// The text of a finished recognition; an exception counts as nothing found.
+QString recognisedText(QFuture<QString>& future) {
+  try {
+    return future.result();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+InspectorNotifier::InspectorNotifier(Dependencies dependencies)
+    : StateNotifier<InspectorState>(InspectorState::idle()), deps_(std::move(dependencies)) {}
+
+InspectorNotifier::RunId InspectorNotifier::startRun() {
+  recognition_.cancel();
+  recognition_ = {};
+  phase_ = Phase::none;
+  return ++latestRun_;
+}
+
+void InspectorNotifier::setPhase(Phase phase) {
+  if (phase == phase_) return;
+  phase_ = phase;
+  Q_EMIT phaseChanges_.changed();
+}
+
+QFuture<QString> InspectorNotifier::track(QFuture<QString> recognition) {
+  recognition_ = recognition;
+  return recognition;
+}
+
+SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& document) {
+  const QString kind = name(document.kind);
+  return {SanitizeErrorCode::unsupportedFileType,
+          QStringLiteral("%1 is a %2 file. Real %3 parsing needs the native engine, which is not bundled in this "
+                         "build. Plain-text files (.txt, .md) work today.")
+              .arg(document.name, kind, kind.toUpper())};
+}
+
+void InspectorNotifier::processFile(const QString& path) {
+  const RunId run = startRun();
+  // The file is the current document from the start (its name is the
+  // title while it is read), and stays so when it cannot be read, so that
+  // a retry reads it again.
+  const QString name = DocumentIntakeService::displayName(path);
+  currentDocument_ =
+      SourceDocument{name, sniffDocumentKind(std::nullopt, name), path, std::nullopt, std::nullopt, std::nullopt};
+  currentText_.reset();
+  textFromOcr_ = false;
+  setPhase(Phase::reading);
+  setState(InspectorState::parsing());
+  QFuture<IntakeResult> read;
+  try {
+    read = deps_.readDocument ? deps_.readDocument(path)
+                              : QtFuture::makeReadyFuture(DocumentIntakeService::readDocument(path));
+  } catch (...) {
+    read = QtFuture::makeExceptionalFuture<IntakeResult>(std::current_exception());
+  }
+  read.then(this, [this, run, name](QFuture<IntakeResult> done) {
+    if (!isCurrent(run)) return;
+    IntakeResult intake;
+    try {
+      intake = done.result();
+    } catch (...) {
+      intake.error = QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage());
+    }
+    if (intake.document) {
+      runDocument(run, *intake.document, false);
+      return;
+    }
+    phase_ = Phase::none;  // the state set below tells the watchers
+    setState(InspectorState::error(
+        {SanitizeErrorCode::fileOpenFailed,
+         intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));
+  });
+}
+
+void InspectorNotifier::processDocumentFromSource(const SourceDocument& document) {
+  runDocument(startRun(), document, false);
+}
+
+void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, bool isReprocess) {
+  currentDocument_ = document;
+  if (!isReprocess) textFromOcr_ = false;
+  switch (extractionRoute(document, deps_.engine->isStub())) {
+    case ExtractionRoute::ownText:
+      currentText_ = *document.text;
+      runPipeline(run, *document.text, isReprocess);
+      return;
+    case ExtractionRoute::recognizeImage:
+      runImage(run, document, isReprocess);
+      return;
+    case ExtractionRoute::engineMissing:
+      currentText_.reset();
+      phase_ = Phase::none;
+      setState(InspectorState::error(engineMissingFailure(document)));
+      return;
+    case ExtractionRoute::engineBytes:
+      currentText_.reset();
+      runPipelineBytes(run, document, isReprocess);
+      return;
+  }
+}
+
+void InspectorNotifier::processDocument() {
+  const RunId run = startRun();
+  currentDocument_.reset();
+  currentText_ = sampleDocumentText();
+  textFromOcr_ = false;
+  runPipeline(run, *currentText_, false);
+}
+
+void InspectorNotifier::reprocessCurrentDocument() {
+  const RunId run = startRun();
+  if (textFromOcr_ && currentText_) {
+    runPipeline(run, *currentText_, true);
+    return;
+  }
+  if (!currentDocument_) {
+    runPipeline(run, currentText_.value_or(QString()), true);
+    return;
+  }
+  // An image whose recognition found nothing has no text to run again: it
+  // is recognised again rather than handed to an engine that cannot read it.
+  const SourceDocument document = *currentDocument_;
+  runDocument(run, document, true);
+}
+
+void InspectorNotifier::reset() {
+  startRun();
+  currentDocument_.reset();
+  currentText_.reset();
+  textFromOcr_ = false;
+  setState(InspectorState::idle());
+}
+
+void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  setPhase(Phase::recognizing);
+  track(ocrImageText(document)).then(this, [this, run, isReprocess](QFuture<QString> future) {
+    if (!isCurrent(run)) return;
+    const QString text = recognisedText(future);
+    if (text.isEmpty()) {
+      currentText_.reset();
+      phase_ = Phase::none;
+      setState(InspectorState::error({SanitizeErrorCode::parseFailed, kImageWithoutText}));
+      return;
+    }
+    currentText_ = text;
+    textFromOcr_ = true;
+    runPipeline(run, text, isReprocess);
+  });
+}
+
+std::shared_ptr<TextRecognizer> InspectorNotifier::recognizer() const {
+  return deps_.recognizer ? deps_.recognizer() : nullptr;
+}
+
+QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document) {
+  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  if (const std::shared_ptr<TextRecognizer> ocr = recognizer()) {
+    if (document.path && !document.path->isEmpty())
+      return guarded([&] { return ocr->recognizeTextFromPath(*document.path, languages); });
+    if (document.bytes) return guarded([&] { return ocr->recognizeTextFromBytes(*document.bytes, false, languages); });
+  }
+  return QtFuture::makeReadyFuture(QString());
+}
+
+void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  setPhase(Phase::sanitizing);
+  const SanitizeConfig config = deps_.config();
+  const bool usedStub = deps_.engine->isStub();
+  QFuture<SanitizeResult> future;
+  try {
+    future = deps_.engine->sanitizeText(text, config);
+  } catch (...) {
+    future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
+  }
+  future.then(this, [this, run, usedStub, config, isReprocess](QFuture<SanitizeResult> done) {
+    if (!isCurrent(run)) return;
+    std::optional<SanitizeResult> result;
+    try {
+      result = done.result();
+    } catch (...) {
+      result = SanitizeFailure{SanitizeErrorCode::unknown,
+                               QStringLiteral("Sanitization failed: ") + currentExceptionMessage()};
+    }
+    applyResult(run, usedStub, config, *result, isReprocess);
+  });
+}
+
+void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
+  if (!isReprocess) setState(InspectorState::parsing());
+  setPhase(Phase::sanitizing);
+  const SanitizeConfig config = deps_.config();
+  const bool usedStub = deps_.engine->isStub();
+  QFuture<SanitizeResult> future;
+  try {
+    future = deps_.engine->sanitizeDocument(document, config);
+  } catch (...) {
+    future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
+  }
+  const QString name = document.name;
+  future.then(this, [this, run, usedStub, config, isReprocess, name](QFuture<SanitizeResult> done) {
+    if (!isCurrent(run)) return;
+    std::optional<SanitizeResult> result;
+    try {
+      result = done.result();
+    } catch (...) {
+      // The worker turns its own exceptions into this failure; this one
+      // catches what escaped it (a failed thread start, out of memory).
+      result = SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                               QStringLiteral("Could not read %1: %2")
+                                   .arg(name, currentExceptionMessage())};
+    }
+    applyResult(run, usedStub, config, *result, isReprocess);
+  });
+}
+
+void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConfig& config,
+                                    const SanitizeResult& result, bool isReprocess) {
+  if (!isCurrent(run)) return;
+  phase_ = Phase::none;  // the state set below tells the watchers
+  if (result.isSuccess()) {
+    const SanitizeSuccess& success = result.success();
+    if (!success.sourceText.isEmpty()) currentText_ = success.sourceText;
+    setState(InspectorState::success({success, usedStub, currentDocument_, config}));
+    return;
+  }
+  const SanitizeFailure& failure = result.failure();
+  if (needsScanRecognition(result) && currentDocument_ && currentDocument_->path &&
+      !currentDocument_->path->isEmpty()) {
+    handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
+    return;
+  }
+  setState(InspectorState::error(failure));
+}
+
+void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
+  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  const std::shared_ptr<TextRecognizer> ocr = recognizer();
+  QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
+                                     : QtFuture::makeReadyFuture(QString());
+  setPhase(Phase::recognizing);
+  track(recognition).then(this, [this, run, isReprocess](QFuture<QString> future) {
+    if (!isCurrent(run)) return;
+    const QString text = recognisedText(future);
+    if (text.isEmpty()) {
+      phase_ = Phase::none;
+      setState(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));
+      return;
+    }
+    currentText_ = text;
+    textFromOcr_ = true;
+    runPipeline(run, text, isReprocess);
+  });
+}
+
+}  // namespace pellorin
