@@ -110,6 +110,10 @@ void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, b
   if (!isReprocess) textFromOcr_ = false;
   switch (extractionRoute(document, deps_.engine->isStub())) {
     case ExtractionRoute::ownText:
+      // The text is what runs, now and on every reprocess; the file's
+      // bytes it was decoded from would only double a long document's
+      // memory.
+      currentDocument_->bytes.reset();
       currentText_ = *document.text;
       runPipeline(run, *document.text, isReprocess);
       return;
