@@ -24,6 +24,12 @@ SourceDocument textDocument(QString name, QString text) {
   return {std::move(name), SourceDocumentKind::text, QStringLiteral("/docs/") + name, QByteArray("raw"),
           std::move(text), std::nullopt};
 }
+// What the notifier keeps of a document that brings its own text: the text
+// is what runs, so the file's bytes are not held beside it.
+SourceDocument withoutBytes(SourceDocument document) {
+  document.bytes.reset();
+  return document;
+}
 SourceDocument fileDocument(QString name, SourceDocumentKind kind, std::optional<QString> path = {},
                             std::optional<QByteArray> bytes = QByteArray("%PDF-1.7")) {
   return {std::move(name), kind, std::move(path), std::move(bytes), std::nullopt, std::nullopt};
@@ -109,7 +115,7 @@ TEST_F(InspectorNotifierTest, TextDocumentRunsAsTextAndItsReprocessRunsTheSameTe
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("mail a@b.example"));
   engine->textCalls[0].answer.finish(successWith(QStringLiteral("mail [EMAIL_1]")));
   ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
-  EXPECT_EQ(state().success().document, doc);
+  EXPECT_EQ(state().success().document, withoutBytes(doc));
   EXPECT_FALSE(state().success().usedStub);
   EXPECT_EQ(notifier.currentText(), QStringLiteral("mail a@b.example")) << "an empty source text keeps the text";
 
@@ -304,7 +310,7 @@ TEST_F(InspectorNotifierTest, ALaterRunWinsOverAnEarlierOneThatEndsAfterIt) {
   drainEvents();
   EXPECT_EQ(state(), shown) << "a stale outcome changes nothing";
   EXPECT_EQ(state().success().result.markdown, QStringLiteral("quick result"));
-  EXPECT_EQ(notifier.currentDocument(), quick);
+  EXPECT_EQ(notifier.currentDocument(), withoutBytes(quick));
   EXPECT_EQ(notifier.currentText(), QStringLiteral("quick text"));
 }
 
