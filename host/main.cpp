@@ -19,6 +19,7 @@
 #include "ocr/ocr_engine_loader.h"
 #include "ocr/ocr_vision_channel.h"
 #include "platform/display_check.h"
+#include "platform/large_pages.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_file_drop.h"
@@ -47,6 +48,8 @@ void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& s
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The restart replaces this process: nothing may come before it.
+  pellorin::host::restartWithLargePages(argv);
   // Before anything else: from the first document on, this process's
   // memory holds what the user wants kept private.
   (void)pellorin::disable_core_dumps();
