@@ -7,13 +7,10 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "features/inspector/findings_review.h"
-#include "shared/text/freed_memory.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/token_metrics_card.h"
@@ -359,11 +356,6 @@ void SuccessBody::release() {
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});
   narrowStale_ = wideStale_ = false;
-  // A long result's texts were allocated on workers, whose heaps keep
-  // freed memory for reuse; hand it back to the system once the last
-  // references are gone. On a worker: handing back a gigabyte takes the
-  // system a while.
-  QTimer::singleShot(0, [] { (void)QtConcurrent::run(giveBackFreedMemory); });
 }
 
 void SuccessBody::resizeEvent(QResizeEvent* event) {

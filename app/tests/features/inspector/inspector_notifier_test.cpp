@@ -395,6 +395,41 @@ TEST_F(InspectorNotifierTest, ResetMakesTheRunningCallStale) {
   EXPECT_FALSE(notifier.currentDocument().has_value());
 }
 
+TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
+  // However the result leaves the screen, the notifier keeps nothing of it:
+  // a long document's texts and findings must not outlive it.
+  const struct {
+    const char* name;
+    std::function<void(InspectorNotifier&, FakeEngine&)> leave;
+  } cases[] = {
+      {"back", [](InspectorNotifier& n, FakeEngine&) { n.reset(); }},
+      {"another document", [](InspectorNotifier& n, FakeEngine&) { n.processDocument(); }},
+      {"a failed reprocess",
+       [](InspectorNotifier& n, FakeEngine& e) {
+         n.reprocessCurrentDocument();
+         e.textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    notifier.processDocumentFromSource(textDocument(QStringLiteral("a.txt"), QStringLiteral("mail a@b.example")));
+    // Allocated texts: a literal is static and never counts as held alone.
+    SanitizeSuccess success = successWith(QString::fromLatin1("mail [EMAIL_1]"));
+    success.findings = {{QStringLiteral("EMAIL"), 1, QStringLiteral("a@b.example"), QStringLiteral("[EMAIL_1]")}};
+    engine->textCalls.back().answer.finish(std::move(success));
+    ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+    engine->textCalls.clear();  // the fake's finished call keeps its answer
+    QString markdown = state().success().result.markdown;
+    QList<RedactionFinding> findings = state().success().result.findings;
+    ASSERT_FALSE(findings.isDetached());
+
+    c.leave(notifier, *engine);
+    ASSERT_TRUE(settle([&] { return !state().isSuccess(); }));
+    ASSERT_TRUE(settle([&] { return findings.isDetached() && markdown.isDetached(); }))
+        << "the left result is still held";
+  }
+}
+
 TEST_F(InspectorNotifierTest, OfTwoReprocessesTheLaterOneIsShown) {
   notifier.processDocument();
   engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("first")));
