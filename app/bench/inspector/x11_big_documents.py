@@ -8,16 +8,19 @@ Per document it reports the time from the drop to the first painted
 result, the time to paint the findings review of it (20 MB), the longest
 stall of the GUI thread from the drop to after Back (the longest gap in a
 5 ms timer's pulse on that thread), the program's peak resident memory
-(VmHWM) against the size of the document's text, and the resident memory
-after Back.
+(VmHWM) against the size of the document's text, that peak less what the
+program held before the drop (its libraries, tables and windows) against
+the text, and the resident memory after Back.
 
 Targets: longest stall <= 100 ms at every size; first result of 20 MB
 <= 1.5 s; peak memory <= 4 x the text.
 
 Run under an X server of its own:
   scripts/x11_session.sh python3 app/bench/inspector/x11_big_documents.py build/release
-Options: --sizes 1,20,100 (text documents, MB), --docx-mb 250 (text the
-DOCX expands to, 0 for none), --keep DIR (documents stay there)."""
+Options: --sizes 1,20,100 (text documents, MB), --docx-mb 160 (text the
+DOCX expands to, 0 for none; 160 MB of this prose makes a document part
+just under the engine's 256 MiB cap on it, a larger one is refused),
+--keep DIR (documents stay there)."""
 
 import argparse
 import os
@@ -112,7 +115,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("tree", help="build tree with bin/pellorin")
     parser.add_argument("--sizes", default="1,20,100")
-    parser.add_argument("--docx-mb", type=int, default=250)
+    parser.add_argument("--docx-mb", type=int, default=160)
     parser.add_argument("--keep")
     parser.add_argument("--timeout", type=int, default=900)
     args = parser.parse_args()
@@ -132,8 +135,8 @@ def main():
         path = os.path.join(docs, "expanding_%dmb.docx" % args.docx_mb)
         plan.append((path, write_docx(path, args.docx_mb * MB, rng), False))
 
-    print("%-22s %9s %9s %10s %10s %8s %9s %6s %9s" % ("document", "text MB", "file MB", "result ms", "review ms",
-                                                        "stall ms", "peak MB", "x text", "after MB"))
+    print("%-22s %9s %9s %10s %10s %8s %9s %6s %8s %9s" % ("document", "text MB", "file MB", "result ms", "review ms",
+                                                             "stall ms", "peak MB", "x text", "+x text", "after MB"))
     try:
         for path, text, review in plan:
             home = os.path.join(work, "home")
@@ -141,11 +144,12 @@ def main():
             os.makedirs(home)
             marks = run_one(args.tree, path, review, home, args.timeout)
             peak = marks.get("vmhwm-kb", -1) / 1024
-            print("%-22s %9.1f %9.2f %10s %10s %8s %9.0f %6.1f %9.0f%s" % (
+            growth = peak - marks.get("rss-at-open-kb", 0) / 1024
+            print("%-22s %9.1f %9.2f %10s %10s %8s %9.0f %6.1f %8.1f %9.0f%s" % (
                 os.path.basename(path), text / MB, os.path.getsize(path) / MB,
                 marks.get("result-painted", "-"), marks.get("review-painted", "-") if review else "",
                 marks.get("longest-stall-ms", "-"), peak, peak * MB / text if peak > 0 else 0,
-                marks.get("rss-after-back-kb", -1) / 1024,
+                growth * MB / text if peak > 0 else 0, marks.get("rss-after-back-kb", -1) / 1024,
                 ("  " + marks["error"]) if "error" in marks else ""))
             sys.stdout.flush()
     finally:

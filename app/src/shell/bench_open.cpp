@@ -118,6 +118,7 @@ bool scheduleBenchOpenFromEnvironment(AppEngine& engine, QMainWindow& window) {
     });
     run->clock.start();
     run->pulse.start();
+    say("rss-at-open-kb", statusKb("VmRSS"));
     say("opened", 0);
     screen->onFilesDropped({path});
   });

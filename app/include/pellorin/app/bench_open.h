@@ -3,6 +3,7 @@
 // runs that file through the inspector's drop path as if it had been dropped
 // on the window, and writes one line per milestone to standard output:
 //
+//   bench: rss-at-open-kb <resident memory before the drop, kB>
 //   bench: opened 0
 //   bench: result-painted <ms since opened>
 //   bench: review-painted <ms>         (PELLORIN_BENCH_REVIEW=1: the findings

@@ -39,9 +39,18 @@ bool FfiBridge::supportsDeepScan() const {
   return bindings_ && bindings_->nerAvailable != nullptr && bindings_->nerAvailable() == 1;
 }
 
-SanitizeResult FfiBridge::call(const SanitizeRequestFfi& record) const {
-  const UniqueResponse response(bindings_->sanitizeDocument(&record), bindings_->freeString);
-  SanitizeResult result = readResponse(response);
+SanitizeResult FfiBridge::call(EncodedRequest& request) const {
+  const UniqueResponse response(bindings_->sanitizeDocument(&request.record), bindings_->freeString);
+  // A text call usually gets its own text back as the source text: the
+  // result shares the caller's text rather than holding a second copy.
+  std::optional<QString> knownSource;
+  if (response.ok() && !request.sentText.isNull() &&
+      response.source_text() == std::string_view(request.text.constData(), std::size_t(request.text.size())))
+    knownSource = request.sentText;
+  // The engine is done with the request; a long document's copy goes
+  // before the result's texts are decoded next to it.
+  request.release();
+  SanitizeResult result = readResponse(response, std::move(knownSource));
   // The result holds the app's own copies now; the engine's strings (the
   // source text, the sanitized text, the findings with their originals)
   // are zeroed before the engine gets them back.
@@ -67,14 +76,14 @@ SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& co
   if (isStub()) return stubSanitize(text, config);
   auto request = encodeTextRequest(text, config);
   if (!request) return request.error();
-  return explainCustomRuleFailure(call(request->record), config);
+  return explainCustomRuleFailure(call(*request), config);
 }
 
 SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
   if (isStub()) return bytesNeedEngineFailure();
   auto request = encodeBytesRequest(bytes, config);
   if (!request) return request.error();
-  return explainCustomRuleFailure(call(request->record), config);
+  return explainCustomRuleFailure(call(*request), config);
 }
 
 SanitizeFailure FfiBridge::bytesNeedEngineFailure() {

@@ -36,6 +36,8 @@ class QThreadPool;
 
 namespace pellorin {
 
+struct EncodedRequest;
+
 class FfiBridge {
  public:
   // Looks the engine up (NativeBindings::defaultPlan()) and checks it.
@@ -70,7 +72,7 @@ class FfiBridge {
 
  private:
   explicit FfiBridge(std::optional<NativeBindings> bindings) : bindings_(std::move(bindings)) {}
-  [[nodiscard]] SanitizeResult call(const SanitizeRequestFfi& record) const;
+  [[nodiscard]] SanitizeResult call(EncodedRequest& request) const;
 
   std::optional<NativeBindings> bindings_;
 };

@@ -69,9 +69,15 @@ SanitizeFailure tooLargeFailure() {
           QStringLiteral("This document is too large for the native engine (4 GiB or more).")};
 }
 
-EncodedRequest::~EncodedRequest() {
+EncodedRequest::~EncodedRequest() { release(); }
+
+void EncodedRequest::release() {
   wipe(text);
+  wipe(sentText);
   wipe(allowlist);
+  record = SanitizeRequestFfi{};
+  bytes = {};
+  customPattern = {};
 }
 
 std::optional<QString> allowlistText(const QStringList& allowlist) {
@@ -94,7 +100,8 @@ std::optional<QString> allowlistText(const QStringList& allowlist) {
 std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& text, const SanitizeConfig& config) {
   EncodedRequest req;
   std::memset(&req.record, 0, sizeof req.record);
-  req.text = withValidSurrogates(text).toUtf8();
+  req.sentText = withValidSurrogates(text);
+  req.text = req.sentText.toUtf8();
   if (req.text.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   req.record.text = req.text.isEmpty() ? kEmpty : req.text.constData();
   req.record.textLength = static_cast<std::uint32_t>(req.text.size());

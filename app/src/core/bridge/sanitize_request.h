@@ -26,6 +26,7 @@ namespace pellorin {
 struct EncodedRequest {
   SanitizeRequestFfi record{};  // zero-filled, padding included
   QByteArray text;           // UTF-8 (QByteArray keeps a NUL after the data)
+  QString sentText;          // the text `text` encodes: the caller's own, shared, unless it had unpaired surrogates
   QByteArray bytes;          // the caller's bytes, shared, not copied
   QByteArray customPattern;  // UTF-8
   QByteArray allowlist;      // UTF-8 entries joined by "\n"
@@ -38,8 +39,13 @@ struct EncodedRequest {
   EncodedRequest(EncodedRequest&&) = default;
   EncodedRequest& operator=(EncodedRequest&&) = default;
   // The document's text and the allowlist's values are zeroed before their
-  // memory is released (the caller's shared bytes are the caller's to wipe).
+  // memory is released (the caller's shared bytes, and its text when it
+  // is shared, are the caller's to wipe).
   ~EncodedRequest();
+  // Wipes and lets go of every buffer now (the call is over: a long
+  // document's copy need not wait for the result to be read); the record
+  // no longer points anywhere.
+  void release();
 };
 
 // The request's lengths are 32-bit: 4 GiB or more cannot be described, and

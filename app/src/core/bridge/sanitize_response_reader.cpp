@@ -25,7 +25,7 @@ SanitizeFailure malformed() {
 
 }  // namespace
 
-SanitizeResult readResponse(const UniqueResponse& response) {
+SanitizeResult readResponse(const UniqueResponse& response, std::optional<QString> knownSource) {
   const SanitizeResponseFfi& r = response.record();
   const SanitizeErrorCode code = sanitizeErrorCodeFromCode(r.status);
   if (code != SanitizeErrorCode::ok) return SanitizeFailure::of(code);
@@ -39,6 +39,10 @@ SanitizeResult readResponse(const UniqueResponse& response) {
                                                    response.findings_json(), response.counts_json()};
   std::array<QString, 4> texts;
   for (std::size_t i = 0; i < strings.size(); ++i) {
+    if (i == 1 && knownSource) {
+      texts[i] = std::move(*knownSource);
+      continue;
+    }
     std::optional<QString> t = decodeUtf8(strings[i]);
     if (!t) {
       qCWarning(lcFfi) << "engine returned malformed UTF-8 in result string" << i;

@@ -4,14 +4,24 @@
 // releases them with the engine's free_string however reading ends. A
 // failure status gets the code's fixed English message.
 //
+// `knownSource`: the caller has found the engine's source text to be
+// byte for byte the text it sent (a text call usually gets its input back);
+// the result then shares that text instead of decoding a second copy of a
+// possibly very long document.
+//
 // Thread safety: call on the thread that made the sanitize call.
 #pragma once
+
+#include <QString>
+
+#include <optional>
 
 #include "pellorin/pellorin_native.hpp"
 #include "shared/models/sanitize_response.h"
 
 namespace pellorin {
 
-[[nodiscard]] SanitizeResult readResponse(const UniqueResponse& response);
+[[nodiscard]] SanitizeResult readResponse(const UniqueResponse& response,
+                                          std::optional<QString> knownSource = std::nullopt);
 
 }  // namespace pellorin

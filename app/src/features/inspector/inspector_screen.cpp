@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -113,6 +114,9 @@ void InspectorScreen::buildUi() {
     body->setMinimumWidth(320);  // the hidden bodies must not widen the window
   }
   col->addWidget(bodies_, 1);
+  // The result page's first showing polishes its many widgets; done while
+  // the window is idle, the first result does not wait for it.
+  QTimer::singleShot(0, success_, [body = success_] { body->ensurePolished(); });
 
   connect(idle_, &IdleBody::openFile, this, [this] { host_->openFile(this); });
   connect(idle_, &IdleBody::trySample, this, [this] { inspector_.processDocument(); });

@@ -7,8 +7,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -312,21 +310,15 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   const InspectorSuccess& s = in.state.success();
   const SanitizeSuccess& r = s.result;
   const AppColors& c = appColors(this);
-  for (Cards* cards : {&narrow_, &wideCards_}) {
-    cards->metrics->setResult(r, s.usedStub);
-    cards->profile->setConfig(in.config, in.deepScanAvailable);
-    cards->toggles->setConfig(in.config, in.deepScanAvailable);
-    cards->tokenizer->setCurrent(in.config.tokenizer);
-    cards->review->setText(findingsReviewEntry(r.findings.size()));
-    cards->review->setVisible(in.canReview);
-    cards->restore->setVisible(in.canRestore);
-  }
-  // Only the shown layout renders the texts now (a long document costs a
-  // noticeable time to lay out); the other one catches up when it is shown.
+  // Only the shown layout is brought up to date now: a result arrives in
+  // one step of the event loop, and a long document's texts cost a
+  // noticeable time to lay out. The other layout, cards and texts, catches
+  // up when it is shown.
+  inputs_ = in;
   clean_ = r.markdown;
   raw_ = in.rawText;
   narrowStale_ = wideStale_ = true;
-  refreshPreview();
+  refreshShown();
   sideBySide_->setMode(mode_);
 
   docIcon_->setPixmap(appIconPixmap(kindGlyph(in.document), c.accent, 20));
@@ -354,17 +346,13 @@ void SuccessBody::resetMode() {
 }
 
 void SuccessBody::release() {
+  inputs_.reset();
   if (clean_.isNull() && raw_.isNull()) return;
   clean_.clear();
   raw_.clear();
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});
   narrowStale_ = wideStale_ = false;
-  // A long result's texts were allocated on workers, whose heaps keep
-  // freed memory for reuse; hand it back to the system once the last
-  // references are gone. On a worker: handing back a gigabyte takes the
-  // system a while.
-  QTimer::singleShot(0, [] { (void)QtConcurrent::run(giveBackFreedMemory); });
 }
 
 void SuccessBody::resizeEvent(QResizeEvent* event) {
@@ -381,15 +369,30 @@ void SuccessBody::chooseLayout(int width) {
   const bool changed = wide != wide_;
   wide_ = wide;
   layouts_->setCurrentIndex(wide_ ? 1 : 0);
-  refreshPreview();
+  refreshShown();
   if (changed) Q_EMIT layoutChanged(wide_);
 }
 
-void SuccessBody::refreshPreview() {
+void SuccessBody::applyCards(Cards& cards) {
+  const SuccessInputs& in = *inputs_;
+  const InspectorSuccess& s = in.state.success();
+  cards.metrics->setResult(s.result, s.usedStub);
+  cards.profile->setConfig(in.config, in.deepScanAvailable);
+  cards.toggles->setConfig(in.config, in.deepScanAvailable);
+  cards.tokenizer->setCurrent(in.config.tokenizer);
+  cards.review->setText(findingsReviewEntry(s.result.findings.size()));
+  cards.review->setVisible(in.canReview);
+  cards.restore->setVisible(in.canRestore);
+}
+
+void SuccessBody::refreshShown() {
+  if (!inputs_) return;
   if (wide_ && wideStale_ && sideBySide_) {
+    applyCards(wideCards_);
     sideBySide_->setTexts(clean_, raw_);
     wideStale_ = false;
   } else if (!wide_ && narrowStale_ && tabView_) {
+    applyCards(narrow_);
     tabView_->setTexts(clean_, raw_);
     narrowStale_ = false;
   }

@@ -94,11 +94,14 @@ class SuccessBody final : public QWidget {
   Cards makeCards(QWidget* parent);
   QWidget* actionsBar(QWidget* parent);
   void chooseLayout(int width);
-  void refreshPreview();
+  // Brings the shown layout up to the last inputs when it is behind them.
+  void refreshShown();
+  void applyCards(Cards& cards);
 
   QStackedWidget* layouts_;
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
+  std::optional<SuccessInputs> inputs_;  // until release()
   QString clean_, raw_;
   bool narrowStale_ = false, wideStale_ = false;
 

@@ -351,6 +351,41 @@ TEST_F(FakeEngineTest, AbsentOptionalStringsReadAsEmpty) {
   EXPECT_EQ(fake().fake_engine_frees(), 1);
 }
 
+struct SourceCase {
+  const char* name;
+  QString sent;
+  const char* source;  // the engine's source text
+  QString expected;
+  bool sharesSent;  // the result holds the sent text itself, not a decoded copy
+};
+
+TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
+  const QString lone = QStringLiteral("a") + QChar(0xD83D) + u'b';
+  const SourceCase cases[] = {
+      {"echoed", QStringLiteral("Hi ann@example.com"), "Hi ann@example.com", QStringLiteral("Hi ann@example.com"), true},
+      {"changed", QStringLiteral("Hi ann@example.com"), "Hi ann@example.com\n", QStringLiteral("Hi ann@example.com\n"),
+       false},
+      {"longer sent", QStringLiteral("Hi ann"), "Hi an", QStringLiteral("Hi an"), false},
+      {"repaired surrogate", lone, "a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb"), false},
+  };
+  for (const SourceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake().fake_engine_reset();
+    fake().fake_engine_set_strings("out", c.source, nullptr, nullptr);
+    const SanitizeResult result = bridge().sanitize(c.sent, SanitizeConfig{});
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.success().sourceText, c.expected);
+    EXPECT_EQ(result.success().sourceText.constData() == c.sent.constData(), c.sharesSent);
+    EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
+  }
+  // A document's source text is always the engine's own.
+  fake().fake_engine_reset();
+  fake().fake_engine_set_strings("out", "doc", nullptr, nullptr);
+  const SanitizeResult bytes = bridge().sanitizeBytes(QByteArray("doc"), SanitizeConfig{});
+  ASSERT_TRUE(bytes.isSuccess());
+  EXPECT_EQ(bytes.success().sourceText, QStringLiteral("doc"));
+}
+
 TEST_F(FakeEngineTest, MalformedEngineTextFailsButEveryStringIsReleased) {
   const char* bad = "\xC3\x28 broken";
   const char* rows[4][4] = {

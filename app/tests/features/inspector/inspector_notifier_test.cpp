@@ -24,6 +24,12 @@ SourceDocument textDocument(QString name, QString text) {
   return {std::move(name), SourceDocumentKind::text, QStringLiteral("/docs/") + name, QByteArray("raw"),
           std::move(text), std::nullopt};
 }
+// What the notifier keeps of a document that brings its own text: the text
+// is what runs, so the file's bytes are not held beside it.
+SourceDocument withoutBytes(SourceDocument document) {
+  document.bytes.reset();
+  return document;
+}
 SourceDocument fileDocument(QString name, SourceDocumentKind kind, std::optional<QString> path = {},
                             std::optional<QByteArray> bytes = QByteArray("%PDF-1.7")) {
   return {std::move(name), kind, std::move(path), std::move(bytes), std::nullopt, std::nullopt};
@@ -109,7 +115,7 @@ TEST_F(InspectorNotifierTest, TextDocumentRunsAsTextAndItsReprocessRunsTheSameTe
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("mail a@b.example"));
   engine->textCalls[0].answer.finish(successWith(QStringLiteral("mail [EMAIL_1]")));
   ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
-  EXPECT_EQ(state().success().document, doc);
+  EXPECT_EQ(state().success().document, withoutBytes(doc));
   EXPECT_FALSE(state().success().usedStub);
   EXPECT_EQ(notifier.currentText(), QStringLiteral("mail a@b.example")) << "an empty source text keeps the text";
 
@@ -304,7 +310,7 @@ TEST_F(InspectorNotifierTest, ALaterRunWinsOverAnEarlierOneThatEndsAfterIt) {
   drainEvents();
   EXPECT_EQ(state(), shown) << "a stale outcome changes nothing";
   EXPECT_EQ(state().success().result.markdown, QStringLiteral("quick result"));
-  EXPECT_EQ(notifier.currentDocument(), quick);
+  EXPECT_EQ(notifier.currentDocument(), withoutBytes(quick));
   EXPECT_EQ(notifier.currentText(), QStringLiteral("quick text"));
 }
 
@@ -387,6 +393,41 @@ TEST_F(InspectorNotifierTest, ResetMakesTheRunningCallStale) {
   drainEvents();
   EXPECT_TRUE(state().isIdle());
   EXPECT_FALSE(notifier.currentDocument().has_value());
+}
+
+TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
+  // However the result leaves the screen, the notifier keeps nothing of it:
+  // a long document's texts and findings must not outlive it.
+  const struct {
+    const char* name;
+    std::function<void(InspectorNotifier&, FakeEngine&)> leave;
+  } cases[] = {
+      {"back", [](InspectorNotifier& n, FakeEngine&) { n.reset(); }},
+      {"another document", [](InspectorNotifier& n, FakeEngine&) { n.processDocument(); }},
+      {"a failed reprocess",
+       [](InspectorNotifier& n, FakeEngine& e) {
+         n.reprocessCurrentDocument();
+         e.textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    notifier.processDocumentFromSource(textDocument(QStringLiteral("a.txt"), QStringLiteral("mail a@b.example")));
+    // Allocated texts: a literal is static and never counts as held alone.
+    SanitizeSuccess success = successWith(QString::fromLatin1("mail [EMAIL_1]"));
+    success.findings = {{QStringLiteral("EMAIL"), 1, QStringLiteral("a@b.example"), QStringLiteral("[EMAIL_1]")}};
+    engine->textCalls.back().answer.finish(std::move(success));
+    ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+    engine->textCalls.clear();  // the fake's finished call keeps its answer
+    QString markdown = state().success().result.markdown;
+    QList<RedactionFinding> findings = state().success().result.findings;
+    ASSERT_FALSE(findings.isDetached());
+
+    c.leave(notifier, *engine);
+    ASSERT_TRUE(settle([&] { return !state().isSuccess(); }));
+    ASSERT_TRUE(settle([&] { return findings.isDetached() && markdown.isDetached(); }))
+        << "the left result is still held";
+  }
 }
 
 TEST_F(InspectorNotifierTest, OfTwoReprocessesTheLaterOneIsShown) {

@@ -230,6 +230,25 @@ TEST_F(InspectorScreenTest, ResultLayoutSwitchesAtAThousandPixels) {
   }
 }
 
+// A result brings only the shown layout up to date; the other one must show
+// the latest result when it is shown, not an earlier one or nothing.
+TEST_F(InspectorScreenTest, AHiddenLayoutShowsTheLatestResultOnceShown) {
+  SuccessBody* body = screen->successBody();
+  runSample(resultWith(QStringLiteral("first")));
+  SanitizeSuccess second = resultWith(QStringLiteral("second"));
+  second.originalTokens = 300;
+  second.sanitizedTokens = 200;
+  inspector().reprocessCurrentDocument();
+  engine->textCalls.back().answer.finish(second);
+  ASSERT_TRUE(settle([&] { return inspector().value().success().result.markdown == QStringLiteral("second"); }));
+  for (int width : {720, 1280}) {
+    SCOPED_TRACE(width);
+    screen->resize(width, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("tokenLine"))->text(), QStringLiteral("300 → 200 Tokens"));
+  }
+}
+
 TEST_F(InspectorScreenTest, MetricsCardShowsTheResultsFigures) {
   runSample(resultWith(QStringLiteral("text")));
   QWidget* body = screen->successBody();

@@ -41,17 +41,8 @@ BridgeInspectorEngine::BridgeInspectorEngine() {
   deepScan_ = bridge.supportsDeepScan();
 }
 
-SanitizeResult shareSourceText(const QString& text, SanitizeResult result) {
-  if (!result.isSuccess() || result.success().sourceText != text) return result;
-  SanitizeSuccess success = result.success();
-  success.sourceText = text;
-  return success;
-}
-
 QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeText(QString text, SanitizeConfig config) {
-  // The continuation runs on the worker that finished the call.
-  QFuture<SanitizeResult> call = FfiBridge::sanitizeInIsolate(text, std::move(config));
-  return call.then([text = std::move(text)](SanitizeResult result) { return shareSourceText(text, std::move(result)); });
+  return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
 }
 
 QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument document, SanitizeConfig config) {

@@ -50,12 +50,6 @@ class InspectorEngine {
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
     const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile);
 
-// The result with its source text replaced by `text` itself when the two
-// are equal (a text document usually comes back as it went in): one copy
-// of a long text instead of two. Compares the whole text: call it on the
-// worker.
-[[nodiscard]] SanitizeResult shareSourceText(const QString& text, SanitizeResult result);
-
 // The application's engine door: FfiBridge with its own lookup of the
 // engine library, checked once at construction for the two flags.
 class BridgeInspectorEngine final : public InspectorEngine {

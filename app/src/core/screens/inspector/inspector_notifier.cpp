@@ -1,10 +1,13 @@
 #include "core/screens/inspector/inspector_notifier.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <exception>
 
 #include "core/screens/inspector/sample_document.h"
 #include "core/services/extraction_route.h"
 #include "pellorin/app/exception_message.h"
+#include "shared/text/freed_memory.h"
 
 namespace pellorin {
 namespace {
@@ -44,6 +47,20 @@ InspectorNotifier::RunId InspectorNotifier::startRun() {
   return ++latestRun_;
 }
 
+void InspectorNotifier::publish(InspectorState next) {
+  InspectorState previous = value();
+  setState(std::move(next));
+  if (!previous.isSuccess()) return;
+  // A long document's result holds its texts and tens of thousands of
+  // findings of a few strings each: freeing them is a noticeable pause for
+  // the window. The watchers have let go of it by now, so the last
+  // reference goes on a worker, which then gives the memory back.
+  (void)QtConcurrent::run([previous = std::move(previous)]() mutable {
+    previous = InspectorState::idle();
+    giveBackFreedMemory();
+  });
+}
+
 void InspectorNotifier::setPhase(Phase phase) {
   if (phase == phase_) return;
   phase_ = phase;
@@ -74,7 +91,7 @@ void InspectorNotifier::processFile(const QString& path) {
   currentText_.reset();
   textFromOcr_ = false;
   setPhase(Phase::reading);
-  setState(InspectorState::parsing());
+  publish(InspectorState::parsing());
   QFuture<IntakeResult> read;
   try {
     read = deps_.readDocument ? deps_.readDocument(path)
@@ -95,7 +112,7 @@ void InspectorNotifier::processFile(const QString& path) {
       return;
     }
     phase_ = Phase::none;  // the state set below tells the watchers
-    setState(InspectorState::error(
+    publish(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
          intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));
   });
@@ -110,6 +127,10 @@ void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, b
   if (!isReprocess) textFromOcr_ = false;
   switch (extractionRoute(document, deps_.engine->isStub())) {
     case ExtractionRoute::ownText:
+      // The text is what runs, now and on every reprocess; the file's
+      // bytes it was decoded from would only double a long document's
+      // memory.
+      currentDocument_->bytes.reset();
       currentText_ = *document.text;
       runPipeline(run, *document.text, isReprocess);
       return;
@@ -119,7 +140,7 @@ void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, b
     case ExtractionRoute::engineMissing:
       currentText_.reset();
       phase_ = Phase::none;
-      setState(InspectorState::error(engineMissingFailure(document)));
+      publish(InspectorState::error(engineMissingFailure(document)));
       return;
     case ExtractionRoute::engineBytes:
       currentText_.reset();
@@ -157,11 +178,11 @@ void InspectorNotifier::reset() {
   currentDocument_.reset();
   currentText_.reset();
   textFromOcr_ = false;
-  setState(InspectorState::idle());
+  publish(InspectorState::idle());
 }
 
 void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool isReprocess) {
-  if (!isReprocess) setState(InspectorState::parsing());
+  if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::recognizing);
   track(ocrImageText(document)).then(this, [this, run, isReprocess](QFuture<QString> future) {
     if (!isCurrent(run)) return;
@@ -169,7 +190,7 @@ void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool
     if (text.isEmpty()) {
       currentText_.reset();
       phase_ = Phase::none;
-      setState(InspectorState::error({SanitizeErrorCode::parseFailed, kImageWithoutText}));
+      publish(InspectorState::error({SanitizeErrorCode::parseFailed, kImageWithoutText}));
       return;
     }
     currentText_ = text;
@@ -193,7 +214,7 @@ QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document)
 }
 
 void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
-  if (!isReprocess) setState(InspectorState::parsing());
+  if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::sanitizing);
   const SanitizeConfig config = deps_.config();
   const bool usedStub = deps_.engine->isStub();
@@ -217,7 +238,7 @@ void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isRepro
 }
 
 void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
-  if (!isReprocess) setState(InspectorState::parsing());
+  if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::sanitizing);
   const SanitizeConfig config = deps_.config();
   const bool usedStub = deps_.engine->isStub();
@@ -251,7 +272,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
   if (result.isSuccess()) {
     const SanitizeSuccess& success = result.success();
     if (!success.sourceText.isEmpty()) currentText_ = success.sourceText;
-    setState(InspectorState::success({success, usedStub, currentDocument_, config}));
+    publish(InspectorState::success({success, usedStub, currentDocument_, config}));
     return;
   }
   const SanitizeFailure& failure = result.failure();
@@ -260,7 +281,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
     handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
     return;
   }
-  setState(InspectorState::error(failure));
+  publish(InspectorState::error(failure));
 }
 
 void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
@@ -274,7 +295,7 @@ void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool
     const QString text = recognisedText(future);
     if (text.isEmpty()) {
       phase_ = Phase::none;
-      setState(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));
+      publish(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));
       return;
     }
     currentText_ = text;

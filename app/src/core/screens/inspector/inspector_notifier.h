@@ -21,6 +21,10 @@
 // recognition still under way (a recognizer that watches its future stops
 // early); the engine call cannot be interrupted and its result is dropped.
 //
+// A result that is replaced (by a new run, an error, Back) is freed on a
+// worker once nothing on the GUI thread holds it, and the memory given back
+// to the system.
+//
 // Nothing is thrown to the caller: every failure, including an exception
 // from a worker or from recognition, ends in the error state.
 //
@@ -93,6 +97,8 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   using RunId = quint64;
 
   RunId startRun();
+  // setState(), with a replaced result released off the GUI thread.
+  void publish(InspectorState next);
   void setPhase(Phase phase);
   // Keeps the recognition of the current run, to cancel it when the run
   // is left.
