@@ -246,14 +246,19 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
     auto* doc = new QTextDocument;
     renderMarkdown(doc, markdown, style);
     doc->moveToThread(gui);
-    // A result nobody takes any more is deleted on the GUI thread.
-    return std::shared_ptr<QTextDocument>(doc, [](QTextDocument* d) { d->deleteLater(); });
+    // A result nobody takes any more (it has no parent) is deleted on the
+    // GUI thread; one the pane took is the pane's.
+    return std::shared_ptr<QTextDocument>(doc, [](QTextDocument* d) {
+      if (!d->parent()) d->deleteLater();
+    });
   }).then(this, [this, generation](const std::shared_ptr<QTextDocument>& rendered) {
     if (generation != generation_) return;
-    // Owned by the pane, so resources are asked of loadResource (which
-    // loads nothing) rather than of the file system; setDocument deletes
-    // the document it replaces, which the pane owns too.
-    setDocument(rendered->clone(this));
+    // Taken over, not copied: a copy would cost the GUI thread as much
+    // again. Owned by the pane, so resources are asked of loadResource
+    // (which loads nothing) rather than of the file system; setDocument
+    // deletes the document it replaces, which the pane owns too.
+    rendered->setParent(this);
+    setDocument(rendered.get());
     moveCursor(QTextCursor::Start);
     Q_EMIT renderedMarkdown();
   });
