@@ -211,6 +211,9 @@ void InspectorScreen::sync() {
       break;
     case InspectorState::Kind::success: {
       const bool hasFindings = !state.success().result.findings.isEmpty();
+      // A hidden page keeps the size it last had until it is shown; given
+      // its size first, the result page picks its layout once.
+      if (bodies_->currentWidget() != success_) success_->setGeometry(bodies_->contentsRect());
       success_->setInputs({state, config_.value(), state.success().usedStub ? false : deepScanSupported_,
                            inspector_.currentText().value_or(QString()), doc, hasFindings, hasFindings});
       bodies_->setCurrentWidget(success_);

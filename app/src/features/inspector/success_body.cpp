@@ -318,7 +318,10 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   clean_ = r.markdown;
   raw_ = in.rawText;
   narrowStale_ = wideStale_ = true;
-  refreshShown();
+  // A body shown for this result has not had its resize event yet: the
+  // layout is chosen by the width it will have, so the texts are laid out
+  // once, in the layout that shows them.
+  chooseLayout(width());
   sideBySide_->setMode(mode_);
 
   docIcon_->setPixmap(appIconPixmap(kindGlyph(in.document), c.accent, 20));

@@ -157,6 +157,14 @@ struct MarkdownStyle {
 // semibold, code in the monospace face at 13 on the surface colour. Only
 // headings and code get formats of their own, so a long plain text costs
 // one pass over its blocks. Touches nothing but `doc`: runs on any thread.
+// A document rendered on a worker. One nobody takes any more is deleted on
+// the GUI thread. The future keeps its copy of the result for as long as it
+// likes, so the pane takes the document out of it rather than sharing it.
+struct DeleteLater {
+  void operator()(QTextDocument* d) const { d->deleteLater(); }
+};
+using RenderedDocument = std::unique_ptr<QTextDocument, DeleteLater>;
+
 void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownStyle& style) {
   doc->setDocumentMargin(12);
   doc->setDefaultFont(style.body);
@@ -227,14 +235,16 @@ void MarkdownPane::setMarkdownText(const QString& markdown) {
     auto* doc = new QTextDocument;
     renderMarkdown(doc, markdown, style);
     doc->moveToThread(gui);
-    // A result nobody takes any more is deleted on the GUI thread.
-    return std::shared_ptr<QTextDocument>(doc, [](QTextDocument* d) { d->deleteLater(); });
-  }).then(this, [this, generation](const std::shared_ptr<QTextDocument>& rendered) {
+    return std::make_shared<RenderedDocument>(doc);
+  }).then(this, [this, generation](const std::shared_ptr<RenderedDocument>& rendered) {
     if (generation != generation_) return;
-    // Owned by the pane, so resources are asked of loadResource (which
-    // loads nothing) rather than of the file system; setDocument deletes
-    // the document it replaces, which the pane owns too.
-    setDocument(rendered->clone(this));
+    // Taken over, not copied: a copy would cost the GUI thread as much
+    // again. Owned by the pane, so resources are asked of loadResource
+    // (which loads nothing) rather than of the file system; setDocument
+    // deletes the document it replaces, which the pane owns too.
+    QTextDocument* doc = rendered->release();
+    doc->setParent(this);
+    setDocument(doc);
     moveCursor(QTextCursor::Start);
     Q_EMIT renderedMarkdown();
   });

@@ -450,6 +450,29 @@ TEST_F(InspectorScreenTest, ResultActionsUseTheResultOnScreen) {
   EXPECT_EQ(host->calls, (QStringList{"copyResult", "save", "audit", "claude"}));
 }
 
+// The first result arrives while the result page is hidden, at the size it
+// had before. Its text is laid out once, in the layout of the window's
+// width, and copying works in the very turn it arrives.
+TEST_F(InspectorScreenTest, TheFirstResultFillsOnlyTheLayoutOfTheWindowsWidth) {
+  SuccessBody* body = screen->successBody();
+  bool arrived = false;
+  QObject::connect(&inspector(), &Listenable::changed, screen.get(), [&] {
+    if (arrived || !inspector().value().isSuccess()) return;
+    arrived = true;
+    EXPECT_TRUE(body->isWide());
+    for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
+      SCOPED_TRACE(pane->isVisibleTo(body) ? "shown pane" : "hidden pane");
+      EXPECT_EQ(pane->toPlainText(), pane->isVisibleTo(body) ? QStringLiteral("whole result") : QString());
+    }
+    visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
+  });
+  runSample(resultWith(QStringLiteral("whole result")));
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(host->calls, QStringList{QStringLiteral("copyResult")});
+  ASSERT_TRUE(host->lastSuccess.has_value());
+  EXPECT_EQ(host->lastSuccess->result.markdown, QStringLiteral("whole result"));
+}
+
 TEST_F(InspectorScreenTest, KeepingAFindingAllowlistsItAndRunsAgain) {
   runSample(resultWith(QStringLiteral("[NAME_1] and [EMAIL_1]"),
                        {{"NAME", 1, "Tilda Marsh", "[NAME_1]"}, {"EMAIL", 1, "t@m.example", "[EMAIL_1]"}}));
