@@ -17,7 +17,7 @@
 #include "features/inspector/inspector_screen.h"
 #include "features/inspector/inspector_widgets.h"
 #include "features/inspector/success_body.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
 #include "pellorin/app/host_contract.h"
@@ -39,7 +39,7 @@ T* visibleChild(QWidget* root, const QString& name) {
 class InspectorRealEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (scope.read(inspectorEngineProvider).engine->isStub()) GTEST_SKIP() << "engine library not found";
+    if (scope.read(documentSanitizerProvider).sanitizer->isStub()) GTEST_SKIP() << "engine library not found";
     screen = std::make_unique<InspectorScreen>(scope);
     screen->resize(1280, 840);
     screen->show();
