@@ -23,7 +23,9 @@
 
 namespace pellorin {
 
-// What a document screen's notifier is given.
+// What a document screen's notifier is given. The source and the
+// sanitizer are required; the functions may be left empty (no recognition,
+// no languages) except `config`.
 struct DocumentSeams {
   std::shared_ptr<DocumentSource> source;
   std::shared_ptr<DocumentSanitizer> sanitizer;

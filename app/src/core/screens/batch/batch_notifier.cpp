@@ -78,9 +78,10 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   void runEngine(const QByteArray& bytes) {
     owner_.updateItem(id_, BatchItemStatus::extracting, kPreparingDocument);
     auto self = shared_from_this();
-    seams().sanitizer->sanitizeBytes(bytes, extractionConfig(config_)).then(&owner_, [self, bytes](QFuture<SanitizeResult> f) {
-      self->guarded([&] { self->onEngineResult(f.result(), bytes); });
-    });
+    seams().sanitizer->sanitizeBytes(bytes, extractionConfig(config_))
+        .then(&owner_, [self, bytes](QFuture<SanitizeResult> f) {
+          self->guarded([&] { self->onEngineResult(f.result(), bytes); });
+        });
   }
 
   void onEngineResult(const SanitizeResult& result, const QByteArray& bytes) {
@@ -119,7 +120,7 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   QFuture<QString> ocrText(const std::optional<QByteArray>& given) {
     const std::shared_ptr<TextRecognizer> recognizer = seams().recognizer ? seams().recognizer() : nullptr;
     if (!recognizer) return QtFuture::makeReadyFuture(QString());
-    const QStringList languages = seams().ocrLanguages();
+    const QStringList languages = seams().ocrLanguages ? seams().ocrLanguages() : QStringList();
     if (hasPath(document_)) return recognizer->recognizeTextFromPath(*document_.path, languages);
     const std::optional<QByteArray> bytes = given ? given : document_.bytes;
     if (!bytes || bytes->isEmpty()) return QtFuture::makeReadyFuture(QString());
