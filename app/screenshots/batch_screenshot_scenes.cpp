@@ -5,8 +5,11 @@
 #include <QPromise>
 #include <QPushButton>
 
+#include <list>
+
 #include "core/providers/provider_scope.h"
 #include "core/screens/batch/batch_notifier.h"
+#include "core/seams/document_seams.h"
 #include "features/export_sheets/audit_report_sheet.h"
 #include "features/export_sheets/notebooklm_export_sheet.h"
 #include "kit/navigator.h"
@@ -17,27 +20,31 @@ namespace pellorin {
 namespace {
 
 // Extraction that never ends, so the picture holds an item at work.
-class StillServices final : public BatchServices {
+class StillSanitizer final : public DocumentSanitizer {
  public:
-  QFuture<QList<IntakeResult>> pickFiles(int) override { return QtFuture::makeReadyFuture(QList<IntakeResult>()); }
-  QFuture<IntakeResult> fromSharedPath(const QString&) override { return QtFuture::makeReadyFuture(IntakeResult()); }
-  QFuture<std::expected<QByteArray, QString>> readFileBytes(const QString&) override {
-    return QtFuture::makeReadyFuture(std::expected<QByteArray, QString>());
-  }
   bool isStub() const override { return false; }
-  QFuture<SanitizeResult> extractBytes(const QByteArray&, const SanitizeConfig&) override {
-    pending_.start();
-    return pending_.future();
+  bool supportsDeepScan() const override { return false; }
+  QFuture<SanitizeResult> sanitizeText(QString, SanitizeConfig) override { return never(); }
+  QFuture<SanitizeResult> sanitizeDocument(SourceDocument, SanitizeConfig) override { return never(); }
+  QFuture<SanitizeResult> sanitizeBytes(QByteArray, SanitizeConfig) override { return never(); }
+
+ private:
+  QFuture<SanitizeResult> never() {
+    pending_.emplace_back().start();
+    return pending_.back().future();
   }
-  QFuture<QString> recognizeTextFromPath(const QString&, const QStringList&) override { return QtFuture::makeReadyFuture(QString()); }
+  std::list<QPromise<SanitizeResult>> pending_;
+};
+
+// Recognition that finds nothing, so the picture holds a failed item.
+class BlindRecognizer final : public TextRecognizer {
+ public:
+  QFuture<QString> recognizeTextFromPath(const QString&, const QStringList&) override {
+    return QtFuture::makeReadyFuture(QString());
+  }
   QFuture<QString> recognizeTextFromBytes(const QByteArray&, bool, const QStringList&) override {
     return QtFuture::makeReadyFuture(QString());
   }
-  SanitizeConfig effectiveConfig() const override { return {}; }
-  QStringList ocrLanguages() const override { return {}; }
-
- private:
-  QPromise<SanitizeResult> pending_;
 };
 
 SourceDocument doc(const QString& name, SourceDocumentKind kind, std::optional<QString> text, std::optional<QByteArray> bytes) {
@@ -77,7 +84,8 @@ QWidget* homeOf(QMainWindow& window) {
 
 bool showBatchScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
   if (scene == QLatin1String("batch-working")) {
-    scope.read(batchServicesProvider).services = std::make_shared<StillServices>();
+    scope.read(documentSanitizerProvider).sanitizer = std::make_shared<StillSanitizer>();
+    scope.read(textRecognizerProvider).recognizer = std::make_shared<BlindRecognizer>();
     auto* app = qobject_cast<PellorinApp*>(window.centralWidget());
     if (app == nullptr || app->navigator() == nullptr || !app->navigator()->pushNamed(routes::kBatch)) return false;
     (void)scope.read(batchProvider)

@@ -7,6 +7,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/screens/inspector/inspector_providers.h"
+#include "core/seams/document_seams.h"
 #include "features/inspector/inspector_screen.h"
 
 namespace pellorin {

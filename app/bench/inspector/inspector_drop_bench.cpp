@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
   }
   ProviderScope scope;
-  if (scope.read(inspectorEngineProvider).engine->isStub()) {
+  if (scope.read(documentSanitizerProvider).sanitizer->isStub()) {
     std::fprintf(stderr, "engine library not found\n");
     return 1;
   }

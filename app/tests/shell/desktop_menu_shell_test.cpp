@@ -22,7 +22,7 @@
 #include "core/screens/inspector/inspector_providers.h"
 #include "core/screens/onboarding/onboarding_status.h"
 #include "features/batch/batch_screen.h"
-#include "features/inspector/inspector_fakes.h"
+#include "features/inspector/inspector_test_support.h"
 #include "features/inspector/inspector_host.h"
 #include "kit/views/themed_widgets.h"
 #include "features/onboarding/onboarding_screen.h"
@@ -36,7 +36,7 @@
 namespace pellorin {
 namespace {
 
-using testing::FakeEngine;
+using testing::FakeSanitizer;
 using testing::settle;
 using testing::successWith;
 
@@ -70,7 +70,7 @@ const QStringList kWithResult{"actionCopyResult", "actionSaveMarkdown", "actionS
 class DesktopMenuShellTest : public ::testing::Test {
  protected:
   DesktopMenuShellTest() {
-    scope.read(inspectorEngineProvider).engine = engine;
+    scope.read(documentSanitizerProvider).sanitizer = engine;
     window.resize(1000, 700);
     auto* root = new QWidget(&window);
     auto* column = new QVBoxLayout(root);
@@ -109,7 +109,7 @@ class DesktopMenuShellTest : public ::testing::Test {
     ASSERT_TRUE(settle([&] { return inspector().value().kind() == kind; }));
   }
 
-  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
   testing::FakePlatform platform;
   std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
   ProviderScope scope;

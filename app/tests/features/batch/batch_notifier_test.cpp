@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "features/batch/batch_fakes.h"
+#include "features/batch/batch_test_support.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {
 namespace {
 
-using testing::FakeBatchServices;
+using testing::echo;
 using testing::fileDoc;
 using testing::textDoc;
 using testing::waitFor;
 
 class BatchNotifierTest : public ::testing::Test {
  protected:
-  std::shared_ptr<FakeBatchServices> services = std::make_shared<FakeBatchServices>();
-  BatchNotifier batch{services};
+  testing::FakeSeams fakes = testing::batchFakes();
+  BatchNotifier batch{fakes.seams()};
 
   void add(const QList<SourceDocument>& docs) { ASSERT_TRUE(waitFor(batch.addFiles(docs))); }
   const BatchItem& item(int i) const { return batch.value().items.at(i); }
@@ -40,12 +40,13 @@ TEST_F(BatchNotifierTest, SeventyFilesOfferedBecomeSixtyAndAFullBatchOpensNoPick
   add(pdfs(3, QStringLiteral("/other/g")));
   EXPECT_EQ(batch.value().items.size(), 60);
   ASSERT_TRUE(waitFor(batch.pickFiles()));
-  EXPECT_TRUE(services->pickLimits.isEmpty());
+  EXPECT_TRUE(fakes.source->pickCalls.empty());
 
   batch.removeFile(0);
-  services->pickAnswer = pdfs(2, QStringLiteral("/picked/p"));
+  fakes.source->pickAnswer = pdfs(2, QStringLiteral("/picked/p"));
   ASSERT_TRUE(waitFor(batch.pickFiles()));
-  EXPECT_EQ(services->pickLimits, QList<int>{1});
+  ASSERT_EQ(fakes.source->pickCalls.size(), 1u);
+  EXPECT_EQ(fakes.source->pickCalls.front().limit, 1);
   EXPECT_EQ(batch.value().items.size(), 60);  // only the first of the two fits
   EXPECT_EQ(batch.value().items.last().document.name, QStringLiteral("p0.pdf"));
 }
@@ -148,8 +149,8 @@ TEST_F(BatchNotifierTest, CombinedTextAndDocumentNames) {
   EXPECT_FALSE(d->bytes);
   EXPECT_EQ(d->documentNames, QStringList{QStringLiteral("one.txt")});
 
-  services->files.insert(QStringLiteral("/d/two.pdf"), "second");
-  services->files.insert(QStringLiteral("/d/bad.pdf"), QByteArray());
+  fakes.source->files.insert(QStringLiteral("/d/two.pdf"), "second");
+  fakes.source->files.insert(QStringLiteral("/d/bad.pdf"), QByteArray());
   add({fileDoc(QStringLiteral("/d/two.pdf"), SourceDocumentKind::pdf), fileDoc(QStringLiteral("/d/bad.pdf"), SourceDocumentKind::pdf),
        textDoc(QStringLiteral("three.md"), QStringLiteral("third"))});
   d = combine();
@@ -171,19 +172,20 @@ TEST_F(BatchNotifierTest, OnlyFailedItemsCombineToNothingWithAMessage) {
 }
 
 TEST_F(BatchNotifierTest, ExtractionRunsTheEngineWithScanningChunkingAndWrapperOff) {
-  services->config = SanitizeConfig{}.copyWith(
+  fakes.config = SanitizeConfig{}.copyWith(
       {.wrapXml = true, .customRules = QList<CustomPiiRule>{CustomPiiRule{.id = "1", .name = "bad", .pattern = "(", .enabled = true}},
        .autoChunk = true, .pseudonymize = true, .deepScan = true});
-  services->files.insert(QStringLiteral("/d/a.docx"), "docx text");
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "docx text");
   add({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
-  ASSERT_EQ(services->engineConfigs.size(), 1);
-  const SanitizeConfig& used = services->engineConfigs.first();
+  ASSERT_EQ(fakes.sanitizer->bytesCalls.size(), 1u);
+  const SanitizeConfig& used = fakes.sanitizer->bytesCalls.front().config;
   EXPECT_FALSE(used.scrubPii);
   EXPECT_FALSE(used.deepScan);
   EXPECT_FALSE(used.autoChunk);
   EXPECT_FALSE(used.wrapXml);
   EXPECT_FALSE(used.customPiiRegex());
-  EXPECT_EQ(services->reads, QStringList{QStringLiteral("/d/a.docx")});  // bytes read only at its turn
+  ASSERT_EQ(fakes.source->readCalls.size(), 1u);
+  EXPECT_EQ(fakes.source->readCalls.front().path, QStringLiteral("/d/a.docx"));  // bytes read only at its turn
   EXPECT_EQ(item(0).status, BatchItemStatus::ready);
   EXPECT_EQ(item(0).extractedText, QStringLiteral("docx text"));
   EXPECT_FALSE(item(0).document.bytes);
@@ -219,17 +221,17 @@ TEST(BatchExtractionTest, EachRoadEndsInItsTextOrMessage) {
     BatchItemStatus status;
     QString textOrError;
   } cases[] = {
-      {"image, recognised", fileDoc("/i/scan.png", Kind::image), false, FakeBatchServices::echo, "  seen  ", BatchItemStatus::ready, "  seen  "},
-      {"image, nothing", fileDoc("/i/scan.png", Kind::image), false, FakeBatchServices::echo, " \n", BatchItemStatus::failed,
+      {"image, recognised", fileDoc("/i/scan.png", Kind::image), false, echo, "  seen  ", BatchItemStatus::ready, "  seen  "},
+      {"image, nothing", fileDoc("/i/scan.png", Kind::image), false, echo, " \n", BatchItemStatus::failed,
        "On-device OCR could not find readable text in scan.png."},
-      {"stub, docx", fileDoc("/d/a.docx", Kind::docx), true, FakeBatchServices::echo, "x", BatchItemStatus::failed,
+      {"stub, docx", fileDoc("/d/a.docx", Kind::docx), true, echo, "x", BatchItemStatus::failed,
        "a.docx is a docx file. Real parsing needs the native engine, which is not bundled in this build."},
-      {"stub, pdf recognised", fileDoc("/d/a.pdf", Kind::pdf), true, FakeBatchServices::echo, "ocr", BatchItemStatus::ready, "ocr"},
-      {"stub, pdf nothing", fileDoc("/d/a.pdf", Kind::pdf), true, FakeBatchServices::echo, "", BatchItemStatus::failed,
+      {"stub, pdf recognised", fileDoc("/d/a.pdf", Kind::pdf), true, echo, "ocr", BatchItemStatus::ready, "ocr"},
+      {"stub, pdf nothing", fileDoc("/d/a.pdf", Kind::pdf), true, echo, "", BatchItemStatus::failed,
        "a.pdf is a pdf file. Real parsing needs the native engine, which is not bundled in this build."},
-      {"unreadable", fileDoc("/gone.csv", Kind::csv), false, FakeBatchServices::echo, "", BatchItemStatus::failed, "Could not read gone.csv: the file no longer exists."},
+      {"unreadable", fileDoc("/gone.csv", Kind::csv), false, echo, "", BatchItemStatus::failed, "Could not read gone.csv: the file no longer exists."},
       {"no bytes, no path", SourceDocument{"x.csv", Kind::csv, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, false,
-       FakeBatchServices::echo, "", BatchItemStatus::failed, "x.csv has no readable bytes or file path."},
+       echo, "", BatchItemStatus::failed, "x.csv has no readable bytes or file path."},
       {"scanned, recognised", fileDoc("/d/s.pdf", Kind::pdf), false, scanned, "scan text", BatchItemStatus::ready, "scan text"},
       {"scanned, nothing", fileDoc("/d/s.pdf", Kind::pdf), false, scanned, "", BatchItemStatus::failed,
        fixedMessage(SanitizeErrorCode::scannedPdfNeedsOcr)},
@@ -242,35 +244,43 @@ TEST(BatchExtractionTest, EachRoadEndsInItsTextOrMessage) {
       {"markdown when no source text", fileDoc("/d/m.html", Kind::html), false, markdownOnly, "", BatchItemStatus::ready, "from markdown"},
   };
   for (const auto& c : cases) {
-    auto services = std::make_shared<FakeBatchServices>();
-    services->stub = c.stub;
-    services->engine = c.engine;
-    services->ocr = c.ocr;
-    if (c.doc.path && *c.doc.path != QStringLiteral("/gone.csv")) services->files.insert(*c.doc.path, "file");
-    BatchNotifier batch(services);
+    testing::FakeSeams fakes = testing::batchFakes();
+    fakes.sanitizer->stub = c.stub;
+    testing::engineAnswers(*fakes.sanitizer, c.engine);
+    testing::recognizes(*fakes.recognizer, c.ocr);
+    if (c.doc.path && *c.doc.path != QStringLiteral("/gone.csv")) fakes.source->files.insert(*c.doc.path, "file");
+    BatchNotifier batch(fakes.seams());
     ASSERT_TRUE(waitFor(batch.addFiles({c.doc}))) << c.name;
     const BatchItem& item = batch.value().items.first();
     EXPECT_EQ(item.status, c.status) << c.name;
     if (c.status == BatchItemStatus::ready) EXPECT_EQ(item.extractedText, c.textOrError) << c.name;
     else EXPECT_EQ(item.errorMessage, c.textOrError) << c.name;
     // Recognition goes by path when there is one, in the chosen languages.
-    for (const QString& call : services->ocrCalls) EXPECT_TRUE(call.startsWith(QStringLiteral("path:"))) << c.name;
+    for (const auto& call : fakes.recognizer->calls) {
+      EXPECT_FALSE(call.path.isEmpty()) << c.name;
+      EXPECT_EQ(call.languages, fakes.ocrLanguages) << c.name;
+    }
   }
 }
 
 TEST_F(BatchNotifierTest, RecognitionWithoutAPathUsesTheBytesAndTheirKind) {
   SourceDocument scan{QStringLiteral("s.pdf"), SourceDocumentKind::pdf, std::nullopt, QByteArray("PDFBYTES"), std::nullopt, std::nullopt};
-  services->engine = [](const QByteArray&) -> SanitizeResult { return SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr); };
-  services->ocr = QStringLiteral("text");
+  testing::engineAnswers(*fakes.sanitizer, [](const QByteArray&) -> SanitizeResult {
+    return SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr);
+  });
+  testing::recognizes(*fakes.recognizer, QStringLiteral("text"));
   add({scan});
-  EXPECT_EQ(services->ocrCalls, QStringList{QStringLiteral("bytes:PDFBYTES:1")});
+  ASSERT_EQ(fakes.recognizer->calls.size(), 1u);
+  EXPECT_TRUE(fakes.recognizer->calls.front().path.isEmpty());
+  EXPECT_EQ(fakes.recognizer->calls.front().bytes, QByteArray("PDFBYTES"));
+  EXPECT_TRUE(fakes.recognizer->calls.front().isPdf);
   EXPECT_EQ(item(0).extractedText, QStringLiteral("text"));
   EXPECT_FALSE(item(0).document.bytes);  // a ready item keeps only its text
 }
 
 TEST_F(BatchNotifierTest, AnExceptionFailsThatItemAndTheBatchGoesOn) {
-  services->engineThrows = true;
-  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  fakes.sanitizer->bytesCalls.respond = [](const auto&) -> SanitizeResult { throw std::runtime_error("worker died"); };
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "a");
   add({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx), textDoc(QStringLiteral("t.txt"), QStringLiteral("t"))});
   EXPECT_EQ(item(0).status, BatchItemStatus::failed);
   EXPECT_EQ(item(0).errorMessage, QStringLiteral("Failed to extract a.docx: worker died"));
@@ -283,16 +293,16 @@ TEST_F(BatchNotifierTest, AnExceptionFailsThatItemAndTheBatchGoesOn) {
 TEST_F(BatchNotifierTest, TextArrivesReadyWithoutTheRunner) {
   add({textDoc(QStringLiteral("t.txt"), QStringLiteral("hello"))});
   EXPECT_EQ(item(0).status, BatchItemStatus::ready);
-  EXPECT_TRUE(services->engineInputs.isEmpty());
+  EXPECT_TRUE(fakes.sanitizer->bytesCalls.empty());
 }
 
 TEST_F(BatchNotifierTest, RemovingTheItemBeingExtractedDropsItsResult) {
-  services->holdEngine = true;
-  services->files.insert(QStringLiteral("/d/a.docx"), "a");
-  services->files.insert(QStringLiteral("/d/b.docx"), "b");
+  fakes.sanitizer->bytesCalls.respond = nullptr;
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "a");
+  fakes.source->files.insert(QStringLiteral("/d/b.docx"), "b");
   QFuture<void> run = batch.addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx),
                                       fileDoc(QStringLiteral("/d/b.docx"), SourceDocumentKind::docx)});
-  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 1; }));
   EXPECT_EQ(item(0).status, BatchItemStatus::extracting);
   EXPECT_EQ(item(0).statusMessage, QStringLiteral("Preparing document\u2026"));
   EXPECT_EQ(item(1).statusMessage, QStringLiteral("Queued"));
@@ -301,30 +311,27 @@ TEST_F(BatchNotifierTest, RemovingTheItemBeingExtractedDropsItsResult) {
   batch.removeFile(0);
   // Added while running: the running loop picks it up, no second runner.
   QFuture<void> second = batch.addFiles({textDoc(QStringLiteral("c.txt"), QStringLiteral("c"))});
-  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
-  services->pendingEngine.first()->finish();
-  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 2; }));
+  fakes.sanitizer->bytesCalls.front().answer.finish(echo("A"));
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 2; }));
   EXPECT_EQ(batch.value().items.size(), 2);
   EXPECT_EQ(item(0).document.name, QStringLiteral("b.docx"));
   EXPECT_EQ(item(0).status, BatchItemStatus::extracting);
-  services->pendingEngine.last()->addResult(FakeBatchServices::echo("B"));
-  services->pendingEngine.last()->finish();
+  fakes.sanitizer->bytesCalls.back().answer.finish(echo("B"));
   ASSERT_TRUE(waitFor(run));
   ASSERT_TRUE(waitFor(second));
   EXPECT_EQ(item(0).extractedText, QStringLiteral("B"));
 }
 
 TEST_F(BatchNotifierTest, ResetDuringExtractionLeavesTheNewBatchAlone) {
-  services->holdEngine = true;
-  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  fakes.sanitizer->bytesCalls.respond = nullptr;
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "a");
   QFuture<void> run = batch.addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
-  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 1; }));
   batch.reset();
   // The new item is ready at once; its addFiles waits for the running loop.
   QFuture<void> added = batch.addFiles({textDoc(QStringLiteral("n.txt"), QStringLiteral("n"))});
   EXPECT_FALSE(added.isFinished());
-  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
-  services->pendingEngine.first()->finish();
+  fakes.sanitizer->bytesCalls.front().answer.finish(echo("A"));
   ASSERT_TRUE(waitFor(run));
   ASSERT_TRUE(waitFor(added));
   ASSERT_EQ(batch.value().items.size(), 1);
@@ -334,8 +341,8 @@ TEST_F(BatchNotifierTest, ResetDuringExtractionLeavesTheNewBatchAlone) {
 // An unreadable dropped file stays in the list, failed with its reason,
 // instead of disappearing without a word.
 TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithTheirReason) {
-  services->shared.insert(QStringLiteral("/a.txt"), textDoc(QStringLiteral("a.txt"), QStringLiteral("A")));
-  services->shared.insert(QStringLiteral("/c.txt"), textDoc(QStringLiteral("c.txt"), QStringLiteral("C")));
+  fakes.source->shared.insert(QStringLiteral("/a.txt"), textDoc(QStringLiteral("a.txt"), QStringLiteral("A")));
+  fakes.source->shared.insert(QStringLiteral("/c.txt"), textDoc(QStringLiteral("c.txt"), QStringLiteral("C")));
   ASSERT_TRUE(waitFor(batch.addDroppedPaths({QStringLiteral("/a.txt"), QStringLiteral("/b.txt"), QStringLiteral("/c.txt")})));
   ASSERT_EQ(batch.value().items.size(), 3);
   EXPECT_EQ(item(1).document.name, QStringLiteral("b.txt"));
@@ -343,7 +350,7 @@ TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithThe
   EXPECT_EQ(item(1).errorMessage, QStringLiteral("Could not read b.txt: the file no longer exists."));
   EXPECT_EQ(item(2).document.name, QStringLiteral("c.txt"));
   EXPECT_EQ(item(2).status, BatchItemStatus::ready);
-  EXPECT_TRUE(services->engineInputs.isEmpty()) << "a failed read never reaches the engine";
+  EXPECT_TRUE(fakes.sanitizer->bytesCalls.empty()) << "a failed read never reaches the engine";
 }
 
 }  // namespace

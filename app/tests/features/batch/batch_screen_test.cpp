@@ -1,4 +1,4 @@
-// The batch screen offscreen, over a fake of the batch's services.
+// The batch screen offscreen, over fakes of the document seams.
 #include "features/batch/batch_screen.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/screens/batch/batch_notifier.h"
-#include "features/batch/batch_fakes.h"
+#include "features/batch/batch_test_support.h"
 #include "kit/navigator.h"
 #include "kit/views/desktop_drop_target.h"
 #include "support/fake_platform.h"
@@ -23,7 +23,7 @@
 namespace pellorin {
 namespace {
 
-using testing::FakeBatchServices;
+using testing::echo;
 using testing::fileDoc;
 using testing::textDoc;
 using testing::waitFor;
@@ -37,7 +37,7 @@ void settle() {
 class BatchScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scope.read(batchServicesProvider).services = services;
+    fakes.install(scope);
     stack.resize(1200, 800);
     nav = new Navigator(&stack, new QLabel(QStringLiteral("home")), {}, scope);
     screen = new BatchScreen(scope, [this](const SourceDocument& d) { returned = d; });
@@ -57,7 +57,7 @@ class BatchScreenTest : public ::testing::Test {
   }
 
   testing::FakePlatform platform;
-  std::shared_ptr<FakeBatchServices> services = std::make_shared<FakeBatchServices>();
+  testing::FakeSeams fakes = testing::batchFakes();
   ProviderScope scope;
   QStackedWidget stack;
   Navigator* nav = nullptr;
@@ -77,7 +77,8 @@ TEST_F(BatchScreenTest, EmptyBatchShowsTheIdlePanelWhoseButtonOpensThePicker) {
   EXPECT_EQ(bodies->currentWidget()->objectName(), QStringLiteral("batchIdle"));
   EXPECT_FALSE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
   find<QPushButton>(QStringLiteral("batchAddFiles"))->click();
-  EXPECT_EQ(services->pickLimits, QList<int>{60});
+  ASSERT_EQ(fakes.source->pickCalls.size(), 1u);
+  EXPECT_EQ(fakes.source->pickCalls.front().limit, 60);
 }
 
 TEST_F(BatchScreenTest, AFullBatchHasNoAddFilesUntilOneIsRemoved) {
@@ -92,16 +93,16 @@ TEST_F(BatchScreenTest, AFullBatchHasNoAddFilesUntilOneIsRemoved) {
 }
 
 TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
-  services->holdEngine = true;
-  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  fakes.sanitizer->bytesCalls.respond = nullptr;
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "a");
   (void)batch().addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
-  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 1; }));
   EXPECT_FALSE(find<QToolButton>(QStringLiteral("batchClear"))->isVisible());
   EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
   EXPECT_FALSE(find<QPushButton>(QStringLiteral("batchAddMore"))->isEnabled());
   EXPECT_TRUE(shown(QStringLiteral("batchHeaderBusy")));
 
-  services->shared.insert(QStringLiteral("/d/n.txt"), textDoc(QStringLiteral("n.txt"), QStringLiteral("n")));
+  fakes.source->shared.insert(QStringLiteral("/d/n.txt"), textDoc(QStringLiteral("n.txt"), QStringLiteral("n")));
   QMimeData drop;
   drop.setUrls({QUrl::fromLocalFile(QStringLiteral("/d/n.txt"))});
   auto* target = screen->findChild<DesktopDropTarget*>(QStringLiteral("batchDropTarget"));
@@ -109,8 +110,7 @@ TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
   EXPECT_TRUE(target->deliver(drop));
   ASSERT_TRUE(testing::waitUntil([&] { return batch().value().items.size() == 2; }));
 
-  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
-  services->pendingEngine.first()->finish();
+  fakes.sanitizer->bytesCalls.front().answer.finish(echo("A"));
   ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
   EXPECT_TRUE(find<QPushButton>(QStringLiteral("batchSanitize"))->isEnabled());
   EXPECT_FALSE(shown(QStringLiteral("batchHeaderBusy")));
@@ -119,10 +119,10 @@ TEST_F(BatchScreenTest, WhileExtractingActionsWaitButDropsStillAdd) {
 // One row goes through every stage of its item: what an earlier stage
 // showed (the spinner, the accent colour) must not stay behind.
 TEST_F(BatchScreenTest, ARowShowsOnlyItsItemsCurrentStage) {
-  services->holdEngine = true;
-  services->files.insert(QStringLiteral("/d/a.docx"), "a");
+  fakes.sanitizer->bytesCalls.respond = nullptr;
+  fakes.source->files.insert(QStringLiteral("/d/a.docx"), "a");
   (void)batch().addFiles({fileDoc(QStringLiteral("/d/a.docx"), SourceDocumentKind::docx)});
-  ASSERT_TRUE(testing::waitUntil([&] { return services->pendingEngine.size() == 1; }));
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 1; }));
   QWidget* row = find(QStringLiteral("batchRow0"));
   auto* status = row->findChild<QLabel*>(QStringLiteral("batchStatusText"));
   auto spinning = [&] {
@@ -133,8 +133,7 @@ TEST_F(BatchScreenTest, ARowShowsOnlyItsItemsCurrentStage) {
   EXPECT_TRUE(spinning());
   EXPECT_FALSE(status->styleSheet().isEmpty()) << "in the accent colour";
 
-  services->pendingEngine.first()->addResult(FakeBatchServices::echo("A"));
-  services->pendingEngine.first()->finish();
+  fakes.sanitizer->bytesCalls.front().answer.finish(echo("A"));
   ASSERT_TRUE(testing::waitUntil([&] { return !batch().value().processing(); }));
   EXPECT_EQ(find(QStringLiteral("batchRow0")), row);
   EXPECT_FALSE(spinning());
@@ -197,7 +196,7 @@ TEST_F(BatchScreenTest, BackReturnsNoDocumentAndTheBatchKeepsItsItems) {
 
 TEST(BatchRouteTest, TheRouteEmptiesTheBatch) {
   ProviderScope scope;
-  scope.read(batchServicesProvider).services = std::make_shared<FakeBatchServices>();
+  testing::batchFakes().install(scope);
   ASSERT_TRUE(waitFor(scope.read(batchProvider).addFiles(texts(3))));
   std::unique_ptr<QWidget> page(buildBatchRoute(scope, {}));
   EXPECT_FALSE(scope.read(batchProvider).value().hasFiles());

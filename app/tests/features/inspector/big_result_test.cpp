@@ -11,7 +11,7 @@
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "kit/views/themed_widgets.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {

@@ -6,14 +6,14 @@
 #include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/screens/inspector/token_metrics.h"
 #include "shell/default_inspector_host.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
 namespace {
 
-using testing::FakeEngine;
+using testing::FakeSanitizer;
 using testing::settle;
 using testing::successWith;
 
@@ -127,8 +127,8 @@ TEST(FindingsReviewTest, GroupsFollowTheFirstOccurrenceOfEachKind) {
 
 TEST(FindingsReviewTest, KeepAddsTheValueOnceAndRunsTheDocumentAgainWithoutTheSpinner) {
   State<SanitizeConfig> config{SanitizeConfig{}};
-  auto engine = std::make_shared<FakeEngine>();
-  InspectorNotifier inspector({engine, nullptr, [&] { return config.value(); }, {}, {}});
+  auto engine = std::make_shared<FakeSanitizer>();
+  InspectorNotifier inspector({nullptr, engine, nullptr, [&] { return config.value(); }, {}});
   inspector.processDocument();
   engine->textCalls.at(0).answer.finish(successWith(QStringLiteral("[NAME_1] wrote")));
   ASSERT_TRUE(settle([&] { return inspector.value().isSuccess(); }));

@@ -7,14 +7,14 @@
 
 #include "core/screens/inspector/inspector_notifier.h"
 #include "core/screens/inspector/sample_document.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
 namespace {
 
 using testing::drainEvents;
-using testing::FakeEngine;
+using testing::FakeSanitizer;
 using testing::FakeRecognizer;
 using testing::settle;
 using testing::successWith;
@@ -37,35 +37,19 @@ SourceDocument fileDocument(QString name, SourceDocumentKind kind, std::optional
 
 class InspectorNotifierTest : public ::testing::Test {
  protected:
-  InspectorNotifierTest() : notifier(makeDeps()) {
+  InspectorNotifierTest() : notifier(fakes.seams()) {
+    // A file read the test finishes when it chooses (a slow disk, a network folder).
+    reads.respond = nullptr;
     QObject::connect(&notifier, &Listenable::changed, [this] { kinds.push_back(notifier.value().kind()); });
   }
 
-  InspectorNotifier::Dependencies makeDeps() {
-    InspectorNotifier::Dependencies deps;
-    deps.engine = engine;
-    deps.recognizer = [this] { return recognizer; };
-    deps.config = [this] { return config; };
-    deps.ocrLanguages = [] { return QStringList{QStringLiteral("eng"), QStringLiteral("deu")}; };
-    deps.readDocument = [this](const QString& path) {
-      reads.push_back({path, {}});
-      return reads.back().answer.start();
-    };
-    return deps;
-  }
-
-  // A file read the test finishes when it chooses (a slow disk, a network folder).
-  struct Read {
-    QString path;
-    testing::PendingCall<IntakeResult> answer;
-  };
-  std::deque<Read> reads;
-
   const InspectorState& state() const { return notifier.value(); }
 
-  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
-  std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
-  SanitizeConfig config;
+  testing::FakeSeams fakes;
+  std::shared_ptr<FakeSanitizer> engine = fakes.sanitizer;
+  std::shared_ptr<FakeRecognizer> recognizer = fakes.recognizer;
+  testing::CallLog<testing::FakeDocumentSource::PathCall>& reads = fakes.source->pathCalls;
+  SanitizeConfig& config = fakes.config;
   InspectorNotifier notifier;
   std::vector<Kind> kinds;  // every state the watchers were told of
 };
@@ -228,7 +212,7 @@ TEST_F(InspectorNotifierTest, ScannedPdfGoesThroughRecognitionAndBack) {
 TEST_F(InspectorNotifierTest, FailuresEndInTheErrorStateWithTheirMessage) {
   struct Row {
     const char* what;
-    std::function<void(InspectorNotifier&, FakeEngine&, FakeRecognizer&)> run;
+    std::function<void(InspectorNotifier&, FakeSanitizer&, FakeRecognizer&)> run;
     SanitizeFailure expected;
   };
   const QString bridgeScanMessage = fixedMessage(SanitizeErrorCode::scannedPdfNeedsOcr);
@@ -332,7 +316,7 @@ TEST_F(InspectorNotifierTest, ASlowReadNeverReplacesANewerDocument) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    InspectorNotifier inspector(makeDeps());
+    InspectorNotifier inspector(fakes.seams());
     reads.clear();
     engine->textCalls.clear();
     inspector.processFile(QStringLiteral("/docs/slow.txt"));
@@ -400,12 +384,12 @@ TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
   // a long document's texts and findings must not outlive it.
   const struct {
     const char* name;
-    std::function<void(InspectorNotifier&, FakeEngine&)> leave;
+    std::function<void(InspectorNotifier&, FakeSanitizer&)> leave;
   } cases[] = {
-      {"back", [](InspectorNotifier& n, FakeEngine&) { n.reset(); }},
-      {"another document", [](InspectorNotifier& n, FakeEngine&) { n.processDocument(); }},
+      {"back", [](InspectorNotifier& n, FakeSanitizer&) { n.reset(); }},
+      {"another document", [](InspectorNotifier& n, FakeSanitizer&) { n.processDocument(); }},
       {"a failed reprocess",
-       [](InspectorNotifier& n, FakeEngine& e) {
+       [](InspectorNotifier& n, FakeSanitizer& e) {
          n.reprocessCurrentDocument();
          e.textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
        }},

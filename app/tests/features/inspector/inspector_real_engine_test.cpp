@@ -18,7 +18,7 @@
 #include "shell/default_inspector_host.h"
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/success_body.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
 #include "pellorin/app/host_contract.h"
@@ -40,7 +40,7 @@ T* visibleChild(QWidget* root, const QString& name) {
 class InspectorRealEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (scope.read(inspectorEngineProvider).engine->isStub()) GTEST_SKIP() << "engine library not found";
+    if (scope.read(documentSanitizerProvider).sanitizer->isStub()) GTEST_SKIP() << "engine library not found";
     screen = std::make_unique<InspectorScreen>(
         scope, std::make_shared<DefaultInspectorHost>(scope.read(inspectorProvider)));
     screen->resize(1280, 840);

@@ -28,7 +28,7 @@
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
-#include "inspector_fakes.h"
+#include "inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "support/test_files.h"
@@ -36,7 +36,7 @@
 namespace pellorin {
 namespace {
 
-using testing::FakeEngine;
+using testing::FakeSanitizer;
 using testing::FakeRecognizer;
 using testing::settle;
 using testing::successWith;
@@ -91,7 +91,7 @@ T* visibleChild(QWidget* root, const QString& name) {
 class InspectorScreenTest : public ::testing::Test {
  protected:
   InspectorScreenTest() {
-    scope.read(inspectorEngineProvider).engine = engine;
+    scope.read(documentSanitizerProvider).sanitizer = engine;
     scope.read(textRecognizerProvider).recognizer = recognizer;
     screen = std::make_unique<InspectorScreen>(scope, host);
     screen->resize(1280, 840);
@@ -116,7 +116,7 @@ class InspectorScreenTest : public ::testing::Test {
     ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
   }
 
-  std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+  std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
   QTemporaryDir files;
   testing::FakePlatform platform;
@@ -296,11 +296,11 @@ TEST_F(InspectorScreenTest, ClaimsFollowWhatTheEngineCanDo) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.engineLine);
-    auto fake = std::make_shared<FakeEngine>();
+    auto fake = std::make_shared<FakeSanitizer>();
     fake->stub = r.stub;
     fake->deepScan = r.names;
     ProviderScope own;
-    own.read(inspectorEngineProvider).engine = fake;
+    own.read(documentSanitizerProvider).sanitizer = fake;
     own.read(textRecognizerProvider).recognizer = recognizer;
     InspectorScreen page(own, host);
     page.resize(1280, 840);

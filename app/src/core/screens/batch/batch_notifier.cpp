@@ -26,7 +26,7 @@ bool hasPath(const SourceDocument& d) { return d.path.has_value() && !d.path->is
 class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
  public:
   Job(BatchNotifier& owner, std::uint64_t id, SourceDocument document)
-      : owner_(owner), id_(id), document_(std::move(document)), config_(owner.services_->effectiveConfig()) {
+      : owner_(owner), id_(id), document_(std::move(document)), config_(owner.seams_.config()) {
     promise_.start();
   }
 
@@ -37,12 +37,12 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   }
 
  private:
-  BatchServices& services() { return *owner_.services_; }
+  const DocumentSeams& seams() const { return owner_.seams_; }
   const QString& name() const { return document_.name; }
   bool isPdf() const { return document_.kind == SourceDocumentKind::pdf; }
 
   void begin() {
-    switch (extractionRoute(document_, services().isStub())) {
+    switch (extractionRoute(document_, seams().sanitizer->isStub())) {
       case ExtractionRoute::ownText:
         return succeed(*document_.text);
       case ExtractionRoute::recognizeImage:
@@ -61,7 +61,7 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
     }
     if (!document_.bytes && hasPath(document_)) {
       auto self = shared_from_this();
-      services().readFileBytes(*document_.path).then(&owner_, [self](QFuture<std::expected<QByteArray, QString>> f) {
+      seams().source->readFile(*document_.path).then(&owner_, [self](QFuture<std::expected<QByteArray, QString>> f) {
         self->guarded([&] {
           const std::expected<QByteArray, QString> bytes = f.result();
           if (!bytes) return self->fail(bytes.error());
@@ -78,9 +78,10 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   void runEngine(const QByteArray& bytes) {
     owner_.updateItem(id_, BatchItemStatus::extracting, kPreparingDocument);
     auto self = shared_from_this();
-    services().extractBytes(bytes, extractionConfig(config_)).then(&owner_, [self, bytes](QFuture<SanitizeResult> f) {
-      self->guarded([&] { self->onEngineResult(f.result(), bytes); });
-    });
+    seams().sanitizer->sanitizeBytes(bytes, extractionConfig(config_))
+        .then(&owner_, [self, bytes](QFuture<SanitizeResult> f) {
+          self->guarded([&] { self->onEngineResult(f.result(), bytes); });
+        });
   }
 
   void onEngineResult(const SanitizeResult& result, const QByteArray& bytes) {
@@ -117,11 +118,13 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   }
 
   QFuture<QString> ocrText(const std::optional<QByteArray>& given) {
-    const QStringList languages = services().ocrLanguages();
-    if (hasPath(document_)) return services().recognizeTextFromPath(*document_.path, languages);
+    const std::shared_ptr<TextRecognizer> recognizer = seams().recognizer ? seams().recognizer() : nullptr;
+    if (!recognizer) return QtFuture::makeReadyFuture(QString());
+    const QStringList languages = seams().ocrLanguages ? seams().ocrLanguages() : QStringList();
+    if (hasPath(document_)) return recognizer->recognizeTextFromPath(*document_.path, languages);
     const std::optional<QByteArray> bytes = given ? given : document_.bytes;
     if (!bytes || bytes->isEmpty()) return QtFuture::makeReadyFuture(QString());
-    return services().recognizeTextFromBytes(*bytes, isPdf(), languages);
+    return recognizer->recognizeTextFromBytes(*bytes, isPdf(), languages);
   }
 
   template <typename F>
@@ -150,8 +153,8 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   bool done_ = false;
 };
 
-BatchNotifier::BatchNotifier(std::shared_ptr<BatchServices> services)
-    : StateNotifier<BatchState>(BatchState{}), services_(std::move(services)) {}
+BatchNotifier::BatchNotifier(DocumentSeams seams)
+    : StateNotifier<BatchState>(BatchState{}), seams_(std::move(seams)) {}
 
 SanitizeConfig BatchNotifier::extractionConfig(const SanitizeConfig& user) {
   return user.copyWith({.scrubPii = false, .wrapXml = false, .useCustomPii = false, .autoChunk = false,
@@ -247,7 +250,7 @@ void BatchNotifier::readNextDroppedPath(const std::shared_ptr<DropRead>& read) {
     return;
   }
   const QString path = read->paths.at(read->next++);
-  services_->fromSharedPath(path).then(this, [this, read, path](QFuture<IntakeResult> f) {
+  seams_.source->fromSharedPath(path).then(this, [this, read, path](QFuture<IntakeResult> f) {
     IntakeResult result;
     try {
       result = f.result();
@@ -267,7 +270,7 @@ QFuture<void> BatchNotifier::pickFiles() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();
-  services_->pickFiles(room).then(this, [this, promise](QFuture<QList<IntakeResult>> f) {
+  seams_.source->pickFiles(room).then(this, [this, promise](QFuture<QList<IntakeResult>> f) {
     QList<IntakeResult> results;
     try {
       results = f.result();
@@ -432,7 +435,7 @@ bool BatchNotifier::looksLikeGarbage(const QString& text) {
 }
 
 const Provider<BatchNotifier> batchProvider{"batchProvider", [](ProviderScope& scope) {
-  return std::make_shared<BatchNotifier>(scope.read(batchServicesProvider).services);
+  return std::make_shared<BatchNotifier>(documentSeams(scope));
 }};
 
 }  // namespace pellorin

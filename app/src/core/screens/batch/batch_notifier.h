@@ -39,8 +39,8 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/providers/state.h"
-#include "core/screens/batch/batch_services.h"
 #include "core/screens/batch/batch_state.h"
+#include "core/seams/document_seams.h"
 
 namespace pellorin {
 
@@ -48,7 +48,7 @@ class BatchNotifier final : public StateNotifier<BatchState> {
  public:
   static constexpr int kBatchLimit = 60;
 
-  explicit BatchNotifier(std::shared_ptr<BatchServices> services);
+  explicit BatchNotifier(DocumentSeams seams);
 
   // Stages and appends new documents (duplicates skipped, at most the room
   // left), then runs the queue; finishes when the queue has run.
@@ -97,7 +97,7 @@ class BatchNotifier final : public StateNotifier<BatchState> {
   [[nodiscard]] int indexOf(std::uint64_t id) const;
   [[nodiscard]] std::optional<SourceDocument> combineReady();
 
-  std::shared_ptr<BatchServices> services_;
+  DocumentSeams seams_;
   bool running_ = false;
   std::shared_ptr<QPromise<void>> completion_;
   QFuture<void> completionFuture_;

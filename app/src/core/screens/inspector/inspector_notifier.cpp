@@ -37,8 +37,8 @@ QString recognisedText(QFuture<QString>& future) {
 
 }  // namespace
 
-InspectorNotifier::InspectorNotifier(Dependencies dependencies)
-    : StateNotifier<InspectorState>(InspectorState::idle()), deps_(std::move(dependencies)) {}
+InspectorNotifier::InspectorNotifier(DocumentSeams seams)
+    : StateNotifier<InspectorState>(InspectorState::idle()), seams_(std::move(seams)) {}
 
 InspectorNotifier::RunId InspectorNotifier::startRun() {
   recognition_.cancel();
@@ -94,8 +94,7 @@ void InspectorNotifier::processFile(const QString& path) {
   publish(InspectorState::parsing());
   QFuture<IntakeResult> read;
   try {
-    read = deps_.readDocument ? deps_.readDocument(path)
-                              : QtFuture::makeReadyFuture(DocumentIntakeService::readDocument(path));
+    read = seams_.source->fromSharedPath(path);
   } catch (...) {
     read = QtFuture::makeExceptionalFuture<IntakeResult>(std::current_exception());
   }
@@ -125,7 +124,7 @@ void InspectorNotifier::processDocumentFromSource(const SourceDocument& document
 void InspectorNotifier::runDocument(RunId run, const SourceDocument& document, bool isReprocess) {
   currentDocument_ = document;
   if (!isReprocess) textFromOcr_ = false;
-  switch (extractionRoute(document, deps_.engine->isStub())) {
+  switch (extractionRoute(document, seams_.sanitizer->isStub())) {
     case ExtractionRoute::ownText:
       // The text is what runs, now and on every reprocess; the file's
       // bytes it was decoded from would only double a long document's
@@ -200,11 +199,11 @@ void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool
 }
 
 std::shared_ptr<TextRecognizer> InspectorNotifier::recognizer() const {
-  return deps_.recognizer ? deps_.recognizer() : nullptr;
+  return seams_.recognizer ? seams_.recognizer() : nullptr;
 }
 
 QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document) {
-  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  const QStringList languages = seams_.ocrLanguages ? seams_.ocrLanguages() : QStringList();
   if (const std::shared_ptr<TextRecognizer> ocr = recognizer()) {
     if (document.path && !document.path->isEmpty())
       return guarded([&] { return ocr->recognizeTextFromPath(*document.path, languages); });
@@ -216,11 +215,11 @@ QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document)
 void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
   if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::sanitizing);
-  const SanitizeConfig config = deps_.config();
-  const bool usedStub = deps_.engine->isStub();
+  const SanitizeConfig config = seams_.config();
+  const bool usedStub = seams_.sanitizer->isStub();
   QFuture<SanitizeResult> future;
   try {
-    future = deps_.engine->sanitizeText(text, config);
+    future = seams_.sanitizer->sanitizeText(text, config);
   } catch (...) {
     future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
   }
@@ -240,11 +239,11 @@ void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isRepro
 void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
   if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::sanitizing);
-  const SanitizeConfig config = deps_.config();
-  const bool usedStub = deps_.engine->isStub();
+  const SanitizeConfig config = seams_.config();
+  const bool usedStub = seams_.sanitizer->isStub();
   QFuture<SanitizeResult> future;
   try {
-    future = deps_.engine->sanitizeDocument(document, config);
+    future = seams_.sanitizer->sanitizeDocument(document, config);
   } catch (...) {
     future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
   }
@@ -285,7 +284,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
 }
 
 void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
-  const QStringList languages = deps_.ocrLanguages ? deps_.ocrLanguages() : QStringList();
+  const QStringList languages = seams_.ocrLanguages ? seams_.ocrLanguages() : QStringList();
   const std::shared_ptr<TextRecognizer> ocr = recognizer();
   QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
                                      : QtFuture::makeReadyFuture(QString());

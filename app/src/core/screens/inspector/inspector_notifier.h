@@ -40,10 +40,8 @@
 #include <optional>
 
 #include "core/providers/state.h"
-#include "core/screens/inspector/inspector_engine.h"
 #include "core/screens/inspector/inspector_state.h"
-#include "core/screens/inspector/text_recognizer.h"
-#include "core/services/document_intake_service.h"
+#include "core/seams/document_seams.h"
 #include "shared/models/source_document.h"
 
 namespace pellorin {
@@ -52,19 +50,9 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
  public:
   enum class Phase { none, reading, recognizing, sanitizing };
 
-  struct Dependencies {
-    std::shared_ptr<InspectorEngine> engine;
-    // Asked each time a recognition starts; may be empty or answer null:
-    // images and scanned PDFs then find no text.
-    std::function<std::shared_ptr<TextRecognizer>()> recognizer;
-    // Read at the start of every run.
-    std::function<SanitizeConfig()> config;
-    std::function<QStringList()> ocrLanguages;
-    // Reads a picked or dropped file into a document (document intake).
-    std::function<QFuture<IntakeResult>(const QString& path)> readDocument;
-  };
-
-  explicit InspectorNotifier(Dependencies dependencies);
+  // A picked or dropped file is read through the source's fromSharedPath;
+  // the configuration is read at the start of every run.
+  explicit InspectorNotifier(DocumentSeams seams);
 
   // A picked or dropped file: parsing at once, then the file is read off
   // the GUI thread and run as processDocumentFromSource. A file that cannot
@@ -87,8 +75,8 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   [[nodiscard]] bool textFromOcr() const { return textFromOcr_; }
   [[nodiscard]] Phase phase() const { return phase_; }
   [[nodiscard]] Listenable& phaseChanges() { return phaseChanges_; }
-  [[nodiscard]] bool isStub() const { return deps_.engine->isStub(); }
-  [[nodiscard]] bool supportsDeepScan() const { return deps_.engine->supportsDeepScan(); }
+  [[nodiscard]] bool isStub() const { return seams_.sanitizer->isStub(); }
+  [[nodiscard]] bool supportsDeepScan() const { return seams_.sanitizer->supportsDeepScan(); }
 
   // The message for a document without text while the engine is missing.
   [[nodiscard]] static SanitizeFailure engineMissingFailure(const SourceDocument& document);
@@ -116,7 +104,7 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   [[nodiscard]] QFuture<QString> ocrImageText(const SourceDocument& document);
   [[nodiscard]] std::shared_ptr<TextRecognizer> recognizer() const;
 
-  Dependencies deps_;
+  DocumentSeams seams_;
   std::optional<SourceDocument> currentDocument_;
   std::optional<QString> currentText_;
   bool textFromOcr_ = false;

@@ -1,11 +1,9 @@
-# The inspector's logic: its state, notifier, engine and providers, the
+# The inspector's logic: its state, notifier and providers, the
 # sanitize profiles, token figures, preview excerpts, the sample and the
 # findings review.
 target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/findings_review.h
   ${CMAKE_CURRENT_LIST_DIR}/findings_review.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/inspector_engine.h
-  ${CMAKE_CURRENT_LIST_DIR}/inspector_engine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_notifier.h
   ${CMAKE_CURRENT_LIST_DIR}/inspector_notifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_providers.h
@@ -18,7 +16,6 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sample_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_recognizer.h
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.h
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.cpp
 )

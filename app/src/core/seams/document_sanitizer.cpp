@@ -1,7 +1,6 @@
-#include "core/screens/inspector/inspector_engine.h"
+#include "core/seams/document_sanitizer.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-
 
 #include "core/bridge/ffi_bridge.h"
 #include "core/services/document_intake_service.h"
@@ -35,17 +34,17 @@ SanitizeResult sanitizeDocumentInWorker(
   }
 }
 
-BridgeInspectorEngine::BridgeInspectorEngine() {
+BridgeDocumentSanitizer::BridgeDocumentSanitizer() {
   const FfiBridge bridge = FfiBridge::create();
   isStub_ = bridge.isStub();
   deepScan_ = bridge.supportsDeepScan();
 }
 
-QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeText(QString text, SanitizeConfig config) {
+QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeText(QString text, SanitizeConfig config) {
   return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
 }
 
-QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
+QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
   return QtConcurrent::run(&FfiBridge::workerPool(), [document = std::move(document),
                                                       config = std::move(config)]() -> SanitizeResult {
     const FfiBridge bridge = FfiBridge::create();
@@ -53,6 +52,10 @@ QFuture<SanitizeResult> BridgeInspectorEngine::sanitizeDocument(SourceDocument d
         document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
         DocumentIntakeService::readFile);
   });
+}
+
+QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeBytes(QByteArray bytes, SanitizeConfig config) {
+  return FfiBridge::sanitizeBytesInIsolate(std::move(bytes), std::move(config));
 }
 
 }  // namespace pellorin

@@ -1,8 +1,9 @@
-// InspectorEngine: how the inspector reaches the sanitizer. The real one
-// (BridgeInspectorEngine) runs every call on the bridge's worker pool;
-// tests put a fake in its place to decide when and how each run ends.
+// DocumentSanitizer: how the screens reach the sanitizer. The real one
+// (BridgeDocumentSanitizer) runs every call on the bridge's worker pool;
+// tests put a fake in documentSanitizerProvider to decide when and how each
+// run ends.
 //
-// Both calls return at once; the future finishes on a worker thread with
+// The calls return at once; the future finishes on a worker thread with
 // the run's SanitizeResult. A future may also finish with an exception
 // (the caller turns it into a failure); it is never cancelled.
 #pragma once
@@ -13,7 +14,6 @@
 
 #include <expected>
 #include <functional>
-#include <optional>
 
 #include "shared/models/sanitize_config.h"
 #include "shared/models/sanitize_response.h"
@@ -21,12 +21,12 @@
 
 namespace pellorin {
 
-class InspectorEngine {
+class DocumentSanitizer {
  public:
-  virtual ~InspectorEngine() = default;
+  virtual ~DocumentSanitizer() = default;
 
-  // The GUI thread's bridge runs in stub mode (no engine library): text goes
-  // to the in-app fallback and documents cannot be read.
+  // The bridge runs in stub mode (no engine library): text goes to the
+  // in-app fallback and documents cannot be read.
   [[nodiscard]] virtual bool isStub() const = 0;
   // True when the engine can find names (the deep-scan switch is offered).
   [[nodiscard]] virtual bool supportsDeepScan() const = 0;
@@ -37,6 +37,8 @@ class InspectorEngine {
   // it has none (see sanitizeDocumentInWorker).
   [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeDocument(SourceDocument document,
                                                                  SanitizeConfig config) = 0;
+  // Sanitizes bytes already in hand.
+  [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeBytes(QByteArray bytes, SanitizeConfig config) = 0;
 };
 
 // What one document run does on its worker: the document's bytes, else the
@@ -52,14 +54,15 @@ class InspectorEngine {
 
 // The application's engine door: FfiBridge with its own lookup of the
 // engine library, checked once at construction for the two flags.
-class BridgeInspectorEngine final : public InspectorEngine {
+class BridgeDocumentSanitizer final : public DocumentSanitizer {
  public:
-  BridgeInspectorEngine();
+  BridgeDocumentSanitizer();
 
   [[nodiscard]] bool isStub() const override { return isStub_; }
   [[nodiscard]] bool supportsDeepScan() const override { return deepScan_; }
   [[nodiscard]] QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) override;
   [[nodiscard]] QFuture<SanitizeResult> sanitizeDocument(SourceDocument document, SanitizeConfig config) override;
+  [[nodiscard]] QFuture<SanitizeResult> sanitizeBytes(QByteArray bytes, SanitizeConfig config) override;
 
  private:
   bool isStub_;

@@ -1,0 +1,50 @@
+// DocumentSource: where the screens' documents come from: the file picker,
+// dropped or shared paths, and a file's bytes read again at a document's
+// turn. IntakeDocumentSource is document intake behind it; tests put their
+// own in documentSourceProvider.
+//
+// Every call returns at once. A future may finish on a worker thread and
+// may finish with an exception, which the caller turns into a failed read.
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <expected>
+
+#include "core/services/document_intake_service.h"
+
+namespace pellorin {
+
+class DocumentSource {
+ public:
+  virtual ~DocumentSource() = default;
+
+  // The multi-file picker, at most `limit` files in the dialog's order,
+  // each a document or the reason it could not be read; empty when
+  // cancelled.
+  [[nodiscard]] virtual QFuture<QList<IntakeResult>> pickFiles(int limit) = 0;
+  // A dropped or shared path as a document, or the reason it could not be
+  // read.
+  [[nodiscard]] virtual QFuture<IntakeResult> fromSharedPath(const QString& path) = 0;
+  // The whole file, or "Could not read <name>: <reason>".
+  [[nodiscard]] virtual QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) = 0;
+};
+
+// Over the window's DocumentIntakeService; lives no longer than `intake`.
+class IntakeDocumentSource final : public DocumentSource {
+ public:
+  explicit IntakeDocumentSource(const DocumentIntakeService& intake) : intake_(intake) {}
+
+  QFuture<QList<IntakeResult>> pickFiles(int limit) override;
+  QFuture<IntakeResult> fromSharedPath(const QString& path) override;
+  // On the bridge's worker pool.
+  QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) override;
+
+ private:
+  const DocumentIntakeService& intake_;
+};
+
+}  // namespace pellorin
