@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QWindow>
 
 namespace pellorin::host {
@@ -98,29 +99,66 @@ QVariant decode(const QString& stored) {
   return stored;
 }
 
+// One thread for every preferences file of the process, so writes land in
+// the order they were made. Never destroyed: preferences held by statics wait
+// on it while the process ends.
+QThreadPool& preferencesWriter() {
+  static QThreadPool* const pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(1);
+    return p;
+  }();
+  return *pool;
+}
+
 }  // namespace
 
 QSettingsPreferences::QSettingsPreferences()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QCoreApplication::organizationName(),
-                                            QCoreApplication::applicationName())) {}
+    : QSettingsPreferences(Opener([org = QCoreApplication::organizationName(), app = QCoreApplication::applicationName()] {
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, org, app);
+      })) {}
 
 QSettingsPreferences::QSettingsPreferences(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+    : QSettingsPreferences(Opener([iniPath] { return std::make_unique<QSettings>(iniPath, QSettings::IniFormat); })) {}
+
+QSettingsPreferences::QSettingsPreferences(Opener open) : open_(std::move(open)) {
+  // What an earlier instance set must be in the file before it is read.
+  preferencesWriter().waitForDone();
+  const std::unique_ptr<QSettings> settings = open_();
+  for (const QString& key : settings->allKeys()) stored_.insert(key, settings->value(key).toString());
+}
+
+QSettingsPreferences::~QSettingsPreferences() { preferencesWriter().waitForDone(); }
 
 QVariant QSettingsPreferences::value(const QString& key) const {
-  const QVariant stored = settings_->value(key);
-  return stored.isValid() ? decode(stored.toString()) : QVariant();
+  const std::lock_guard lock(mutex_);
+  const auto it = stored_.constFind(key);
+  return it != stored_.cend() ? decode(*it) : QVariant();
 }
 
 void QSettingsPreferences::setValue(const QString& key, const QVariant& value) {
-  settings_->setValue(key, encode(value));
-  settings_->sync();
+  const QString stored = encode(value);
+  {
+    const std::lock_guard lock(mutex_);
+    stored_.insert(key, stored);
+  }
+  write([key, stored](QSettings& settings) { settings.setValue(key, stored); });
 }
 
 void QSettingsPreferences::remove(const QString& key) {
-  settings_->remove(key);
-  settings_->sync();
+  {
+    const std::lock_guard lock(mutex_);
+    stored_.remove(key);
+  }
+  write([key](QSettings& settings) { settings.remove(key); });
+}
+
+void QSettingsPreferences::write(std::function<void(QSettings&)> change) {
+  preferencesWriter().start([open = open_, change = std::move(change)] {
+    const std::unique_ptr<QSettings> settings = open();
+    change(*settings);
+    settings->sync();
+  });
 }
 
 }  // namespace pellorin::host

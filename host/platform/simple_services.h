@@ -2,9 +2,12 @@
 // information, window management and QSettings preferences.
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "pellorin/app/platform_services.h"
 
@@ -33,16 +36,30 @@ class QtWindowManager final : public WindowManagerService {
 // Values keep their types: QSettings' INI format writes bools, doubles and
 // string lists in a form it reads back as text, so the type is restored
 // from a marker the value is stored with.
+//
+// Reads come from memory; writes change memory at once and reach the file on
+// one writer thread, in the order they were made: writing the file takes
+// tens of milliseconds on a busy disk, which the window must not wait for.
+// A new instance and a destroyed one wait for the writes made before, so the
+// file holds every value set once the process ends or reads it again. Any
+// thread.
 class QSettingsPreferences final : public PreferencesService {
  public:
   QSettingsPreferences();  // the user's file
   explicit QSettingsPreferences(const QString& iniPath);
+  ~QSettingsPreferences() override;
   QVariant value(const QString& key) const override;
   void setValue(const QString& key, const QVariant& value) override;
   void remove(const QString& key) override;
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  using Opener = std::function<std::unique_ptr<QSettings>()>;
+  explicit QSettingsPreferences(Opener open);
+  void write(std::function<void(QSettings&)> change);
+
+  Opener open_;
+  mutable std::mutex mutex_;
+  QHash<QString, QString> stored_;  // key -> stored form
 };
 
 }  // namespace pellorin::host

@@ -41,6 +41,25 @@ TEST(QSettingsPreferences, ValuesComeBackWithTheirTypesAfterARestart) {
   EXPECT_FALSE(QSettingsPreferences(ini).value("window_width").isValid());
 }
 
+// Writes reach the file on a thread of their own: a burst of them must land
+// in the order made, and reads in between see the newest value at once.
+TEST(QSettingsPreferences, TheLastOfManyWritesIsWhatTheFileKeeps) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("prefs.ini");
+  {
+    QSettingsPreferences prefs(ini);
+    for (int i = 0; i < 200; ++i) {
+      prefs.setValue("window_width", i);
+      if (i % 2 == 0) prefs.setValue("theme", QStringLiteral("dark"));
+      else prefs.remove("theme");
+      ASSERT_EQ(prefs.value("window_width"), QVariant(qint64(i)));
+    }
+  }
+  QSettingsPreferences reread(ini);
+  EXPECT_EQ(reread.value("window_width"), QVariant(qint64(199)));
+  EXPECT_FALSE(reread.value("theme").isValid());
+}
+
 TEST(QtFileDialogs, FiltersListTheExtensions) {
   EXPECT_EQ(QtFileDialogs::nameFilter({"pdf", "MD"}), "Supported files (*.pdf *.md)");
   EXPECT_EQ(QtFileDialogs::nameFilter({}), "All files (*)");
