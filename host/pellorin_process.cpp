@@ -28,7 +28,8 @@
 namespace pellorin::host {
 namespace {
 
-void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& share) {
+void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& share,
+                              const std::shared_ptr<pellorin::host::QSettingsPreferences>& preferences) {
   auto& services = pellorin::PlatformServices::instance();
   services.registerFileDrop(std::make_shared<QtFileDrop>());
   services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
@@ -36,7 +37,7 @@ void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& s
   services.registerVersionInfo(std::make_shared<QtVersionInfo>());
   services.registerScreen(std::make_shared<QtScreen>());
   services.registerShare(share);
-  services.registerPreferences(std::make_shared<QSettingsPreferences>());
+  services.registerPreferences(preferences);
   services.registerLinkLauncher(std::make_shared<XdgLinkLauncher>());
   services.registerWindowManager(std::make_shared<X11WindowManager>());
   services.registerClipboard(std::make_shared<QtClipboard>());
@@ -71,7 +72,10 @@ int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
   const auto share = std::make_shared<pellorin::host::XdgShare>();
   share->removeAllShares();
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [share] { share->removeAllShares(); });
-  registerPlatformServices(share);
+  // Writes reach the file on a thread of their own; the process waits for
+  // the last ones (the window's size, saved as it quits) before it ends.
+  const auto preferences = std::make_shared<pellorin::host::QSettingsPreferences>();
+  registerPlatformServices(share, preferences);
 
   // The main window and its engine; host channels are attached to the main
   // engine only, before the application code runs, so its first call finds
@@ -97,7 +101,9 @@ int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
   window.setWindowTitle(QStringLiteral("Pellorin"));
   if (beforeShow) beforeShow(engine, window);
   window.show();
-  return pellorin::Application::exec();
+  const int code = pellorin::Application::exec();
+  preferences->waitForWrites();
+  return code;
 }
 
 }  // namespace pellorin::host

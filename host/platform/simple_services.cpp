@@ -128,7 +128,9 @@ QSettingsPreferences::QSettingsPreferences(Opener open) : open_(std::move(open))
   for (const QString& key : settings->allKeys()) stored_.insert(key, settings->value(key).toString());
 }
 
-QSettingsPreferences::~QSettingsPreferences() { preferencesWriter().waitForDone(); }
+QSettingsPreferences::~QSettingsPreferences() { waitForWrites(); }
+
+void QSettingsPreferences::waitForWrites() const { preferencesWriter().waitForDone(); }
 
 QVariant QSettingsPreferences::value(const QString& key) const {
   const std::lock_guard lock(mutex_);

@@ -41,8 +41,8 @@ class QtWindowManager final : public WindowManagerService {
 // one writer thread, in the order they were made: writing the file takes
 // tens of milliseconds on a busy disk, which the window must not wait for.
 // A new instance and a destroyed one wait for the writes made before, so the
-// file holds every value set once the process ends or reads it again. Any
-// thread.
+// file holds every value set once it is read again; a process that ends
+// without destroying its instance calls waitForWrites() first. Any thread.
 class QSettingsPreferences final : public PreferencesService {
  public:
   QSettingsPreferences();  // the user's file
@@ -51,6 +51,8 @@ class QSettingsPreferences final : public PreferencesService {
   QVariant value(const QString& key) const override;
   void setValue(const QString& key, const QVariant& value) override;
   void remove(const QString& key) override;
+  // Returns once every write made so far is in the file.
+  void waitForWrites() const;
 
  private:
   using Opener = std::function<std::unique_ptr<QSettings>()>;
