@@ -16,6 +16,7 @@
 #include "core/screens/settings/hotkey_backend.h"
 #include "features/settings/settings_rules.h"
 #include "features/settings/settings_widgets.h"
+#include "kit/views/toggle_switch.h"
 
 class QBoxLayout;
 class QLabel;

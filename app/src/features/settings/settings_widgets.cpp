@@ -87,27 +87,4 @@ void SettingsRow::paintEvent(QPaintEvent*) {
                     AppColors::withOpacity(c.muted, dim));
 }
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
-  setCheckable(true);
-  setCursor(Qt::PointingHandCursor);
-  setFixedSize(sizeHint());
-}
-
-void ToggleSwitch::paintEvent(QPaintEvent*) {
-  const AppColors& c = appColors(this);
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(isEnabled() ? 1.0 : 0.4);
-  const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-  p.setPen(isChecked() ? Qt::NoPen : QPen(c.muted, 1.5));
-  p.setBrush(isChecked() ? c.accent : AppColors::withOpacity(c.muted, 0.15));
-  p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-  const double d = track.height() - 8;
-  const double x = isChecked() ? track.right() - 4 - d : track.left() + 4;
-  p.setPen(Qt::NoPen);
-  p.setBrush(isChecked() ? c.background : c.muted);
-  p.drawEllipse(QRectF(x, track.top() + 4, d, d));
-  drawFocusRing(p, *this, c);
-}
-
 }  // namespace pellorin::settings

@@ -37,15 +37,4 @@ class SettingsRow : public QAbstractButton {
   bool hovered_ = false;
 };
 
-// A checkable pill switch.
-class ToggleSwitch : public QAbstractButton {
-  Q_OBJECT
- public:
-  explicit ToggleSwitch(QWidget* parent = nullptr);
-  QSize sizeHint() const override { return {46, 26}; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
 }  // namespace pellorin::settings
