@@ -213,52 +213,48 @@ QFuture<QString> InspectorNotifier::ocrImageText(const SourceDocument& document)
 }
 
 void InspectorNotifier::runPipeline(RunId run, const QString& text, bool isReprocess) {
-  if (!isReprocess) publish(InspectorState::parsing());
-  setPhase(Phase::sanitizing);
-  const SanitizeConfig config = seams_.config();
-  const bool usedStub = seams_.sanitizer->isStub();
-  QFuture<SanitizeResult> future;
-  try {
-    future = seams_.sanitizer->sanitizeText(text, config);
-  } catch (...) {
-    future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
-  }
-  future.then(this, [this, run, usedStub, config, isReprocess](QFuture<SanitizeResult> done) {
-    if (!isCurrent(run)) return;
-    std::optional<SanitizeResult> result;
-    try {
-      result = done.result();
-    } catch (...) {
-      result = SanitizeFailure{SanitizeErrorCode::unknown,
-                               QStringLiteral("Sanitization failed: ") + currentExceptionMessage()};
-    }
-    applyResult(run, usedStub, config, *result, isReprocess);
-  });
+  sanitize(run, isReprocess,
+           [this, &text](const SanitizeConfig& config) { return seams_.sanitizer->sanitizeText(text, config); },
+           [] {
+             return SanitizeFailure{SanitizeErrorCode::unknown,
+                                    QStringLiteral("Sanitization failed: ") + currentExceptionMessage()};
+           });
 }
 
 void InspectorNotifier::runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess) {
+  const QString name = document.name;
+  sanitize(
+      run, isReprocess,
+      [this, &document](const SanitizeConfig& config) { return seams_.sanitizer->sanitizeDocument(document, config); },
+      // The worker turns its own exceptions into a failure; this one catches
+      // what escaped it (a failed thread start, out of memory).
+      [name] {
+        return SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                               QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage())};
+      });
+}
+
+void InspectorNotifier::sanitize(RunId run, bool isReprocess,
+                                 const std::function<QFuture<SanitizeResult>(const SanitizeConfig&)>& start,
+                                 std::function<SanitizeFailure()> failure) {
   if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::sanitizing);
   const SanitizeConfig config = seams_.config();
   const bool usedStub = seams_.sanitizer->isStub();
   QFuture<SanitizeResult> future;
   try {
-    future = seams_.sanitizer->sanitizeDocument(document, config);
+    future = start(config);
   } catch (...) {
     future = QtFuture::makeExceptionalFuture<SanitizeResult>(std::current_exception());
   }
-  const QString name = document.name;
-  future.then(this, [this, run, usedStub, config, isReprocess, name](QFuture<SanitizeResult> done) {
+  future.then(this, [this, run, usedStub, config, isReprocess, failure = std::move(failure)](
+                        QFuture<SanitizeResult> done) {
     if (!isCurrent(run)) return;
     std::optional<SanitizeResult> result;
     try {
       result = done.result();
     } catch (...) {
-      // The worker turns its own exceptions into this failure; this one
-      // catches what escaped it (a failed thread start, out of memory).
-      result = SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
-                               QStringLiteral("Could not read %1: %2")
-                                   .arg(name, currentExceptionMessage())};
+      result = failure();
     }
     applyResult(run, usedStub, config, *result, isReprocess);
   });

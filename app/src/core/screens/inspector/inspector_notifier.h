@@ -96,6 +96,11 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
 
   void runPipeline(RunId run, const QString& text, bool isReprocess);
   void runPipelineBytes(RunId run, const SourceDocument& document, bool isReprocess);
+  // Shows the sanitizing phase, starts the engine call and applies its result
+  // while `run` is current; `failure` names an exception the call ends with.
+  void sanitize(RunId run, bool isReprocess,
+                const std::function<QFuture<SanitizeResult>(const SanitizeConfig&)>& start,
+                std::function<SanitizeFailure()> failure);
   void applyResult(RunId run, bool usedStub, const SanitizeConfig& config, const SanitizeResult& result,
                    bool isReprocess);
   void handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess);
