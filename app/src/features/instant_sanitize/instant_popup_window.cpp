@@ -12,7 +12,7 @@ namespace pellorin {
 
 void applyInstantPopupWindow(QMainWindow& window) {
   const auto* page = window.findChild<InstantSanitizePopupPage*>();
-  if (page == nullptr || !page->rawPayload().startsWith(QLatin1Char('{'))) return;
+  if (page == nullptr || page->launchArgument() != QLatin1String(kInstantPopupArgument)) return;
   window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   window.setWindowTitle(QStringLiteral("Instant Sanitize"));
   window.setMinimumSize(380, 320);
