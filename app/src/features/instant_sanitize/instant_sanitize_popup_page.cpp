@@ -153,6 +153,7 @@ void InstantSanitizePopupPage::onWindowMessage(const PopupWindowMessage& message
     payload_ = show->payload;
     pasteFailed_ = false;
     rebuild();
+    Q_EMIT payloadShown();
   } else if (std::holds_alternative<HideSelf>(message)) {
     hideWindow();
   }

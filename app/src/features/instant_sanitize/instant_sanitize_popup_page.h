@@ -48,6 +48,10 @@ class InstantSanitizePopupPage : public QWidget {
   // The window channel's handler (also reachable through the hub).
   void onWindowMessage(const PopupWindowMessage& message);
 
+ Q_SIGNALS:
+  // A ShowPayload was shown.
+  void payloadShown();
+
  protected:
   void changeEvent(QEvent* event) override;
 

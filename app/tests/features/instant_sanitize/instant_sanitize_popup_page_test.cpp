@@ -191,5 +191,31 @@ TEST_F(PopupPageTest, WindowIsStyledOnlyForThePopupArgument) {
   }
 }
 
+// The main window creates the pop-up and sends its first result right
+// after; the window shows itself on its own. It must not show without the
+// result, not even for one frame.
+TEST_F(PopupPageTest, TheFirstResultIsInPlaceWhenThePopupFirstShows) {
+  struct ShowWatch : QObject {
+    explicit ShowWatch(InstantSanitizePopupPage* page) : page(page) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) hadPayload.append(page->payload().has_value());
+      return false;
+    }
+    InstantSanitizePopupPage* page;
+    QList<bool> hadPayload;
+  };
+  window = std::make_unique<QMainWindow>();
+  page = new InstantSanitizePopupPage(kWindowId, QString::fromLatin1(kInstantPopupArgument), window.get());
+  window->setCentralWidget(page);
+  ShowWatch watch(page);
+  window->installEventFilter(&watch);
+  configureInstantPopupWindow(*window);
+  const auto sent = WindowMessageHub::instance().sendToWindow(kWindowId, ShowPayload{result("first", 1)});
+  ASSERT_TRUE(await(sent).value_or(false));
+  ASSERT_TRUE(testing::spinUntil([&] { return window->isVisible(); }, 5000));
+  EXPECT_EQ(watch.hadPayload, QList<bool>{true});
+  window->removeEventFilter(&watch);
+}
+
 }  // namespace
 }  // namespace pellorin
