@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QPromise>
 
+#include <vector>
+
 #include "pellorin/app/app_engine.h"
 #include "core/providers/app_providers.h"
 #include "core/channels/window_message_hub.h"
@@ -395,13 +397,13 @@ struct FakeWindows final : QObject, SecondaryWindowService {
     return id;
   }
   bool showWindow(int id) override {
-    shown.append(id);
+    shown.push_back(id);
     return true;
   }
   bool refuse = false;
   QList<std::pair<QString, bool>> created;
   QList<std::pair<int, InstantSanitizePayload>> received;
-  QList<int> shown;
+  std::vector<int> shown;  // not a QList: Qt compares empty ones through a null pointer
 };
 
 TEST_F(HotkeyFlowTest, ResultsReachOnePopupWindowAsValues) {
@@ -412,11 +414,11 @@ TEST_F(HotkeyFlowTest, ResultsReachOnePopupWindowAsValues) {
   ASSERT_TRUE(finishes(desktop().showInstantWindow(first)));
   // Made hidden with the pop-up's argument: it shows itself when ready.
   EXPECT_EQ(windows->created, (QList<std::pair<QString, bool>>{{QString::fromLatin1(kInstantPopupArgument), true}}));
-  EXPECT_TRUE(windows->shown.isEmpty());
+  EXPECT_TRUE(windows->shown.empty());
   ASSERT_TRUE(finishes(desktop().showInstantWindow(second)));
   EXPECT_EQ(windows->created.size(), 1) << "no second window";
   EXPECT_EQ(windows->received, (QList<std::pair<int, InstantSanitizePayload>>{{7, first}, {7, second}}));
-  EXPECT_EQ(windows->shown, QList<int>{7});
+  EXPECT_EQ(windows->shown, std::vector<int>{7});
   EXPECT_FALSE(host.calls.contains(u"focusMainWindow"_qs));
   PlatformServices::instance().registerSecondaryWindows(nullptr);
 }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <vector>
+
 #include "core/channels/window_message_hub.h"
 #include "features/instant_sanitize/instant_popup_window.h"
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
@@ -26,12 +28,12 @@ constexpr int kWindowId = 41;
 struct FakeMain : QObject {
   FakeMain() {
     WindowMessageHub::instance().setActionHandler(this, [this](PopupAction action) {
-      actions.append(action);
+      actions.push_back(action);
       return WindowMessageHub::ready(action != PopupAction::replace || replaceAnswer);
     });
   }
   ~FakeMain() override { WindowMessageHub::instance().setActionHandler(this, {}); }
-  QList<PopupAction> actions;
+  std::vector<PopupAction> actions;  // not a QList: Qt compares empty ones through a null pointer
   bool replaceAnswer = true;
 };
 
@@ -132,7 +134,7 @@ TEST_F(PopupPageTest, ReplacePutsTheTextOnTheClipboardAndHidesOnlyWhenPasted) {
     ASSERT_TRUE(testing::spinUntil([&] { return !window->isVisible() || page->pasteFailed(); }, 5000));
     EXPECT_EQ(window->isVisible(), !r.pasted);
     EXPECT_EQ(shown("pasteFailedNotice").isEmpty(), r.pasted);
-    EXPECT_EQ(main.actions, r.mainListens ? QList<PopupAction>{PopupAction::replace} : QList<PopupAction>{});
+    EXPECT_EQ(main.actions, r.mainListens ? std::vector<PopupAction>{PopupAction::replace} : std::vector<PopupAction>{});
   }
 }
 
@@ -143,7 +145,7 @@ TEST_F(PopupPageTest, RefusedReplaceThenEscapeClosesAndTheNextPayloadClearsTheNo
   ASSERT_TRUE(testing::spinUntil([&] { return page->pasteFailed(); }, 5000));
   QTest::keyClick(page, Qt::Key_Escape);
   ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 2; }, 5000));
-  EXPECT_EQ(main.actions.last(), PopupAction::closed);
+  EXPECT_EQ(main.actions.back(), PopupAction::closed);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(send(ShowPayload{result("", 0)}));
   EXPECT_FALSE(page->pasteFailed());
@@ -167,7 +169,7 @@ TEST_F(PopupPageTest, CopyAndCloseReportAndHide) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(platform.clipboard->text, r.clipboard);
     ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 1; }, 5000));
-    EXPECT_EQ(main.actions.first(), r.action);
+    EXPECT_EQ(main.actions.front(), r.action);
   }
 }
 
@@ -198,11 +200,11 @@ TEST_F(PopupPageTest, TheFirstResultIsInPlaceWhenThePopupFirstShows) {
   struct ShowWatch : QObject {
     explicit ShowWatch(InstantSanitizePopupPage* page) : page(page) {}
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Show) hadPayload.append(page->payload().has_value());
+      if (e->type() == QEvent::Show) hadPayload.push_back(page->payload().has_value());
       return false;
     }
     InstantSanitizePopupPage* page;
-    QList<bool> hadPayload;
+    std::vector<bool> hadPayload;
   };
   window = std::make_unique<QMainWindow>();
   page = new InstantSanitizePopupPage(kWindowId, QString::fromLatin1(kInstantPopupArgument), window.get());
@@ -213,7 +215,7 @@ TEST_F(PopupPageTest, TheFirstResultIsInPlaceWhenThePopupFirstShows) {
   const auto sent = WindowMessageHub::instance().sendToWindow(kWindowId, ShowPayload{result("first", 1)});
   ASSERT_TRUE(await(sent).value_or(false));
   ASSERT_TRUE(testing::spinUntil([&] { return window->isVisible(); }, 5000));
-  EXPECT_EQ(watch.hadPayload, QList<bool>{true});
+  EXPECT_EQ(watch.hadPayload, std::vector<bool>{true});
   window->removeEventFilter(&watch);
 }
 
