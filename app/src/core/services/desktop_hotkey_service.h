@@ -56,7 +56,6 @@ class DesktopHotkeyService : public QObject {
   Q_OBJECT
  public:
   static constexpr char kEnabledPreference[] = "desktop_instant_sanitize_enabled";
-  static constexpr char kPopupChannel[] = "pellorin/instant_sanitize/main";
   static constexpr int kPollRounds = 12;
   static constexpr int kPollIntervalMs = 35;
   // A clipboard owner that never answers costs one round, not the flow.

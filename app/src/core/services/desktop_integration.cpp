@@ -114,8 +114,8 @@ QFuture<void> DesktopIntegration::showInstantWindow(const InstantSanitizePayload
     const int id = windows->createWindow(QString::fromLatin1(kInstantPopupArgument), /*hidden=*/true);
     if (id <= 0) return unavailable(QStringLiteral("window creation failed"));
     popupWindowId_ = id;
-    // The page listens from its construction on; the message reaches it
-    // right after the window's own start-up step, which shows it.
+    // The page listens from its construction on; the window shows itself
+    // once this first result has reached it.
     return WindowMessageHub::instance().sendToWindow(id, ShowPayload{payload}).then(this, [](bool) {});
   }
   const int id = popupWindowId_;
