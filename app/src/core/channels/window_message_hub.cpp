@@ -57,11 +57,12 @@ QFuture<bool> WindowMessageHub::deliver(QPointer<QObject> context, std::function
     promise->addResult(value);
     promise->finish();
   };
-  // Dropped, but still after the current event: a sender sees the same
-  // order whether or not anyone listens.
-  QObject* target = context ? context.data() : this;
+  // Queued on the hub, not on the context: a context that goes before
+  // the delivery would take the call, and with it the answer, along. A
+  // dropped message still answers after the current event, so a sender
+  // sees the same order whether or not anyone listens.
   QMetaObject::invokeMethod(
-      target,
+      this,
       [this, context, answer = std::move(answer), finish] {
         if (!context || !answer) return finish(false);
         QFuture<bool> result;

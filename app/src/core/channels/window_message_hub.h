@@ -13,8 +13,8 @@
 //       hub.setWindowHandler(id, this, [](const PopupWindowMessage& m) { ... });
 //       hub.sendToWindow(id, ShowPayload{payload});      // true: the window took it
 //
-// Delivery: always queued: the handler runs on its context's thread after
-// the caller's current event, never inside the send. A message without a
+// Delivery: always queued: the handler runs after the caller's current
+// event, never inside the send. A message without a
 // handler, or whose handler's context is gone (a window closed meanwhile),
 // is dropped and answers false; so does a handler that throws or whose
 // answer fails. The returned future finishes on the GUI thread.
@@ -62,8 +62,8 @@ class WindowMessageHub : public QObject {
     QPointer<QObject> context;
     PopupWindowHandler handler;
   };
-  // Runs `answer` on the context's thread after the current event; false
-  // when the context is gone by then or `answer` fails.
+  // Runs `answer` after the current event; false when the context is gone
+  // by then or `answer` fails.
   QFuture<bool> deliver(QPointer<QObject> context, std::function<QFuture<bool>()> answer);
 
   ActionEnd action_;
