@@ -25,7 +25,8 @@ bool showInstantSanitizeScene(ProviderScope& scope, QMainWindow& window, const Q
   }
   // The main window's root stays alive, only out of sight.
   if (QWidget* root = window.takeCentralWidget()) root->hide();
-  auto* page = new InstantSanitizePopupPage(scope, 0, payload.toJson());
+  auto* page = new InstantSanitizePopupPage(0, QString::fromLatin1(kInstantPopupArgument));
+  page->onWindowMessage(ShowPayload{payload});
   window.setCentralWidget(page);
   window.setMinimumSize(380, 320);
   window.resize(460, 430);

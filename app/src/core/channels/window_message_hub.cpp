@@ -1,9 +1,7 @@
 #include "core/channels/window_message_hub.h"
-#include "pellorin/app/exception_message.h"
 
 #include <QPromise>
 
-#include <exception>
 #include <memory>
 
 namespace pellorin {
@@ -13,75 +11,71 @@ WindowMessageHub& WindowMessageHub::instance() {
   return hub;
 }
 
-QFuture<MethodResult> WindowMessageHub::ready(MethodResult result) {
-  QPromise<MethodResult> promise;
+QFuture<bool> WindowMessageHub::ready(bool answer) {
+  QPromise<bool> promise;
   promise.start();
-  promise.addResult(std::move(result));
+  promise.addResult(answer);
   promise.finish();
   return promise.future();
 }
 
-void WindowMessageHub::setNamedHandler(const QString& name, const void* owner, QObject* context,
-                                       WindowMessageHandler handler) {
-  auto& ends = named_[name];
-  ends.removeIf([&](const End& e) { return e.owner == owner || !e.context; });
-  if (handler) ends.append(End{owner, context, std::move(handler)});
-}
-
-QFuture<MethodResult> WindowMessageHub::invokeNamed(const QString& name, const void* caller, MethodCall call) {
-  const End* target = nullptr;
-  const auto ends = named_.constFind(name);
-  if (ends == named_.constEnd()) return deliver(nullptr, std::move(call));
-  for (const End& e : *ends) {
-    if (e.owner != caller && e.context) {
-      target = &e;
-      break;
-    }
-  }
-  return deliver(target, std::move(call));
-}
-
-void WindowMessageHub::setWindowHandler(int windowId, QObject* context, WindowMessageHandler handler) {
+void WindowMessageHub::setActionHandler(QObject* context, PopupActionHandler handler) {
   if (handler) {
-    windows_.insert(windowId, End{nullptr, context, std::move(handler)});
+    action_ = ActionEnd{context, std::move(handler)};
+  } else if (action_.context == context || !action_.context) {
+    action_ = {};
+  }
+}
+
+QFuture<bool> WindowMessageHub::sendAction(PopupAction action) {
+  if (!action_.handler) return deliver(nullptr, {});
+  return deliver(action_.context, [handler = action_.handler, action] { return handler(action); });
+}
+
+void WindowMessageHub::setWindowHandler(int windowId, QObject* context, PopupWindowHandler handler) {
+  if (handler) {
+    windows_.insert(windowId, WindowEnd{context, std::move(handler)});
   } else {
     windows_.remove(windowId);
   }
 }
 
-QFuture<MethodResult> WindowMessageHub::invokeWindow(int windowId, MethodCall call) {
+QFuture<bool> WindowMessageHub::sendToWindow(int windowId, PopupWindowMessage message) {
   const auto it = windows_.constFind(windowId);
-  return deliver(it == windows_.constEnd() ? nullptr : &*it, std::move(call));
+  if (it == windows_.constEnd()) return deliver(nullptr, {});
+  return deliver(it->context, [handler = it->handler, message = std::move(message)] {
+    handler(message);
+    return ready(true);
+  });
 }
 
-QFuture<MethodResult> WindowMessageHub::deliver(const End* end, MethodCall call) {
-  auto promise = std::make_shared<QPromise<MethodResult>>();
+QFuture<bool> WindowMessageHub::deliver(QPointer<QObject> context, std::function<QFuture<bool>()> answer) {
+  auto promise = std::make_shared<QPromise<bool>>();
   promise->start();
-  QFuture<MethodResult> future = promise->future();
-  const auto finish = [promise](MethodResult r) {
-    promise->addResult(std::move(r));
+  QFuture<bool> future = promise->future();
+  const auto finish = [promise](bool value) {
+    promise->addResult(value);
     promise->finish();
   };
-  if (end == nullptr || !end->context) {
-    QMetaObject::invokeMethod(this, [finish] { finish(MethodResult::notImplemented()); }, Qt::QueuedConnection);
-    return future;
-  }
-  QPointer<QObject> context = end->context;
-  WindowMessageHandler handler = end->handler;
+  // Queued on the hub, not on the context: a context that goes before
+  // the delivery would take the call, and with it the answer, along. A
+  // dropped message still answers after the current event, so a sender
+  // sees the same order whether or not anyone listens.
   QMetaObject::invokeMethod(
-      context.data(),
-      [context, handler, call = std::move(call), finish] {
-        QFuture<MethodResult> answer;
+      this,
+      [this, context, answer = std::move(answer), finish] {
+        if (!context || !answer) return finish(false);
+        QFuture<bool> result;
         try {
-          answer = handler(call);
+          result = answer();
         } catch (...) {
-          return finish(MethodResult::failure(QStringLiteral("error"), currentExceptionMessage()));
+          return finish(false);
         }
-        answer.then(context.data(), [finish](const MethodResult& r) { finish(r); })
-            .onFailed(context.data(), [finish] {
-              finish(MethodResult::failure(QStringLiteral("error"), QStringLiteral("handler failed")));
-            })
-            .onCanceled(context.data(), [finish] { finish(MethodResult::notImplemented()); });
+        // Continued on the hub, which outlives every window: an answer
+        // whose context goes meanwhile still finishes, as false.
+        result.then(this, [finish](bool value) { finish(value); })
+            .onFailed(this, [finish] { finish(false); })
+            .onCanceled(this, [finish] { finish(false); });
       },
       Qt::QueuedConnection);
   return future;

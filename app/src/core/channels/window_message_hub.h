@@ -1,25 +1,23 @@
 // WindowMessageHub: the channels between the application engines of this
 // process's windows (the main window and the instant-sanitize pop-up).
-// Every message carries JSON texts: the call's arguments and the answer's
-// value are QStrings holding one JSON value each, written with their
-// members in order (nlohmann::ordered_json), so both engines read exactly
-// what the other wrote and share no objects.
+// Both engines run on the GUI thread of one process, so the messages are
+// typed values (instant_popup_messages.h) handed over as they are.
 //
-// Two kinds of channel:
-//   - named, bidirectional: each engine registers its end under the name
-//     (an owner tag, its scope); a call reaches the end of the other owner.
-//       hub.setNamedHandler(u"pellorin/instant_sanitize/main"_s, &scope, this, handler);
-//       hub.invokeNamed(u"pellorin/instant_sanitize/main"_s, &popupScope, {u"action"_s, argsJson});
+// Two channels:
+//   - the main window's action channel: the main engine registers the
+//     handler, the pop-up reports what the user did;
+//       hub.setActionHandler(this, [](PopupAction a) -> QFuture<bool> { ... });
+//       hub.sendAction(PopupAction::replace).then(...);  // true: the action took effect
 //   - a window's own channel, addressed by the window id the secondary-
 //     window service gave it (towards that window only):
-//       hub.setWindowHandler(id, this, handler);
-//       hub.invokeWindow(id, {u"updatePayload"_s, argsJson});
+//       hub.setWindowHandler(id, this, [](const PopupWindowMessage& m) { ... });
+//       hub.sendToWindow(id, ShowPayload{payload});      // true: the window took it
 //
-// Delivery: always queued: the handler runs on its context's thread after
-// the caller's current event, never inside invoke. A missing handler, or
-// one whose context is gone, answers "not implemented"; a throwing handler
-// answers error("error", what()). The returned future finishes on the
-// handler's thread.
+// Delivery: always queued: the handler runs after the caller's current
+// event, never inside the send. A message without a
+// handler, or whose handler's context is gone (a window closed meanwhile),
+// is dropped and answers false; so does a handler that throws or whose
+// answer fails. The returned future finishes on the GUI thread.
 //
 // Thread safety: GUI thread only (both engines run there).
 #pragma once
@@ -31,37 +29,45 @@
 
 #include <functional>
 
-#include "pellorin/app/method_result.h"
+#include "core/channels/instant_popup_messages.h"
 
 namespace pellorin {
 
-using WindowMessageHandler = std::function<QFuture<MethodResult>(const MethodCall& call)>;
+using PopupActionHandler = std::function<QFuture<bool>(PopupAction action)>;
+using PopupWindowHandler = std::function<void(const PopupWindowMessage& message)>;
 
 class WindowMessageHub : public QObject {
   Q_OBJECT
  public:
   [[nodiscard]] static WindowMessageHub& instance();
 
-  // An empty handler removes the owner's end.
-  void setNamedHandler(const QString& name, const void* owner, QObject* context, WindowMessageHandler handler);
-  QFuture<MethodResult> invokeNamed(const QString& name, const void* caller, MethodCall call);
+  // One main end at a time: the latest registration wins. An empty handler
+  // removes the end only when it is this context's.
+  void setActionHandler(QObject* context, PopupActionHandler handler);
+  QFuture<bool> sendAction(PopupAction action);
 
-  void setWindowHandler(int windowId, QObject* context, WindowMessageHandler handler);
-  QFuture<MethodResult> invokeWindow(int windowId, MethodCall call);
+  // An empty handler removes the window's end.
+  void setWindowHandler(int windowId, QObject* context, PopupWindowHandler handler);
+  QFuture<bool> sendToWindow(int windowId, PopupWindowMessage message);
 
   // Answers for handlers that have theirs at once.
-  [[nodiscard]] static QFuture<MethodResult> ready(MethodResult result);
+  [[nodiscard]] static QFuture<bool> ready(bool answer);
 
  private:
-  struct End {
-    const void* owner = nullptr;
+  struct ActionEnd {
     QPointer<QObject> context;
-    WindowMessageHandler handler;
+    PopupActionHandler handler;
   };
-  QFuture<MethodResult> deliver(const End* end, MethodCall call);
+  struct WindowEnd {
+    QPointer<QObject> context;
+    PopupWindowHandler handler;
+  };
+  // Runs `answer` after the current event; false when the context is gone
+  // by then or `answer` fails.
+  QFuture<bool> deliver(QPointer<QObject> context, std::function<QFuture<bool>()> answer);
 
-  QHash<QString, QList<End>> named_;
-  QHash<int, End> windows_;
+  ActionEnd action_;
+  QHash<int, WindowEnd> windows_;
 };
 
 }  // namespace pellorin

@@ -5,8 +5,6 @@
 #include <QPromise>
 #include <QTimer>
 
-#include <nlohmann/json.hpp>
-
 #include "core/bridge/ffi_bridge.h"
 #include "core/channels/window_message_hub.h"
 #include "core/logging/app_log.h"
@@ -35,8 +33,6 @@ QFuture<std::optional<QString>> readClipboard(int timeoutMs) {
   }
   return clipboard->readText(timeoutMs);
 }
-
-QString answerText(const nlohmann::ordered_json& j) { return QString::fromStdString(j.dump()); }
 
 QString nothingSelectedNotice() {
   return QStringLiteral("Nothing was selected. Select some text, then press Ctrl+Shift+S again.");
@@ -195,7 +191,7 @@ DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegrat
   sanitizer_ = [](QString text, SanitizeConfig config) {
     return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
   };
-  presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload.toJson()); };
+  presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload); };
   namesDetected_ = [this] { return scope_.read(ffiBridgeProvider).supportsDeepScan(); };
   bindPopupActions();
 }
@@ -263,11 +259,9 @@ QFuture<std::optional<InstantSanitizeOutcome>> DesktopHotkeyService::runFlow() {
 
 void DesktopHotkeyService::bindPopupActions() {
   QPointer<DesktopHotkeyService> self(this);
-  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kPopupChannel), &scope_, this,
-                                               [self](const MethodCall& call) {
-                                                 if (!self) return WindowMessageHub::ready(MethodResult::notImplemented());
-                                                 return self->handlePopupCall(call);
-                                               });
+  WindowMessageHub::instance().setActionHandler(this, [self](PopupAction action) {
+    return self ? self->handlePopupAction(action) : WindowMessageHub::ready(false);
+  });
 }
 
 void DesktopHotkeyService::restoreClipboard(const std::optional<QString>& previous) {
@@ -286,39 +280,27 @@ void DesktopHotkeyService::restoreClipboard(const std::optional<QString>& previo
   }
 }
 
-QFuture<MethodResult> DesktopHotkeyService::handlePopupCall(const MethodCall& call) {
-  if (call.method != u"action") {
-    return WindowMessageHub::ready(
-        MethodResult::failure(QStringLiteral("missing_plugin"), QStringLiteral("popup channel: ") + call.method));
-  }
-  std::string name;
-  const auto args = nlohmann::ordered_json::parse(call.arguments.toString().toStdString(), nullptr, false);
-  if (args.is_object()) {
-    if (const auto it = args.find("name"); it != args.end() && it->is_string()) name = it->get<std::string>();
-  }
-  if (name == "replace") {
-    // The paste takes whatever the clipboard holds: make sure it is the
-    // sanitized text, never the selection that was copied.
-    if (pending_) {
-      if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
-        clipboard->setText(pending_->sanitized);
+QFuture<bool> DesktopHotkeyService::handlePopupAction(PopupAction action) {
+  switch (action) {
+    case PopupAction::replace:
+      // The paste takes whatever the clipboard holds: make sure it is the
+      // sanitized text, never the selection that was copied.
+      if (pending_) {
+        if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
+          clipboard->setText(pending_->sanitized);
+        }
+        pending_.reset();
       }
+      return desktop_.pasteIntoCapturedTarget();
+    case PopupAction::copied:
+    case PopupAction::closed:
+      // Closed without a choice: the copied selection goes, the earlier
+      // clipboard comes back. Copied: the pop-up put the sanitized text there.
+      if (pending_ && action == PopupAction::closed) restoreClipboard(pending_->previous);
       pending_.reset();
-    }
-    return desktop_.pasteIntoCapturedTarget().then(this, [](bool pasted) {
-      return MethodResult::success(answerText(nlohmann::ordered_json(pasted)));
-    });
+      return desktop_.cancelCapture().then(this, [] { return true; });
   }
-  if (name == "copied" || name == "closed") {
-    // Closed without a choice: the copied selection goes, the earlier
-    // clipboard comes back. Copied: the pop-up put the sanitized text there.
-    if (pending_ && name == "closed") restoreClipboard(pending_->previous);
-    pending_.reset();
-    return desktop_.cancelCapture().then(this, [] {
-      return MethodResult::success(answerText(nlohmann::ordered_json{{"ok", true}}));
-    });
-  }
-  return WindowMessageHub::ready(MethodResult::success(answerText(nlohmann::ordered_json{{"error", "unknown " + name}})));
+  return WindowMessageHub::ready(false);
 }
 
 }  // namespace pellorin

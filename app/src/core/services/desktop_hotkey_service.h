@@ -15,10 +15,10 @@
 // Flow outcomes are values. A failed capture or sanitize puts the clipboard
 // back as it was before the press (its text, or nothing when it held no
 // text) and shows a notice in the pop-up instead of a result. On success
-// the copied selection stays on the clipboard until the pop-up reports:
-// "closed" puts the earlier clipboard back, "copied" leaves the sanitized
-// text, "replace" puts the sanitized text there before the paste, so the
-// copied original is never pasted. A press while a flow runs is dropped,
+// the copied selection stays on the clipboard until the pop-up reports its
+// PopupAction: closed puts the earlier clipboard back, copied leaves the
+// sanitized text, replace puts the sanitized text there before the paste,
+// so the copied original is never pasted. A press while a flow runs is dropped,
 // not queued.
 //
 // One per provider scope (main window only). GUI thread only.
@@ -31,6 +31,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/channels/instant_popup_messages.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/desktop_integration.h"
 #include "shared/models/instant_sanitize_payload.h"
@@ -55,7 +56,6 @@ class DesktopHotkeyService : public QObject {
   Q_OBJECT
  public:
   static constexpr char kEnabledPreference[] = "desktop_instant_sanitize_enabled";
-  static constexpr char kPopupChannel[] = "pellorin/instant_sanitize/main";
   static constexpr int kPollRounds = 12;
   static constexpr int kPollIntervalMs = 35;
   // A clipboard owner that never answers costs one round, not the flow.
@@ -99,7 +99,8 @@ class DesktopHotkeyService : public QObject {
   };
   static void restoreClipboard(const std::optional<QString>& previous);
   void registerIfAllowed(const std::shared_ptr<QPromise<void>>& done);
-  QFuture<MethodResult> handlePopupCall(const MethodCall& call);
+  // True when the action took effect (for "replace": the host pasted).
+  QFuture<bool> handlePopupAction(PopupAction action);
 
   ProviderScope& scope_;
   DesktopIntegration& desktop_;

@@ -1,9 +1,5 @@
 #include "core/services/desktop_integration.h"
 
-#include <QPromise>
-
-#include <nlohmann/json.hpp>
-
 #include "core/channels/window_channels.h"
 #include "core/channels/window_message_hub.h"
 #include "pellorin/app/host_contract.h"
@@ -107,7 +103,7 @@ void DesktopIntegration::dispatchPress() {
   for (const auto& listener : copy) (*listener)();
 }
 
-QFuture<void> DesktopIntegration::showInstantWindow(const QString& payloadJson) {
+QFuture<void> DesktopIntegration::showInstantWindow(const InstantSanitizePayload& payload) {
   SecondaryWindowService* windows = PlatformServices::instance().secondaryWindows();
   const auto unavailable = [this](const QString& error) {
     qCWarning(lcDesktop).noquote() << "Instant popup unavailable: " + error;
@@ -115,25 +111,20 @@ QFuture<void> DesktopIntegration::showInstantWindow(const QString& payloadJson) 
   };
   if (windows == nullptr) return unavailable(QStringLiteral("no secondary windows"));
   if (popupWindowId_ == 0) {
-    const int id = windows->createWindow(payloadJson, /*hidden=*/true);
+    const int id = windows->createWindow(QString::fromLatin1(kInstantPopupArgument), /*hidden=*/true);
     if (id <= 0) return unavailable(QStringLiteral("window creation failed"));
     popupWindowId_ = id;
-    QPromise<void> done;
-    done.start();
-    done.finish();
-    return done.future();
+    // The page listens from its construction on; the window shows itself
+    // once this first result has reached it.
+    return WindowMessageHub::instance().sendToWindow(id, ShowPayload{payload}).then(this, [](bool) {});
   }
-  nlohmann::ordered_json args;
-  args["payload"] = payloadJson.toStdString();
   const int id = popupWindowId_;
-  return WindowMessageHub::instance()
-      .invokeWindow(id, MethodCall{QStringLiteral("updatePayload"), QString::fromStdString(args.dump())})
-      .then(this, [this, id, unavailable](const MethodResult&) {
-        // Whatever the page answered, the window comes back.
-        if (SecondaryWindowService* w = PlatformServices::instance().secondaryWindows(); w == nullptr || !w->showWindow(id)) {
-          (void)unavailable(QStringLiteral("window %1 could not be shown").arg(id));
-        }
-      });
+  return WindowMessageHub::instance().sendToWindow(id, ShowPayload{payload}).then(this, [this, id, unavailable](bool) {
+    // Whatever the page answered, the window comes back.
+    if (SecondaryWindowService* w = PlatformServices::instance().secondaryWindows(); w == nullptr || !w->showWindow(id)) {
+      (void)unavailable(QStringLiteral("window %1 could not be shown").arg(id));
+    }
+  });
 }
 
 }  // namespace pellorin

@@ -27,6 +27,7 @@
 #include "core/channels/method_channel.h"
 #include "core/providers/provider_scope.h"
 #include "core/services/desktop_integration_caps.h"
+#include "shared/models/instant_sanitize_payload.h"
 
 namespace pellorin {
 
@@ -52,11 +53,12 @@ class DesktopIntegration : public QObject {
   void ensureNativeDispatchHandler();
   [[nodiscard]] int pressListenerCount() const { return static_cast<int>(listeners_.size()); }
 
-  // Shows the pop-up with the payload: creates its window (hidden; it shows
-  // itself when ready) on the first call, afterwards sends "updatePayload"
-  // to it and shows it again. A failure logs "Instant popup unavailable:
-  // <error>" and brings the main window to the front instead.
-  QFuture<void> showInstantWindow(const QString& payloadJson);
+  // Shows the pop-up with the payload: on the first call creates its window
+  // (hidden, with the pop-up's launch argument; it shows itself when ready)
+  // and sends it the payload; afterwards sends the payload to it and shows
+  // it again. A failure logs "Instant popup unavailable: <error>" and
+  // brings the main window to the front instead.
+  QFuture<void> showInstantWindow(const InstantSanitizePayload& payload);
   // The pop-up's window id; 0 until the first result was shown.
   [[nodiscard]] int popupWindowId() const { return popupWindowId_; }
 

@@ -12,7 +12,7 @@ namespace pellorin {
 
 void applyInstantPopupWindow(QMainWindow& window) {
   const auto* page = window.findChild<InstantSanitizePopupPage*>();
-  if (page == nullptr || !page->rawPayload().startsWith(QLatin1Char('{'))) return;
+  if (page == nullptr || page->launchArgument() != QLatin1String(kInstantPopupArgument)) return;
   window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
   window.setWindowTitle(QStringLiteral("Instant Sanitize"));
   window.setMinimumSize(380, 320);
@@ -38,7 +38,17 @@ void applyInstantPopupWindow(QMainWindow& window) {
 void configureInstantPopupWindow(QMainWindow& window) {
   QPointer<QMainWindow> target(&window);
   QTimer::singleShot(0, &window, [target] {
-    if (target) applyInstantPopupWindow(*target);
+    if (!target) return;
+    auto* page = target->findChild<InstantSanitizePopupPage*>();
+    if (page == nullptr || page->payload()) return applyInstantPopupWindow(*target);
+    // The first result comes as a message after the window was made: show
+    // the window with it, never empty first.
+    QObject::connect(
+        page, &InstantSanitizePopupPage::payloadShown, target,
+        [target] {
+          if (target) applyInstantPopupWindow(*target);
+        },
+        Qt::SingleShotConnection);
   });
 }
 

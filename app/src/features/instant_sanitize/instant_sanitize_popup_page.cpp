@@ -10,8 +10,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <nlohmann/json.hpp>
-
 #include "core/channels/window_message_hub.h"
 #include "core/providers/provider_scope.h"
 #include "pellorin/app/app_engine.h"
@@ -23,8 +21,6 @@
 
 namespace pellorin {
 namespace {
-
-constexpr char kActionChannel[] = "pellorin/instant_sanitize/main";
 
 // The pop-up's own texts.
 struct PopupTexts {
@@ -40,20 +36,17 @@ struct PopupTexts {
   }
 };
 
-QString jsonText(const nlohmann::ordered_json& j) { return QString::fromStdString(j.dump()); }
-
 }  // namespace
 
 InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, QWidget* parent)
-    : InstantSanitizePopupPage(scope, AppEngine::of(scope) != nullptr ? AppEngine::of(scope)->windowId() : 0,
+    : InstantSanitizePopupPage(AppEngine::of(scope) != nullptr ? AppEngine::of(scope)->windowId() : 0,
                                AppEngine::of(scope) != nullptr && AppEngine::of(scope)->arguments().size() > 1
                                    ? AppEngine::of(scope)->arguments().at(1)
                                    : QString(),
                                parent) {}
 
-InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, int windowId, QString launchArgument,
-                                                   QWidget* parent)
-    : QWidget(parent), scope_(scope), windowId_(windowId), raw_(std::move(launchArgument)) {
+InstantSanitizePopupPage::InstantSanitizePopupPage(int windowId, QString launchArgument, QWidget* parent)
+    : QWidget(parent), windowId_(windowId), launchArgument_(std::move(launchArgument)) {
   setObjectName(QStringLiteral("instantSanitizePopupPage"));
   setProperty("pane", QStringLiteral("background"));
   setAttribute(Qt::WA_StyledBackground, true);
@@ -143,43 +136,27 @@ void InstantSanitizePopupPage::restyle() {
 
 InstantSanitizePopupPage::~InstantSanitizePopupPage() {
   if (windowId_ > 0) WindowMessageHub::instance().setWindowHandler(windowId_, this, {});
-  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActionChannel), &scope_, this, {});
 }
 
 void InstantSanitizePopupPage::wire() {
-  QPointer<InstantSanitizePopupPage> self(this);
   if (windowId_ > 0) {
-    WindowMessageHub::instance().setWindowHandler(windowId_, this, [self](const MethodCall& call) {
-      return WindowMessageHub::ready(self ? self->onWindowCall(call) : MethodResult::notImplemented());
+    QPointer<InstantSanitizePopupPage> self(this);
+    WindowMessageHub::instance().setWindowHandler(windowId_, this, [self](const PopupWindowMessage& message) {
+      if (self) self->onWindowMessage(message);
     });
   }
-  // This engine's end of the action channel: it only calls.
-  WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActionChannel), &scope_, this,
-                                               [](const MethodCall&) {
-                                                 return WindowMessageHub::ready(MethodResult::notImplemented());
-                                               });
-  payload_ = InstantSanitizePayload::fromJson(raw_);
   rebuild();
 }
 
-MethodResult InstantSanitizePopupPage::onWindowCall(const MethodCall& call) {
-  if (call.method == u"updatePayload") {
-    const auto args = nlohmann::ordered_json::parse(call.arguments.toString().toStdString(), nullptr, false);
-    if (args.is_object()) {
-      if (const auto it = args.find("payload"); it != args.end() && it->is_string()) {
-        raw_ = QString::fromStdString(it->get<std::string>());
-      }
-    }
-    payload_ = InstantSanitizePayload::fromJson(raw_);
+void InstantSanitizePopupPage::onWindowMessage(const PopupWindowMessage& message) {
+  if (const auto* show = std::get_if<ShowPayload>(&message)) {
+    payload_ = show->payload;
     pasteFailed_ = false;
     rebuild();
-    return MethodResult::success(jsonText({{"ok", true}}));
-  }
-  if (call.method == u"hideSelf") {
+    Q_EMIT payloadShown();
+  } else if (std::holds_alternative<HideSelf>(message)) {
     hideWindow();
-    return MethodResult::success();
   }
-  return MethodResult::success(jsonText({{"error", "unknown " + call.method.toStdString()}}));
 }
 
 void InstantSanitizePopupPage::rebuild() {
@@ -209,18 +186,13 @@ void InstantSanitizePopupPage::replace() {
     clipboard->setText(payload_->sanitized);
   }
   QPointer<InstantSanitizePopupPage> self(this);
-  WindowMessageHub::instance()
-      .invokeNamed(QString::fromLatin1(kActionChannel), &scope_,
-                   MethodCall{QStringLiteral("action"), jsonText({{"name", "replace"}})})
-      .then(this, [self](const MethodResult& r) {
-        if (!self) return;
-        const auto answer = r.isValue() ? nlohmann::ordered_json::parse(r.value().toString().toStdString(), nullptr, false)
-                                        : nlohmann::ordered_json();
-        if (answer.is_boolean() && answer.get<bool>()) return self->hideWindow();
-        // The text stays on the clipboard for a paste by hand.
-        self->pasteFailed_ = true;
-        self->rebuild();
-      });
+  WindowMessageHub::instance().sendAction(PopupAction::replace).then(this, [self](bool pasted) {
+    if (!self) return;
+    if (pasted) return self->hideWindow();
+    // The text stays on the clipboard for a paste by hand.
+    self->pasteFailed_ = true;
+    self->rebuild();
+  });
 }
 
 void InstantSanitizePopupPage::copyResult() {
@@ -228,19 +200,18 @@ void InstantSanitizePopupPage::copyResult() {
   if (ClipboardAccessService* clipboard = PlatformServices::instance().clipboard(); clipboard != nullptr) {
     clipboard->setText(payload_->sanitized);
   }
-  sendAction("copied");
+  sendAction(PopupAction::copied);
   hideWindow();
 }
 
 void InstantSanitizePopupPage::closeWithoutActing() {
-  sendAction("closed");
+  sendAction(PopupAction::closed);
   hideWindow();
 }
 
-void InstantSanitizePopupPage::sendAction(const char* name) {
+void InstantSanitizePopupPage::sendAction(PopupAction action) {
   // Not awaited: the window hides at once.
-  (void)WindowMessageHub::instance().invokeNamed(QString::fromLatin1(kActionChannel), &scope_,
-                                                 MethodCall{QStringLiteral("action"), jsonText({{"name", name}})});
+  (void)WindowMessageHub::instance().sendAction(action);
 }
 
 }  // namespace pellorin

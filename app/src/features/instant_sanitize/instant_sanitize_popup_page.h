@@ -3,15 +3,11 @@
 // clipboard and the main window pastes it into the application the user
 // came from) and "Copy sanitized text".
 //
-// The page lives in the pop-up window's own engine. It takes its first
-// payload from the window's launch argument, listens on the window's own
-// channel ("updatePayload", "hideSelf") and reports what the user did on
-// the named channel "pellorin/instant_sanitize/main" ("action" with
-// "replace", "copied" or "closed").
-//
-// Window channel answers: "updatePayload" {"payload": text} -> {"ok": true}
-// (a missing payload keeps the current text; either way the paste notice
-// goes); "hideSelf" -> nothing; any other method -> {"error": "unknown <method>"}.
+// The page lives in the pop-up window's own engine. It starts without a
+// payload (only its header shows), listens on the window's own channel of
+// the WindowMessageHub (ShowPayload shows a result and clears the paste
+// notice; HideSelf hides the window) and reports what the user did to the
+// main window as a PopupAction (replace, copied or closed).
 //
 // GUI thread only.
 #pragma once
@@ -21,7 +17,7 @@
 
 #include <optional>
 
-#include "pellorin/app/method_result.h"
+#include "core/channels/instant_popup_messages.h"
 #include "shared/models/instant_sanitize_payload.h"
 
 class QLabel;
@@ -41,15 +37,20 @@ class InstantSanitizePopupPage : public QWidget {
   // Reads the window id and launch argument from the scope's engine.
   explicit InstantSanitizePopupPage(ProviderScope& scope, QWidget* parent = nullptr);
   // The same with both given (tests, screenshots).
-  InstantSanitizePopupPage(ProviderScope& scope, int windowId, QString launchArgument, QWidget* parent = nullptr);
+  InstantSanitizePopupPage(int windowId, QString launchArgument, QWidget* parent = nullptr);
   ~InstantSanitizePopupPage() override;
 
-  [[nodiscard]] const QString& rawPayload() const { return raw_; }
+  // The window's launch argument; kInstantPopupArgument for the pop-up.
+  [[nodiscard]] const QString& launchArgument() const { return launchArgument_; }
   [[nodiscard]] const std::optional<InstantSanitizePayload>& payload() const { return payload_; }
   [[nodiscard]] bool pasteFailed() const { return pasteFailed_; }
 
   // The window channel's handler (also reachable through the hub).
-  [[nodiscard]] MethodResult onWindowCall(const MethodCall& call);
+  void onWindowMessage(const PopupWindowMessage& message);
+
+ Q_SIGNALS:
+  // A ShowPayload was shown.
+  void payloadShown();
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -62,11 +63,10 @@ class InstantSanitizePopupPage : public QWidget {
   void replace();
   void copyResult();
   void closeWithoutActing();
-  void sendAction(const char* name);
+  void sendAction(PopupAction action);
 
-  ProviderScope& scope_;
   int windowId_ = 0;
-  QString raw_;
+  QString launchArgument_;
   std::optional<InstantSanitizePayload> payload_;
   bool pasteFailed_ = false;
 

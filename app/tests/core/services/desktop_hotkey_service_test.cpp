@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QPromise>
 
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "pellorin/app/app_engine.h"
 #include "core/providers/app_providers.h"
@@ -171,9 +171,7 @@ TEST_F(HotkeyFlowTest, OutcomesClipboardAndNotices) {
     }
     EXPECT_FALSE(service().isRunning());
     // The user answers the pop-up, so the next press starts afresh.
-    const int popupOwner = 0;
-    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
-                                                               {u"action"_qs, QString::fromLatin1(R"({"name":"copied"})")})));
+    ASSERT_TRUE(await(WindowMessageHub::instance().sendAction(PopupAction::copied)));
   }
 }
 
@@ -237,35 +235,31 @@ TEST_F(HotkeyFlowTest, DeepScanChipNeedsTheSwitchAndANameModel) {
 // What the clipboard holds after the user answers the pop-up of a result.
 TEST_F(HotkeyFlowTest, PopupActionsDecideTheClipboard) {
   const struct {
-    const char* action;
+    PopupAction action;
     std::optional<QString> previous;
     std::optional<QString> after;
     bool pastes;
   } rows[] = {
-      {"closed", u"before"_qs, u"before"_qs, false},
-      {"closed", std::nullopt, std::nullopt, false},
-      {"copied", u"before"_qs, u"[clean] secret"_qs, false},  // as the pop-up left it
-      {"replace", u"before"_qs, u"[clean] secret"_qs, true},  // never the copied original
+      {PopupAction::closed, u"before"_qs, u"before"_qs, false},
+      {PopupAction::closed, std::nullopt, std::nullopt, false},
+      {PopupAction::copied, u"before"_qs, u"[clean] secret"_qs, false},  // as the pop-up left it
+      {PopupAction::replace, u"before"_qs, u"[clean] secret"_qs, true},  // never the copied original
   };
-  const int popupOwner = 0;
   for (const auto& r : rows) {
-    SCOPED_TRACE(std::string(r.action) + (r.previous ? " after text" : " after none"));
+    SCOPED_TRACE(::testing::Message() << "action " << static_cast<int>(r.action) << (r.previous ? " after text" : " after none"));
     platform.clipboard->text = r.previous;
     host.selection = u"secret"_qs;
     ASSERT_TRUE(await(service().runFlow()));
     ASSERT_EQ(platform.clipboard->text, std::optional<QString>(u"secret"_qs));
     // The pop-up puts the sanitized text there itself before "copied".
-    if (std::string_view(r.action) == "copied") platform.clipboard->text = u"[clean] secret"_qs;
+    if (r.action == PopupAction::copied) platform.clipboard->text = u"[clean] secret"_qs;
     host.calls.clear();
-    const auto args = QString::fromStdString(nlohmann::ordered_json{{"name", r.action}}.dump());
-    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
-                                                               {u"action"_qs, args})));
+    ASSERT_TRUE(await(WindowMessageHub::instance().sendAction(r.action)));
     EXPECT_EQ(platform.clipboard->text, r.after);
     EXPECT_EQ(host.calls.contains(u"finishReplace"_qs), r.pastes);
     // A second answer to the same result changes nothing.
     platform.clipboard->text = u"later"_qs;
-    ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
-                                                               {u"action"_qs, QString::fromLatin1(R"({"name":"closed"})")})));
+    ASSERT_TRUE(await(WindowMessageHub::instance().sendAction(PopupAction::closed)));
     EXPECT_EQ(platform.clipboard->text, std::optional<QString>(u"later"_qs));
   }
 }
@@ -278,9 +272,7 @@ TEST_F(HotkeyFlowTest, ASecondPressKeepsTheClipboardOfTheFirst) {
   ASSERT_TRUE(await(service().runFlow()));
   host.selection = u"second secret"_qs;
   ASSERT_TRUE(await(service().runFlow()));
-  const int popupOwner = 0;
-  ASSERT_TRUE(await(WindowMessageHub::instance().invokeNamed(u"pellorin/instant_sanitize/main"_qs, &popupOwner,
-                                                             {u"action"_qs, QString::fromLatin1(R"({"name":"closed"})")})));
+  ASSERT_TRUE(await(WindowMessageHub::instance().sendAction(PopupAction::closed)));
   EXPECT_EQ(platform.clipboard->text, std::optional<QString>(u"mine"_qs));
 }
 
@@ -366,91 +358,83 @@ TEST_F(HotkeyFlowTest, RefusedRegistrationIsRetriedByTheNextStart) {
   EXPECT_EQ(host.calls.count(u"caps"_qs), 1);
 }
 
-// The main window's end of "pellorin/instant_sanitize/main".
+// The main window's end of the pop-up's actions: what each asks of the host
+// and what it answers.
 TEST_F(HotkeyFlowTest, PopupActionAnswers) {
   (void)service();
-  struct Row {
-    const char* method;
-    const char* arguments;  // JSON text, or null
+  const struct {
+    PopupAction action;
     bool pasteAnswer;
-    const char* answer;     // JSON text of the value, or null for an error
+    bool answer;
     bool cancelsCapture;
     bool pastes;
+  } rows[] = {
+      {PopupAction::replace, true, true, false, true},
+      {PopupAction::replace, false, false, false, true},
+      {PopupAction::copied, false, true, true, false},
+      {PopupAction::closed, false, true, true, false},
   };
-  const Row rows[] = {
-      {"action", R"({"name":"replace"})", true, "true", false, true},
-      {"action", R"({"name":"replace"})", false, "false", false, true},
-      {"action", R"({"name":"copied"})", true, R"({"ok":true})", true, false},
-      {"action", R"({"name":"closed"})", true, R"({"ok":true})", true, false},
-      {"action", R"({"name":"Closed"})", true, R"({"error":"unknown Closed"})", false, false},
-      {"action", nullptr, true, R"({"error":"unknown "})", false, false},
-      {"dismiss", R"({"name":"closed"})", true, nullptr, false, false},
-  };
-  const int popupOwner = 0;  // any owner other than the main scope
-  for (const Row& r : rows) {
-    SCOPED_TRACE(std::string(r.method) + " " + (r.arguments ? r.arguments : "none"));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(::testing::Message() << "action " << static_cast<int>(r.action) << " paste " << r.pasteAnswer);
     host.calls.clear();
     host.pasteAnswer = r.pasteAnswer;
-    const auto answer = await(WindowMessageHub::instance().invokeNamed(
-        u"pellorin/instant_sanitize/main"_qs, &popupOwner,
-        {QString::fromLatin1(r.method), r.arguments ? QVariant(QString::fromLatin1(r.arguments)) : QVariant()}));
-    ASSERT_TRUE(answer);
-    if (r.answer == nullptr) {
-      ASSERT_TRUE(answer->isError());
-      EXPECT_EQ(answer->error().message, u"popup channel: "_qs + QString::fromLatin1(r.method));
-    } else {
-      ASSERT_TRUE(answer->isValue()) << describe(*answer).toStdString();
-      EXPECT_EQ(answer->value().toString(), QString::fromLatin1(r.answer));
-    }
+    EXPECT_EQ(await(WindowMessageHub::instance().sendAction(r.action)), r.answer);
     EXPECT_EQ(host.calls.contains(u"cancelCapture"_qs), r.cancelsCapture);
     EXPECT_EQ(host.calls.contains(u"finishReplace"_qs), r.pastes);
   }
 }
 
-TEST(InstantSanitizePayloadTest, JsonKeepsMemberOrderAndReadsDefaults) {
-  const InstantSanitizePayload p{u"a \"q\""_qs, u"b"_qs, 3, true, {}};
-  EXPECT_EQ(p.toJson(), uR"({"original":"a \"q\"","sanitized":"b","redactions":3,"deepScan":true})"_qs);
-  EXPECT_EQ(InstantSanitizePayload::fromJson(p.toJson()), p);
-  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"redactions":1})"_qs), (InstantSanitizePayload{{}, {}, 1, false, {}}));
-  EXPECT_EQ(InstantSanitizePayload::fromJson(uR"({"original":null})"_qs), InstantSanitizePayload{});
-  const InstantSanitizePayload notice = InstantSanitizePayload::noticeOnly(u"Nothing was selected."_qs);
-  EXPECT_EQ(notice.toJson(),
-            uR"({"original":"","sanitized":"","redactions":0,"deepScan":false,"notice":"Nothing was selected."})"_qs);
-  EXPECT_EQ(InstantSanitizePayload::fromJson(notice.toJson()), notice);
-  EXPECT_FALSE(InstantSanitizePayload::fromJson(u"not json"_qs));
-  EXPECT_FALSE(InstantSanitizePayload::fromJson(u"[1]"_qs));
+// Stands in for the secondary-window service and for the page of each
+// window it makes, which records what reaches it.
+struct FakeWindows final : QObject, SecondaryWindowService {
+  int createWindow(const QString& argument, bool hidden) override {
+    if (refuse) return 0;
+    const int id = static_cast<int>(created.size()) + 7;
+    created.append({argument, hidden});
+    WindowMessageHub::instance().setWindowHandler(id, this, [this, id](const PopupWindowMessage& m) {
+      if (const auto* show = std::get_if<ShowPayload>(&m)) received.append({id, show->payload});
+    });
+    return id;
+  }
+  bool showWindow(int id) override {
+    shown.push_back(id);
+    return true;
+  }
+  bool refuse = false;
+  QList<std::pair<QString, bool>> created;
+  QList<std::pair<int, InstantSanitizePayload>> received;
+  std::vector<int> shown;  // not a QList: Qt compares empty ones through a null pointer
+};
+
+TEST_F(HotkeyFlowTest, ResultsReachOnePopupWindowAsValues) {
+  auto windows = std::make_shared<FakeWindows>();
+  PlatformServices::instance().registerSecondaryWindows(windows);
+  const InstantSanitizePayload first{u"a"_qs, u"[EMAIL_1]"_qs, 1, true, {}};
+  const InstantSanitizePayload second = InstantSanitizePayload::noticeOnly(u"Nothing was selected."_qs);
+  ASSERT_TRUE(finishes(desktop().showInstantWindow(first)));
+  // Made hidden with the pop-up's argument: it shows itself when ready.
+  EXPECT_EQ(windows->created, (QList<std::pair<QString, bool>>{{QString::fromLatin1(kInstantPopupArgument), true}}));
+  EXPECT_TRUE(windows->shown.empty());
+  ASSERT_TRUE(finishes(desktop().showInstantWindow(second)));
+  EXPECT_EQ(windows->created.size(), 1) << "no second window";
+  EXPECT_EQ(windows->received, (QList<std::pair<int, InstantSanitizePayload>>{{7, first}, {7, second}}));
+  EXPECT_EQ(windows->shown, std::vector<int>{7});
+  EXPECT_FALSE(host.calls.contains(u"focusMainWindow"_qs));
+  PlatformServices::instance().registerSecondaryWindows(nullptr);
 }
 
-// The count comes from another window's message: a number that no int64
-// holds, or no whole count, must be refused, never converted (converting
-// 1e300 to an integer is undefined behaviour, which UBSan reports).
-TEST(InstantSanitizePayloadTest, CountIsReadCheckedOrRefused) {
-  struct Row {
-    const char* json;
-    std::optional<std::int64_t> redactions;  // nullopt: payload refused
-  };
-  const Row rows[] = {
-      {R"({"redactions":1e300})", std::nullopt},
-      {R"({"redactions":-1e300})", std::nullopt},
-      {R"({"redactions":2.5})", std::nullopt},
-      {R"({"redactions":-3})", std::nullopt},
-      {R"({"redactions":9223372036854775808})", std::nullopt},
-      {R"({"redactions":18446744073709551615})", std::nullopt},
-      {R"({"redactions":9.3e18})", std::nullopt},
-      {R"({"redactions":9223372036854775807})", 9223372036854775807},
-      {R"({"redactions":4.0})", 4},
-      {R"({"redactions":1e3})", 1000},
-      {R"({"redactions":0})", 0},
-      {R"({"redactions":"7"})", 0},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.json);
-    const auto p = InstantSanitizePayload::fromJson(QString::fromLatin1(r.json));
-    ASSERT_EQ(p.has_value(), r.redactions.has_value());
-    if (p) {
-      EXPECT_EQ(p->redactions, *r.redactions);
-    }
+TEST_F(HotkeyFlowTest, WithoutAPopupWindowTheMainWindowComesForward) {
+  auto windows = std::make_shared<FakeWindows>();
+  windows->refuse = true;
+  for (const bool registered : {false, true}) {
+    SCOPED_TRACE(registered ? "creation refused" : "no window service");
+    PlatformServices::instance().registerSecondaryWindows(registered ? windows : nullptr);
+    host.calls.clear();
+    ASSERT_TRUE(finishes(desktop().showInstantWindow(InstantSanitizePayload{})));
+    EXPECT_EQ(host.calls, QStringList{u"focusMainWindow"_qs});
+    EXPECT_EQ(desktop().popupWindowId(), 0);
   }
+  PlatformServices::instance().registerSecondaryWindows(nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The pop-up page offscreen: what it shows for a payload, its window
-// channel's answers and the actions it reports to the main window.
+// The pop-up page offscreen: what it shows for a payload, the messages of
+// its window channel and the actions it reports to the main window.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -8,10 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "core/channels/window_message_hub.h"
-#include "core/providers/provider_scope.h"
 #include "features/instant_sanitize/instant_popup_window.h"
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
 #include "kit/views/privacy_chip.h"
@@ -24,30 +23,40 @@ namespace {
 using testing::await;
 
 constexpr int kWindowId = 41;
-constexpr char kActions[] = "pellorin/instant_sanitize/main";
 
 // Stands in for the main window's end of the action channel.
 struct FakeMain : QObject {
   FakeMain() {
-    WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActions), this, this,
-                                                 [this](const MethodCall& call) {
-                                                   actions.append(call.arguments.toString());
-                                                   return WindowMessageHub::ready(MethodResult::success(replaceAnswer));
-                                                 });
+    WindowMessageHub::instance().setActionHandler(this, [this](PopupAction action) {
+      actions.push_back(action);
+      return WindowMessageHub::ready(action != PopupAction::replace || replaceAnswer);
+    });
   }
-  ~FakeMain() override { WindowMessageHub::instance().setNamedHandler(QString::fromLatin1(kActions), this, this, {}); }
-  QStringList actions;
-  QString replaceAnswer = QStringLiteral("true");
+  ~FakeMain() override { WindowMessageHub::instance().setActionHandler(this, {}); }
+  std::vector<PopupAction> actions;  // not a QList: Qt compares empty ones through a null pointer
+  bool replaceAnswer = true;
 };
+
+InstantSanitizePayload result(const char* sanitized, std::int64_t redactions, bool deepScan = false) {
+  return {QStringLiteral("the selection"), QString::fromUtf8(sanitized), redactions, deepScan, {}};
+}
 
 class PopupPageTest : public ::testing::Test {
  protected:
-  InstantSanitizePopupPage* open(const QString& argument) {
+  // The page as the pop-up's engine builds it: no payload until the main
+  // window sends one.
+  InstantSanitizePopupPage* open(std::optional<InstantSanitizePayload> payload = std::nullopt) {
     window = std::make_unique<QMainWindow>();
-    page = new InstantSanitizePopupPage(scope, kWindowId, argument, window.get());
+    page = new InstantSanitizePopupPage(kWindowId, QString::fromLatin1(kInstantPopupArgument), window.get());
     window->setCentralWidget(page);
     window->show();
+    if (payload) {
+      EXPECT_TRUE(send(ShowPayload{*payload}));
+    }
     return page;
+  }
+  bool send(PopupWindowMessage message) {
+    return await(WindowMessageHub::instance().sendToWindow(kWindowId, std::move(message))).value_or(false);
   }
   QString shown(const char* name) const {
     auto* w = page->findChild<QWidget*>(QString::fromLatin1(name));
@@ -55,13 +64,9 @@ class PopupPageTest : public ::testing::Test {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) return edit->isVisibleTo(page) ? edit->toPlainText() : QString();
     return w != nullptr && w->isVisibleTo(page) ? QStringLiteral("shown") : QString();
   }
-  MethodResult call(const QString& method, const QVariant& args = {}) {
-    return await(WindowMessageHub::instance().invokeWindow(kWindowId, {method, args}))
-        .value_or(MethodResult::failure(u"test"_qs, u"no answer"_qs));
-  }
+  void click(const char* name) { QTest::mouseClick(page->findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton); }
 
   testing::FakePlatform platform;
-  ProviderScope scope;
   FakeMain main;
   std::unique_ptr<QMainWindow> window;
   InstantSanitizePopupPage* page = nullptr;
@@ -69,26 +74,25 @@ class PopupPageTest : public ::testing::Test {
 
 TEST_F(PopupPageTest, ShowsWhatThePayloadSays) {
   struct Row {
-    const char* payload;
-    const char* redactions;  // "" = the body is not shown
+    const char* name;
+    std::optional<InstantSanitizePayload> payload;
+    const char* redactions;  // "" = no result is shown
     const char* text;
     bool deepScan;
     const char* notice = "";
   };
   const Row rows[] = {
-      {R"({"original":"","sanitized":"","redactions":0,"deepScan":false})", "No PII found", "\u2014", false},
-      {R"({"redactions":1})", "1 value redacted", "\u2014", false},
-      {R"({"original":"a","sanitized":"[EMAIL_1]","redactions":5,"deepScan":true})", "5 values redacted", "[EMAIL_1]",
-       true},
-      {"not json", "", "", false},
-      {"", "", "", false},
+      {"nothing sent yet: the header alone", std::nullopt, "", "", false},
+      {"empty result", result("", 0), "No PII found", "\u2014", false},
+      {"one value", result("", 1), "1 value redacted", "\u2014", false},
+      {"names looked for", result("[EMAIL_1]", 5, true), "5 values redacted", "[EMAIL_1]", true},
       // A press without a result: the notice alone, nothing to paste.
-      {R"({"sanitized":"","redactions":0,"deepScan":true,"notice":"Nothing was selected."})", "", "", false,
+      {"nothing selected", InstantSanitizePayload::noticeOnly(u"Nothing was selected."_qs), "", "", false,
        "Nothing was selected."},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.payload);
-    open(QString::fromUtf8(r.payload));
+    SCOPED_TRACE(r.name);
+    open(r.payload);
     EXPECT_EQ(shown("redactionsLabel"), QString::fromUtf8(r.redactions));
     EXPECT_EQ(shown("sanitizedText"), QString::fromUtf8(r.text));
     EXPECT_EQ(!shown("deepScanChip").isEmpty(), r.deepScan);
@@ -99,79 +103,120 @@ TEST_F(PopupPageTest, ShowsWhatThePayloadSays) {
   }
 }
 
-TEST_F(PopupPageTest, WindowChannelAnswers) {
-  open(uR"({"sanitized":"first","redactions":2})"_qs);
-  const QString second = uR"({"sanitized":"second","redactions":1})"_qs;
-  auto r = call(u"updatePayload"_qs, QString::fromStdString(nlohmann::ordered_json{{"payload", second.toStdString()}}.dump()));
-  ASSERT_TRUE(r.isValue());
-  EXPECT_EQ(r.value().toString(), uR"({"ok":true})"_qs);
+TEST_F(PopupPageTest, WindowChannelMessages) {
+  open(result("first", 2));
+  // A second result reaches the same page.
+  EXPECT_TRUE(send(ShowPayload{result("second", 1)}));
   EXPECT_EQ(shown("sanitizedText"), u"second"_qs);
-  // An update without a payload keeps the text shown.
-  r = call(u"updatePayload"_qs, u"{}"_qs);
-  EXPECT_EQ(r.value().toString(), uR"({"ok":true})"_qs);
-  EXPECT_EQ(shown("sanitizedText"), u"second"_qs);
-  r = call(u"resize"_qs);
-  EXPECT_EQ(r.value().toString(), uR"({"error":"unknown resize"})"_qs);
-  r = call(u"hideSelf"_qs);
-  EXPECT_TRUE(r.isValue());
+  EXPECT_EQ(page->payload(), result("second", 1));
+  EXPECT_TRUE(send(HideSelf{}));
   EXPECT_FALSE(window->isVisible());
+  // A page that is gone drops what still arrives for its window.
+  window.reset();
+  EXPECT_FALSE(send(ShowPayload{result("late", 1)}));
 }
 
-TEST_F(PopupPageTest, ReplaceRefusedShowsTheNoticeUntilTheNextPayload) {
-  open(uR"({"sanitized":"clean text","redactions":1})"_qs);
-  main.replaceAnswer = u"false"_qs;
-  QTest::mouseClick(page->findChild<QPushButton*>(u"replaceButton"_qs), Qt::LeftButton);
+TEST_F(PopupPageTest, ReplacePutsTheTextOnTheClipboardAndHidesOnlyWhenPasted) {
+  const struct {
+    const char* name;
+    bool mainListens;
+    bool pasted;
+  } rows[] = {{"pasted", true, true}, {"paste refused", true, false}, {"no main window end", false, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    if (!r.mainListens) WindowMessageHub::instance().setActionHandler(&main, {});
+    main.actions.clear();
+    main.replaceAnswer = r.pasted;
+    platform.clipboard->text = u"the selection"_qs;
+    open(result("clean text", 1));
+    click("replaceButton");
+    EXPECT_EQ(platform.clipboard->text, u"clean text"_qs);
+    ASSERT_TRUE(testing::spinUntil([&] { return !window->isVisible() || page->pasteFailed(); }, 5000));
+    EXPECT_EQ(window->isVisible(), !r.pasted);
+    EXPECT_EQ(shown("pasteFailedNotice").isEmpty(), r.pasted);
+    EXPECT_EQ(main.actions, r.mainListens ? std::vector<PopupAction>{PopupAction::replace} : std::vector<PopupAction>{});
+  }
+}
+
+TEST_F(PopupPageTest, RefusedReplaceThenEscapeClosesAndTheNextPayloadClearsTheNotice) {
+  open(result("clean text", 1));
+  main.replaceAnswer = false;
+  click("replaceButton");
   ASSERT_TRUE(testing::spinUntil([&] { return page->pasteFailed(); }, 5000));
-  EXPECT_EQ(main.actions, QStringList{uR"({"name":"replace"})"_qs});
-  EXPECT_EQ(platform.clipboard->text, u"clean text"_qs);
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_FALSE(shown("pasteFailedNotice").isEmpty());
-  // Escape sends "closed" and hides.
   QTest::keyClick(page, Qt::Key_Escape);
   ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 2; }, 5000));
-  EXPECT_EQ(main.actions.last(), uR"({"name":"closed"})"_qs);
+  EXPECT_EQ(main.actions.back(), PopupAction::closed);
   EXPECT_FALSE(window->isVisible());
-  // The next payload clears the notice.
-  (void)call(u"updatePayload"_qs, uR"({"payload":"{\"redactions\":0}"})"_qs);
+  EXPECT_TRUE(send(ShowPayload{result("", 0)}));
+  EXPECT_FALSE(page->pasteFailed());
   EXPECT_TRUE(shown("pasteFailedNotice").isEmpty());
 }
 
-TEST_F(PopupPageTest, ReplaceAcceptedAndCopyHideTheWindow) {
-  open(uR"({"sanitized":"","redactions":0})"_qs);
-  QTest::mouseClick(page->findChild<QPushButton*>(u"replaceButton"_qs), Qt::LeftButton);
-  ASSERT_TRUE(testing::spinUntil([&] { return !window->isVisible(); }, 5000));
-  window->show();
-  platform.clipboard->text = u"selection"_qs;
-  QTest::mouseClick(page->findChild<QPushButton*>(u"copyButton"_qs), Qt::LeftButton);
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(platform.clipboard->text, QString());  // the empty sanitized text
-  ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 2; }, 5000));
-  EXPECT_EQ(main.actions.last(), uR"({"name":"copied"})"_qs);
+// Copy puts the sanitized text (even an empty one) on the clipboard; close
+// leaves the clipboard as it is. Both hide at once, before any answer.
+TEST_F(PopupPageTest, CopyAndCloseReportAndHide) {
+  const struct {
+    const char* control;
+    PopupAction action;
+    std::optional<QString> clipboard;
+  } rows[] = {{"copyButton", PopupAction::copied, QString()}, {"closeButton", PopupAction::closed, u"selection"_qs}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.control);
+    main.actions.clear();
+    open(result("", 0));
+    platform.clipboard->text = u"selection"_qs;
+    click(r.control);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(platform.clipboard->text, r.clipboard);
+    ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 1; }, 5000));
+    EXPECT_EQ(main.actions.front(), r.action);
+  }
 }
 
-TEST_F(PopupPageTest, CloseLeavesTheClipboardAlone) {
-  open(uR"({"sanitized":"x","redactions":1})"_qs);
-  platform.clipboard->text = u"selection"_qs;
-  QTest::mouseClick(page->findChild<QWidget*>(u"closeButton"_qs), Qt::LeftButton);
-  ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 1; }, 5000));
-  EXPECT_EQ(main.actions.first(), uR"({"name":"closed"})"_qs);
-  EXPECT_EQ(platform.clipboard->text, u"selection"_qs);
-}
-
-TEST_F(PopupPageTest, WindowIsStyledOnlyForAPayloadArgument) {
-  for (const bool payload : {true, false}) {
-    SCOPED_TRACE(payload);
+TEST_F(PopupPageTest, WindowIsStyledOnlyForThePopupArgument) {
+  const struct {
+    QString argument;
+    bool popup;
+  } rows[] = {{QString::fromLatin1(kInstantPopupArgument), true}, {u"plain"_qs, false}, {u"{}"_qs, false}, {{}, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.argument.toStdString());
     window = std::make_unique<QMainWindow>();
     window->resize(300, 200);
-    window->setCentralWidget(new InstantSanitizePopupPage(scope, kWindowId + 1, payload ? u"{}"_qs : u"plain"_qs));
+    window->setCentralWidget(new InstantSanitizePopupPage(kWindowId + 1, r.argument));
     applyInstantPopupWindow(*window);
-    EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), payload);
-    EXPECT_EQ((window->windowFlags() & Qt::WindowType_Mask) == Qt::Tool, payload);
-    EXPECT_EQ(window->size(), payload ? QSize(460, 430) : QSize(300, 200));
-    EXPECT_EQ(window->minimumSize(), payload ? QSize(380, 320) : QSize(0, 0));
-    EXPECT_EQ(window->windowTitle(), payload ? u"Instant Sanitize"_qs : QString());
-    EXPECT_EQ(window->isVisible(), payload);
+    EXPECT_EQ(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), r.popup);
+    EXPECT_EQ((window->windowFlags() & Qt::WindowType_Mask) == Qt::Tool, r.popup);
+    EXPECT_EQ(window->size(), r.popup ? QSize(460, 430) : QSize(300, 200));
+    EXPECT_EQ(window->minimumSize(), r.popup ? QSize(380, 320) : QSize(0, 0));
+    EXPECT_EQ(window->windowTitle(), r.popup ? u"Instant Sanitize"_qs : QString());
+    EXPECT_EQ(window->isVisible(), r.popup);
   }
+}
+
+// The main window creates the pop-up and sends its first result right
+// after; the window shows itself on its own. It must not show without the
+// result, not even for one frame.
+TEST_F(PopupPageTest, TheFirstResultIsInPlaceWhenThePopupFirstShows) {
+  struct ShowWatch : QObject {
+    explicit ShowWatch(InstantSanitizePopupPage* page) : page(page) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) hadPayload.push_back(page->payload().has_value());
+      return false;
+    }
+    InstantSanitizePopupPage* page;
+    std::vector<bool> hadPayload;
+  };
+  window = std::make_unique<QMainWindow>();
+  page = new InstantSanitizePopupPage(kWindowId, QString::fromLatin1(kInstantPopupArgument), window.get());
+  window->setCentralWidget(page);
+  ShowWatch watch(page);
+  window->installEventFilter(&watch);
+  configureInstantPopupWindow(*window);
+  const auto sent = WindowMessageHub::instance().sendToWindow(kWindowId, ShowPayload{result("first", 1)});
+  ASSERT_TRUE(await(sent).value_or(false));
+  ASSERT_TRUE(testing::spinUntil([&] { return window->isVisible(); }, 5000));
+  EXPECT_EQ(watch.hadPayload, std::vector<bool>{true});
+  window->removeEventFilter(&watch);
 }
 
 }  // namespace
