@@ -13,7 +13,8 @@
 // counted, then the peak resident size is reset and the call is made. The
 // figure is the peak above the resident size just before the call (the
 // caller's text and the caches), as MiB and as a multiple of the text size;
-// it includes the result strings the call returns.
+// it includes the result strings the call returns, whose own size is
+// printed beside it (the floor: the call cannot peak below what it returns).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,8 +96,14 @@ int measure(std::size_t mib, bool chunk) {
     return 1;
   }
   const double above = static_cast<double>(peak - before) / 1024.0;
-  std::printf("%4zu MiB%s: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text\n", mib,
-              chunk ? " chunked" : "", r.redactions, seconds, above, above / static_cast<double>(mib));
+  std::size_t results = 0;
+  for (const char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) results += std::strlen(s);
+  const double results_mib = static_cast<double>(results) / (1 << 20);
+  std::printf(
+      "%4zu MiB%s: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
+      "(the returned strings: %.2fx)\n",
+      mib, chunk ? " chunked" : "", r.redactions, seconds, above, above / static_cast<double>(mib),
+      results_mib / static_cast<double>(mib));
   std::fflush(stdout);
   release(r);
   return 0;
