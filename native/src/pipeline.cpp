@@ -62,16 +62,10 @@ Expected<PipelineOutput> run_stages(std::string_view source, std::span<const Pdf
   out.sanitized_tokens = *sanitized;
 
   if (options.auto_chunk) {
-    auto chunks = chunk_text(text, options.chunk_budget, tokenizer);
-    if (!chunks) return std::unexpected(std::move(chunks.error()));
-    std::size_t size = 0;
-    for (const auto& c : *chunks) size += c.size() + 2;
-    out.markdown.reserve(size);
-    for (std::size_t i = 0; i < chunks->size(); ++i) {
-      if (i > 0) out.markdown += "\n\n";
-      out.markdown += (*chunks)[i];
-    }
-    out.chunk_count = chunks->size() > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunks->size());
+    auto chunked = chunk_and_join(std::move(text), options.chunk_budget, tokenizer);
+    if (!chunked) return std::unexpected(std::move(chunked.error()));
+    out.markdown = std::move(chunked->text);
+    out.chunk_count = chunked->count > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunked->count);
   } else {
     out.markdown = std::move(text);
     out.chunk_count = 1;
