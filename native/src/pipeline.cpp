@@ -62,7 +62,7 @@ Expected<PipelineOutput> run_stages(std::string_view source, std::span<const Pdf
   out.sanitized_tokens = *sanitized;
 
   if (options.auto_chunk) {
-    auto chunked = chunk_and_join(std::move(text), options.chunk_budget, tokenizer);
+    auto chunked = chunk_and_join(std::move(text), options.chunk_budget, tokenizer, out.sanitized_tokens);
     if (!chunked) return std::unexpected(std::move(chunked.error()));
     out.markdown = std::move(chunked->text);
     out.chunk_count = chunked->count > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunked->count);

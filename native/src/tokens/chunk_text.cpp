@@ -95,11 +95,16 @@ struct PlannedChunk {
 };
 using ChunkPlan = std::vector<PlannedChunk>;
 
-Expected<ChunkPlan> plan_chunks(std::string_view text, std::uint32_t budget, const TokenCounter& count) {
+// `whole`: the text's count when the caller has it already.
+Expected<ChunkPlan> plan_chunks(std::string_view text, std::uint32_t budget, const TokenCounter& count,
+                                std::optional<std::uint32_t> whole = std::nullopt) {
   if (is_blank(text)) return ChunkPlan{};
   const std::uint64_t limit = budget == 0 ? 1 : budget;
-  auto whole = count(text);
-  if (!whole) return std::unexpected(std::move(whole.error()));
+  if (!whole) {
+    auto counted = count(text);
+    if (!counted) return std::unexpected(std::move(counted.error()));
+    whole = *counted;
+  }
   if (*whole <= limit) return ChunkPlan{};
 
   ChunkPlan plan;
@@ -200,8 +205,10 @@ Expected<std::vector<std::string>> chunk_text_with(std::string_view text, std::u
   return chunks;
 }
 
-Expected<ChunkedText> chunk_and_join(std::string text, std::uint32_t budget, std::uint8_t tokenizer) {
-  auto plan = plan_chunks(text, budget, [tokenizer](std::string_view t) { return count_tokens(t, tokenizer); });
+Expected<ChunkedText> chunk_and_join(std::string text, std::uint32_t budget, std::uint8_t tokenizer,
+                                     std::optional<std::uint32_t> tokens) {
+  auto plan =
+      plan_chunks(text, budget, [tokenizer](std::string_view t) { return count_tokens(t, tokenizer); }, tokens);
   if (!plan) return std::unexpected(std::move(plan.error()));
   if (plan->empty()) return ChunkedText{std::move(text), 1};
 
