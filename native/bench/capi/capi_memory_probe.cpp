@@ -3,10 +3,12 @@
 // document (its default settings), so request decoding, the findings and
 // counts JSON and the returned strings are all in the figure.
 //
-//   build/release/bin/capi_memory_probe [--chunk] [MiB...]     # default 1 20 100
+//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [MiB...]   # default 1 20 100
 //
 // --chunk turns automatic chunking on (budget 32000), which the app sends
-// when the user asks for parts.
+// when the user asks for parts; --tokenizer picks the token counter (the
+// app's default is 255, the character estimate; 0, 1 and 2 are the
+// vocabularies).
 //
 // For each size, in a fresh process each (the probe re-runs itself): one
 // small call first, so the once-per-process caches are built and not
@@ -51,7 +53,7 @@ bool reset_peak() {
   return static_cast<bool>(out);
 }
 
-SanitizeRequestFfi app_request(const std::string& text, bool chunk) {
+SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t tokenizer) {
   SanitizeRequestFfi r{};
   r.abiVersion = PELLORIN_ABI_VERSION;
   r.text = text.c_str();
@@ -60,7 +62,7 @@ SanitizeRequestFfi app_request(const std::string& text, bool chunk) {
   r.scrubPii = 1;
   r.normalizeLayout = 1;
   r.wrapXml = 0;
-  r.tokenizer = 255;  // the app's default: the character estimate
+  r.tokenizer = tokenizer;
   r.autoChunk = chunk ? 1 : 0;
   r.chunkBudget = 32000;
   r.pseudonymize = 0;
@@ -73,15 +75,15 @@ void release(SanitizeResponseFfi& r) {
   for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) free_string(s);
 }
 
-int measure(std::size_t mib, bool chunk) {
+int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer) {
   {
     const std::string warm = pellorin_bench::make_pii_corpus(64 << 10);
-    const SanitizeRequestFfi req = app_request(warm, chunk);
+    const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer);
     SanitizeResponseFfi r = sanitize_document(&req);
     release(r);
   }
   const std::string text = pellorin_bench::make_pii_corpus(mib << 20);
-  const SanitizeRequestFfi req = app_request(text, chunk);
+  const SanitizeRequestFfi req = app_request(text, chunk, tokenizer);
   if (!reset_peak()) {
     std::fprintf(stderr, "cannot reset the peak resident size (/proc/self/clear_refs)\n");
     return 1;
@@ -100,9 +102,9 @@ int measure(std::size_t mib, bool chunk) {
   for (const char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) results += std::strlen(s);
   const double results_mib = static_cast<double>(results) / (1 << 20);
   std::printf(
-      "%4zu MiB%s: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
+      "%4zu MiB%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
       "(the returned strings: %.2fx)\n",
-      mib, chunk ? " chunked" : "", r.redactions, seconds, above, above / static_cast<double>(mib),
+      mib, chunk ? " chunked" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
       results_mib / static_cast<double>(mib));
   std::fflush(stdout);
   release(r);
@@ -115,16 +117,19 @@ int main(int argc, char** argv) {
   bool chunk = false;
   std::vector<std::size_t> sizes;
   bool child = false;
+  std::string tokenizer = "255";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chunk") == 0)
       chunk = true;
+    else if (std::strcmp(argv[i], "--tokenizer") == 0 && i + 1 < argc)
+      tokenizer = argv[++i];
     else if (std::strcmp(argv[i], "--one") == 0)
       child = true;
     else
       sizes.push_back(std::strtoul(argv[i], nullptr, 10));
   }
   if (sizes.empty()) sizes = {1, 20, 100};
-  if (child) return measure(sizes.front(), chunk);
+  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)));
 
   int failures = 0;
   for (const std::size_t mib : sizes) {
@@ -133,6 +138,8 @@ int main(int argc, char** argv) {
       const std::string size = std::to_string(mib);
       std::vector<char*> args{argv[0], const_cast<char*>("--one"), const_cast<char*>(size.c_str())};
       if (chunk) args.push_back(const_cast<char*>("--chunk"));
+      args.push_back(const_cast<char*>("--tokenizer"));
+      args.push_back(tokenizer.data());
       args.push_back(nullptr);
       execv("/proc/self/exe", args.data());
       std::_Exit(127);
