@@ -5,13 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine_error.h"
+#include "core/release_pages.h"
 #include "core/utf8.h"
 #include "ner/ner_detect.h"
 #include "pellorin/pellorin_native.h"
@@ -71,14 +75,49 @@ std::vector<std::string> split_allowlist(std::string_view text) {
   return entries;
 }
 
+// Copies `s` to `out` without its NUL characters; returns the bytes written.
+std::size_t copy_without_nul(char* out, std::string_view s) noexcept {
+  std::size_t n = 0;
+  while (!s.empty()) {
+    const void* nul = std::memchr(s.data(), '\0', s.size());
+    const std::size_t run = nul == nullptr ? s.size() : static_cast<const char*>(nul) - s.data();
+    std::memcpy(out + n, s.data(), run);
+    n += run;
+    s.remove_prefix(nul == nullptr ? run : run + 1);
+  }
+  return n;
+}
+
 // Engine-owned copy with every NUL removed, so the terminator is the only one.
 char* to_c_string(std::string_view s) {
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
   if (out == nullptr) return nullptr;
-  std::size_t n = 0;
-  for (const char c : s)
-    if (c != '\0') out[n++] = c;
-  out[n] = '\0';
+  out[copy_without_nul(out, s)] = '\0';
+  return out;
+}
+
+// The same for a text the engine lets go of: its pages are handed back as
+// they are copied, so a large text is never resident twice, and it is
+// empty afterwards.
+char* to_c_string(std::string&& s) {
+  constexpr std::size_t kSlice = 2u << 20;  // whole huge pages, where the text has them
+  char* out = static_cast<char*>(std::malloc(s.size() + 1));
+  if (out != nullptr) {
+    char* const data = s.data();
+    std::size_t n = 0;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+      // Slices end on slice-aligned addresses, so each release takes whole pages.
+      const auto address = reinterpret_cast<std::uintptr_t>(data + pos);
+      std::size_t end = pos + (kSlice - address % kSlice);
+      if (end > s.size()) end = s.size();
+      n += copy_without_nul(out + n, std::string_view(data + pos, end - pos));
+      release_pages(data + pos, end - pos);
+      pos = end;
+    }
+    out[n] = '\0';
+  }
+  std::string().swap(s);
   return out;
 }
 
@@ -93,7 +132,9 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   if (req == nullptr) return failure(PELLORIN_STATUS_INVALID_REQUEST);
   if (req->abiVersion != PELLORIN_ABI_VERSION) return failure(PELLORIN_STATUS_ABI_MISMATCH);
 
+  // A text is read where the caller holds it; a file or bytes are copied.
   DocumentInput input;
+  std::optional<std::string_view> text;
   if (req->filePath != nullptr) {
     const std::string_view path(req->filePath);
     if (!utf8::is_valid(path)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
@@ -107,9 +148,8 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
     input = {DocumentInput::Kind::Bytes,
              std::string(reinterpret_cast<const char*>(req->bytes), req->bytesLength)};
   } else if (req->text != nullptr) {
-    const std::string_view text = view_of(req->text, req->textLength);
-    if (!utf8::is_valid(text)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
-    input = {DocumentInput::Kind::Text, std::string(text)};
+    text = view_of(req->text, req->textLength);
+    if (!utf8::is_valid(*text)) return failure(PELLORIN_STATUS_INVALID_REQUEST);
   } else {
     return failure(PELLORIN_STATUS_INVALID_REQUEST);
   }
@@ -131,19 +171,21 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   options.pseudonymize = req->pseudonymize == 1;
   options.deep_scan = on(req->deepScan);
 
-  auto out = run_pipeline(std::move(input), options, req->tokenizer);
+  auto out = text ? run_pipeline_on_text(*text, options, req->tokenizer)
+                  : run_pipeline(std::move(input), options, req->tokenizer);
   if (!out) return failure(status_for(out.error().kind));
 
   SanitizeResponseFfi r{};
   r.abiVersion = PELLORIN_ABI_VERSION;
-  // Each text is let go once copied, so a large document is not held
-  // twice over at the end of the call.
-  r.markdown = to_c_string(out->markdown);
-  std::string().swap(out->markdown);
-  r.sourceText = to_c_string(out->source_text);
-  std::string().swap(out->source_text);
-  r.findingsJson = to_c_string(findings_json(out->findings));
+  // Each buffer is let go as soon as its copy exists, and the source text
+  // is copied last, when nothing but the results is left: a large
+  // document is then held no more than once as input and once per result.
+  r.markdown = to_c_string(std::move(out->markdown));
+  std::string findings = findings_json(out->findings);
+  std::vector<PiiFinding>().swap(out->findings);
+  r.findingsJson = to_c_string(std::move(findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
+  r.sourceText = text ? to_c_string(*text) : to_c_string(std::move(out->source_text));
   if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {
     std::free(r.markdown);
     std::free(r.sourceText);

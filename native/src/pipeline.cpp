@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <limits>
+#include <span>
+#include <string_view>
 
 #include "core/huge_pages.h"
 #include "engine_warm_up.h"
@@ -22,20 +24,24 @@ namespace {
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions& options, std::uint8_t tokenizer,
-                                    std::chrono::steady_clock::time_point started) {
+// The stages after extraction over the document text `source` (and, for a
+// PDF, its pages); the output's source_text is left to the caller, who
+// holds the text.
+Expected<PipelineOutput> run_stages(std::string_view source, std::span<const PdfPageText> pages,
+                                    std::uint32_t page_count, const PipelineOptions& options,
+                                    std::uint8_t tokenizer, std::chrono::steady_clock::time_point started) {
   if (!kEngineWarmUpStarted) warm_up_engine();  // no thread: the set-up happens here, as it would lazily
   PipelineOutput out;
   std::string text;
   if (options.strip_headers_footers) {
-    text = strip_headers_footers(doc);
+    text = strip_headers_footers(source, pages);
   } else {
     // The working copy; the extracted text stays for sourceText. Spare
     // room as in strip_headers_footers: the later stages rewrite it in
     // place and replacements may make it longer.
-    text.reserve(doc.text.size() + doc.text.size() / 16 + 4096);
+    text.reserve(source.size() + source.size() / 16 + 4096);
     advise_huge_pages(text.data(), text.capacity());
-    text = doc.text;
+    text.assign(source);
   }
   if (options.scrub_pii) text = normalize_text(std::move(text));
   text = sanitizer_output(std::move(text), options);
@@ -48,7 +54,7 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
     out.counters = detected->counters;
   }
 
-  auto original = count_tokens(doc.text, tokenizer);
+  auto original = count_tokens(source, tokenizer);
   if (!original) return std::unexpected(std::move(original.error()));
   out.original_tokens = *original;
   auto sanitized = count_tokens(text, tokenizer);
@@ -56,16 +62,10 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
   out.sanitized_tokens = *sanitized;
 
   if (options.auto_chunk) {
-    auto chunks = chunk_text(text, options.chunk_budget, tokenizer);
-    if (!chunks) return std::unexpected(std::move(chunks.error()));
-    std::size_t size = 0;
-    for (const auto& c : *chunks) size += c.size() + 2;
-    out.markdown.reserve(size);
-    for (std::size_t i = 0; i < chunks->size(); ++i) {
-      if (i > 0) out.markdown += "\n\n";
-      out.markdown += (*chunks)[i];
-    }
-    out.chunk_count = chunks->size() > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunks->size());
+    auto chunked = chunk_and_join(std::move(text), options.chunk_budget, tokenizer, out.sanitized_tokens);
+    if (!chunked) return std::unexpected(std::move(chunked.error()));
+    out.markdown = std::move(chunked->text);
+    out.chunk_count = chunked->count > kU32Max ? kU32Max : static_cast<std::uint32_t>(chunked->count);
   } else {
     out.markdown = std::move(text);
     out.chunk_count = 1;
@@ -74,11 +74,19 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
   const auto elapsed = std::chrono::steady_clock::now() - started;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   out.execution_ms = ms < 0 ? 0 : ms > kU32Max ? kU32Max : static_cast<std::uint32_t>(ms);
-  out.page_count = doc.page_count;
-  out.source_text = std::move(doc.text);
+  out.page_count = page_count;
   std::uint32_t redactions = 0;
   for (const std::uint32_t c : out.counters) redactions += c;  // wraps, as the record's field does
   out.redactions = redactions;
+  return out;
+}
+
+// The stages over an extracted document, which gives its text over as
+// the source text.
+Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions& options, std::uint8_t tokenizer,
+                                    std::chrono::steady_clock::time_point started) {
+  auto out = run_stages(doc.text, doc.pages, doc.page_count, options, tokenizer, started);
+  if (out) out->source_text = std::move(doc.text);
   return out;
 }
 
@@ -87,6 +95,13 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
 Expected<PipelineOutput> run_pipeline_on(ExtractedDocument doc, const PipelineOptions& options,
                                          std::uint8_t tokenizer) {
   return run_stages(std::move(doc), options, tokenizer, std::chrono::steady_clock::now());
+}
+
+Expected<PipelineOutput> run_pipeline_on_text(std::string_view text, const PipelineOptions& options,
+                                              std::uint8_t tokenizer) {
+  // A text is its own extracted document (extract_document does no more
+  // with it), so it is read where it lies.
+  return run_stages(text, {}, 1, options, tokenizer, std::chrono::steady_clock::now());
 }
 
 Expected<PipelineOutput> run_pipeline(const DocumentInput& input, const PipelineOptions& options,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/document.h"
@@ -38,6 +39,13 @@ struct PipelineOutput {
 // are those of the overload above.
 [[nodiscard]] Expected<PipelineOutput> run_pipeline(DocumentInput&& input, const PipelineOptions& options,
                                                     std::uint8_t tokenizer);
+
+// The pipeline over a UTF-8 text that the caller holds for the whole call:
+// the text is read where it lies, never copied, and the output's
+// source_text is left empty, since the caller's text is the source text.
+// Otherwise as run_pipeline on a text input.
+[[nodiscard]] Expected<PipelineOutput> run_pipeline_on_text(std::string_view text, const PipelineOptions& options,
+                                                            std::uint8_t tokenizer);
 
 // The pipeline after extraction; lets tests hand in a built document (PDF
 // page lines, for instance) without a reader.

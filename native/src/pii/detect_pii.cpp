@@ -183,7 +183,7 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
   return {};
 }
 
-void append(std::vector<PiiFinding>& to, std::vector<PiiFinding>&& from) {
+void append(std::vector<PiiFinding>& to, FindingList&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 

@@ -78,7 +78,7 @@ std::optional<std::size_t> Redactor::find(std::string_view original, std::uint64
 void Redactor::insert(std::uint64_t hash, std::size_t slot) {
   // Kept at most half full; growing re-files every value by its hash.
   if (2 * (values_.size() + 1) > table_.size()) {
-    std::vector<std::uint64_t> grown(table_.empty() ? 64 : 2 * table_.size(), 0);
+    decltype(table_) grown(table_.empty() ? 64 : 2 * table_.size(), 0);
     const std::size_t mask = grown.size() - 1;
     for (std::size_t k = 0; k < values_.size(); ++k) {
       if (k == slot) continue;
@@ -128,7 +128,7 @@ const std::string& replacement_for(Redactor& r, std::string_view original, std::
     // Grown by hand, so a large list of values lands on huge pages (a text
     // of 100 MB holds hundreds of thousands; the first touch of their pages
     // cost more than filling them).
-    std::vector<PiiFinding> grown;
+    FindingList grown;
     grown.reserve(r.values_.empty() ? 16 : 2 * r.values_.size());
     advise_huge_pages(grown.data(), grown.capacity() * sizeof(PiiFinding));
     std::move(r.values_.begin(), r.values_.end(), std::back_inserter(grown));
@@ -139,8 +139,8 @@ const std::string& replacement_for(Redactor& r, std::string_view original, std::
   return r.values_.back().replacement;
 }
 
-std::vector<PiiFinding> collect_findings(Redactor&& r) {
-  r.table_.clear();
+FindingList collect_findings(Redactor&& r) {
+  r.table_ = {};  // its memory goes now, not with the Redactor
   return std::move(r.values_);
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/large_block_allocator.h"
 #include "pii/allowlist.h"
 #include "pii/pii_finding.h"
 #include "pii/pii_kind.h"
@@ -33,6 +34,10 @@ struct DetectionContext {
   bool pseudonymize = false;
   bool partial_mask = false;
 };
+
+// One scan's findings. Large lists are mapped blocks of their own, given
+// back to the system as soon as they are freed (large_block_allocator.h).
+using FindingList = std::vector<PiiFinding, LargeBlockAllocator<PiiFinding>>;
 
 class Redactor {
  public:
@@ -52,7 +57,7 @@ class Redactor {
 
  private:
   friend const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);
-  friend std::vector<PiiFinding> collect_findings(Redactor&& redactor);
+  friend FindingList collect_findings(Redactor&& redactor);
 
   // Slot of `original` in values_, or nullopt. A flat open-addressing
   // table: one compact probe per lookup instead of a walk through
@@ -64,10 +69,10 @@ class Redactor {
   PiiKind kind_;
   const DetectionContext* context_;
   std::uint32_t occurrences_ = 0;
-  std::vector<PiiFinding> values_;  // in order of first replacement, so by index
+  FindingList values_;  // in order of first replacement, so by index
   // Each entry: 0 = empty, else (values_ slot + 1) in the low 32 bits and
   // the hash's high 32 bits above, so most mismatches need no string.
-  std::vector<std::uint64_t> table_;
+  std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> table_;
 };
 
 // The replacement of `original` (token, partial mask or pseudonym), counted
@@ -77,6 +82,6 @@ class Redactor {
 [[nodiscard]] const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);
 
 // One finding per distinct replaced value, by index ascending.
-[[nodiscard]] std::vector<PiiFinding> collect_findings(Redactor&& redactor);
+[[nodiscard]] FindingList collect_findings(Redactor&& redactor);
 
 }  // namespace pellorin

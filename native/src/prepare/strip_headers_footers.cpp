@@ -2,6 +2,7 @@
 // the top or bottom edge (page mode), or as the first or last line of most
 // text blocks (text mode), are noise to an AI reader and waste tokens.
 #include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -104,7 +105,7 @@ bool in_edge_zone(const PdfLine& line) {
   return line.top < top_band || line.top > bottom_band;
 }
 
-std::string strip_pages(const std::vector<PdfPageText>& pages) {
+std::string strip_pages(std::span<const PdfPageText> pages) {
   std::unordered_map<std::string, std::size_t> pages_per_key;
   for (const PdfPageText& page : pages) {
     std::unordered_set<std::string> seen_on_page;
@@ -166,7 +167,7 @@ std::optional<std::string> repeated_key(EdgeKey (&keys)[2], std::size_t blocks) 
 // their values grow it without moving it (address space only, until used).
 std::size_t spare_room(std::size_t size) { return size / 16 + 4096; }
 
-std::string strip_blocks(const std::string& text) {
+std::string strip_blocks(std::string_view text) {
   EdgeKey headers[2], footers[2];
   std::string_view first_of_0, last_of_0;
   std::size_t blocks = 0;
@@ -285,10 +286,12 @@ std::optional<std::string> find_repeated_line(const std::vector<std::string_view
   return std::nullopt;
 }
 
-std::string strip_headers_footers(const ExtractedDocument& doc) {
-  for (const PdfPageText& page : doc.pages)
-    if (!page.lines.empty()) return strip_pages(doc.pages);
-  return strip_blocks(doc.text);
+std::string strip_headers_footers(std::string_view text, std::span<const PdfPageText> pages) {
+  for (const PdfPageText& page : pages)
+    if (!page.lines.empty()) return strip_pages(pages);
+  return strip_blocks(text);
 }
+
+std::string strip_headers_footers(const ExtractedDocument& doc) { return strip_headers_footers(doc.text, doc.pages); }
 
 }  // namespace pellorin

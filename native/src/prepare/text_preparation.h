@@ -11,6 +11,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@
 namespace pellorin {
 
 [[nodiscard]] std::string strip_headers_footers(const ExtractedDocument& doc);
+// The same over a text and its PDF pages held elsewhere (the text need not
+// be a document's own string: a caller's buffer is stripped without a copy).
+[[nodiscard]] std::string strip_headers_footers(std::string_view text, std::span<const PdfPageText> pages);
 // Both take the text by value: a text that needs no change is handed back
 // without a copy, which matters for documents of hundreds of megabytes.
 [[nodiscard]] std::string normalize_text(std::string text);

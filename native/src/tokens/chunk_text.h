@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,20 @@ namespace pellorin {
 using TokenCounter = std::function<Expected<std::uint32_t>(std::string_view)>;
 [[nodiscard]] Expected<std::vector<std::string>> chunk_text_with(std::string_view text, std::uint32_t budget,
                                                                  const TokenCounter& count);
+
+// The chunks of `text` as the pipeline returns them: wrapped and joined by
+// "\n\n" into one string (the text itself, taken over, when it is not
+// cut), and how many there are. The same chunks as chunk_text, written
+// straight into one buffer of the exact size; the text's memory is given
+// back while they are written. `tokens`, when given, is the text's own
+// count with this tokenizer (the pipeline has it already; counting a long
+// text again with a vocabulary takes seconds).
+struct ChunkedText {
+  std::string text;
+  std::size_t count = 1;
+};
+[[nodiscard]] Expected<ChunkedText> chunk_and_join(std::string text, std::uint32_t budget, std::uint8_t tokenizer,
+                                                   std::optional<std::uint32_t> tokens = std::nullopt);
 
 // Wraps chunk i of n as "<part_i_of_n>\n" chunk "\n</part_i_of_n>".
 [[nodiscard]] std::vector<std::string> tag_chunk_parts(const std::vector<std::string>& chunks);

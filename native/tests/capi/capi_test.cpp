@@ -127,6 +127,28 @@ TEST(CInterface, LengthsAndNulBytes) {
   EXPECT_EQ(run(req).source, "a");
 }
 
+TEST(CInterface, LargeTextsComeBackWholeWithoutTheirNulBytes) {
+  // Large results are copied out in slices; NULs are dropped in every
+  // slice, at slice edges too, and no slice goes missing or repeats.
+  std::string text;
+  std::string expected;
+  for (std::size_t line = 0; text.size() < (5u << 20) + 123; ++line) {
+    const std::string piece = "line " + std::to_string(line) + " of a long text\n";
+    text += piece;
+    expected += piece;
+    if (line % 97 == 0) text.push_back('\0');
+  }
+  text.append(std::string(4096, '\0'));
+  text += "end";
+  expected += "end";
+  SanitizeRequestFfi req = text_request(text);
+  req.scrubPii = 0;
+  const Result r = run(req);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.markdown == expected);
+  EXPECT_TRUE(r.source == expected);
+}
+
 TEST(CInterface, EmptyTextAndEmptyBytesSucceed) {
   SanitizeRequestFfi req = text_request("");
   Result r = run(req);

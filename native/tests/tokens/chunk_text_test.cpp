@@ -31,11 +31,26 @@ struct ChunkCase {
 
 class ChunkTextTest : public ::testing::TestWithParam<ChunkCase> {};
 
+std::string joined(const Chunks& chunks) {
+  std::string out;
+  for (std::size_t i = 0; i < chunks.size(); ++i) out += (i > 0 ? "\n\n" : "") + chunks[i];
+  return out;
+}
+
 TEST_P(ChunkTextTest, CutsAndWraps) {
   const ChunkCase& c = GetParam();
   auto chunks = chunk_text(c.text, c.budget, kEstimate);
   ASSERT_TRUE(chunks.has_value()) << chunks.error().message;
   EXPECT_EQ(*chunks, c.expected);
+}
+
+// The pipeline's form: the same chunks, joined in one string.
+TEST_P(ChunkTextTest, JoinsAsThePipelineReturnsThem) {
+  const ChunkCase& c = GetParam();
+  auto chunked = chunk_and_join(c.text, c.budget, kEstimate);
+  ASSERT_TRUE(chunked.has_value()) << chunked.error().message;
+  EXPECT_EQ(chunked->text, joined(c.expected));
+  EXPECT_EQ(chunked->count, c.expected.size());
 }
 
 // With the character estimate a unit of n characters counts ceil(n / 4) and
@@ -84,6 +99,24 @@ TEST(ChunkText, TwoChunksJoinAsThePipelineShowsThem) {
   ASSERT_EQ(chunks->size(), 2u);
   EXPECT_EQ((*chunks)[0] + "\n\n" + (*chunks)[1],
             "<part_1_of_2>\nAlpha one. \n</part_1_of_2>\n\n<part_2_of_2>\nBeta two.\n</part_2_of_2>");
+}
+
+// A text of megabytes is given back while its chunks are written: every
+// chunk must still come out as chunk_text cuts it, to the last one.
+TEST(ChunkText, LongTextJoinsAsItsChunks) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < (6u << 20); ++i) {
+    text += "Sentence number " + std::to_string(i) + " goes on a while. ";
+    if (i % 7 == 0) text += "\n\n";
+    if (i % 500 == 0) text += "## Heading " + std::to_string(i) + "\n";
+  }
+  text += "The end.";
+  auto chunks = chunk_text(text, 3000, kEstimate);
+  ASSERT_TRUE(chunks.has_value());
+  auto chunked = chunk_and_join(text, 3000, kEstimate);
+  ASSERT_TRUE(chunked.has_value());
+  EXPECT_EQ(chunked->count, chunks->size());
+  EXPECT_TRUE(chunked->text == joined(*chunks));
 }
 
 TEST(ChunkText, RealVocabulariesCutToo) {
