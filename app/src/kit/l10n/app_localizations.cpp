@@ -106,6 +106,25 @@ QString AppLocalizationsEn::settingsCrashLogShareNote(const QString& supportAddr
   return QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") + supportAddress;
 }
 
+QString AppLocalizationsEn::inspectorTokenizer(const QString& name) const {
+  return QStringLiteral("Tokenizer: %1  ▾").arg(name);
+}
+QString AppLocalizationsEn::inspectorErrorAnnouncement(const QString& message) const {
+  return QStringLiteral("Error. ") + message;
+}
+QString AppLocalizationsEn::inspectorKeepValue(const QString& value) const { return QStringLiteral("Keep ") + value; }
+QString AppLocalizationsEn::inspectorResultLine(qint64 ms, int reductionPercent) const {
+  // A grown output shows its growth as "+N%" rather than "--N%".
+  return reductionPercent >= 0 ? QStringLiteral("%1ms • -%2% tokens").arg(n(ms), n(reductionPercent))
+                               : QStringLiteral("%1ms • +%2% tokens").arg(n(ms), n(-reductionPercent));
+}
+QString AppLocalizationsEn::inspectorDroppedMany(const QString& opened, qint64 others,
+                                                 const QString& batchShortcut) const {
+  return QStringLiteral("Opened %1 only; %2 other %3 not read. To sanitize several files together, use Batch "
+                        "Sanitize (%4).")
+      .arg(opened, n(others), others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"), batchShortcut);
+}
+
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;
   return english;

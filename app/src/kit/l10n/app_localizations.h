@@ -226,6 +226,75 @@ class AppLocalizations {
   [[nodiscard]] virtual QString settingsPasteBackCheckAgain() const = 0;
   [[nodiscard]] virtual QString settingsHotkeySubtitle(const QString& shortcut) const = 0;
   [[nodiscard]] virtual QString settingsCrashLogShareNote(const QString& supportAddress) const = 0;
+
+  // -- inspector
+  [[nodiscard]] virtual QString inspectorBack() const = 0;
+  [[nodiscard]] virtual QString inspectorSettings() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenAnotherFile() const = 0;
+  [[nodiscard]] virtual QString inspectorReadingFile() const = 0;
+  [[nodiscard]] virtual QString inspectorRunningOcr() const = 0;
+  [[nodiscard]] virtual QString inspectorSanitizingDocument() const = 0;
+  [[nodiscard]] virtual QString inspectorRawCopied() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoredCopied() const = 0;
+  [[nodiscard]] virtual QString inspectorIdleTagline() const = 0;
+  [[nodiscard]] virtual QString inspectorChipOnDevice() const = 0;
+  [[nodiscard]] virtual QString inspectorChipZeroTelemetry() const = 0;
+  [[nodiscard]] virtual QString inspectorChipRamOnly() const = 0;
+  [[nodiscard]] virtual QString inspectorDropTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorDropText() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenFile() const = 0;
+  [[nodiscard]] virtual QString inspectorSanitizeSample() const = 0;
+  [[nodiscard]] virtual QString inspectorTrySampleTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorTrySampleText() const = 0;
+  [[nodiscard]] virtual QString inspectorBatchSanitize() const = 0;
+  [[nodiscard]] virtual QString inspectorBatchText() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteesTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeEngine() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeNoNetwork() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeNoNetworkText() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeRamOnly() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeRamOnlyText() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineFallback() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineWithoutNames() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineWithNames() const = 0;
+  [[nodiscard]] virtual QString inspectorProcessing() const = 0;
+  [[nodiscard]] virtual QString inspectorRetry() const = 0;
+  [[nodiscard]] virtual QString inspectorSaveMarkdown() const = 0;
+  [[nodiscard]] virtual QString inspectorShare() const = 0;
+  [[nodiscard]] virtual QString inspectorAuditReport() const = 0;
+  [[nodiscard]] virtual QString inspectorNotebooklmExport() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenChatGpt() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenClaude() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreValues() const = 0;
+  [[nodiscard]] virtual QString inspectorExportShare() const = 0;
+  [[nodiscard]] virtual QString inspectorRedactionSummary() const = 0;
+  [[nodiscard]] virtual QString inspectorPreviousPart() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyPart() const = 0;
+  [[nodiscard]] virtual QString inspectorNextPart() const = 0;
+  [[nodiscard]] virtual QString inspectorCleanMarkdown() const = 0;
+  [[nodiscard]] virtual QString inspectorRawFile() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyRawText() const = 0;
+  [[nodiscard]] virtual QString inspectorTargetTokenizer() const = 0;
+  [[nodiscard]] virtual QString inspectorTokenAnalytics() const = 0;
+  [[nodiscard]] virtual QString inspectorKeep() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreIntro() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreHint() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoredText() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyRestoredText() const = 0;
+  [[nodiscard]] virtual QString inspectorTokenizer(const QString& name) const = 0;
+  [[nodiscard]] virtual QString inspectorErrorAnnouncement(const QString& message) const = 0;
+  [[nodiscard]] virtual QString inspectorKeepValue(const QString& value) const = 0;
+  [[nodiscard]] virtual QString inspectorResultLine(qint64 ms, int reductionPercent) const = 0;
+  // "Opened a.pdf only; 2 other files were not read. ..." after a drop of several files.
+  [[nodiscard]] virtual QString inspectorDroppedMany(const QString& opened, qint64 others,
+                                                     const QString& batchShortcut) const = 0;
+
+  // -- document formats (start page and onboarding)
+  [[nodiscard]] virtual QString formatPdf() const = 0;
+  [[nodiscard]] virtual QString formatWord() const = 0;
+  [[nodiscard]] virtual QString formatSheets() const = 0;
+  [[nodiscard]] virtual QString formatOcr() const = 0;
+  [[nodiscard]] virtual QString formatText() const = 0;
 };
 
 // The English texts.
@@ -517,6 +586,96 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString settingsPasteBackCheckAgain() const override { return QStringLiteral("Check Again"); }
   QString settingsHotkeySubtitle(const QString& shortcut) const override;
   QString settingsCrashLogShareNote(const QString& supportAddress) const override;
+
+  // -- inspector
+  QString inspectorBack() const override { return QStringLiteral("Back to start"); }
+  QString inspectorSettings() const override { return QStringLiteral("Settings"); }
+  QString inspectorOpenAnotherFile() const override { return QStringLiteral("Open another file"); }
+  QString inspectorReadingFile() const override { return QStringLiteral("Reading the file…"); }
+  QString inspectorRunningOcr() const override { return QStringLiteral("Running on-device OCR…"); }
+  QString inspectorSanitizingDocument() const override { return QStringLiteral("Sanitizing document…"); }
+  QString inspectorRawCopied() const override { return QStringLiteral("Raw document copied to clipboard"); }
+  QString inspectorRestoredCopied() const override { return QStringLiteral("Copied restored text to clipboard"); }
+  QString inspectorIdleTagline() const override {
+    return QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud.");
+  }
+  QString inspectorChipOnDevice() const override { return QStringLiteral("100% On-Device"); }
+  QString inspectorChipZeroTelemetry() const override { return QStringLiteral("Zero Telemetry"); }
+  QString inspectorChipRamOnly() const override { return QStringLiteral("100% RAM Only"); }
+  QString inspectorDropTitle() const override { return QStringLiteral("Drag and drop files here"); }
+  QString inspectorDropText() const override {
+    return QStringLiteral(
+        "Drop a document on this window, or click Open File to browse. "
+        "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR).");
+  }
+  QString inspectorOpenFile() const override { return QStringLiteral("Open File"); }
+  QString inspectorSanitizeSample() const override { return QStringLiteral("Sanitize sample document"); }
+  QString inspectorTrySampleTitle() const override { return QStringLiteral("Try Sample Document"); }
+  QString inspectorTrySampleText() const override {
+    return QStringLiteral("Test with a mock financial audit report containing PII to see instant redaction.");
+  }
+  QString inspectorBatchSanitize() const override { return QStringLiteral("Batch Sanitize"); }
+  QString inspectorBatchText() const override {
+    return QStringLiteral("Process multiple documents simultaneously and combine them into a single output.");
+  }
+  QString inspectorGuaranteesTitle() const override { return QStringLiteral("PRIVACY GUARANTEES"); }
+  QString inspectorGuaranteeEngine() const override { return QStringLiteral("Native Engine"); }
+  QString inspectorGuaranteeNoNetwork() const override { return QStringLiteral("No Network Calls"); }
+  QString inspectorGuaranteeNoNetworkText() const override {
+    return QStringLiteral("Zero cloud telemetry or data uploads");
+  }
+  QString inspectorGuaranteeRamOnly() const override { return QStringLiteral("RAM-Only Buffers"); }
+  QString inspectorGuaranteeRamOnlyText() const override {
+    return QStringLiteral("Engine buffers zeroed after every run");
+  }
+  QString inspectorEngineFallback() const override {
+    return QStringLiteral("Engine library not found: basic fallback detectors, text only");
+  }
+  QString inspectorEngineWithoutNames() const override {
+    return QStringLiteral("Compiled on-device engine; name detection not included in this build");
+  }
+  QString inspectorEngineWithNames() const override { return QStringLiteral("Compiled on-device engine with NER"); }
+  QString inspectorProcessing() const override { return QStringLiteral("Processing document"); }
+  QString inspectorRetry() const override { return QStringLiteral("Retry"); }
+  QString inspectorSaveMarkdown() const override { return QStringLiteral("Save .md"); }
+  QString inspectorShare() const override { return QStringLiteral("Share..."); }
+  QString inspectorAuditReport() const override { return QStringLiteral("Privacy Audit Report"); }
+  QString inspectorNotebooklmExport() const override { return QStringLiteral("NotebookLM Export"); }
+  QString inspectorOpenChatGpt() const override { return QStringLiteral("Open in ChatGPT"); }
+  QString inspectorOpenClaude() const override { return QStringLiteral("Open in Claude"); }
+  QString inspectorRestoreValues() const override { return QStringLiteral("Restore Original Values"); }
+  QString inspectorExportShare() const override { return QStringLiteral("Export & Share"); }
+  QString inspectorRedactionSummary() const override { return QStringLiteral("Redaction Summary"); }
+  QString inspectorPreviousPart() const override { return QStringLiteral("Previous part"); }
+  QString inspectorCopyPart() const override { return QStringLiteral("Copy this part"); }
+  QString inspectorNextPart() const override { return QStringLiteral("Next part"); }
+  QString inspectorCleanMarkdown() const override { return QStringLiteral("Clean Markdown"); }
+  QString inspectorRawFile() const override { return QStringLiteral("Raw File"); }
+  QString inspectorCopyRawText() const override { return QStringLiteral("Copy raw text"); }
+  QString inspectorTargetTokenizer() const override { return QStringLiteral("Target tokenizer"); }
+  QString inspectorTokenAnalytics() const override { return QStringLiteral("Token Analytics"); }
+  QString inspectorKeep() const override { return QStringLiteral("Keep"); }
+  QString inspectorRestoreIntro() const override {
+    return QStringLiteral(
+        "Paste the AI's answer here. The real values are substituted back "
+        "on this computer — nothing leaves it.");
+  }
+  QString inspectorRestoreHint() const override { return QStringLiteral("Paste the AI answer…"); }
+  QString inspectorRestoredText() const override { return QStringLiteral("Restored text"); }
+  QString inspectorCopyRestoredText() const override { return QStringLiteral("Copy Restored Text"); }
+  QString inspectorTokenizer(const QString& name) const override;
+  QString inspectorErrorAnnouncement(const QString& message) const override;
+  QString inspectorKeepValue(const QString& value) const override;
+  QString inspectorResultLine(qint64 ms, int reductionPercent) const override;
+  QString inspectorDroppedMany(const QString& opened, qint64 others,
+                               const QString& batchShortcut) const override;
+
+  // -- document formats (start page and onboarding)
+  QString formatPdf() const override { return QStringLiteral("PDF"); }
+  QString formatWord() const override { return QStringLiteral("Word (.docx)"); }
+  QString formatSheets() const override { return QStringLiteral("Excel / CSV"); }
+  QString formatOcr() const override { return QStringLiteral("OCR Scans"); }
+  QString formatText() const override { return QStringLiteral("Markdown / Text"); }
 };
 
 // The application's texts (English whatever the system locale).
