@@ -125,6 +125,10 @@ QString AppLocalizationsEn::inspectorDroppedMany(const QString& opened, qint64 o
       .arg(opened, n(others), others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"), batchShortcut);
 }
 
+QString AppLocalizationsEn::notebooklmWrittenBefore(const QString& error, const QStringList& written) const {
+  return error + QStringLiteral(" Written before it: ") + written.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;
   return english;

@@ -295,6 +295,37 @@ class AppLocalizations {
   [[nodiscard]] virtual QString formatSheets() const = 0;
   [[nodiscard]] virtual QString formatOcr() const = 0;
   [[nodiscard]] virtual QString formatText() const = 0;
+
+  // -- export sheets
+  [[nodiscard]] virtual QString exportOverwriteTitle() const = 0;
+  [[nodiscard]] virtual QString exportOverwriteText() const = 0;
+  [[nodiscard]] virtual QString exportOverwriteCancel() const = 0;
+  [[nodiscard]] virtual QString exportOverwrite() const = 0;
+  [[nodiscard]] virtual QString auditReportTitle() const = 0;
+  [[nodiscard]] virtual QString auditReportIntro() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailLevel() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailSummary() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailMasked() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailFull() const = 0;
+  [[nodiscard]] virtual QString auditReportFullValuesWarning() const = 0;
+  [[nodiscard]] virtual QString auditReportSavePdf() const = 0;
+  [[nodiscard]] virtual QString auditReportSaveMarkdown() const = 0;
+  [[nodiscard]] virtual QString auditReportShare() const = 0;
+  [[nodiscard]] virtual QString auditReportSaved() const = 0;
+  [[nodiscard]] virtual QString notebooklmDefaultTitle() const = 0;
+  [[nodiscard]] virtual QString notebooklmTitle() const = 0;
+  [[nodiscard]] virtual QString notebooklmIntro() const = 0;
+  [[nodiscard]] virtual QString notebooklmCountingWords() const = 0;
+  [[nodiscard]] virtual QString notebooklmWordsPerSource() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimitMax() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit100k() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit50k() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit25k() const = 0;
+  [[nodiscard]] virtual QString notebooklmShareAll() const = 0;
+  [[nodiscard]] virtual QString notebooklmSaveAll() const = 0;
+  [[nodiscard]] virtual QString notebooklmSingleSourceHint() const = 0;
+  [[nodiscard]] virtual QString notebooklmTooManySources() const = 0;
+  [[nodiscard]] virtual QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const = 0;
 };
 
 // The English texts.
@@ -676,6 +707,60 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString formatSheets() const override { return QStringLiteral("Excel / CSV"); }
   QString formatOcr() const override { return QStringLiteral("OCR Scans"); }
   QString formatText() const override { return QStringLiteral("Markdown / Text"); }
+
+  // -- export sheets
+  QString exportOverwriteTitle() const override { return QStringLiteral("Overwrite file?"); }
+  QString exportOverwriteText() const override {
+    return QStringLiteral("A file with this name already exists. Do you want to replace it?");
+  }
+  QString exportOverwriteCancel() const override { return QStringLiteral("Cancel"); }
+  QString exportOverwrite() const override { return QStringLiteral("Overwrite"); }
+  QString auditReportTitle() const override { return QStringLiteral("Privacy Audit Report"); }
+  QString auditReportIntro() const override {
+    return QStringLiteral(
+        "A timestamped summary of what was found and removed in this document. "
+        "Generated on-device; nothing is uploaded.");
+  }
+  QString auditReportDetailLevel() const override { return QStringLiteral("Detail level"); }
+  QString auditReportDetailSummary() const override { return QStringLiteral("Summary"); }
+  QString auditReportDetailMasked() const override { return QStringLiteral("Masked previews"); }
+  QString auditReportDetailFull() const override { return QStringLiteral("Full values"); }
+  QString auditReportFullValuesWarning() const override {
+    return QStringLiteral(
+        "Full values writes the original PII into the exported file. Anyone who obtains "
+        "the file can read it.");
+  }
+  QString auditReportSavePdf() const override { return QStringLiteral("Save PDF"); }
+  QString auditReportSaveMarkdown() const override { return QStringLiteral("Save Markdown"); }
+  QString auditReportShare() const override { return QStringLiteral("Share"); }
+  QString auditReportSaved() const override { return QStringLiteral("Report saved"); }
+  QString notebooklmDefaultTitle() const override { return QStringLiteral("Sanitized document"); }
+  QString notebooklmTitle() const override { return QStringLiteral("Export for NotebookLM"); }
+  QString notebooklmIntro() const override {
+    return QStringLiteral(
+        "NotebookLM accepts up to 50 sources per notebook and 500,000 words per "
+        "source, and large PDFs often fail to upload. This exports clean Markdown "
+        "sources that fit every limit.");
+  }
+  QString notebooklmCountingWords() const override { return QStringLiteral("Counting words\u2026"); }
+  QString notebooklmWordsPerSource() const override { return QStringLiteral("Words per source"); }
+  QString notebooklmLimitMax() const override { return QStringLiteral("475k (max)"); }
+  QString notebooklmLimit100k() const override { return QStringLiteral("100k"); }
+  QString notebooklmLimit50k() const override { return QStringLiteral("50k"); }
+  QString notebooklmLimit25k() const override { return QStringLiteral("25k"); }
+  QString notebooklmShareAll() const override { return QStringLiteral("Share All"); }
+  QString notebooklmSaveAll() const override { return QStringLiteral("Save All to Folder"); }
+  QString notebooklmSingleSourceHint() const override {
+    return QStringLiteral(
+        "Fits in a single source \u2014 exported as one clean Markdown file "
+        "that uploads reliably.");
+  }
+  QString notebooklmTooManySources() const override {
+    return QStringLiteral(
+        "Even merged, this needs more than the 50 sources a NotebookLM "
+        "notebook allows. Split the set across two notebooks.");
+  }
+  QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const override;
 };
 
 // The application's texts (English whatever the system locale).
