@@ -326,6 +326,29 @@ class AppLocalizations {
   [[nodiscard]] virtual QString notebooklmSingleSourceHint() const = 0;
   [[nodiscard]] virtual QString notebooklmTooManySources() const = 0;
   [[nodiscard]] virtual QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const = 0;
+
+  // -- onboarding
+  [[nodiscard]] virtual QString onboardingSkip() const = 0;
+  [[nodiscard]] virtual QString onboardingGetStarted() const = 0;
+  [[nodiscard]] virtual QString onboardingTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoCloudTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoCloudText() const = 0;
+  [[nodiscard]] virtual QString onboardingRamOnlyTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingRamOnlyText() const = 0;
+  [[nodiscard]] virtual QString onboardingNoTelemetryTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoTelemetryText() const = 0;
+  [[nodiscard]] virtual QString onboardingNoAccountTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoAccountText() const = 0;
+  [[nodiscard]] virtual QString onboardingHowItWorks() const = 0;
+  [[nodiscard]] virtual QString onboardingPatternLibraryTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingPatternLibraryText() const = 0;
+  [[nodiscard]] virtual QString onboardingChunkingTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingChunkingText() const = 0;
+  // Names are promised only with an engine that has a name model.
+  [[nodiscard]] virtual QString onboardingIntro(bool findsNames) const = 0;
+  // The steps of "How it works", 0 to 3.
+  [[nodiscard]] virtual QString onboardingStepTitle(int step) const = 0;
+  [[nodiscard]] virtual QString onboardingStepText(int step) const = 0;
 };
 
 // The English texts.
@@ -761,6 +784,41 @@ class AppLocalizationsEn final : public AppLocalizations {
         "notebook allows. Split the set across two notebooks.");
   }
   QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const override;
+
+  // -- onboarding
+  QString onboardingSkip() const override { return QStringLiteral("Skip"); }
+  QString onboardingGetStarted() const override { return QStringLiteral("Get started"); }
+  QString onboardingTitle() const override { return QStringLiteral("Sanitize before you share"); }
+  QString onboardingNoCloudTitle() const override { return QStringLiteral("No Cloud Uploads"); }
+  QString onboardingNoCloudText() const override {
+    return QStringLiteral("All processing runs locally on your device CPU.");
+  }
+  QString onboardingRamOnlyTitle() const override { return QStringLiteral("100% RAM Only"); }
+  QString onboardingRamOnlyText() const override {
+    return QStringLiteral("Zero intermediate files or temp buffers written to disk.");
+  }
+  QString onboardingNoTelemetryTitle() const override { return QStringLiteral("Zero Telemetry"); }
+  QString onboardingNoTelemetryText() const override {
+    return QStringLiteral("No analytics, conversion trackers, or network SDKs.");
+  }
+  QString onboardingNoAccountTitle() const override { return QStringLiteral("No Account Needed"); }
+  QString onboardingNoAccountText() const override {
+    return QStringLiteral("Zero registration, zero logins, full privacy immediately.");
+  }
+  QString onboardingHowItWorks() const override { return QStringLiteral("How it works"); }
+  QString onboardingPatternLibraryTitle() const override { return QStringLiteral("Built-in Pattern Library"); }
+  QString onboardingPatternLibraryText() const override {
+    return QStringLiteral(
+        "Checksum-validated detectors for health, legal, and financial IDs \u2014 NPI, DEA, MRNs, court dockets, and "
+        "account numbers. Toggle each one in Settings.");
+  }
+  QString onboardingChunkingTitle() const override { return QStringLiteral("Smart Auto-Chunking"); }
+  QString onboardingChunkingText() const override {
+    return QStringLiteral("Splits oversized documents on natural section boundaries automatically.");
+  }
+  QString onboardingIntro(bool findsNames) const override;
+  QString onboardingStepTitle(int step) const override;
+  QString onboardingStepText(int step) const override;
 };
 
 // The application's texts (English whatever the system locale).
