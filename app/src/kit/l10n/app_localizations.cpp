@@ -155,6 +155,10 @@ QString AppLocalizationsEn::onboardingStepText(int step) const {
   return QString::fromUtf8(texts[step]);
 }
 
+QString AppLocalizationsEn::feedbackCopied(const QString& supportAddress) const {
+  return QStringLiteral("Feedback copied to clipboard. Please email to ") + supportAddress;
+}
+
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;
   return english;

@@ -349,6 +349,27 @@ class AppLocalizations {
   // The steps of "How it works", 0 to 3.
   [[nodiscard]] virtual QString onboardingStepTitle(int step) const = 0;
   [[nodiscard]] virtual QString onboardingStepText(int step) const = 0;
+
+  // -- open-source licenses
+  [[nodiscard]] virtual QString licensesIntro() const = 0;
+
+  // -- feedback
+  [[nodiscard]] virtual QString feedbackTitle() const = 0;
+  [[nodiscard]] virtual QString feedbackSubjectHint() const = 0;
+  [[nodiscard]] virtual QString feedbackSubject() const = 0;
+  [[nodiscard]] virtual QString feedbackPatternNameHint() const = 0;
+  [[nodiscard]] virtual QString feedbackSampleHint() const = 0;
+  [[nodiscard]] virtual QString feedbackPatternName() const = 0;
+  [[nodiscard]] virtual QString feedbackSample() const = 0;
+  [[nodiscard]] virtual QString feedbackDetailsHint() const = 0;
+  [[nodiscard]] virtual QString feedbackDetails() const = 0;
+  [[nodiscard]] virtual QString feedbackIncludeDevice() const = 0;
+  [[nodiscard]] virtual QString feedbackZeroCloudNote() const = 0;
+  [[nodiscard]] virtual QString feedbackCancel() const = 0;
+  [[nodiscard]] virtual QString feedbackCopy() const = 0;
+  [[nodiscard]] virtual QString feedbackSend() const = 0;
+  [[nodiscard]] virtual QString feedbackNoMailProgram() const = 0;
+  [[nodiscard]] virtual QString feedbackCopied(const QString& supportAddress) const = 0;
 };
 
 // The English texts.
@@ -819,6 +840,35 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString onboardingIntro(bool findsNames) const override;
   QString onboardingStepTitle(int step) const override;
   QString onboardingStepText(int step) const override;
+
+  // -- open-source licenses
+  QString licensesIntro() const override {
+    return QStringLiteral("Pellorin is built on these open-source components. Select one to read its notice.");
+  }
+
+  // -- feedback
+  QString feedbackTitle() const override { return QStringLiteral("Send Feedback"); }
+  QString feedbackSubjectHint() const override { return QStringLiteral("Brief summary"); }
+  QString feedbackSubject() const override { return QStringLiteral("Subject"); }
+  QString feedbackPatternNameHint() const override { return QStringLiteral("e.g. French Tax ID, Driver License"); }
+  QString feedbackSampleHint() const override { return QStringLiteral("e.g. 12 34 567 890 123"); }
+  QString feedbackPatternName() const override { return QStringLiteral("Pattern Name / Standard"); }
+  QString feedbackSample() const override { return QStringLiteral("Sample Format or Regex"); }
+  QString feedbackDetailsHint() const override {
+    return QStringLiteral("Describe the issue, requested feature, or pattern context...");
+  }
+  QString feedbackDetails() const override { return QStringLiteral("Details"); }
+  QString feedbackIncludeDevice() const override { return QStringLiteral("Include app version and OS details"); }
+  QString feedbackZeroCloudNote() const override {
+    return QStringLiteral("Zero-cloud guarantee: Your documents and private data are never included.");
+  }
+  QString feedbackCancel() const override { return QStringLiteral("Cancel"); }
+  QString feedbackCopy() const override { return QStringLiteral("Copy to Clipboard"); }
+  QString feedbackSend() const override { return QStringLiteral("Send via Email"); }
+  QString feedbackNoMailProgram() const override {
+    return QStringLiteral("Could not open email client. Feedback copied to clipboard.");
+  }
+  QString feedbackCopied(const QString& supportAddress) const override;
 };
 
 // The application's texts (English whatever the system locale).
