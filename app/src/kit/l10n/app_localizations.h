@@ -146,6 +146,14 @@ class AppLocalizations {
   [[nodiscard]] virtual QString customRulesRuleAdded(const QString& name) const = 0;
   [[nodiscard]] virtual QString customRulesRuleUpdated(const QString& name) const = 0;
   [[nodiscard]] virtual QString customRulesRuleDeleted(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateInternalId() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateInternalIdText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateProjectCode() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateProjectCodeText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateEmployeeTag() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateEmployeeTagText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateConfidentialKey() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateConfidentialKeyText() const = 0;
 
   // -- allowlist
   [[nodiscard]] virtual QString allowlistTitle() const = 0;
@@ -538,6 +546,22 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString customRulesRuleAdded(const QString& name) const override;
   QString customRulesRuleUpdated(const QString& name) const override;
   QString customRulesRuleDeleted(const QString& name) const override;
+  QString customRulesTemplateInternalId() const override { return QStringLiteral("Internal ID"); }
+  QString customRulesTemplateInternalIdText() const override {
+    return QStringLiteral("Matches ID numbers like ID-1234");
+  }
+  QString customRulesTemplateProjectCode() const override { return QStringLiteral("Project Code"); }
+  QString customRulesTemplateProjectCodeText() const override {
+    return QStringLiteral("Matches project tags like PROJ-ALPHA");
+  }
+  QString customRulesTemplateEmployeeTag() const override { return QStringLiteral("Employee Tag"); }
+  QString customRulesTemplateEmployeeTagText() const override {
+    return QStringLiteral("Matches employee IDs like EMP-9482");
+  }
+  QString customRulesTemplateConfidentialKey() const override { return QStringLiteral("Confidential Key"); }
+  QString customRulesTemplateConfidentialKeyText() const override {
+    return QStringLiteral("Matches phrases like CONFIDENTIAL: SECRET");
+  }
 
   // -- allowlist
   QString allowlistTitle() const override { return QStringLiteral("Never Redact"); }
