@@ -378,6 +378,16 @@ class AppLocalizations {
   [[nodiscard]] virtual QString feedbackSend() const = 0;
   [[nodiscard]] virtual QString feedbackNoMailProgram() const = 0;
   [[nodiscard]] virtual QString feedbackCopied(const QString& supportAddress) const = 0;
+
+  // -- instant sanitize pop-up
+  [[nodiscard]] virtual QString instantTitle() const = 0;
+  [[nodiscard]] virtual QString instantDeepScan() const = 0;
+  [[nodiscard]] virtual QString instantReplace() const = 0;
+  [[nodiscard]] virtual QString instantCopy() const = 0;
+  [[nodiscard]] virtual QString instantClose() const = 0;
+  // Stands in for a sanitized text that came out empty.
+  [[nodiscard]] virtual QString instantEmptyText() const = 0;
+  [[nodiscard]] virtual QString instantPasteFailed() const = 0;
 };
 
 // The English texts.
@@ -893,6 +903,18 @@ class AppLocalizationsEn final : public AppLocalizations {
     return QStringLiteral("Could not open email client. Feedback copied to clipboard.");
   }
   QString feedbackCopied(const QString& supportAddress) const override;
+
+  // -- instant sanitize pop-up
+  QString instantTitle() const override { return QStringLiteral("Instant Sanitize"); }
+  QString instantDeepScan() const override { return QStringLiteral("Deep Scan"); }
+  QString instantReplace() const override { return QStringLiteral("Replace in app"); }
+  QString instantCopy() const override { return QStringLiteral("Copy sanitized text"); }
+  QString instantClose() const override { return QStringLiteral("Close"); }
+  QString instantEmptyText() const override { return QStringLiteral("\u2014"); }
+  QString instantPasteFailed() const override {
+    return QStringLiteral(
+        "Automatic paste was not possible here \u2014 the sanitized text is on your clipboard, paste it manually.");
+  }
 };
 
 // The application's texts (English whatever the system locale).
