@@ -388,6 +388,14 @@ class AppLocalizations {
   // Stands in for a sanitized text that came out empty.
   [[nodiscard]] virtual QString instantEmptyText() const = 0;
   [[nodiscard]] virtual QString instantPasteFailed() const = 0;
+
+  // -- actions
+  [[nodiscard]] virtual QString actionsMarkdownCopied() const = 0;
+  [[nodiscard]] virtual QString actionsMarkdownSaved() const = 0;
+  [[nodiscard]] virtual QString actionsAiAppNotOpened() const = 0;
+  [[nodiscard]] virtual QString actionsOpeningClaude() const = 0;
+  [[nodiscard]] virtual QString actionsOpeningChatGpt() const = 0;
+  [[nodiscard]] virtual QString actionsScreenUnavailable() const = 0;
 };
 
 // The English texts.
@@ -915,6 +923,20 @@ class AppLocalizationsEn final : public AppLocalizations {
     return QStringLiteral(
         "Automatic paste was not possible here \u2014 the sanitized text is on your clipboard, paste it manually.");
   }
+
+  // -- actions
+  QString actionsMarkdownCopied() const override { return QStringLiteral("Copied sanitized markdown to clipboard"); }
+  QString actionsMarkdownSaved() const override { return QStringLiteral("Saved markdown file successfully"); }
+  QString actionsAiAppNotOpened() const override {
+    return QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.");
+  }
+  QString actionsOpeningClaude() const override {
+    return QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026");
+  }
+  QString actionsOpeningChatGpt() const override {
+    return QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026");
+  }
+  QString actionsScreenUnavailable() const override { return QStringLiteral("This screen is not available yet"); }
 };
 
 // The application's texts (English whatever the system locale).
