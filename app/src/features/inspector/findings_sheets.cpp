@@ -133,8 +133,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
   col->addLayout(sheetHeader(IconKind::checklist, findingsReviewTitle(findings.size()), this));
-  auto* hint = styledLabel(l10n().findingsReviewHint(),
-                           "bodySmall", this);
+  auto* hint = styledLabel(l10n().findingsReviewHint(), "bodySmall", this);
   hint->setWordWrap(true);
   col->addWidget(hint);
 
@@ -188,8 +187,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
   col->addLayout(sheetHeader(IconKind::search, l10n().inspectorRestoreValues(), this));
-  auto* line = styledLabel(l10n().inspectorRestoreIntro(),
-                           "bodySmall", this);
+  auto* line = styledLabel(l10n().inspectorRestoreIntro(), "bodySmall", this);
   line->setWordWrap(true);
   col->addWidget(line);
   answer_ = new QPlainTextEdit(this);

@@ -69,8 +69,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   title->setObjectName(QStringLiteral("idleTitle"));
   titles->addWidget(title);
   titles->addWidget(styledLabel(
-      l10n().inspectorIdleTagline(),
-      "bodySmall", content));
+      l10n().inspectorIdleTagline(), "bodySmall", content));
   header->addLayout(titles, 1);
   header->addWidget(new PrivacyChip(IconKind::lockFine, l10n().inspectorChipOnDevice(), content));
   header->addWidget(new PrivacyChip(IconKind::network, l10n().inspectorChipZeroTelemetry(), content));
@@ -107,8 +106,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* dropTitle = styledLabel(l10n().inspectorDropTitle(), "headlineSmall", zone);
   dropTitle->setAlignment(Qt::AlignCenter);
   z->addWidget(dropTitle);
-  auto* line = styledLabel(l10n().inspectorDropText(),
-                           "bodySmall", zone);
+  auto* line = styledLabel(l10n().inspectorDropText(), "bodySmall", zone);
   line->setAlignment(Qt::AlignCenter);
   line->setWordWrap(true);
   line->setFixedWidth(440);
@@ -154,14 +152,12 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("sanitizeSampleButton"), right);
   connect(sample, &QPushButton::clicked, this, &IdleBody::trySample);
   rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), IconKind::boltFine, l10n().inspectorTrySampleTitle(), {},
-                             l10n().inspectorTrySampleText(),
-                             sample, right));
+                             l10n().inspectorTrySampleText(), sample, right));
   auto* batch = variantButton(l10n().inspectorBatchSanitize(), "outlined", QStringLiteral("batchSanitizeButton"), right);
   connect(batch, &QPushButton::clicked, this, &IdleBody::openBatch);
   rcol->addWidget(actionCard(QStringLiteral("batchCard"), IconKind::splitFine, l10n().inspectorBatchSanitize(),
                              menu_text::batchShortcut().toString(QKeySequence::NativeText),
-                             l10n().inspectorBatchText(),
-                             batch, right));
+                             l10n().inspectorBatchText(), batch, right));
   QFrame* guarantees = card(QStringLiteral("privacyGuarantees"), 18, right);
   auto* gcol = static_cast<QVBoxLayout*>(guarantees->layout());
   gcol->addWidget(styledLabel(l10n().inspectorGuaranteesTitle(), "caption", guarantees));
