@@ -234,6 +234,21 @@ class AppLocalizations {
   [[nodiscard]] virtual QString settingsPasteBackCheckAgain() const = 0;
   [[nodiscard]] virtual QString settingsHotkeySubtitle(const QString& shortcut) const = 0;
   [[nodiscard]] virtual QString settingsCrashLogShareNote(const QString& supportAddress) const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageEnglish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageHebrew() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageArabic() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageRussian() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageGerman() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageFrench() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageSpanish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguagePortuguese() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageItalian() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageJapanese() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageKorean() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageHindi() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageThai() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageTurkish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageChineseSimplified() const = 0;
 
   // -- inspector
   [[nodiscard]] virtual QString inspectorBack() const = 0;
@@ -703,6 +718,21 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString settingsPasteBackCheckAgain() const override { return QStringLiteral("Check Again"); }
   QString settingsHotkeySubtitle(const QString& shortcut) const override;
   QString settingsCrashLogShareNote(const QString& supportAddress) const override;
+  QString settingsOcrLanguageEnglish() const override { return QStringLiteral("English"); }
+  QString settingsOcrLanguageHebrew() const override { return QStringLiteral("Hebrew"); }
+  QString settingsOcrLanguageArabic() const override { return QStringLiteral("Arabic"); }
+  QString settingsOcrLanguageRussian() const override { return QStringLiteral("Russian"); }
+  QString settingsOcrLanguageGerman() const override { return QStringLiteral("German"); }
+  QString settingsOcrLanguageFrench() const override { return QStringLiteral("French"); }
+  QString settingsOcrLanguageSpanish() const override { return QStringLiteral("Spanish"); }
+  QString settingsOcrLanguagePortuguese() const override { return QStringLiteral("Portuguese"); }
+  QString settingsOcrLanguageItalian() const override { return QStringLiteral("Italian"); }
+  QString settingsOcrLanguageJapanese() const override { return QStringLiteral("Japanese"); }
+  QString settingsOcrLanguageKorean() const override { return QStringLiteral("Korean"); }
+  QString settingsOcrLanguageHindi() const override { return QStringLiteral("Hindi"); }
+  QString settingsOcrLanguageThai() const override { return QStringLiteral("Thai"); }
+  QString settingsOcrLanguageTurkish() const override { return QStringLiteral("Turkish"); }
+  QString settingsOcrLanguageChineseSimplified() const override { return QStringLiteral("Chinese (Simplified)"); }
 
   // -- inspector
   QString inspectorBack() const override { return QStringLiteral("Back to start"); }
