@@ -14,17 +14,15 @@
 #include "kit/navigator.h"
 #include "kit/routes.h"
 #include "kit/views/snack_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
 
-const QString kCopied = QStringLiteral("Copied sanitized markdown to clipboard");
-const QString kSaved = QStringLiteral("Saved markdown file successfully");
-
 // The answer to a finished save, for the view that asked: saved, or why
 // not. A cancelled dialog says nothing.
 void reportSave(QWidget* view, const SaveOutcome& outcome) {
-  if (outcome.result == SaveResult::saved) SnackBar::show(view, kSaved);
+  if (outcome.result == SaveResult::saved) SnackBar::show(view, l10n().actionsMarkdownSaved());
   else if (outcome.result == SaveResult::failed) SnackBar::show(view, outcome.error);
 }
 
@@ -48,7 +46,7 @@ void DefaultInspectorHost::openBatch(QWidget* from) { openBatchScreen(from); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
   copyText(success.result.markdown);
-  SnackBar::show(from, kCopied);
+  SnackBar::show(from, l10n().actionsMarkdownCopied());
 }
 
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
@@ -90,16 +88,16 @@ void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& su
   // opener's exit status, not from its start.
   DeepLinkService{}.launch(app).then(from, [view, app](bool opened) {
     if (!view) return;
-    SnackBar::show(view, !opened ? QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.")
-                         : app == AiApp::claude ? QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026")
-                                                : QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026"));
+    SnackBar::show(view, !opened ? l10n().actionsAiAppNotOpened()
+                         : app == AiApp::claude ? l10n().actionsOpeningClaude()
+                                                : l10n().actionsOpeningChatGpt());
   });
 }
 
 void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
   Navigator* nav = Navigator::of(from);
   if (nav && nav->pushNamed(path)) return;
-  SnackBar::show(from, QStringLiteral("This screen is not available yet"));
+  SnackBar::show(from, l10n().actionsScreenUnavailable());
 }
 
 void DefaultInspectorHost::copyText(const QString& text) { ClipboardService{}.copy(text); }

@@ -23,13 +23,13 @@ namespace pellorin {
 
 const QList<PresetTemplate>& presetTemplates() {
   static const QList<PresetTemplate> templates{
-      {QStringLiteral("Internal ID"), QStringLiteral("ID-\\d+"), QStringLiteral("Matches ID numbers like ID-1234")},
-      {QStringLiteral("Project Code"), QStringLiteral("PROJ-[A-Z0-9]+"),
-       QStringLiteral("Matches project tags like PROJ-ALPHA")},
-      {QStringLiteral("Employee Tag"), QStringLiteral("EMP-\\d{4,6}"),
-       QStringLiteral("Matches employee IDs like EMP-9482")},
-      {QStringLiteral("Confidential Key"), QStringLiteral("CONFIDENTIAL:?\\s*\\w+"),
-       QStringLiteral("Matches phrases like CONFIDENTIAL: SECRET")},
+      {l10n().customRulesTemplateInternalId(), QStringLiteral("ID-\\d+"), l10n().customRulesTemplateInternalIdText()},
+      {l10n().customRulesTemplateProjectCode(), QStringLiteral("PROJ-[A-Z0-9]+"),
+       l10n().customRulesTemplateProjectCodeText()},
+      {l10n().customRulesTemplateEmployeeTag(), QStringLiteral("EMP-\\d{4,6}"),
+       l10n().customRulesTemplateEmployeeTagText()},
+      {l10n().customRulesTemplateConfidentialKey(), QStringLiteral("CONFIDENTIAL:?\\s*\\w+"),
+       l10n().customRulesTemplateConfidentialKeyText()},
   };
   return templates;
 }

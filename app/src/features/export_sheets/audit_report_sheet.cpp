@@ -13,6 +13,7 @@
 #include "kit/views/themed_widgets.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/snack_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 
@@ -35,21 +36,18 @@ AuditReportSheet::AuditReportSheet(Inputs inputs, AdaptiveModal* modal)
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
-  col->addWidget(styledLabel(QStringLiteral("Privacy Audit Report"), "headlineSmall", this));
-  QLabel* intro = styledLabel(QStringLiteral("A timestamped summary of what was found and removed in this document. "
-                                             "Generated on-device; nothing is uploaded."),
-                              "muted", this);
+  col->addWidget(styledLabel(l10n().auditReportTitle(), "headlineSmall", this));
+  QLabel* intro = styledLabel(l10n().auditReportIntro(), "muted", this);
   intro->setWordWrap(true);
   col->addWidget(intro);
-  col->addWidget(styledLabel(QStringLiteral("Detail level"), "label", this));
+  col->addWidget(styledLabel(l10n().auditReportDetailLevel(), "label", this));
   const SegmentedChoice choice =
-      segmentedChoice({QStringLiteral("Summary"), QStringLiteral("Masked previews"), QStringLiteral("Full values")},
+      segmentedChoice({l10n().auditReportDetailSummary(), l10n().auditReportDetailMasked(),
+                       l10n().auditReportDetailFull()},
                       {QStringLiteral("detailSummary"), QStringLiteral("detailMasked"), QStringLiteral("detailFull")}, 0, this);
   col->addWidget(choice.frame);
   warning_ = messageBar(IconKind::error,
-                        QStringLiteral("Full values writes the original PII into the exported file. Anyone who obtains "
-                                       "the file can read it."),
-                        c.warning, QStringLiteral("fullValuesWarning"), this);
+                        l10n().auditReportFullValuesWarning(), c.warning, QStringLiteral("fullValuesWarning"), this);
   warning_->setVisible(false);
   col->addWidget(warning_);
   connect(choice.group, &QButtonGroup::idClicked, this, [this](int id) {
@@ -60,12 +58,13 @@ AuditReportSheet::AuditReportSheet(Inputs inputs, AdaptiveModal* modal)
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  QPushButton* pdf = variantButton(QStringLiteral("Save PDF"), "filled", QStringLiteral("auditSavePdf"), this);
-  QPushButton* md = variantButton(QStringLiteral("Save Markdown"), "outlined", QStringLiteral("auditSaveMarkdown"), this);
+  QPushButton* pdf = variantButton(l10n().auditReportSavePdf(), "filled", QStringLiteral("auditSavePdf"), this);
+  QPushButton* md =
+      variantButton(l10n().auditReportSaveMarkdown(), "outlined", QStringLiteral("auditSaveMarkdown"), this);
   row->addWidget(pdf, 1);
   row->addWidget(md, 1);
   col->addLayout(row);
-  QPushButton* shareButton = variantButton(QStringLiteral("Share"), "text", QStringLiteral("auditShare"), this);
+  QPushButton* shareButton = variantButton(l10n().auditReportShare(), "text", QStringLiteral("auditShare"), this);
   col->addWidget(shareButton);
   buttons_ = {pdf, md, shareButton};
   connect(pdf, &QPushButton::clicked, this, &AuditReportSheet::savePdf);
@@ -135,7 +134,7 @@ void AuditReportSheet::saveFile(const QByteArray& bytes, const QStringList& exte
     done();
     if (!self) return;
     if (outcome.result == SaveResult::saved) {
-      if (host) SnackBar::show(host, QStringLiteral("Report saved"));
+      if (host) SnackBar::show(host, l10n().auditReportSaved());
       self->modal_->dismiss();
     } else if (outcome.result == SaveResult::failed) {
       // A write that failed must not pass for a saved report.

@@ -14,17 +14,11 @@
 #include "kit/views/spinner.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/snack_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
 
-
-QString sources(qsizetype n) { return n == 1 ? QStringLiteral("1 source") : QString::number(n) + QStringLiteral(" sources"); }
-
-QString wordsLine(qsizetype n) {
-  return (n == 1 ? QStringLiteral("1 word") : QString::number(n) + QStringLiteral(" words")) +
-         QStringLiteral(" in the sanitized document");
-}
 
 // The files of a failed folder export that were written before the failure:
 // the export writes in order and stops at the file its message names.
@@ -39,10 +33,6 @@ QStringList writtenBefore(const QList<ExportFile>& files, const QString& error) 
 
 }  // namespace
 
-QString notebooklmSavedCount(int files) {
-  return QStringLiteral("Saved ") + (files == 1 ? QStringLiteral("1 file") : QString::number(files) + QStringLiteral(" files"));
-}
-
 NotebooklmExportSheet* NotebooklmExportSheet::show(QWidget* from, const InspectorSuccess& success) {
   NotebooklmExportSheet* sheet = nullptr;
   showAdaptiveModal(
@@ -54,17 +44,14 @@ NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, Ad
     : QWidget(modal), success_(success), modal_(modal), host_(modal->parentWidget()) {
   setObjectName(QStringLiteral("notebooklmExportSheet"));
   text_ = success.result.markdown;
-  title_ = success.document ? success.document->name : QStringLiteral("Sanitized document");
+  title_ = success.document ? success.document->name : l10n().notebooklmDefaultTitle();
   if (success.document) names_ = success.document->documentNames;
 
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
-  col->addWidget(styledLabel(QStringLiteral("Export for NotebookLM"), "headlineSmall", this));
-  QLabel* intro = styledLabel(QStringLiteral("NotebookLM accepts up to 50 sources per notebook and 500,000 words per "
-                                             "source, and large PDFs often fail to upload. This exports clean Markdown "
-                                             "sources that fit every limit."),
-                              "muted", this);
+  col->addWidget(styledLabel(l10n().notebooklmTitle(), "headlineSmall", this));
+  QLabel* intro = styledLabel(l10n().notebooklmIntro(), "muted", this);
   intro->setWordWrap(true);
   col->addWidget(intro);
 
@@ -76,7 +63,7 @@ NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, Ad
   auto* spinner = new Spinner(counting);
   spinner->setFixedSize(18, 18);
   ch->addWidget(spinner);
-  ch->addWidget(styledLabel(QStringLiteral("Counting words\u2026"), "muted", counting), 1);
+  ch->addWidget(styledLabel(l10n().notebooklmCountingWords(), "muted", counting), 1);
   statsStack_->addWidget(counting);
   stats_ = new QWidget(statsStack_);
   stats_->setObjectName(QStringLiteral("notebooklmStats"));
@@ -86,9 +73,10 @@ NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, Ad
   statsStack_->addWidget(stats_);
   col->addWidget(statsStack_);
 
-  col->addWidget(styledLabel(QStringLiteral("Words per source"), "label", this));
+  col->addWidget(styledLabel(l10n().notebooklmWordsPerSource(), "label", this));
   const SegmentedChoice choice = segmentedChoice(
-      {QStringLiteral("475k (max)"), QStringLiteral("100k"), QStringLiteral("50k"), QStringLiteral("25k")},
+      {l10n().notebooklmLimitMax(), l10n().notebooklmLimit100k(), l10n().notebooklmLimit50k(),
+       l10n().notebooklmLimit25k()},
       {QStringLiteral("limit475k"), QStringLiteral("limit100k"), QStringLiteral("limit50k"), QStringLiteral("limit25k")}, 0,
       this);
   col->addWidget(choice.frame);
@@ -97,8 +85,8 @@ NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, Ad
 
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  share_ = variantButton(QStringLiteral("Share All"), "filled", QStringLiteral("notebooklmShareAll"), this);
-  save_ = variantButton(QStringLiteral("Save All to Folder"), "outlined", QStringLiteral("notebooklmSaveAll"), this);
+  share_ = variantButton(l10n().notebooklmShareAll(), "filled", QStringLiteral("notebooklmShareAll"), this);
+  save_ = variantButton(l10n().notebooklmSaveAll(), "outlined", QStringLiteral("notebooklmSaveAll"), this);
   row->addWidget(share_, 1);
   row->addWidget(save_, 1);
   col->addLayout(row);
@@ -151,26 +139,22 @@ void NotebooklmExportSheet::showResult() {
     l->setWordWrap(true);
     statsLayout_->addWidget(l);
   };
-  line(wordsLine(r.totalWords), "titleMedium", QStringLiteral("notebooklmWords"));
+  line(l10n().notebooklmStatsWords(r.totalWords), "titleMedium", QStringLiteral("notebooklmWords"));
   if (r.mode == NotebooklmSplitMode::merge) {
-    line(QString::number(r.documentCount) + QStringLiteral(" documents merged into ") + sources(parts), "",
+    line(l10n().notebooklmStatsMerged(r.documentCount, static_cast<int>(parts)), "",
          QStringLiteral("notebooklmSources"));
   } else {
-    line(QStringLiteral("Exports ") + sources(parts) + QStringLiteral(" for NotebookLM"), "", QStringLiteral("notebooklmSources"));
+    line(l10n().notebooklmStatsSources(static_cast<int>(parts)), "", QStringLiteral("notebooklmSources"));
   }
-  line(QStringLiteral("Largest source: ") + QString::number(r.largestPartWords()) +
-           QStringLiteral(" words (NotebookLM limit: 500,000)"),
-       "muted", QStringLiteral("notebooklmLargest"));
+  line(l10n().notebooklmStatsLargest(r.largestPartWords()), "muted", QStringLiteral("notebooklmLargest"));
   if (parts == 1) {
     statsLayout_->addWidget(messageBar(IconKind::checkCircle,
-                                       QStringLiteral("Fits in a single source \u2014 exported as one clean Markdown file "
-                                                      "that uploads reliably."),
+                                       l10n().notebooklmSingleSourceHint(),
                                        c.accent, QStringLiteral("notebooklmSingleHint"), stats_));
   }
   if (parts > 50) {
     statsLayout_->addWidget(messageBar(IconKind::error,
-                                       QStringLiteral("Even merged, this needs more than the 50 sources a NotebookLM "
-                                                      "notebook allows. Split the set across two notebooks."),
+                                       l10n().notebooklmTooManySources(),
                                        c.warning, QStringLiteral("notebooklmTooMany"), stats_));
   }
   statsStack_->setCurrentIndex(1);
@@ -219,14 +203,13 @@ void NotebooklmExportSheet::saveAll() {
       done();
       if (!self) return;
       if (outcome.result == SaveResult::saved) {
-        if (host) SnackBar::show(host, notebooklmSavedCount(static_cast<int>(files.size())));
+        if (host) SnackBar::show(host, l10n().notebooklmSavedCount(static_cast<int>(files.size())));
         self->modal_->dismiss();
       } else if (outcome.result == SaveResult::failed) {
         // A failed write must not look like a save; say what did land.
         const QStringList written = writtenBefore(files, outcome.error);
         SnackBar::show(self, written.isEmpty() ? outcome.error
-                                               : outcome.error + QStringLiteral(" Written before it: ") +
-                                                     written.join(QStringLiteral(", ")) + QLatin1Char('.'));
+                                               : l10n().notebooklmWrittenBefore(outcome.error, written));
       }
     };
     DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const SaveOutcome& outcome) {

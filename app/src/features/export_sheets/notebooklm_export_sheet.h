@@ -85,7 +85,4 @@ class NotebooklmExportSheet final : public QWidget {
   QPushButton* save_ = nullptr;
 };
 
-// "Saved 1 file" / "Saved 3 files".
-[[nodiscard]] QString notebooklmSavedCount(int files);
-
 }  // namespace pellorin

@@ -10,6 +10,7 @@
 #include "pellorin/app/platform_services.h"
 #include "shell/crash_zone.h"
 #include "kit/views/adaptive_modal.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 
@@ -66,15 +67,15 @@ void askOverwrite(QWidget* context, std::function<void(bool)> answer) {
     auto* col = new QVBoxLayout(box);
     col->setContentsMargins(24, 20, 24, 20);
     col->setSpacing(12);
-    col->addWidget(styledLabel(QStringLiteral("Overwrite file?"), "titleMedium", box));
-    QLabel* text = styledLabel(QStringLiteral("A file with this name already exists. Do you want to replace it?"), "", box);
+    col->addWidget(styledLabel(l10n().exportOverwriteTitle(), "titleMedium", box));
+    QLabel* text = styledLabel(l10n().exportOverwriteText(), "", box);
     text->setWordWrap(true);
     col->addWidget(text);
     col->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* cancel = variantButton(QStringLiteral("Cancel"), "text", QStringLiteral("overwriteCancel"), box);
-    QPushButton* overwrite = variantButton(QStringLiteral("Overwrite"), "filled", QStringLiteral("overwriteConfirm"), box);
+    QPushButton* cancel = variantButton(l10n().exportOverwriteCancel(), "text", QStringLiteral("overwriteCancel"), box);
+    QPushButton* overwrite = variantButton(l10n().exportOverwrite(), "filled", QStringLiteral("overwriteConfirm"), box);
     QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
     QObject::connect(overwrite, &QPushButton::clicked, m, [m] { m->answer(true); });
     buttons->addWidget(cancel);

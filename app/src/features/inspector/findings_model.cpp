@@ -1,6 +1,7 @@
 #include "features/inspector/findings_model.h"
 
 #include "kit/views/plain_tool_tip.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
@@ -47,11 +48,11 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     const bool keep = index.column() == keepColumn;
     switch (role) {
       case Qt::DisplayRole:
-        return keep ? QStringLiteral("Keep") : f->original;
+        return keep ? l10n().inspectorKeep() : f->original;
       case Qt::ToolTipRole:
         return plainToolTip(f->original);
       case Qt::AccessibleTextRole:
-        return keep ? QStringLiteral("Keep ") + f->original : f->original + QStringLiteral(", ") + f->replacement;
+        return keep ? l10n().inspectorKeepValue(f->original) : f->original + QStringLiteral(", ") + f->replacement;
       case SubtitleRole:
         return f->replacement;
       default:

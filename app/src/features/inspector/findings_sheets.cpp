@@ -20,6 +20,7 @@
 #include "kit/theme/app_colors.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/plain_tool_tip.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
@@ -132,9 +133,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
   col->addLayout(sheetHeader(IconKind::checklist, findingsReviewTitle(findings.size()), this));
-  auto* hint = styledLabel(QStringLiteral("Spotted a false positive? Keep the value to exclude it now and in every "
-                                          "future run. Values stay on your device."),
-                           "bodySmall", this);
+  auto* hint = styledLabel(l10n().findingsReviewHint(), "bodySmall", this);
   hint->setWordWrap(true);
   col->addWidget(hint);
 
@@ -187,20 +186,18 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(24, 8, 24, 20);
   col->setSpacing(12);
-  col->addLayout(sheetHeader(IconKind::search, QStringLiteral("Restore Original Values"), this));
-  auto* line = styledLabel(QStringLiteral("Paste the AI's answer here. The real values are substituted back "
-                                          "on this computer — nothing leaves it."),
-                           "bodySmall", this);
+  col->addLayout(sheetHeader(IconKind::search, l10n().inspectorRestoreValues(), this));
+  auto* line = styledLabel(l10n().inspectorRestoreIntro(), "bodySmall", this);
   line->setWordWrap(true);
   col->addWidget(line);
   answer_ = new QPlainTextEdit(this);
   answer_->setObjectName(QStringLiteral("restoreAnswer"));
-  answer_->setPlaceholderText(QStringLiteral("Paste the AI answer…"));
+  answer_->setPlaceholderText(l10n().inspectorRestoreHint());
   answer_->setFixedHeight(answer_->fontMetrics().lineSpacing() * 4 + 20);
   col->addWidget(answer_);
   // The user opened the sheet to paste the answer: typing starts there.
   setFocusProxy(answer_);
-  restoredLabel_ = styledLabel(QStringLiteral("Restored text"), "label", this);
+  restoredLabel_ = styledLabel(l10n().inspectorRestoredText(), "label", this);
   col->addWidget(restoredLabel_);
   restored_ = new QTextEdit(this);
   restored_->setObjectName(QStringLiteral("restoredText"));
@@ -209,7 +206,7 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   restored_->setMaximumHeight(160);
   col->addWidget(restored_);
   col->addStretch();
-  copy_ = variantButton(QStringLiteral("Copy Restored Text"), "filled", QStringLiteral("copyRestoredText"), this);
+  copy_ = variantButton(l10n().inspectorCopyRestoredText(), "filled", QStringLiteral("copyRestoredText"), this);
   copy_->setIcon(appIcon(IconKind::copyFine, c.background, 20));
   col->addWidget(copy_);
   connect(answer_, &QPlainTextEdit::textChanged, this, &RestoreNamesSheet::refresh);

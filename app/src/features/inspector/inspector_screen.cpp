@@ -24,6 +24,7 @@
 #include "kit/l10n/desktop_menu_texts.h"
 #include "kit/routes.h"
 #include "kit/views/snack_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 
@@ -32,11 +33,11 @@ namespace {
 QString loadingStep(InspectorNotifier::Phase phase) {
   switch (phase) {
     case InspectorNotifier::Phase::reading:
-      return QStringLiteral("Reading the file…");
+      return l10n().inspectorReadingFile();
     case InspectorNotifier::Phase::recognizing:
-      return QStringLiteral("Running on-device OCR…");
+      return l10n().inspectorRunningOcr();
     case InspectorNotifier::Phase::sanitizing:
-      return QStringLiteral("Sanitizing document…");
+      return l10n().inspectorSanitizingDocument();
     case InspectorNotifier::Phase::none:
       break;
   }
@@ -88,13 +89,13 @@ void InspectorScreen::buildUi() {
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(8);
-  back_ = iconButton(IconKind::arrowBackFine, QStringLiteral("Back to start"), QStringLiteral("appBarBack"), bar);
+  back_ = iconButton(IconKind::arrowBackFine, l10n().inspectorBack(), QStringLiteral("appBarBack"), bar);
   connect(back_, &QToolButton::clicked, this, [this] { inspector_.reset(); });
   h->addWidget(back_);
-  title_ = styledLabel(QStringLiteral("Pellorin"), "appBarTitle", bar);
+  title_ = styledLabel(l10n().appTitle(), "appBarTitle", bar);
   title_->setObjectName(QStringLiteral("appBarTitle"));
   h->addWidget(title_, 1);
-  auto* settings = iconButton(IconKind::settingsFine, QStringLiteral("Settings"), QStringLiteral("appBarSettings"), bar);
+  auto* settings = iconButton(IconKind::settingsFine, l10n().inspectorSettings(), QStringLiteral("appBarSettings"), bar);
   connect(settings, &QToolButton::clicked, this, [this] { host_->openRoute(this, routes::kSettings); });
   h->addWidget(settings);
   col->addWidget(bar);
@@ -189,7 +190,7 @@ void InspectorScreen::syncAppBar() {
 void InspectorScreen::sync() {
   const InspectorState state = inspector_.value();
   const auto& doc = inspector_.currentDocument();
-  title_->setText(doc ? doc->name : QStringLiteral("Pellorin"));
+  title_->setText(doc ? doc->name : l10n().appTitle());
   syncAppBar();
   switch (state.kind()) {
     case InspectorState::Kind::idle:
@@ -232,12 +233,7 @@ void InspectorScreen::onFilesDropped(const QStringList& paths) {
 }
 
 QString InspectorScreen::droppedManyMessage(const QString& opened, qsizetype others) {
-  return QStringLiteral("Opened %1 only; %2 other %3 not read. To sanitize several files together, use Batch "
-                        "Sanitize (%4).")
-      .arg(opened)
-      .arg(others)
-      .arg(others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"),
-           menu_text::batchShortcut().toString(QKeySequence::NativeText));
+  return l10n().inspectorDroppedMany(opened, others, menu_text::batchShortcut().toString(QKeySequence::NativeText));
 }
 
 void InspectorScreen::dragEnterEvent(QDragEnterEvent* event) {
@@ -303,12 +299,12 @@ void InspectorScreen::openAnotherFile() {
 
 void InspectorScreen::copyChunk(const QString& text, int index, int total) {
   host_->copyText(text);
-  SnackBar::show(this, QStringLiteral("Copied part %1 of %2").arg(index).arg(total));
+  SnackBar::show(this, l10n().chunkCopied(index, total));
 }
 
 void InspectorScreen::copyRaw(const QString& raw) {
   host_->copyText(raw);
-  SnackBar::show(this, QStringLiteral("Raw document copied to clipboard"), 4000);
+  SnackBar::show(this, l10n().inspectorRawCopied(), 4000);
 }
 
 void InspectorScreen::showFindingsReview() {
@@ -327,7 +323,7 @@ void InspectorScreen::showRestore() {
       host_->copyText(restored);
       if (open) open->close();
       // The restored text holds the real values again; say so.
-      SnackBar::show(this, QStringLiteral("Copied restored text to clipboard"));
+      SnackBar::show(this, l10n().inspectorRestoredCopied());
     });
   });
 }

@@ -16,6 +16,7 @@
 #include "core/screens/inspector/preview_excerpt.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/theme/app_colors.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
@@ -70,13 +71,13 @@ ChunkNav::ChunkNav(QWidget* parent) : QWidget(parent) {
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(2);
-  previous_ = iconButton(IconKind::chevronLeft, QStringLiteral("Previous part"), QStringLiteral("previousPart"), this);
+  previous_ = iconButton(IconKind::chevronLeft, l10n().inspectorPreviousPart(), QStringLiteral("previousPart"), this);
   label_ = styledLabel({}, "label", this);
   label_->setObjectName(QStringLiteral("partLabel"));
   label_->setAlignment(Qt::AlignCenter);
   label_->setMinimumWidth(80);
-  copy_ = iconButton(IconKind::copyFine, QStringLiteral("Copy this part"), QStringLiteral("copyPart"), this);
-  next_ = iconButton(IconKind::chevronRight, QStringLiteral("Next part"), QStringLiteral("nextPart"), this);
+  copy_ = iconButton(IconKind::copyFine, l10n().inspectorCopyPart(), QStringLiteral("copyPart"), this);
+  next_ = iconButton(IconKind::chevronRight, l10n().inspectorNextPart(), QStringLiteral("nextPart"), this);
   h->addWidget(previous_);
   h->addWidget(label_);
   h->addWidget(copy_);
@@ -95,7 +96,7 @@ void ChunkNav::show(const QList<ChunkSpan>& chunks, int position) {
   next_->setEnabled(position_ < int(chunks.size()) - 1);
   if (!chunks.isEmpty()) {
     const ChunkSpan& c = chunks.at(position_);
-    label_->setText(QStringLiteral("Part %1 of %2").arg(c.index).arg(c.total));
+    label_->setText(l10n().partOfChunk(c.index, c.total));
     QAccessibleEvent announce(label_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&announce);
   }
@@ -109,7 +110,7 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
   nav_ = new ChunkNav(this);
   QFrame* frame = previewFrame(QStringLiteral("cleanPane"), this);
   if (withHeader) {
-    frame->layout()->addWidget(paneHeader(IconKind::checkCircle, QStringLiteral("Clean Markdown"), frame, nav_));
+    frame->layout()->addWidget(paneHeader(IconKind::checkCircle, l10n().inspectorCleanMarkdown(), frame, nav_));
   } else {
     auto* navRow = new QHBoxLayout;
     navRow->addStretch();
@@ -200,8 +201,8 @@ PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
   col->setSpacing(6);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName(QStringLiteral("previewTabs"));
-  tabs_->addTab(QStringLiteral("Clean Markdown"));
-  tabs_->addTab(QStringLiteral("Raw File"));
+  tabs_->addTab(l10n().inspectorCleanMarkdown());
+  tabs_->addTab(l10n().inspectorRawFile());
   tabs_->setExpanding(true);
   tabs_->setDrawBase(false);
   col->addWidget(tabs_);
@@ -277,8 +278,8 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
   cleanPane_ = clean_;
   QFrame* rawFrame = previewFrame(QStringLiteral("rawPane"), this);
   auto* copyRawButton =
-      iconButton(IconKind::copyFine, QStringLiteral("Copy raw text"), QStringLiteral("copyRawText"), rawFrame);
-  rawFrame->layout()->addWidget(paneHeader(IconKind::data, QStringLiteral("Raw File"), rawFrame, copyRawButton));
+      iconButton(IconKind::copyFine, l10n().inspectorCopyRawText(), QStringLiteral("copyRawText"), rawFrame);
+  rawFrame->layout()->addWidget(paneHeader(IconKind::data, l10n().inspectorRawFile(), rawFrame, copyRawButton));
   raw_ = new RawPreview(rawFrame);
   rawFrame->layout()->addWidget(raw_);
   rawPane_ = rawFrame;

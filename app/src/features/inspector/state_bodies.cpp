@@ -16,6 +16,8 @@
 #include "kit/views/app_icon_view.h"
 #include "kit/views/privacy_chip.h"
 #include "kit/views/spinner.h"
+#include "kit/l10n/app_localizations.h"
+#include "kit/l10n/desktop_menu_texts.h"
 
 namespace pellorin {
 namespace {
@@ -63,16 +65,15 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   header->addWidget(icon, 0, Qt::AlignVCenter);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(0);
-  auto* title = styledLabel(QStringLiteral("Pellorin"), "headlineSmall", content);
+  auto* title = styledLabel(l10n().appTitle(), "headlineSmall", content);
   title->setObjectName(QStringLiteral("idleTitle"));
   titles->addWidget(title);
   titles->addWidget(styledLabel(
-      QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud."),
-      "bodySmall", content));
+      l10n().inspectorIdleTagline(), "bodySmall", content));
   header->addLayout(titles, 1);
-  header->addWidget(new PrivacyChip(IconKind::lockFine, QStringLiteral("100% On-Device"), content));
-  header->addWidget(new PrivacyChip(IconKind::network, QStringLiteral("Zero Telemetry"), content));
-  header->addWidget(new PrivacyChip(IconKind::memory, QStringLiteral("100% RAM Only"), content));
+  header->addWidget(new PrivacyChip(IconKind::lockFine, l10n().inspectorChipOnDevice(), content));
+  header->addWidget(new PrivacyChip(IconKind::network, l10n().inspectorChipZeroTelemetry(), content));
+  header->addWidget(new PrivacyChip(IconKind::memory, l10n().inspectorChipRamOnly(), content));
   col->addLayout(header);
 
   auto* row = new QHBoxLayout;
@@ -82,7 +83,7 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* zone = new QFrame(content);
   zone->setObjectName(QStringLiteral("dropZone"));
   zone->setCursor(Qt::PointingHandCursor);
-  zone->setAccessibleName(QStringLiteral("Drag and drop files here"));
+  zone->setAccessibleName(l10n().inspectorDropTitle());
   zone->setStyleSheet(QStringLiteral("QFrame#dropZone { background: %1; border: 2px dashed %2; border-radius: 16px; }"
                                      "QFrame#dropZone:hover { background: %3; }"
                                      "QFrame#dropZone[dragActive=\"true\"] { background: %4; border-color: %5; }")
@@ -102,12 +103,10 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   upload->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;")
                             .arg(cssColor(AppColors::withOpacity(c.accent, 0.12))));
   z->addWidget(upload, 0, Qt::AlignHCenter);
-  auto* dropTitle = styledLabel(QStringLiteral("Drag and drop files here"), "headlineSmall", zone);
+  auto* dropTitle = styledLabel(l10n().inspectorDropTitle(), "headlineSmall", zone);
   dropTitle->setAlignment(Qt::AlignCenter);
   z->addWidget(dropTitle);
-  auto* line = styledLabel(QStringLiteral("Drop a document on this window, or click Open File to browse. "
-                                          "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR)."),
-                           "bodySmall", zone);
+  auto* line = styledLabel(l10n().inspectorDropText(), "bodySmall", zone);
   line->setAlignment(Qt::AlignCenter);
   line->setWordWrap(true);
   line->setFixedWidth(440);
@@ -115,12 +114,12 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   z->addWidget(line, 0, Qt::AlignHCenter);
   auto* openRow = new QHBoxLayout;
   openRow->addStretch();
-  auto* open = variantButton(QStringLiteral("Open File"), "filled", QStringLiteral("openFileButton"), zone);
+  auto* open = variantButton(l10n().inspectorOpenFile(), "filled", QStringLiteral("openFileButton"), zone);
   open->setIcon(appIcon(IconKind::folder, c.background, 20));
   open->setMinimumWidth(180);
   connect(open, &QPushButton::clicked, this, &IdleBody::openFile);
   openRow->addWidget(open);
-  auto* hint = styledLabel(QStringLiteral("Ctrl+O"), "caption", zone);
+  auto* hint = styledLabel(menu_text::openFileShortcut().toString(QKeySequence::NativeText), "caption", zone);
   hint->setObjectName(QStringLiteral("openFileShortcut"));
   hint->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 6px; padding: 2px 6px;")
                           .arg(cssColor(AppColors::withOpacity(c.muted, 0.35))));
@@ -128,8 +127,9 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   openRow->addStretch();
   z->addLayout(openRow);
   QList<QWidget*> formats;
-  for (const char* f : {"PDF", "Word (.docx)", "Excel / CSV", "OCR Scans", "Markdown / Text"}) {
-    auto* chip = styledLabel(QString::fromUtf8(f), "", zone);
+  const AppLocalizations& t = l10n();
+  for (const QString& f : {t.formatPdf(), t.formatWord(), t.formatSheets(), t.formatOcr(), t.formatText()}) {
+    auto* chip = styledLabel(f, "", zone);
     chip->setProperty("chip", true);
     chip->setObjectName(QStringLiteral("formatChip"));
     formats << chip;
@@ -148,39 +148,35 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   auto* rcol = new QVBoxLayout(right);
   rcol->setContentsMargins(0, 0, 0, 0);
   rcol->setSpacing(16);
-  auto* sample = variantButton(QStringLiteral("Sanitize sample document"), "outlined",
+  auto* sample = variantButton(l10n().inspectorSanitizeSample(), "outlined",
                                QStringLiteral("sanitizeSampleButton"), right);
   connect(sample, &QPushButton::clicked, this, &IdleBody::trySample);
-  rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), IconKind::boltFine, QStringLiteral("Try Sample Document"), {},
-                             QStringLiteral("Test with a mock financial audit report containing PII to see instant "
-                                            "redaction."),
-                             sample, right));
-  auto* batch = variantButton(QStringLiteral("Batch Sanitize"), "outlined", QStringLiteral("batchSanitizeButton"), right);
+  rcol->addWidget(actionCard(QStringLiteral("trySampleCard"), IconKind::boltFine, l10n().inspectorTrySampleTitle(), {},
+                             l10n().inspectorTrySampleText(), sample, right));
+  auto* batch = variantButton(l10n().inspectorBatchSanitize(), "outlined", QStringLiteral("batchSanitizeButton"), right);
   connect(batch, &QPushButton::clicked, this, &IdleBody::openBatch);
-  rcol->addWidget(actionCard(QStringLiteral("batchCard"), IconKind::splitFine, QStringLiteral("Batch Sanitize"),
-                             QStringLiteral("Ctrl+B"),
-                             QStringLiteral("Process multiple documents simultaneously and combine them into a single "
-                                            "output."),
-                             batch, right));
+  rcol->addWidget(actionCard(QStringLiteral("batchCard"), IconKind::splitFine, l10n().inspectorBatchSanitize(),
+                             menu_text::batchShortcut().toString(QKeySequence::NativeText),
+                             l10n().inspectorBatchText(), batch, right));
   QFrame* guarantees = card(QStringLiteral("privacyGuarantees"), 18, right);
   auto* gcol = static_cast<QVBoxLayout*>(guarantees->layout());
-  gcol->addWidget(styledLabel(QStringLiteral("PRIVACY GUARANTEES"), "caption", guarantees));
+  gcol->addWidget(styledLabel(l10n().inspectorGuaranteesTitle(), "caption", guarantees));
   const struct {
     IconKind glyph;
-    const char* title;
-    const char* subtitle;
-  } rows[] = {{IconKind::shieldCheckFine, "Native Engine", ""},
-              {IconKind::network, "No Network Calls", "Zero cloud telemetry or data uploads"},
+    QString title;
+    QString subtitle;
+  } rows[] = {{IconKind::shieldCheckFine, l10n().inspectorGuaranteeEngine(), {}},
+              {IconKind::network, l10n().inspectorGuaranteeNoNetwork(), l10n().inspectorGuaranteeNoNetworkText()},
               // What is zeroed: the engine's request and result buffers.
-              {IconKind::memory, "RAM-Only Buffers", "Engine buffers zeroed after every run"}};
+              {IconKind::memory, l10n().inspectorGuaranteeRamOnly(), l10n().inspectorGuaranteeRamOnlyText()}};
   for (const auto& r : rows) {
     auto* h = new QHBoxLayout;
     h->setSpacing(12);
     h->addWidget(glyphLabel(r.glyph, c.success, 20, guarantees), 0, Qt::AlignTop);
     auto* t = new QVBoxLayout;
     t->setSpacing(0);
-    t->addWidget(styledLabel(QString::fromUtf8(r.title), "label", guarantees));
-    QLabel* subtitle = styledLabel(QString::fromUtf8(r.subtitle), "bodySmall", guarantees);
+    t->addWidget(styledLabel(r.title, "label", guarantees));
+    QLabel* subtitle = styledLabel(r.subtitle, "bodySmall", guarantees);
     subtitle->setWordWrap(true);
     t->addWidget(subtitle);
     if (engineLine_ == nullptr) {
@@ -203,9 +199,9 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
 }
 
 QString IdleBody::engineGuarantee(bool engineLoaded, bool findsNames) {
-  if (!engineLoaded) return QStringLiteral("Engine library not found: basic fallback detectors, text only");
-  if (!findsNames) return QStringLiteral("Compiled on-device engine; name detection not included in this build");
-  return QStringLiteral("Compiled on-device engine with NER");
+  if (!engineLoaded) return l10n().inspectorEngineFallback();
+  if (!findsNames) return l10n().inspectorEngineWithoutNames();
+  return l10n().inspectorEngineWithNames();
 }
 
 void IdleBody::showEngine(bool engineLoaded, bool findsNames) {
@@ -234,11 +230,11 @@ void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEven
 
 LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("loadingBody"));
-  setAccessibleName(QStringLiteral("Processing document"));
+  setAccessibleName(l10n().inspectorProcessing());
   auto* col = new QVBoxLayout(this);
   col->addStretch();
   auto* spinner = new Spinner(this);
-  spinner->setAccessibleName(QStringLiteral("Processing document"));
+  spinner->setAccessibleName(l10n().inspectorProcessing());
   col->addWidget(spinner, 0, Qt::AlignHCenter);
   step_ = styledLabel({}, "muted", this);
   step_->setObjectName(QStringLiteral("loadingStep"));
@@ -266,10 +262,10 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   auto* col = new QVBoxLayout(content);
   col->setContentsMargins(20, 16, 20, 24);
   auto* top = new QHBoxLayout;
-  auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("errorBackToStart"), content);
+  auto* back = variantButton(l10n().inspectorBack(), "text", QStringLiteral("errorBackToStart"), content);
   back->setIcon(appIcon(IconKind::home, c.accent, 18));
   auto* another =
-      variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("errorOpenAnotherFile"), content);
+      variantButton(l10n().inspectorOpenAnotherFile(), "text", QStringLiteral("errorOpenAnotherFile"), content);
   another->setIcon(appIcon(IconKind::folder, c.accent, 18));
   connect(back, &QPushButton::clicked, this, &ErrorBody::back);
   connect(another, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
@@ -303,7 +299,7 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   // As wide as the column, its lines centred: on the icon's and the
   // button's axis (a capped width would leave it at the column's left).
   centre->addWidget(message_);
-  auto* retry = variantButton(QStringLiteral("Retry"), "filled", QStringLiteral("retryButton"), centre_);
+  auto* retry = variantButton(l10n().inspectorRetry(), "filled", QStringLiteral("retryButton"), centre_);
   retry->setMinimumWidth(180);
   connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
   centre->addWidget(retry, 0, Qt::AlignHCenter);
@@ -319,7 +315,7 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
 
 void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer) {
   message_->setText(failure.message);
-  centre_->setAccessibleName(QStringLiteral("Error. ") + failure.message);
+  centre_->setAccessibleName(l10n().inspectorErrorAnnouncement(failure.message));
   tokenizer_->setCurrent(tokenizer);
   QAccessibleEvent announce(centre_, QAccessible::Alert);
   QAccessible::updateAccessibility(&announce);

@@ -18,6 +18,7 @@
 #include "kit/theme/app_colors.h"
 #include "kit/views/plain_tool_tip.h"
 #include "kit/views/privacy_chip.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 namespace {
@@ -103,29 +104,29 @@ QWidget* SuccessBody::actionsBar(QWidget* parent) {
   col->setContentsMargins(0, 4, 0, 0);
   col->setSpacing(10);
   const AppColors& c = appColors(parent);
-  auto* copy = variantButton(QStringLiteral("Copy Sanitized Markdown"), "filled",
+  auto* copy = variantButton(l10n().copySanitizedMarkdown(), "filled",
                              QStringLiteral("copySanitizedMarkdown"), bar);
   copy->setIcon(appIcon(IconKind::copyFine, c.background, 20));
   copy->setStyleSheet(QStringLiteral("min-height: 44px; max-height: 44px;"));
   connect(copy, &QPushButton::clicked, this, &SuccessBody::copyMarkdown);
   col->addWidget(copy);
-  auto outlined = [&](const char* text, const char* name, auto signal) {
-    auto* b = variantButton(QString::fromUtf8(text), "outlined", QString::fromLatin1(name), bar);
+  auto outlined = [&](const QString& text, const char* name, auto signal) {
+    auto* b = variantButton(text, "outlined", QString::fromLatin1(name), bar);
     b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
     connect(b, &QPushButton::clicked, this, signal);
     return b;
   };
-  auto textButton = [&](const char* text, const char* name, auto signal) {
-    auto* b = variantButton(QString::fromUtf8(text), "text", QString::fromLatin1(name), bar);
+  auto textButton = [&](const QString& text, const char* name, auto signal) {
+    auto* b = variantButton(text, "text", QString::fromLatin1(name), bar);
     connect(b, &QPushButton::clicked, this, signal);
     return b;
   };
-  col->addWidget(wrapRow({outlined("Save .md", "saveMarkdown", &SuccessBody::save),
-                          outlined("Share...", "shareMarkdown", &SuccessBody::share),
-                          outlined("Privacy Audit Report", "auditReport", &SuccessBody::auditReport),
-                          outlined("NotebookLM Export", "notebookExport", &SuccessBody::notebookExport),
-                          textButton("Open in ChatGPT", "openInChatGpt", &SuccessBody::openChatGpt),
-                          textButton("Open in Claude", "openInClaude", &SuccessBody::openClaude)},
+  col->addWidget(wrapRow({outlined(l10n().inspectorSaveMarkdown(), "saveMarkdown", &SuccessBody::save),
+                          outlined(l10n().inspectorShare(), "shareMarkdown", &SuccessBody::share),
+                          outlined(l10n().inspectorAuditReport(), "auditReport", &SuccessBody::auditReport),
+                          outlined(l10n().inspectorNotebooklmExport(), "notebookExport", &SuccessBody::notebookExport),
+                          textButton(l10n().inspectorOpenChatGpt(), "openInChatGpt", &SuccessBody::openChatGpt),
+                          textButton(l10n().inspectorOpenClaude(), "openInClaude", &SuccessBody::openClaude)},
                          8, bar));
   return bar;
 }
@@ -139,10 +140,10 @@ QWidget* SuccessBody::buildNarrow() {
   const AppColors& c = appColors(this);
 
   auto* top = new QHBoxLayout;
-  auto* back = variantButton(QStringLiteral("Back to start"), "text", QStringLiteral("backToStart"), content);
+  auto* back = variantButton(l10n().inspectorBack(), "text", QStringLiteral("backToStart"), content);
   back->setIcon(appIcon(IconKind::home, c.accent, 18));
   auto* another =
-      variantButton(QStringLiteral("Open another file"), "text", QStringLiteral("openAnotherFile"), content);
+      variantButton(l10n().inspectorOpenAnotherFile(), "text", QStringLiteral("openAnotherFile"), content);
   another->setIcon(appIcon(IconKind::folder, c.accent, 18));
   connect(back, &QPushButton::clicked, this, &SuccessBody::back);
   connect(another, &QPushButton::clicked, this, &SuccessBody::openAnotherFile);
@@ -165,7 +166,7 @@ QWidget* SuccessBody::buildNarrow() {
   narrow_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), content);
   narrow_.review->setIcon(appIcon(IconKind::checklist, c.text, 18));
   narrow_.restore =
-      variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), content);
+      variantButton(l10n().inspectorRestoreValues(), "outlined", QStringLiteral("restoreValues"), content);
   narrow_.restore->setIcon(appIcon(IconKind::search, c.text, 18));
   for (QPushButton* b : {narrow_.review, narrow_.restore})
     b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
@@ -200,7 +201,7 @@ QWidget* SuccessBody::buildWide() {
   auto* tb = new QHBoxLayout(toolbar);
   tb->setContentsMargins(0, 0, 0, 0);
   tb->setSpacing(10);
-  auto* back = iconButton(IconKind::arrowBackFine, QStringLiteral("Back to start"), QStringLiteral("toolbarBack"), toolbar);
+  auto* back = iconButton(IconKind::arrowBackFine, l10n().inspectorBack(), QStringLiteral("toolbarBack"), toolbar);
   connect(back, &QToolButton::clicked, this, &SuccessBody::back);
   tb->addWidget(back);
   docIcon_ = new QLabel(toolbar);
@@ -221,31 +222,31 @@ QWidget* SuccessBody::buildWide() {
   names->addWidget(docName_);
   names->addWidget(docLine_);
   tb->addLayout(names, 1);
-  tb->addWidget(new PrivacyChip(IconKind::shieldCheckFine, QStringLiteral("100% RAM Only"), toolbar));
+  tb->addWidget(new PrivacyChip(IconKind::shieldCheckFine, l10n().inspectorChipRamOnly(), toolbar));
   tb->addSpacing(8);
   tb->addWidget(wideCards_.tokenizer);
   auto* another =
-      iconButton(IconKind::folder, QStringLiteral("Open another file"), QStringLiteral("toolbarOpenAnother"), toolbar);
+      iconButton(IconKind::folder, l10n().inspectorOpenAnotherFile(), QStringLiteral("toolbarOpenAnother"), toolbar);
   connect(another, &QToolButton::clicked, this, &SuccessBody::openAnotherFile);
   tb->addWidget(another);
   auto* exportButton =
-      iconButton(IconKind::exportShare, QStringLiteral("Export & Share"), QStringLiteral("exportMenuButton"), toolbar);
+      iconButton(IconKind::exportShare, l10n().inspectorExportShare(), QStringLiteral("exportMenuButton"), toolbar);
   exportButton->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(exportButton);
   menu->setObjectName(QStringLiteral("exportMenu"));
-  auto item = [&](const char* text, const char* value, auto signal) {
-    QAction* a = menu->addAction(QString::fromUtf8(text));
+  auto item = [&](const QString& text, const char* value, auto signal) {
+    QAction* a = menu->addAction(text);
     a->setObjectName(QStringLiteral("export_") + QString::fromLatin1(value));
     a->setData(QString::fromLatin1(value));
     connect(a, &QAction::triggered, this, signal);
   };
-  item("Save .md", "save", &SuccessBody::save);
-  item("Share...", "share", &SuccessBody::share);
-  item("NotebookLM Export", "notebooklm", &SuccessBody::notebookExport);
-  item("Privacy Audit Report", "audit", &SuccessBody::auditReport);
+  item(l10n().inspectorSaveMarkdown(), "save", &SuccessBody::save);
+  item(l10n().inspectorShare(), "share", &SuccessBody::share);
+  item(l10n().inspectorNotebooklmExport(), "notebooklm", &SuccessBody::notebookExport);
+  item(l10n().inspectorAuditReport(), "audit", &SuccessBody::auditReport);
   menu->addSeparator();
-  item("Open in ChatGPT", "chatgpt", &SuccessBody::openChatGpt);
-  item("Open in Claude", "claude", &SuccessBody::openClaude);
+  item(l10n().inspectorOpenChatGpt(), "chatgpt", &SuccessBody::openChatGpt);
+  item(l10n().inspectorOpenClaude(), "claude", &SuccessBody::openClaude);
   exportButton->setMenu(menu);
   tb->addWidget(exportButton);
   col->addWidget(toolbar);
@@ -265,7 +266,7 @@ QWidget* SuccessBody::buildWide() {
   QFrame* findings = card(QStringLiteral("findingsCard"), 16, left);
   auto* fcol = static_cast<QVBoxLayout*>(findings->layout());
   auto* fhead = new QHBoxLayout;
-  fhead->addWidget(styledLabel(QStringLiteral("Redaction Summary"), "titleMedium", findings));
+  fhead->addWidget(styledLabel(l10n().inspectorRedactionSummary(), "titleMedium", findings));
   fhead->addStretch();
   entityBadge_ = styledLabel({}, "", findings);
   entityBadge_->setObjectName(QStringLiteral("entityCountBadge"));
@@ -274,7 +275,7 @@ QWidget* SuccessBody::buildWide() {
   wideCards_.review = variantButton({}, "outlined", QStringLiteral("reviewFindings"), findings);
   wideCards_.review->setIcon(appIcon(IconKind::checklist, c.text, 18));
   wideCards_.restore =
-      variantButton(QStringLiteral("Restore Original Values"), "outlined", QStringLiteral("restoreValues"), findings);
+      variantButton(l10n().inspectorRestoreValues(), "outlined", QStringLiteral("restoreValues"), findings);
   wideCards_.restore->setIcon(appIcon(IconKind::search, c.text, 18));
   for (QPushButton* b : {wideCards_.review, wideCards_.restore})
     b->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 12px; font-size: 13px;"));
@@ -325,14 +326,12 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   sideBySide_->setMode(mode_);
 
   docIcon_->setPixmap(appIconPixmap(kindGlyph(in.document), c.accent, 20));
-  const QString name = in.document ? in.document->name : QStringLiteral("Pellorin");
+  const QString name = in.document ? in.document->name : l10n().appTitle();
   docName_->setText(docName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(80, docName_->width())));
   setPlainToolTip(docName_, name);
   docName_->setProperty("fullText", name);
   const int percent = r.reductionPercent();
-  // A grown output shows its growth as "+N%" rather than "--N%".
-  docLine_->setText(percent >= 0 ? QStringLiteral("%1ms • -%2% tokens").arg(r.executionMs).arg(percent)
-                                 : QStringLiteral("%1ms • +%2% tokens").arg(r.executionMs).arg(-percent));
+  docLine_->setText(l10n().inspectorResultLine(r.executionMs, percent));
 
   const qsizetype count = r.findings.size();
   entityBadge_->setText(entityCountLabel(count));

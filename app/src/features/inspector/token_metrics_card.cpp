@@ -13,14 +13,15 @@
 #include "kit/views/themed_widgets.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/token_reduction_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 
 ModelSelectorDropdown::ModelSelectorDropdown(TokenizerType current, QWidget* parent)
     : QToolButton(parent), current_(current) {
   setObjectName(QStringLiteral("modelSelectorDropdown"));
-  setToolTip(QStringLiteral("Target tokenizer"));
-  setAccessibleName(QStringLiteral("Target tokenizer"));
+  setToolTip(l10n().inspectorTargetTokenizer());
+  setAccessibleName(l10n().inspectorTargetTokenizer());
   setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   setIcon(appIcon(IconKind::tokens, appColors(parent).accent, 16));
   setCursor(Qt::PointingHandCursor);
@@ -35,7 +36,7 @@ ModelSelectorDropdown::ModelSelectorDropdown(TokenizerType current, QWidget* par
 
 void ModelSelectorDropdown::setCurrent(TokenizerType current) {
   current_ = current;
-  setText(QStringLiteral("Tokenizer: %1  ▾").arg(label(current)));
+  setText(l10n().inspectorTokenizer(label(current)));
 }
 
 void ModelSelectorDropdown::openMenu() {
@@ -70,7 +71,7 @@ TokenMetricsCard::TokenMetricsCard(QWidget* parent) : QWidget(parent) {
   auto* col = static_cast<QVBoxLayout*>(frame->layout());
 
   auto* head = new QHBoxLayout;
-  head->addWidget(styledLabel(QStringLiteral("Token Analytics"), "titleMedium", frame));
+  head->addWidget(styledLabel(l10n().inspectorTokenAnalytics(), "titleMedium", frame));
   head->addStretch();
   auto* badgeBox = new QFrame(frame);
   badgeBox->setObjectName(QStringLiteral("reductionBadge"));

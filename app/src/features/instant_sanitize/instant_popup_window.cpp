@@ -7,6 +7,7 @@
 
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
 #include "pellorin/app/platform_services.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin {
 
@@ -14,7 +15,7 @@ void applyInstantPopupWindow(QMainWindow& window) {
   const auto* page = window.findChild<InstantSanitizePopupPage*>();
   if (page == nullptr || page->launchArgument() != QLatin1String(kInstantPopupArgument)) return;
   window.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-  window.setWindowTitle(QStringLiteral("Instant Sanitize"));
+  window.setWindowTitle(l10n().instantTitle());
   window.setMinimumSize(380, 320);
   window.resize(460, 430);
   window.winId();  // the native window, so the window services can act on it

@@ -20,23 +20,6 @@
 #include "kit/views/privacy_chip.h"
 
 namespace pellorin {
-namespace {
-
-// The pop-up's own texts.
-struct PopupTexts {
-  static QString title() { return QStringLiteral("Instant Sanitize"); }
-  static QString deepScan() { return QStringLiteral("Deep Scan"); }
-  static QString replace() { return QStringLiteral("Replace in app"); }
-  static QString copy() { return QStringLiteral("Copy sanitized text"); }
-  static QString close() { return QStringLiteral("Close"); }
-  static QString emptyText() { return QStringLiteral("\u2014"); }
-  static QString pasteFailed() {
-    return QStringLiteral(
-        "Automatic paste was not possible here \u2014 the sanitized text is on your clipboard, paste it manually.");
-  }
-};
-
-}  // namespace
 
 InstantSanitizePopupPage::InstantSanitizePopupPage(ProviderScope& scope, QWidget* parent)
     : InstantSanitizePopupPage(AppEngine::of(scope) != nullptr ? AppEngine::of(scope)->windowId() : 0,
@@ -58,13 +41,13 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(int windowId, QString launchA
   auto* header = new QHBoxLayout;
   shield_ = new QLabel(this);
   header->addWidget(shield_);
-  auto* title = new QLabel(PopupTexts::title(), this);
+  auto* title = new QLabel(l10n().instantTitle(), this);
   title->setProperty("textStyle", QStringLiteral("titleMedium"));
   header->addWidget(title, 1);
   close_ = new QToolButton(this);
   close_->setObjectName(QStringLiteral("closeButton"));
-  close_->setToolTip(PopupTexts::close());
-  close_->setAccessibleName(PopupTexts::close());
+  close_->setToolTip(l10n().instantClose());
+  close_->setAccessibleName(l10n().instantClose());
   close_->setAutoRaise(true);
   connect(close_, &QToolButton::clicked, this, &InstantSanitizePopupPage::closeWithoutActing);
   header->addWidget(close_);
@@ -84,7 +67,7 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(int windowId, QString launchA
   redactions_->setObjectName(QStringLiteral("redactionsLabel"));
   redactions_->setTextFormat(Qt::PlainText);
   body->addWidget(redactions_);
-  deepScan_ = new PrivacyChip(IconKind::shieldCheck, PopupTexts::deepScan(), body_);
+  deepScan_ = new PrivacyChip(IconKind::shieldCheck, l10n().instantDeepScan(), body_);
   deepScan_->setObjectName(QStringLiteral("deepScanChip"));
   body->addWidget(deepScan_, 0, Qt::AlignLeft);
   text_ = new QPlainTextEdit(body_);
@@ -92,17 +75,17 @@ InstantSanitizePopupPage::InstantSanitizePopupPage(int windowId, QString launchA
   text_->setReadOnly(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   body->addWidget(text_, 1);
-  notice_ = new QLabel(PopupTexts::pasteFailed(), body_);
+  notice_ = new QLabel(l10n().instantPasteFailed(), body_);
   notice_->setObjectName(QStringLiteral("pasteFailedNotice"));
   notice_->setProperty("textStyle", QStringLiteral("bodySmall"));
   notice_->setWordWrap(true);
   body->addWidget(notice_);
-  replace_ = new QPushButton(PopupTexts::replace(), body_);
+  replace_ = new QPushButton(l10n().instantReplace(), body_);
   replace_->setObjectName(QStringLiteral("replaceButton"));
   replace_->setProperty("variant", QStringLiteral("filled"));
   connect(replace_, &QPushButton::clicked, this, &InstantSanitizePopupPage::replace);
   body->addWidget(replace_);
-  copy_ = new QPushButton(PopupTexts::copy(), body_);
+  copy_ = new QPushButton(l10n().instantCopy(), body_);
   copy_->setObjectName(QStringLiteral("copyButton"));
   copy_->setProperty("variant", QStringLiteral("outlined"));
   connect(copy_, &QPushButton::clicked, this, &InstantSanitizePopupPage::copyResult);
@@ -169,7 +152,7 @@ void InstantSanitizePopupPage::rebuild() {
   for (QWidget* w : std::initializer_list<QWidget*>{redactions_, text_, replace_, copy_}) w->setVisible(!failed);
   redactions_->setText(l10n().instantRedactionsLabel(static_cast<int>(payload_->redactions)));
   deepScan_->setVisible(!failed && payload_->deepScan);
-  text_->setPlainText(payload_->sanitized.isEmpty() ? PopupTexts::emptyText() : payload_->sanitized);
+  text_->setPlainText(payload_->sanitized.isEmpty() ? l10n().instantEmptyText() : payload_->sanitized);
   notice_->setVisible(!failed && pasteFailed_);
 }
 

@@ -14,7 +14,6 @@
 #include "core/bridge/engine_facts.h"
 #include "core/providers/app_providers.h"
 #include "core/screens/onboarding/onboarding_status.h"
-#include "features/onboarding/onboarding_texts.h"
 #include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "kit/theme/app_colors.h"
@@ -193,7 +192,6 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   setObjectName(QStringLiteral("onboardingScreen"));
   setProperty("pane", QStringLiteral("background"));
   const AppLocalizations& t = l10n();
-  namespace ot = onboarding_text;
 
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +211,7 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   auto* name = label(t.appTitle(), "appBarTitle", content, false);
   top->addWidget(name);
   top->addStretch(1);
-  auto* skip = new QPushButton(ot::skip(), content);
+  auto* skip = new QPushButton(t.onboardingSkip(), content);
   skip->setObjectName(QStringLiteral("onboardingSkip"));
   skip->setProperty("variant", QStringLiteral("text"));
   connect(skip, &QPushButton::clicked, this, &OnboardingScreen::finish);
@@ -230,26 +228,26 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   l->setContentsMargins(8, 12, 8, 12);
   l->setSpacing(14);
   l->addWidget(new IconBadge(IconKind::shieldCheck, 72, true), 0, Qt::AlignHCenter);
-  auto* title = label(ot::title(), "headlineSmall", left);
+  auto* title = label(t.onboardingTitle(), "headlineSmall", left);
   title->setObjectName(QStringLiteral("onboardingTitle"));
   title->setAlignment(Qt::AlignCenter);
   l->addWidget(title);
-  auto* intro = label(ot::intro(engineRecognisesNames(scope_)), "muted", left);
+  auto* intro = label(t.onboardingIntro(engineRecognisesNames(scope_)), "muted", left);
   intro->setObjectName(QStringLiteral("onboardingIntro"));
   intro->setAlignment(Qt::AlignCenter);
   l->addWidget(intro);
-  l->addWidget(pillRows({formatPill(IconKind::document, ot::formatPdf()),
-                         formatPill(IconKind::document, ot::formatWord()),
-                         formatPill(IconKind::document, ot::formatSheets()),
-                         formatPill(IconKind::upload, ot::formatOcr()),
-                         formatPill(IconKind::document, ot::formatText())}));
+  l->addWidget(pillRows({formatPill(IconKind::document, t.formatPdf()),
+                         formatPill(IconKind::document, t.formatWord()),
+                         formatPill(IconKind::document, t.formatSheets()),
+                         formatPill(IconKind::upload, t.formatOcr()),
+                         formatPill(IconKind::document, t.formatText())}));
   auto* security = new QGridLayout;
   security->setSpacing(10);
   const QList<QWidget*> cards{
-      securityCard(IconKind::cloudOff, ot::noCloudTitle(), ot::noCloudText()),
-      securityCard(IconKind::lock, ot::ramOnlyTitle(), ot::ramOnlyText()),
-      securityCard(IconKind::shield, ot::noTelemetryTitle(), ot::noTelemetryText()),
-      securityCard(IconKind::check, ot::noAccountTitle(), ot::noAccountText())};
+      securityCard(IconKind::cloudOff, t.onboardingNoCloudTitle(), t.onboardingNoCloudText()),
+      securityCard(IconKind::lock, t.onboardingRamOnlyTitle(), t.onboardingRamOnlyText()),
+      securityCard(IconKind::shield, t.onboardingNoTelemetryTitle(), t.onboardingNoTelemetryText()),
+      securityCard(IconKind::check, t.onboardingNoAccountTitle(), t.onboardingNoAccountText())};
   for (int i = 0; i < cards.size(); ++i) security->addWidget(cards[i], i / 2, i % 2);
   security->setColumnStretch(0, 1);
   security->setColumnStretch(1, 1);
@@ -262,15 +260,16 @@ OnboardingScreen::OnboardingScreen(ProviderScope& scope, bool popOnFinish, QWidg
   auto* r = new QVBoxLayout(right);
   r->setContentsMargins(8, 12, 8, 12);
   r->setSpacing(10);
-  auto* how = label(ot::howItWorks(), "headlineSmall", right);
+  auto* how = label(t.onboardingHowItWorks(), "headlineSmall", right);
   r->addWidget(how);
   const IconKind stepIcons[] = {IconKind::upload, IconKind::shieldCheck, IconKind::copy, IconKind::document};
-  for (int i = 0; i < 4; ++i) r->addWidget(stepCard(i + 1, stepIcons[i], ot::stepTitle(i), ot::stepText(i)));
+  for (int i = 0; i < 4; ++i)
+    r->addWidget(stepCard(i + 1, stepIcons[i], t.onboardingStepTitle(i), t.onboardingStepText(i)));
   r->addSpacing(4);
-  r->addWidget(featureCard(IconKind::settings, ot::patternLibraryTitle(), ot::patternLibraryText()));
-  r->addWidget(featureCard(IconKind::copy, ot::chunkingTitle(), ot::chunkingText()));
+  r->addWidget(featureCard(IconKind::settings, t.onboardingPatternLibraryTitle(), t.onboardingPatternLibraryText()));
+  r->addWidget(featureCard(IconKind::copy, t.onboardingChunkingTitle(), t.onboardingChunkingText()));
   r->addSpacing(6);
-  auto* start = new QPushButton(ot::getStarted(), right);
+  auto* start = new QPushButton(t.onboardingGetStarted(), right);
   start->setObjectName(QStringLiteral("onboardingGetStarted"));
   start->setProperty("variant", QStringLiteral("filled"));
   connect(start, &QPushButton::clicked, this, &OnboardingScreen::finish);

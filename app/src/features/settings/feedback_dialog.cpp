@@ -22,6 +22,7 @@
 #include "kit/ui_log.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/views/snack_bar.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin::settings {
 namespace {
@@ -84,7 +85,7 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   auto* icon = new QLabel(this);
   icon->setPixmap(appIcon(IconKind::feedback, c.accent, 24).pixmap(24, 24));
   titleRow->addWidget(icon);
-  auto* title = new QLabel(QStringLiteral("Send Feedback"), this);
+  auto* title = new QLabel(l10n().feedbackTitle(), this);
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
@@ -106,30 +107,30 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   selector->addStretch(1);
   column->addLayout(selector);
 
-  subject_ = lineField(QStringLiteral("Brief summary"), QStringLiteral("feedbackSubject"));
-  subjectBox_ = labelledField(QStringLiteral("Subject"), subject_, this);
-  patternName_ = lineField(QStringLiteral("e.g. French Tax ID, Driver License"), QStringLiteral("feedbackPatternName"));
-  sample_ = lineField(QStringLiteral("e.g. 12 34 567 890 123"), QStringLiteral("feedbackSample"));
+  subject_ = lineField(l10n().feedbackSubjectHint(), QStringLiteral("feedbackSubject"));
+  subjectBox_ = labelledField(l10n().feedbackSubject(), subject_, this);
+  patternName_ = lineField(l10n().feedbackPatternNameHint(), QStringLiteral("feedbackPatternName"));
+  sample_ = lineField(l10n().feedbackSampleHint(), QStringLiteral("feedbackSample"));
   patternBox_ = new QWidget(this);
   auto* patternColumn = new QVBoxLayout(patternBox_);
   patternColumn->setContentsMargins(0, 0, 0, 0);
   patternColumn->setSpacing(14);
-  patternColumn->addWidget(labelledField(QStringLiteral("Pattern Name / Standard"), patternName_, patternBox_));
-  patternColumn->addWidget(labelledField(QStringLiteral("Sample Format or Regex"), sample_, patternBox_));
+  patternColumn->addWidget(labelledField(l10n().feedbackPatternName(), patternName_, patternBox_));
+  patternColumn->addWidget(labelledField(l10n().feedbackSample(), sample_, patternBox_));
   column->addWidget(patternBox_);
   column->addWidget(subjectBox_);
 
   details_ = new QPlainTextEdit;
   details_->setObjectName(QStringLiteral("feedbackDetails"));
-  details_->setPlaceholderText(QStringLiteral("Describe the issue, requested feature, or pattern context..."));
+  details_->setPlaceholderText(l10n().feedbackDetailsHint());
   details_->setFixedHeight(details_->fontMetrics().lineSpacing() * 4 + 20);
-  column->addWidget(labelledField(QStringLiteral("Details"), details_, this));
+  column->addWidget(labelledField(l10n().feedbackDetails(), details_, this));
 
-  includeDevice_ = new QCheckBox(QStringLiteral("Include app version and OS details"), this);
+  includeDevice_ = new QCheckBox(l10n().feedbackIncludeDevice(), this);
   includeDevice_->setChecked(true);
   column->addWidget(includeDevice_);
 
-  auto* note = new QLabel(QStringLiteral("Zero-cloud guarantee: Your documents and private data are never included."), this);
+  auto* note = new QLabel(l10n().feedbackZeroCloudNote(), this);
   note->setProperty("textStyle", QStringLiteral("caption"));
   note->setWordWrap(true);
   QFont italic = note->font();
@@ -139,11 +140,11 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new QPushButton(l10n().feedbackCancel(), this);
   cancel->setProperty("variant", QStringLiteral("text"));
-  auto* copy = new QPushButton(appIcon(IconKind::copy, c.accent, 18), QStringLiteral("Copy to Clipboard"), this);
+  auto* copy = new QPushButton(appIcon(IconKind::copy, c.accent, 18), l10n().feedbackCopy(), this);
   copy->setProperty("variant", QStringLiteral("outlined"));
-  auto* send = new QPushButton(appIcon(IconKind::mail, c.background, 18), QStringLiteral("Send via Email"), this);
+  auto* send = new QPushButton(appIcon(IconKind::mail, c.background, 18), l10n().feedbackSend(), this);
   send->setProperty("variant", QStringLiteral("filled"));
   // As tall as its neighbours, not the page-wide primary button.
   send->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
@@ -198,8 +199,8 @@ void FeedbackDialog::sendEmail() {
 void FeedbackDialog::copyToClipboard(bool showFallbackNotice) {
   const QString address = linkDestinations().supportAddress;
   ClipboardService{}.copy(feedbackClipboardText(address, draft(), device_));
-  finish(showFallbackNotice ? QStringLiteral("Could not open email client. Feedback copied to clipboard.")
-                            : QStringLiteral("Feedback copied to clipboard. Please email to ") + address);
+  finish(showFallbackNotice ? l10n().feedbackNoMailProgram()
+                            : l10n().feedbackCopied(address));
 }
 
 void FeedbackDialog::finish(const QString& message) {

@@ -12,6 +12,7 @@
 #include "kit/navigator.h"
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
+#include "kit/l10n/app_localizations.h"
 
 namespace pellorin::settings {
 
@@ -48,18 +49,18 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   back_ = back;
   back->setIconSize({22, 22});
   back->setAutoRaise(true);
-  back->setToolTip(QStringLiteral("Back"));
-  back->setAccessibleName(QStringLiteral("Back"));
+  back->setToolTip(l10n().settingsBack());
+  back->setAccessibleName(l10n().settingsBack());
   connect(back, &QToolButton::clicked, this, [this] {
     if (Navigator* nav = Navigator::of(this)) nav->pop();
   });
   bar->addWidget(back);
-  auto* title = new QLabel(QStringLiteral("Open-source licenses"), this);
+  auto* title = new QLabel(l10n().settingsLicenses(), this);
   title->setProperty("textStyle", QStringLiteral("appBarTitle"));
   bar->addWidget(title, 1);
   column->addLayout(bar);
 
-  auto* intro = new QLabel(QStringLiteral("Pellorin is built on these open-source components. Select one to read its notice."), this);
+  auto* intro = new QLabel(l10n().licensesIntro(), this);
   intro->setProperty("textStyle", QStringLiteral("muted"));
   intro->setWordWrap(true);
   column->addWidget(intro);

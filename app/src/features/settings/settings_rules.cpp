@@ -20,21 +20,21 @@ QString chunkBudgetText(int budget, const QLocale& locale) {
 
 const QList<OcrLanguage>& ocrLanguageTable() {
   static const QList<OcrLanguage> table = {
-      {QStringLiteral("eng"), QStringLiteral("English")},
-      {QStringLiteral("heb"), QStringLiteral("Hebrew")},
-      {QStringLiteral("ara"), QStringLiteral("Arabic")},
-      {QStringLiteral("rus"), QStringLiteral("Russian")},
-      {QStringLiteral("deu"), QStringLiteral("German")},
-      {QStringLiteral("fra"), QStringLiteral("French")},
-      {QStringLiteral("spa"), QStringLiteral("Spanish")},
-      {QStringLiteral("por"), QStringLiteral("Portuguese")},
-      {QStringLiteral("ita"), QStringLiteral("Italian")},
-      {QStringLiteral("chi_sim"), QStringLiteral("Chinese (Simplified)")},
-      {QStringLiteral("jpn"), QStringLiteral("Japanese")},
-      {QStringLiteral("kor"), QStringLiteral("Korean")},
-      {QStringLiteral("hin"), QStringLiteral("Hindi")},
-      {QStringLiteral("tha"), QStringLiteral("Thai")},
-      {QStringLiteral("tur"), QStringLiteral("Turkish")},
+      {QStringLiteral("eng"), l10n().settingsOcrLanguageEnglish()},
+      {QStringLiteral("heb"), l10n().settingsOcrLanguageHebrew()},
+      {QStringLiteral("ara"), l10n().settingsOcrLanguageArabic()},
+      {QStringLiteral("rus"), l10n().settingsOcrLanguageRussian()},
+      {QStringLiteral("deu"), l10n().settingsOcrLanguageGerman()},
+      {QStringLiteral("fra"), l10n().settingsOcrLanguageFrench()},
+      {QStringLiteral("spa"), l10n().settingsOcrLanguageSpanish()},
+      {QStringLiteral("por"), l10n().settingsOcrLanguagePortuguese()},
+      {QStringLiteral("ita"), l10n().settingsOcrLanguageItalian()},
+      {QStringLiteral("chi_sim"), l10n().settingsOcrLanguageChineseSimplified()},
+      {QStringLiteral("jpn"), l10n().settingsOcrLanguageJapanese()},
+      {QStringLiteral("kor"), l10n().settingsOcrLanguageKorean()},
+      {QStringLiteral("hin"), l10n().settingsOcrLanguageHindi()},
+      {QStringLiteral("tha"), l10n().settingsOcrLanguageThai()},
+      {QStringLiteral("tur"), l10n().settingsOcrLanguageTurkish()},
   };
   return table;
 }

@@ -106,6 +106,59 @@ QString AppLocalizationsEn::settingsCrashLogShareNote(const QString& supportAddr
   return QStringLiteral("Subject: Pellorin crash log\nPlease email this log to ") + supportAddress;
 }
 
+QString AppLocalizationsEn::inspectorTokenizer(const QString& name) const {
+  return QStringLiteral("Tokenizer: %1  ▾").arg(name);
+}
+QString AppLocalizationsEn::inspectorErrorAnnouncement(const QString& message) const {
+  return QStringLiteral("Error. ") + message;
+}
+QString AppLocalizationsEn::inspectorKeepValue(const QString& value) const { return QStringLiteral("Keep ") + value; }
+QString AppLocalizationsEn::inspectorResultLine(qint64 ms, int reductionPercent) const {
+  // A grown output shows its growth as "+N%" rather than "--N%".
+  return reductionPercent >= 0 ? QStringLiteral("%1ms • -%2% tokens").arg(n(ms), n(reductionPercent))
+                               : QStringLiteral("%1ms • +%2% tokens").arg(n(ms), n(-reductionPercent));
+}
+QString AppLocalizationsEn::inspectorDroppedMany(const QString& opened, qint64 others,
+                                                 const QString& batchShortcut) const {
+  return QStringLiteral("Opened %1 only; %2 other %3 not read. To sanitize several files together, use Batch "
+                        "Sanitize (%4).")
+      .arg(opened, n(others), others == 1 ? QStringLiteral("file was") : QStringLiteral("files were"), batchShortcut);
+}
+
+QString AppLocalizationsEn::notebooklmWrittenBefore(const QString& error, const QStringList& written) const {
+  return error + QStringLiteral(" Written before it: ") + written.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString AppLocalizationsEn::onboardingIntro(bool findsNames) const {
+  // Names are promised only with an engine that has a name model.
+  return findsNames ? QStringLiteral(
+                          "Pellorin removes emails, phone numbers, names, health & financial IDs, and secrets from "
+                          "your documents before you paste them into an AI chatbot.")
+                    : QStringLiteral(
+                          "Pellorin removes emails, phone numbers, health & financial IDs, and secrets from your "
+                          "documents before you paste them into an AI chatbot. Name detection is not included in "
+                          "this build.");
+}
+QString AppLocalizationsEn::onboardingStepTitle(int step) const {
+  static const char* const titles[] = {"Share or open a document", "Review the findings", "Copy the clean text",
+                                       "Export an audit report"};
+  return QString::fromUtf8(titles[step]);
+}
+QString AppLocalizationsEn::onboardingStepText(int step) const {
+  static const char* const texts[] = {
+      "PDF, DOCX, Excel, CSV, HTML, EPUB, TXT, or images \u2014 everything is processed 100% on your device.",
+      "Emails, cards, SSNs, health & legal IDs, court dockets, and secrets are highlighted. Keep false positives "
+      "with 1-tap allowlisting.",
+      "Paste clean text or realistic pseudonyms into ChatGPT/Claude. Restore real names on-device anytime.",
+      "A timestamped Privacy Audit Report shows exactly what was found and removed \u2014 save it as PDF or "
+      "Markdown, generated 100% on your device."};
+  return QString::fromUtf8(texts[step]);
+}
+
+QString AppLocalizationsEn::feedbackCopied(const QString& supportAddress) const {
+  return QStringLiteral("Feedback copied to clipboard. Please email to ") + supportAddress;
+}
+
 const AppLocalizations& l10n() {
   static const AppLocalizationsEn english;
   return english;

@@ -146,6 +146,14 @@ class AppLocalizations {
   [[nodiscard]] virtual QString customRulesRuleAdded(const QString& name) const = 0;
   [[nodiscard]] virtual QString customRulesRuleUpdated(const QString& name) const = 0;
   [[nodiscard]] virtual QString customRulesRuleDeleted(const QString& name) const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateInternalId() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateInternalIdText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateProjectCode() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateProjectCodeText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateEmployeeTag() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateEmployeeTagText() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateConfidentialKey() const = 0;
+  [[nodiscard]] virtual QString customRulesTemplateConfidentialKeyText() const = 0;
 
   // -- allowlist
   [[nodiscard]] virtual QString allowlistTitle() const = 0;
@@ -226,6 +234,183 @@ class AppLocalizations {
   [[nodiscard]] virtual QString settingsPasteBackCheckAgain() const = 0;
   [[nodiscard]] virtual QString settingsHotkeySubtitle(const QString& shortcut) const = 0;
   [[nodiscard]] virtual QString settingsCrashLogShareNote(const QString& supportAddress) const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageEnglish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageHebrew() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageArabic() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageRussian() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageGerman() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageFrench() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageSpanish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguagePortuguese() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageItalian() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageJapanese() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageKorean() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageHindi() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageThai() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageTurkish() const = 0;
+  [[nodiscard]] virtual QString settingsOcrLanguageChineseSimplified() const = 0;
+
+  // -- inspector
+  [[nodiscard]] virtual QString inspectorBack() const = 0;
+  [[nodiscard]] virtual QString inspectorSettings() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenAnotherFile() const = 0;
+  [[nodiscard]] virtual QString inspectorReadingFile() const = 0;
+  [[nodiscard]] virtual QString inspectorRunningOcr() const = 0;
+  [[nodiscard]] virtual QString inspectorSanitizingDocument() const = 0;
+  [[nodiscard]] virtual QString inspectorRawCopied() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoredCopied() const = 0;
+  [[nodiscard]] virtual QString inspectorIdleTagline() const = 0;
+  [[nodiscard]] virtual QString inspectorChipOnDevice() const = 0;
+  [[nodiscard]] virtual QString inspectorChipZeroTelemetry() const = 0;
+  [[nodiscard]] virtual QString inspectorChipRamOnly() const = 0;
+  [[nodiscard]] virtual QString inspectorDropTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorDropText() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenFile() const = 0;
+  [[nodiscard]] virtual QString inspectorSanitizeSample() const = 0;
+  [[nodiscard]] virtual QString inspectorTrySampleTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorTrySampleText() const = 0;
+  [[nodiscard]] virtual QString inspectorBatchSanitize() const = 0;
+  [[nodiscard]] virtual QString inspectorBatchText() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteesTitle() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeEngine() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeNoNetwork() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeNoNetworkText() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeRamOnly() const = 0;
+  [[nodiscard]] virtual QString inspectorGuaranteeRamOnlyText() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineFallback() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineWithoutNames() const = 0;
+  [[nodiscard]] virtual QString inspectorEngineWithNames() const = 0;
+  [[nodiscard]] virtual QString inspectorProcessing() const = 0;
+  [[nodiscard]] virtual QString inspectorRetry() const = 0;
+  [[nodiscard]] virtual QString inspectorSaveMarkdown() const = 0;
+  [[nodiscard]] virtual QString inspectorShare() const = 0;
+  [[nodiscard]] virtual QString inspectorAuditReport() const = 0;
+  [[nodiscard]] virtual QString inspectorNotebooklmExport() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenChatGpt() const = 0;
+  [[nodiscard]] virtual QString inspectorOpenClaude() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreValues() const = 0;
+  [[nodiscard]] virtual QString inspectorExportShare() const = 0;
+  [[nodiscard]] virtual QString inspectorRedactionSummary() const = 0;
+  [[nodiscard]] virtual QString inspectorPreviousPart() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyPart() const = 0;
+  [[nodiscard]] virtual QString inspectorNextPart() const = 0;
+  [[nodiscard]] virtual QString inspectorCleanMarkdown() const = 0;
+  [[nodiscard]] virtual QString inspectorRawFile() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyRawText() const = 0;
+  [[nodiscard]] virtual QString inspectorTargetTokenizer() const = 0;
+  [[nodiscard]] virtual QString inspectorTokenAnalytics() const = 0;
+  [[nodiscard]] virtual QString inspectorKeep() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreIntro() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoreHint() const = 0;
+  [[nodiscard]] virtual QString inspectorRestoredText() const = 0;
+  [[nodiscard]] virtual QString inspectorCopyRestoredText() const = 0;
+  [[nodiscard]] virtual QString inspectorTokenizer(const QString& name) const = 0;
+  [[nodiscard]] virtual QString inspectorErrorAnnouncement(const QString& message) const = 0;
+  [[nodiscard]] virtual QString inspectorKeepValue(const QString& value) const = 0;
+  [[nodiscard]] virtual QString inspectorResultLine(qint64 ms, int reductionPercent) const = 0;
+  // "Opened a.pdf only; 2 other files were not read. ..." after a drop of several files.
+  [[nodiscard]] virtual QString inspectorDroppedMany(const QString& opened, qint64 others,
+                                                     const QString& batchShortcut) const = 0;
+
+  // -- document formats (start page and onboarding)
+  [[nodiscard]] virtual QString formatPdf() const = 0;
+  [[nodiscard]] virtual QString formatWord() const = 0;
+  [[nodiscard]] virtual QString formatSheets() const = 0;
+  [[nodiscard]] virtual QString formatOcr() const = 0;
+  [[nodiscard]] virtual QString formatText() const = 0;
+
+  // -- export sheets
+  [[nodiscard]] virtual QString exportOverwriteTitle() const = 0;
+  [[nodiscard]] virtual QString exportOverwriteText() const = 0;
+  [[nodiscard]] virtual QString exportOverwriteCancel() const = 0;
+  [[nodiscard]] virtual QString exportOverwrite() const = 0;
+  [[nodiscard]] virtual QString auditReportTitle() const = 0;
+  [[nodiscard]] virtual QString auditReportIntro() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailLevel() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailSummary() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailMasked() const = 0;
+  [[nodiscard]] virtual QString auditReportDetailFull() const = 0;
+  [[nodiscard]] virtual QString auditReportFullValuesWarning() const = 0;
+  [[nodiscard]] virtual QString auditReportSavePdf() const = 0;
+  [[nodiscard]] virtual QString auditReportSaveMarkdown() const = 0;
+  [[nodiscard]] virtual QString auditReportShare() const = 0;
+  [[nodiscard]] virtual QString auditReportSaved() const = 0;
+  [[nodiscard]] virtual QString notebooklmDefaultTitle() const = 0;
+  [[nodiscard]] virtual QString notebooklmTitle() const = 0;
+  [[nodiscard]] virtual QString notebooklmIntro() const = 0;
+  [[nodiscard]] virtual QString notebooklmCountingWords() const = 0;
+  [[nodiscard]] virtual QString notebooklmWordsPerSource() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimitMax() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit100k() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit50k() const = 0;
+  [[nodiscard]] virtual QString notebooklmLimit25k() const = 0;
+  [[nodiscard]] virtual QString notebooklmShareAll() const = 0;
+  [[nodiscard]] virtual QString notebooklmSaveAll() const = 0;
+  [[nodiscard]] virtual QString notebooklmSingleSourceHint() const = 0;
+  [[nodiscard]] virtual QString notebooklmTooManySources() const = 0;
+  [[nodiscard]] virtual QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const = 0;
+
+  // -- onboarding
+  [[nodiscard]] virtual QString onboardingSkip() const = 0;
+  [[nodiscard]] virtual QString onboardingGetStarted() const = 0;
+  [[nodiscard]] virtual QString onboardingTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoCloudTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoCloudText() const = 0;
+  [[nodiscard]] virtual QString onboardingRamOnlyTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingRamOnlyText() const = 0;
+  [[nodiscard]] virtual QString onboardingNoTelemetryTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoTelemetryText() const = 0;
+  [[nodiscard]] virtual QString onboardingNoAccountTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingNoAccountText() const = 0;
+  [[nodiscard]] virtual QString onboardingHowItWorks() const = 0;
+  [[nodiscard]] virtual QString onboardingPatternLibraryTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingPatternLibraryText() const = 0;
+  [[nodiscard]] virtual QString onboardingChunkingTitle() const = 0;
+  [[nodiscard]] virtual QString onboardingChunkingText() const = 0;
+  // Names are promised only with an engine that has a name model.
+  [[nodiscard]] virtual QString onboardingIntro(bool findsNames) const = 0;
+  // The steps of "How it works", 0 to 3.
+  [[nodiscard]] virtual QString onboardingStepTitle(int step) const = 0;
+  [[nodiscard]] virtual QString onboardingStepText(int step) const = 0;
+
+  // -- open-source licenses
+  [[nodiscard]] virtual QString licensesIntro() const = 0;
+
+  // -- feedback
+  [[nodiscard]] virtual QString feedbackTitle() const = 0;
+  [[nodiscard]] virtual QString feedbackSubjectHint() const = 0;
+  [[nodiscard]] virtual QString feedbackSubject() const = 0;
+  [[nodiscard]] virtual QString feedbackPatternNameHint() const = 0;
+  [[nodiscard]] virtual QString feedbackSampleHint() const = 0;
+  [[nodiscard]] virtual QString feedbackPatternName() const = 0;
+  [[nodiscard]] virtual QString feedbackSample() const = 0;
+  [[nodiscard]] virtual QString feedbackDetailsHint() const = 0;
+  [[nodiscard]] virtual QString feedbackDetails() const = 0;
+  [[nodiscard]] virtual QString feedbackIncludeDevice() const = 0;
+  [[nodiscard]] virtual QString feedbackZeroCloudNote() const = 0;
+  [[nodiscard]] virtual QString feedbackCancel() const = 0;
+  [[nodiscard]] virtual QString feedbackCopy() const = 0;
+  [[nodiscard]] virtual QString feedbackSend() const = 0;
+  [[nodiscard]] virtual QString feedbackNoMailProgram() const = 0;
+  [[nodiscard]] virtual QString feedbackCopied(const QString& supportAddress) const = 0;
+
+  // -- instant sanitize pop-up
+  [[nodiscard]] virtual QString instantTitle() const = 0;
+  [[nodiscard]] virtual QString instantDeepScan() const = 0;
+  [[nodiscard]] virtual QString instantReplace() const = 0;
+  [[nodiscard]] virtual QString instantCopy() const = 0;
+  [[nodiscard]] virtual QString instantClose() const = 0;
+  // Stands in for a sanitized text that came out empty.
+  [[nodiscard]] virtual QString instantEmptyText() const = 0;
+  [[nodiscard]] virtual QString instantPasteFailed() const = 0;
+
+  // -- actions
+  [[nodiscard]] virtual QString actionsMarkdownCopied() const = 0;
+  [[nodiscard]] virtual QString actionsMarkdownSaved() const = 0;
+  [[nodiscard]] virtual QString actionsAiAppNotOpened() const = 0;
+  [[nodiscard]] virtual QString actionsOpeningClaude() const = 0;
+  [[nodiscard]] virtual QString actionsOpeningChatGpt() const = 0;
+  [[nodiscard]] virtual QString actionsScreenUnavailable() const = 0;
 };
 
 // The English texts.
@@ -394,6 +579,22 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString customRulesRuleAdded(const QString& name) const override;
   QString customRulesRuleUpdated(const QString& name) const override;
   QString customRulesRuleDeleted(const QString& name) const override;
+  QString customRulesTemplateInternalId() const override { return QStringLiteral("Internal ID"); }
+  QString customRulesTemplateInternalIdText() const override {
+    return QStringLiteral("Matches ID numbers like ID-1234");
+  }
+  QString customRulesTemplateProjectCode() const override { return QStringLiteral("Project Code"); }
+  QString customRulesTemplateProjectCodeText() const override {
+    return QStringLiteral("Matches project tags like PROJ-ALPHA");
+  }
+  QString customRulesTemplateEmployeeTag() const override { return QStringLiteral("Employee Tag"); }
+  QString customRulesTemplateEmployeeTagText() const override {
+    return QStringLiteral("Matches employee IDs like EMP-9482");
+  }
+  QString customRulesTemplateConfidentialKey() const override { return QStringLiteral("Confidential Key"); }
+  QString customRulesTemplateConfidentialKeyText() const override {
+    return QStringLiteral("Matches phrases like CONFIDENTIAL: SECRET");
+  }
 
   // -- allowlist
   QString allowlistTitle() const override { return QStringLiteral("Never Redact"); }
@@ -517,6 +718,255 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString settingsPasteBackCheckAgain() const override { return QStringLiteral("Check Again"); }
   QString settingsHotkeySubtitle(const QString& shortcut) const override;
   QString settingsCrashLogShareNote(const QString& supportAddress) const override;
+  QString settingsOcrLanguageEnglish() const override { return QStringLiteral("English"); }
+  QString settingsOcrLanguageHebrew() const override { return QStringLiteral("Hebrew"); }
+  QString settingsOcrLanguageArabic() const override { return QStringLiteral("Arabic"); }
+  QString settingsOcrLanguageRussian() const override { return QStringLiteral("Russian"); }
+  QString settingsOcrLanguageGerman() const override { return QStringLiteral("German"); }
+  QString settingsOcrLanguageFrench() const override { return QStringLiteral("French"); }
+  QString settingsOcrLanguageSpanish() const override { return QStringLiteral("Spanish"); }
+  QString settingsOcrLanguagePortuguese() const override { return QStringLiteral("Portuguese"); }
+  QString settingsOcrLanguageItalian() const override { return QStringLiteral("Italian"); }
+  QString settingsOcrLanguageJapanese() const override { return QStringLiteral("Japanese"); }
+  QString settingsOcrLanguageKorean() const override { return QStringLiteral("Korean"); }
+  QString settingsOcrLanguageHindi() const override { return QStringLiteral("Hindi"); }
+  QString settingsOcrLanguageThai() const override { return QStringLiteral("Thai"); }
+  QString settingsOcrLanguageTurkish() const override { return QStringLiteral("Turkish"); }
+  QString settingsOcrLanguageChineseSimplified() const override { return QStringLiteral("Chinese (Simplified)"); }
+
+  // -- inspector
+  QString inspectorBack() const override { return QStringLiteral("Back to start"); }
+  QString inspectorSettings() const override { return QStringLiteral("Settings"); }
+  QString inspectorOpenAnotherFile() const override { return QStringLiteral("Open another file"); }
+  QString inspectorReadingFile() const override { return QStringLiteral("Reading the file…"); }
+  QString inspectorRunningOcr() const override { return QStringLiteral("Running on-device OCR…"); }
+  QString inspectorSanitizingDocument() const override { return QStringLiteral("Sanitizing document…"); }
+  QString inspectorRawCopied() const override { return QStringLiteral("Raw document copied to clipboard"); }
+  QString inspectorRestoredCopied() const override { return QStringLiteral("Copied restored text to clipboard"); }
+  QString inspectorIdleTagline() const override {
+    return QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud.");
+  }
+  QString inspectorChipOnDevice() const override { return QStringLiteral("100% On-Device"); }
+  QString inspectorChipZeroTelemetry() const override { return QStringLiteral("Zero Telemetry"); }
+  QString inspectorChipRamOnly() const override { return QStringLiteral("100% RAM Only"); }
+  QString inspectorDropTitle() const override { return QStringLiteral("Drag and drop files here"); }
+  QString inspectorDropText() const override {
+    return QStringLiteral(
+        "Drop a document on this window, or click Open File to browse. "
+        "Supports PDF, DOCX, HTML, EPUB, TXT, MD, and images (OCR).");
+  }
+  QString inspectorOpenFile() const override { return QStringLiteral("Open File"); }
+  QString inspectorSanitizeSample() const override { return QStringLiteral("Sanitize sample document"); }
+  QString inspectorTrySampleTitle() const override { return QStringLiteral("Try Sample Document"); }
+  QString inspectorTrySampleText() const override {
+    return QStringLiteral("Test with a mock financial audit report containing PII to see instant redaction.");
+  }
+  QString inspectorBatchSanitize() const override { return QStringLiteral("Batch Sanitize"); }
+  QString inspectorBatchText() const override {
+    return QStringLiteral("Process multiple documents simultaneously and combine them into a single output.");
+  }
+  QString inspectorGuaranteesTitle() const override { return QStringLiteral("PRIVACY GUARANTEES"); }
+  QString inspectorGuaranteeEngine() const override { return QStringLiteral("Native Engine"); }
+  QString inspectorGuaranteeNoNetwork() const override { return QStringLiteral("No Network Calls"); }
+  QString inspectorGuaranteeNoNetworkText() const override {
+    return QStringLiteral("Zero cloud telemetry or data uploads");
+  }
+  QString inspectorGuaranteeRamOnly() const override { return QStringLiteral("RAM-Only Buffers"); }
+  QString inspectorGuaranteeRamOnlyText() const override {
+    return QStringLiteral("Engine buffers zeroed after every run");
+  }
+  QString inspectorEngineFallback() const override {
+    return QStringLiteral("Engine library not found: basic fallback detectors, text only");
+  }
+  QString inspectorEngineWithoutNames() const override {
+    return QStringLiteral("Compiled on-device engine; name detection not included in this build");
+  }
+  QString inspectorEngineWithNames() const override { return QStringLiteral("Compiled on-device engine with NER"); }
+  QString inspectorProcessing() const override { return QStringLiteral("Processing document"); }
+  QString inspectorRetry() const override { return QStringLiteral("Retry"); }
+  QString inspectorSaveMarkdown() const override { return QStringLiteral("Save .md"); }
+  QString inspectorShare() const override { return QStringLiteral("Share..."); }
+  QString inspectorAuditReport() const override { return QStringLiteral("Privacy Audit Report"); }
+  QString inspectorNotebooklmExport() const override { return QStringLiteral("NotebookLM Export"); }
+  QString inspectorOpenChatGpt() const override { return QStringLiteral("Open in ChatGPT"); }
+  QString inspectorOpenClaude() const override { return QStringLiteral("Open in Claude"); }
+  QString inspectorRestoreValues() const override { return QStringLiteral("Restore Original Values"); }
+  QString inspectorExportShare() const override { return QStringLiteral("Export & Share"); }
+  QString inspectorRedactionSummary() const override { return QStringLiteral("Redaction Summary"); }
+  QString inspectorPreviousPart() const override { return QStringLiteral("Previous part"); }
+  QString inspectorCopyPart() const override { return QStringLiteral("Copy this part"); }
+  QString inspectorNextPart() const override { return QStringLiteral("Next part"); }
+  QString inspectorCleanMarkdown() const override { return QStringLiteral("Clean Markdown"); }
+  QString inspectorRawFile() const override { return QStringLiteral("Raw File"); }
+  QString inspectorCopyRawText() const override { return QStringLiteral("Copy raw text"); }
+  QString inspectorTargetTokenizer() const override { return QStringLiteral("Target tokenizer"); }
+  QString inspectorTokenAnalytics() const override { return QStringLiteral("Token Analytics"); }
+  QString inspectorKeep() const override { return QStringLiteral("Keep"); }
+  QString inspectorRestoreIntro() const override {
+    return QStringLiteral(
+        "Paste the AI's answer here. The real values are substituted back "
+        "on this computer — nothing leaves it.");
+  }
+  QString inspectorRestoreHint() const override { return QStringLiteral("Paste the AI answer…"); }
+  QString inspectorRestoredText() const override { return QStringLiteral("Restored text"); }
+  QString inspectorCopyRestoredText() const override { return QStringLiteral("Copy Restored Text"); }
+  QString inspectorTokenizer(const QString& name) const override;
+  QString inspectorErrorAnnouncement(const QString& message) const override;
+  QString inspectorKeepValue(const QString& value) const override;
+  QString inspectorResultLine(qint64 ms, int reductionPercent) const override;
+  QString inspectorDroppedMany(const QString& opened, qint64 others,
+                               const QString& batchShortcut) const override;
+
+  // -- document formats (start page and onboarding)
+  QString formatPdf() const override { return QStringLiteral("PDF"); }
+  QString formatWord() const override { return QStringLiteral("Word (.docx)"); }
+  QString formatSheets() const override { return QStringLiteral("Excel / CSV"); }
+  QString formatOcr() const override { return QStringLiteral("OCR Scans"); }
+  QString formatText() const override { return QStringLiteral("Markdown / Text"); }
+
+  // -- export sheets
+  QString exportOverwriteTitle() const override { return QStringLiteral("Overwrite file?"); }
+  QString exportOverwriteText() const override {
+    return QStringLiteral("A file with this name already exists. Do you want to replace it?");
+  }
+  QString exportOverwriteCancel() const override { return QStringLiteral("Cancel"); }
+  QString exportOverwrite() const override { return QStringLiteral("Overwrite"); }
+  QString auditReportTitle() const override { return QStringLiteral("Privacy Audit Report"); }
+  QString auditReportIntro() const override {
+    return QStringLiteral(
+        "A timestamped summary of what was found and removed in this document. "
+        "Generated on-device; nothing is uploaded.");
+  }
+  QString auditReportDetailLevel() const override { return QStringLiteral("Detail level"); }
+  QString auditReportDetailSummary() const override { return QStringLiteral("Summary"); }
+  QString auditReportDetailMasked() const override { return QStringLiteral("Masked previews"); }
+  QString auditReportDetailFull() const override { return QStringLiteral("Full values"); }
+  QString auditReportFullValuesWarning() const override {
+    return QStringLiteral(
+        "Full values writes the original PII into the exported file. Anyone who obtains "
+        "the file can read it.");
+  }
+  QString auditReportSavePdf() const override { return QStringLiteral("Save PDF"); }
+  QString auditReportSaveMarkdown() const override { return QStringLiteral("Save Markdown"); }
+  QString auditReportShare() const override { return QStringLiteral("Share"); }
+  QString auditReportSaved() const override { return QStringLiteral("Report saved"); }
+  QString notebooklmDefaultTitle() const override { return QStringLiteral("Sanitized document"); }
+  QString notebooklmTitle() const override { return QStringLiteral("Export for NotebookLM"); }
+  QString notebooklmIntro() const override {
+    return QStringLiteral(
+        "NotebookLM accepts up to 50 sources per notebook and 500,000 words per "
+        "source, and large PDFs often fail to upload. This exports clean Markdown "
+        "sources that fit every limit.");
+  }
+  QString notebooklmCountingWords() const override { return QStringLiteral("Counting words\u2026"); }
+  QString notebooklmWordsPerSource() const override { return QStringLiteral("Words per source"); }
+  QString notebooklmLimitMax() const override { return QStringLiteral("475k (max)"); }
+  QString notebooklmLimit100k() const override { return QStringLiteral("100k"); }
+  QString notebooklmLimit50k() const override { return QStringLiteral("50k"); }
+  QString notebooklmLimit25k() const override { return QStringLiteral("25k"); }
+  QString notebooklmShareAll() const override { return QStringLiteral("Share All"); }
+  QString notebooklmSaveAll() const override { return QStringLiteral("Save All to Folder"); }
+  QString notebooklmSingleSourceHint() const override {
+    return QStringLiteral(
+        "Fits in a single source \u2014 exported as one clean Markdown file "
+        "that uploads reliably.");
+  }
+  QString notebooklmTooManySources() const override {
+    return QStringLiteral(
+        "Even merged, this needs more than the 50 sources a NotebookLM "
+        "notebook allows. Split the set across two notebooks.");
+  }
+  QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const override;
+
+  // -- onboarding
+  QString onboardingSkip() const override { return QStringLiteral("Skip"); }
+  QString onboardingGetStarted() const override { return QStringLiteral("Get started"); }
+  QString onboardingTitle() const override { return QStringLiteral("Sanitize before you share"); }
+  QString onboardingNoCloudTitle() const override { return QStringLiteral("No Cloud Uploads"); }
+  QString onboardingNoCloudText() const override {
+    return QStringLiteral("All processing runs locally on your device CPU.");
+  }
+  QString onboardingRamOnlyTitle() const override { return QStringLiteral("100% RAM Only"); }
+  QString onboardingRamOnlyText() const override {
+    return QStringLiteral("Zero intermediate files or temp buffers written to disk.");
+  }
+  QString onboardingNoTelemetryTitle() const override { return QStringLiteral("Zero Telemetry"); }
+  QString onboardingNoTelemetryText() const override {
+    return QStringLiteral("No analytics, conversion trackers, or network SDKs.");
+  }
+  QString onboardingNoAccountTitle() const override { return QStringLiteral("No Account Needed"); }
+  QString onboardingNoAccountText() const override {
+    return QStringLiteral("Zero registration, zero logins, full privacy immediately.");
+  }
+  QString onboardingHowItWorks() const override { return QStringLiteral("How it works"); }
+  QString onboardingPatternLibraryTitle() const override { return QStringLiteral("Built-in Pattern Library"); }
+  QString onboardingPatternLibraryText() const override {
+    return QStringLiteral(
+        "Checksum-validated detectors for health, legal, and financial IDs \u2014 NPI, DEA, MRNs, court dockets, and "
+        "account numbers. Toggle each one in Settings.");
+  }
+  QString onboardingChunkingTitle() const override { return QStringLiteral("Smart Auto-Chunking"); }
+  QString onboardingChunkingText() const override {
+    return QStringLiteral("Splits oversized documents on natural section boundaries automatically.");
+  }
+  QString onboardingIntro(bool findsNames) const override;
+  QString onboardingStepTitle(int step) const override;
+  QString onboardingStepText(int step) const override;
+
+  // -- open-source licenses
+  QString licensesIntro() const override {
+    return QStringLiteral("Pellorin is built on these open-source components. Select one to read its notice.");
+  }
+
+  // -- feedback
+  QString feedbackTitle() const override { return QStringLiteral("Send Feedback"); }
+  QString feedbackSubjectHint() const override { return QStringLiteral("Brief summary"); }
+  QString feedbackSubject() const override { return QStringLiteral("Subject"); }
+  QString feedbackPatternNameHint() const override { return QStringLiteral("e.g. French Tax ID, Driver License"); }
+  QString feedbackSampleHint() const override { return QStringLiteral("e.g. 12 34 567 890 123"); }
+  QString feedbackPatternName() const override { return QStringLiteral("Pattern Name / Standard"); }
+  QString feedbackSample() const override { return QStringLiteral("Sample Format or Regex"); }
+  QString feedbackDetailsHint() const override {
+    return QStringLiteral("Describe the issue, requested feature, or pattern context...");
+  }
+  QString feedbackDetails() const override { return QStringLiteral("Details"); }
+  QString feedbackIncludeDevice() const override { return QStringLiteral("Include app version and OS details"); }
+  QString feedbackZeroCloudNote() const override {
+    return QStringLiteral("Zero-cloud guarantee: Your documents and private data are never included.");
+  }
+  QString feedbackCancel() const override { return QStringLiteral("Cancel"); }
+  QString feedbackCopy() const override { return QStringLiteral("Copy to Clipboard"); }
+  QString feedbackSend() const override { return QStringLiteral("Send via Email"); }
+  QString feedbackNoMailProgram() const override {
+    return QStringLiteral("Could not open email client. Feedback copied to clipboard.");
+  }
+  QString feedbackCopied(const QString& supportAddress) const override;
+
+  // -- instant sanitize pop-up
+  QString instantTitle() const override { return QStringLiteral("Instant Sanitize"); }
+  QString instantDeepScan() const override { return QStringLiteral("Deep Scan"); }
+  QString instantReplace() const override { return QStringLiteral("Replace in app"); }
+  QString instantCopy() const override { return QStringLiteral("Copy sanitized text"); }
+  QString instantClose() const override { return QStringLiteral("Close"); }
+  QString instantEmptyText() const override { return QStringLiteral("\u2014"); }
+  QString instantPasteFailed() const override {
+    return QStringLiteral(
+        "Automatic paste was not possible here \u2014 the sanitized text is on your clipboard, paste it manually.");
+  }
+
+  // -- actions
+  QString actionsMarkdownCopied() const override { return QStringLiteral("Copied sanitized markdown to clipboard"); }
+  QString actionsMarkdownSaved() const override { return QStringLiteral("Saved markdown file successfully"); }
+  QString actionsAiAppNotOpened() const override {
+    return QStringLiteral("Could not open the AI app. The sanitized markdown is on your clipboard.");
+  }
+  QString actionsOpeningClaude() const override {
+    return QStringLiteral("Copied to clipboard \u2014 opening Claude\u2026");
+  }
+  QString actionsOpeningChatGpt() const override {
+    return QStringLiteral("Copied to clipboard \u2014 opening ChatGPT\u2026");
+  }
+  QString actionsScreenUnavailable() const override { return QStringLiteral("This screen is not available yet"); }
 };
 
 // The application's texts (English whatever the system locale).

@@ -3,7 +3,7 @@
 // scrolling body held to a maximum width and centred.
 //
 // Usage:
-//   auto* frame = new SettingsPageFrame(QStringLiteral("Never Redact"), this);
+//   auto* frame = new SettingsPageFrame(l10n().allowlistTitle(), this);
 //   frame->addAction(button);
 //   frame->setBody(content);           // replaces the previous body
 //

@@ -5,7 +5,7 @@
 // allows wraps. Assistive technology hears it as an alert.
 //
 // Usage:
-//   SnackBar::show(this, QStringLiteral("Crash log cleared"));
+//   SnackBar::show(this, l10n().settingsCrashLogCleared());
 //
 // GUI thread only.
 #pragma once

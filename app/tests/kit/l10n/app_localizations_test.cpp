@@ -53,6 +53,15 @@ TEST(AppLocalizations, MessagesFollowTheEnglishPluralRule) {
       {t.patternLibraryNoMatches("iban"), "No patterns match \"iban\""},
       {t.a11yOnboardingPage(2, 4), "Page 2 of 4"},
       {t.appTitle(), "Pellorin"},
+      {t.inspectorResultLine(1250, 42), "1,250ms • -42% tokens"},
+      {t.inspectorResultLine(8, -15), "8ms • +15% tokens"},
+      {t.inspectorResultLine(8, 0), "8ms • -0% tokens"},
+      {t.inspectorDroppedMany("a.pdf", 1, "Ctrl+B"),
+       "Opened a.pdf only; 1 other file was not read. To sanitize several files together, use Batch Sanitize "
+       "(Ctrl+B)."},
+      {t.inspectorDroppedMany("a.pdf", 1200, "Ctrl+B"),
+       "Opened a.pdf only; 1,200 other files were not read. To sanitize several files together, use Batch Sanitize "
+       "(Ctrl+B)."},
   };
   for (const Row& r : rows) EXPECT_EQ(r.actual, QString::fromUtf8(r.expected));
 }
