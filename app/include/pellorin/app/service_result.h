@@ -18,9 +18,9 @@
 // A default-constructed result is cancelled: nothing was done and nothing
 // went wrong. value() of a result that is not done throws
 // std::bad_optional_access instead of reading garbage. Plain values: copy
-// them freely across threads. Helpers that never cancel answer with
-// std::expected<T, QString> instead, so their callers need not handle a
-// state that cannot happen.
+// them freely across threads. Plain helpers that never involve the user
+// (reading a file's bytes) answer with std::expected<T, QString> instead,
+// so that their callers need not handle a cancel that cannot happen.
 #pragma once
 
 #include <QString>

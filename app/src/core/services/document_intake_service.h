@@ -41,8 +41,6 @@ namespace pellorin {
 struct PickedFile {
   QString path;
   ServiceResult<SourceDocument> document;  // failed: "Could not read report.pdf: the file no longer exists."
-
-  friend bool operator==(const PickedFile&, const PickedFile&) = default;
 };
 
 class DocumentIntakeService {

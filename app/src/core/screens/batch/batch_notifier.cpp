@@ -181,7 +181,9 @@ SourceDocument BatchNotifier::stageDocument(const SourceDocument& d) {
 
 QFuture<void> BatchNotifier::addFiles(const QList<SourceDocument>& documents) {
   QList<PickedFile> files;
-  for (const SourceDocument& d : documents) files.append({d.path.value_or(QString()), ServiceResult<SourceDocument>::done(d)});
+  for (const SourceDocument& d : documents) {
+    files.append({d.path.value_or(QString()), ServiceResult<SourceDocument>::done(d)});
+  }
   return addIntake(files);
 }
 
