@@ -17,7 +17,9 @@ constexpr QFileDevice::Permissions kPrivateDir =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QFuture<ShareOutcome> answer(ShareOutcome outcome) { return QtFuture::makeReadyFuture(std::move(outcome)); }
+QFuture<ServiceResult<QString>> failure(QString why) {
+  return QtFuture::makeReadyFuture(ServiceResult<QString>::failed(std::move(why)));
+}
 
 // Share folders are plain folders we made; a link planted in the root is
 // neither followed nor removed.
@@ -55,30 +57,30 @@ void XdgShare::removeAllShares() const {
   if (QFileInfo(root_).isDir()) removeShareFolders(root_, QDateTime::currentDateTimeUtc().addYears(1));
 }
 
-QFuture<ShareOutcome> XdgShare::shareFiles(const QList<SharedFile>& files) {
-  if (files.isEmpty()) return answer(ShareOutcome::failed());
-  if (!QDir().mkpath(root_)) return answer(ShareOutcome::failed(QStringLiteral("Could not create %1.").arg(root_)));
+QFuture<ServiceResult<QString>> XdgShare::shareFiles(const QList<SharedFile>& files) {
+  if (files.isEmpty()) return failure({});
+  if (!QDir().mkpath(root_)) return failure(QStringLiteral("Could not create %1.").arg(root_));
   QFile::setPermissions(root_, kPrivateDir);
   removeOldShares();
   const QString folder =
       root_ + QLatin1Char('/') + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
   if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kPrivateDir)) {
-    return answer(ShareOutcome::failed(QStringLiteral("Could not create %1.").arg(folder)));
+    return failure(QStringLiteral("Could not create %1.").arg(folder));
   }
   for (const SharedFile& f : files) {
     if (auto error = writeFileAtomically(folder + QLatin1Char('/') + safeName(f.name), f.bytes, kPrivateFile)) {
       QDir(folder).removeRecursively();
-      return answer(ShareOutcome::failed(*error));
+      return failure(*error);
     }
   }
   return runner_
       ->run(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}, XdgLinkLauncher::kOpenWaitMs)
       .then([folder](const CommandResult& r) {
-        if (openerSucceeded(r)) return ShareOutcome{true, folder, {}};
+        if (openerSucceeded(r)) return ServiceResult<QString>::done(folder);
         QDir(folder).removeRecursively();
-        return ShareOutcome::failed(r.status == CommandResult::Status::failedToStart
-                                        ? QStringLiteral("xdg-open could not be started.")
-                                        : QStringLiteral("No file manager could open %1.").arg(folder));
+        return ServiceResult<QString>::failed(r.status == CommandResult::Status::failedToStart
+                                                  ? QStringLiteral("xdg-open could not be started.")
+                                                  : QStringLiteral("No file manager could open %1.").arg(folder));
       });
 }
 

@@ -28,7 +28,7 @@ class XdgShare final : public ShareService {
   // defaultRoot() with the process runner.
   XdgShare();
 
-  QFuture<ShareOutcome> shareFiles(const QList<SharedFile>& files) override;
+  QFuture<ServiceResult<QString>> shareFiles(const QList<SharedFile>& files) override;
 
   // Removes every share folder under the root (never following links).
   void removeAllShares() const;

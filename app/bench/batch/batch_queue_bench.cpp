@@ -58,7 +58,10 @@ QueueRun queueSeconds(const QStringList& files) {
   ProviderScope scope;
   BatchNotifier& batch = scope.read(batchProvider);
   QList<SourceDocument> docs;
-  for (const QString& f : files) docs.append(DocumentIntakeService::readDocument(f).document.value_or(SourceDocument{}));
+  for (const QString& f : files) {
+    const ServiceResult<SourceDocument> read = DocumentIntakeService::readDocument(f);
+    docs.append(read.isDone() ? read.value() : SourceDocument{});
+  }
 
   QElapsedTimer clock;
   qint64 last = 0;

@@ -21,9 +21,9 @@ namespace {
 
 // The answer to a finished save, for the view that asked: saved, or why
 // not. A cancelled dialog says nothing.
-void reportSave(QWidget* view, const SaveOutcome& outcome) {
-  if (outcome.result == SaveResult::saved) SnackBar::show(view, l10n().actionsMarkdownSaved());
-  else if (outcome.result == SaveResult::failed) SnackBar::show(view, outcome.error);
+void reportSave(QWidget* view, const ServiceResult<SaveTarget>& outcome) {
+  if (outcome.isDone()) SnackBar::show(view, l10n().actionsMarkdownSaved());
+  else if (outcome.isFailed()) SnackBar::show(view, outcome.error());
 }
 
 }  // namespace
@@ -35,10 +35,10 @@ QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document)
 
 void DefaultInspectorHost::openFile(QWidget* from) {
   QPointer<QWidget> view(from);
-  DocumentIntakeService{}.pickPath().then(&inspector_, [this, view](const QString& path) {
-    if (path.isEmpty()) return;
+  DocumentIntakeService{}.pickPath().then(&inspector_, [this, view](const ServiceResult<QString>& path) {
+    if (!path.isDone()) return;
     if (Navigator* nav = view ? Navigator::of(view) : nullptr) nav->popToHome();
-    inspector_.processFile(path);
+    inspector_.processFile(path.value());
   });
 }
 
@@ -52,14 +52,13 @@ void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& suc
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
   const QString markdown = success.result.markdown;
   QPointer<QWidget> view(from);
-  DocumentExportService{}.saveAsMarkdown(markdown, sanitizedMarkdownFileName(success.document)).then(from, [view, markdown](const SaveOutcome& outcome) {
+  DocumentExportService{}.saveAsMarkdown(markdown, sanitizedMarkdownFileName(success.document)).then(from, [view, markdown](const ServiceResult<SaveTarget>& outcome) {
     if (!view) return;
-    if (outcome.result != SaveResult::fileExists) return reportSave(view, outcome);
-    if (!outcome.path) return;
-    const QString path = *outcome.path;
+    if (!outcome.isDone() || !outcome.value().fileExists) return reportSave(view, outcome);
+    const QString path = outcome.value().path;
     askOverwrite(view, [view, path, markdown](bool overwrite) {
       if (!overwrite || !view) return;
-      DocumentExportService{}.overwriteMarkdown(path, markdown).then(view, [view](const SaveOutcome& written) {
+      DocumentExportService{}.overwriteMarkdown(path, markdown).then(view, [view](const ServiceResult<SaveTarget>& written) {
         if (view) reportSave(view, written);
       });
     });
@@ -68,7 +67,7 @@ void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSucc
 
 void DefaultInspectorHost::shareResultMarkdown(QWidget* from, const InspectorSuccess& success) {
   QPointer<QWidget> view(from);
-  DocumentExportService{}.shareMarkdown(success.result.markdown, sanitizedMarkdownFileName(success.document)).then(from, [view](const ShareOutcome& outcome) {
+  DocumentExportService{}.shareMarkdown(success.result.markdown, sanitizedMarkdownFileName(success.document)).then(from, [view](const ServiceResult<QString>& outcome) {
     if (view) SnackBar::show(view, DocumentExportService::shareMessage(outcome));
   });
 }

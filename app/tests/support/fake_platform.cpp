@@ -22,10 +22,10 @@ QFuture<QString> FakeFileDialogs::chooseDirectory(const QString&) {
   return QtFuture::makeReadyFuture(directoryAnswers.isEmpty() ? QString() : directoryAnswers.dequeue());
 }
 
-QFuture<ShareOutcome> FakeShare::shareFiles(const QList<SharedFile>& files) {
+QFuture<ServiceResult<QString>> FakeShare::shareFiles(const QList<SharedFile>& files) {
   shared.append(files);
-  if (!answer || files.isEmpty()) return QtFuture::makeReadyFuture(ShareOutcome::failed(error));
-  return QtFuture::makeReadyFuture(ShareOutcome{true, place, {}});
+  if (!answer || files.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<QString>::failed(error));
+  return QtFuture::makeReadyFuture(ServiceResult<QString>::done(place));
 }
 
 QFuture<std::optional<QString>> FakeClipboard::readText(int) { return QtFuture::makeReadyFuture(text); }

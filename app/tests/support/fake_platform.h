@@ -61,7 +61,7 @@ class FakeLinkLauncher final : public LinkLauncherService {
 
 class FakeShare final : public ShareService {
  public:
-  QFuture<ShareOutcome> shareFiles(const QList<SharedFile>& files) override;
+  QFuture<ServiceResult<QString>> shareFiles(const QList<SharedFile>& files) override;
   bool answer = true;
   QString place = QStringLiteral("/cache/shared/1");  // where a successful share put the files
   QString error;                                      // why a failed one failed

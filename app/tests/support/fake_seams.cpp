@@ -6,13 +6,16 @@ namespace pellorin::testing {
 
 FakeDocumentSource::FakeDocumentSource() {
   pickCalls.respond = [this](const PickCall&) {
-    QList<IntakeResult> answer;
-    for (const SourceDocument& d : pickAnswer) answer.append({d, std::nullopt, d.path.value_or(QString())});
-    return answer;
+    if (pickAnswer.isEmpty()) return ServiceResult<QList<PickedFile>>::cancelled();
+    QList<PickedFile> answer;
+    for (const SourceDocument& d : pickAnswer) {
+      answer.append({d.path.value_or(QString()), ServiceResult<SourceDocument>::done(d)});
+    }
+    return ServiceResult<QList<PickedFile>>::done(answer);
   };
   pathCalls.respond = [this](const PathCall& call) {
-    if (shared.contains(call.path)) return IntakeResult{shared.value(call.path), std::nullopt, call.path};
-    return IntakeResult{std::nullopt, vanished(call.path), call.path};
+    if (shared.contains(call.path)) return ServiceResult<SourceDocument>::done(shared.value(call.path));
+    return ServiceResult<SourceDocument>::failed(vanished(call.path));
   };
   readCalls.respond = [this](const ReadCall& call) -> std::expected<QByteArray, QString> {
     if (files.contains(call.path)) return files.value(call.path);

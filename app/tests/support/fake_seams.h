@@ -70,11 +70,11 @@ class FakeDocumentSource final : public DocumentSource {
  public:
   struct PickCall {
     int limit = 0;
-    PendingCall<QList<IntakeResult>> answer;
+    PendingCall<ServiceResult<QList<PickedFile>>> answer;
   };
   struct PathCall {
     QString path;
-    PendingCall<IntakeResult> answer;
+    PendingCall<ServiceResult<SourceDocument>> answer;
   };
   struct ReadCall {
     QString path;
@@ -82,8 +82,10 @@ class FakeDocumentSource final : public DocumentSource {
   };
 
   FakeDocumentSource();
-  QFuture<QList<IntakeResult>> pickFiles(int limit) override { return pickCalls.record({limit, {}}); }
-  QFuture<IntakeResult> fromSharedPath(const QString& path) override { return pathCalls.record({path, {}}); }
+  QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) override { return pickCalls.record({limit, {}}); }
+  QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) override {
+    return pathCalls.record({path, {}});
+  }
   QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) override {
     return readCalls.record({path, {}});
   }

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest-printers.h>
+
 #include <ostream>
 
 #include "pellorin/app/method_result.h"
+#include "pellorin/app/service_result.h"
 #include "shared/models/sanitize_response.h"
 
 QT_BEGIN_NAMESPACE
@@ -21,4 +24,11 @@ void PrintTo(const RedactionFinding& f, std::ostream* os);
 void PrintTo(const SanitizeFailure& f, std::ostream* os);
 void PrintTo(SanitizeErrorCode c, std::ostream* os);
 void PrintTo(const MethodResult& r, std::ostream* os);
+
+template <typename T>
+void PrintTo(const ServiceResult<T>& r, std::ostream* os) {
+  if (r.isDone()) *os << "done(" << ::testing::PrintToString(r.value()) << ")";
+  else if (r.isFailed()) *os << "failed(" << r.error().toStdString() << ")";
+  else *os << "cancelled";
+}
 }  // namespace pellorin

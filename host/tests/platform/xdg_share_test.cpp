@@ -13,7 +13,7 @@ namespace {
 
 using testing::FakeCommandRunner;
 
-ShareOutcome await(QFuture<ShareOutcome> f) {
+ServiceResult<QString> await(QFuture<ServiceResult<QString>> f) {
   f.waitForFinished();
   return f.result();
 }
@@ -26,15 +26,15 @@ TEST(XdgShare, WritesPrivateFilesAndOpensTheirFolder) {
   QTemporaryDir dir;
   auto runner = std::make_shared<FakeCommandRunner>();
   XdgShare share(dir.filePath("shared"), runner);
-  const ShareOutcome outcome =
+  const ServiceResult<QString> outcome =
       await(share.shareFiles({{"report.md", "# r", "text/markdown"}, {"../../evil.md", "e", "text/markdown"}}));
-  ASSERT_TRUE(outcome.shared);
+  ASSERT_TRUE(outcome.isDone());
   ASSERT_EQ(runner->calls.size(), 1);
   EXPECT_EQ(runner->calls[0].program, "xdg-open");
   const QStringList folders = shareFolders(dir.filePath("shared"));
   ASSERT_EQ(folders.size(), 1);
   const QString folder = dir.filePath("shared/" + folders[0]);
-  EXPECT_EQ(outcome.place, folder) << "the user is told where the files are";
+  EXPECT_EQ(outcome.value(), folder) << "the user is told where the files are";
   EXPECT_EQ(runner->calls[0].arguments, QStringList{QUrl::fromLocalFile(folder).toString()});
   EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"evil.md", "report.md"}));
   EXPECT_EQ(QFile::permissions(folder) & 0x0077, 0);  // nobody else may look in
@@ -58,10 +58,12 @@ TEST(XdgShare, IsNotSharedAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
     auto runner = std::make_shared<FakeCommandRunner>();
     runner->result = row.result;
     XdgShare share(dir.filePath("shared"), runner);
-    const ShareOutcome outcome = await(share.shareFiles({{"a.md", "a", "text/markdown"}}));
-    EXPECT_EQ(outcome.shared, row.shared);
-    EXPECT_EQ(outcome.error.toStdString().rfind(row.error, 0), 0u) << outcome.error.toStdString();
-    EXPECT_EQ(outcome.place.isEmpty(), !row.shared);
+    const ServiceResult<QString> outcome = await(share.shareFiles({{"a.md", "a", "text/markdown"}}));
+    EXPECT_EQ(outcome.isDone(), row.shared);
+    EXPECT_EQ(outcome.error().toStdString().rfind(row.error, 0), 0u) << outcome.error().toStdString();
+    if (row.shared) {
+      EXPECT_FALSE(outcome.value().isEmpty());
+    }
     EXPECT_EQ(shareFolders(dir.filePath("shared")).size(), row.shared ? 1 : 0);
   }
 }
@@ -76,7 +78,7 @@ TEST(XdgShare, RemoveAllSharesEmptiesTheRootButFollowsNoLink) {
   outside.close();
   auto runner = std::make_shared<FakeCommandRunner>();
   XdgShare share(dir.filePath("shared"), runner);
-  ASSERT_TRUE(await(share.shareFiles({{"audit.md", "full values", "text/markdown"}})).shared);
+  ASSERT_TRUE(await(share.shareFiles({{"audit.md", "full values", "text/markdown"}})).isDone());
   ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("shared/planted")));
   share.removeAllShares();
   EXPECT_EQ(shareFolders(dir.filePath("shared")), QStringList{"planted"});
@@ -87,12 +89,12 @@ TEST(XdgShare, RemoveAllSharesEmptiesTheRootButFollowsNoLink) {
 TEST(XdgShare, AnswersFalseForNothingOrAnUnwritableFolder) {
   QTemporaryDir dir;
   auto runner = std::make_shared<FakeCommandRunner>();
-  EXPECT_FALSE(await(XdgShare(dir.filePath("shared"), runner).shareFiles({})).shared);
+  EXPECT_TRUE(await(XdgShare(dir.filePath("shared"), runner).shareFiles({})).isFailed());
   QFile blocker(dir.filePath("file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
   // The share folder would have to be inside a regular file.
-  EXPECT_FALSE(await(XdgShare(dir.filePath("file/shared"), runner).shareFiles({{"a.md", "a", "text/markdown"}})).shared);
+  EXPECT_TRUE(await(XdgShare(dir.filePath("file/shared"), runner).shareFiles({{"a.md", "a", "text/markdown"}})).isFailed());
   EXPECT_TRUE(runner->calls.isEmpty());
 }
 

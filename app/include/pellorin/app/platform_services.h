@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 
+#include "pellorin/app/service_result.h"
+
 class QMimeData;
 class QWindow;
 
@@ -108,22 +110,14 @@ struct SharedFile {
   QByteArray bytes;
   QString mimeType;
 };
-// How a share ended. Shared: the files were handed over, and `place` says
-// where the user finds them (the folder that was opened) when there is
-// such a place. Not shared: `error` says why when the platform told.
-struct ShareOutcome {
-  bool shared = false;
-  QString place;
-  QString error;
-
-  [[nodiscard]] static ShareOutcome failed(QString why = {}) { return {false, {}, std::move(why)}; }
-  bool operator==(const ShareOutcome&) const = default;
-};
 class ShareService {
  public:
   virtual ~ShareService() = default;
-  // Not shared for an empty list or any failure.
-  [[nodiscard]] virtual QFuture<ShareOutcome> shareFiles(const QList<SharedFile>& files) = 0;
+  // Done when the files were handed over, with where the user finds them
+  // (the folder that was opened; empty when there is no such place).
+  // Failed for an empty list or any failure, saying why when the platform
+  // told.
+  [[nodiscard]] virtual QFuture<ServiceResult<QString>> shareFiles(const QList<SharedFile>& files) = 0;
 };
 
 // 7. Persistent key-value preferences. Values read back with the type they

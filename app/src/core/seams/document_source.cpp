@@ -6,9 +6,13 @@
 
 namespace pellorin {
 
-QFuture<QList<IntakeResult>> IntakeDocumentSource::pickFiles(int limit) { return intake_.pickFiles(limit); }
+QFuture<ServiceResult<QList<PickedFile>>> IntakeDocumentSource::pickFiles(int limit) {
+  return intake_.pickFiles(limit);
+}
 
-QFuture<IntakeResult> IntakeDocumentSource::fromSharedPath(const QString& path) { return intake_.fromSharedPath(path); }
+QFuture<ServiceResult<SourceDocument>> IntakeDocumentSource::fromSharedPath(const QString& path) {
+  return intake_.fromSharedPath(path);
+}
 
 QFuture<std::expected<QByteArray, QString>> IntakeDocumentSource::readFile(const QString& path) {
   return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFile(path); });

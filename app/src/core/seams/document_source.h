@@ -23,13 +23,13 @@ class DocumentSource {
   virtual ~DocumentSource() = default;
 
   // The multi-file picker, at most `limit` files in the dialog's order,
-  // each a document or the reason it could not be read; empty when
-  // cancelled.
-  [[nodiscard]] virtual QFuture<QList<IntakeResult>> pickFiles(int limit) = 0;
+  // each a document or the reason it could not be read; cancelled when the
+  // user chose nothing.
+  [[nodiscard]] virtual QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) = 0;
   // A dropped or shared path as a document, or the reason it could not be
-  // read.
-  [[nodiscard]] virtual QFuture<IntakeResult> fromSharedPath(const QString& path) = 0;
-  // The whole file, or "Could not read <name>: <reason>".
+  // read; cancelled for an empty path.
+  [[nodiscard]] virtual QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) = 0;
+  // The whole file, or "Could not read <name>: <reason>". Never cancelled.
   [[nodiscard]] virtual QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) = 0;
 };
 
@@ -38,8 +38,8 @@ class IntakeDocumentSource final : public DocumentSource {
  public:
   explicit IntakeDocumentSource(const DocumentIntakeService& intake) : intake_(intake) {}
 
-  QFuture<QList<IntakeResult>> pickFiles(int limit) override;
-  QFuture<IntakeResult> fromSharedPath(const QString& path) override;
+  QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) override;
+  QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) override;
   // On the bridge's worker pool.
   QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) override;
 

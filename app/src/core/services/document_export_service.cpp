@@ -21,18 +21,20 @@ QThreadPool& writerPool() {
   return *pool;
 }
 
-SaveOutcome writeChosen(const QString& path, const QByteArray& bytes, bool overwrite) {
-  if (path.isEmpty()) return {std::nullopt, SaveResult::cancelled, {}};
-  if (!overwrite && DocumentExportService::existsNonEmpty(path)) return {path, SaveResult::fileExists, {}};
-  if (auto error = writeFileAtomically(path, bytes)) return {path, SaveResult::failed, *error};
-  return {path, SaveResult::saved, {}};
+ServiceResult<SaveTarget> writeChosen(const QString& path, const QByteArray& bytes, bool overwrite) {
+  if (path.isEmpty()) return ServiceResult<SaveTarget>::cancelled();
+  if (!overwrite && DocumentExportService::existsNonEmpty(path)) {
+    return ServiceResult<SaveTarget>::done({.path = path, .fileExists = true});
+  }
+  if (auto error = writeFileAtomically(path, bytes)) return ServiceResult<SaveTarget>::failed(*error);
+  return ServiceResult<SaveTarget>::done({.path = path});
 }
 
-QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defaultName,
-                                       const QStringList& extensions, const QByteArray& bytes) {
+QFuture<ServiceResult<SaveTarget>> saveThroughDialog(const QString& title, const QString& defaultName,
+                                                     const QStringList& extensions, const QByteArray& bytes) {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
   if (dialogs == nullptr) {
-    return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No save dialog is available.")});
+    return QtFuture::makeReadyFuture(ServiceResult<SaveTarget>::failed(QStringLiteral("No save dialog is available.")));
   }
   // This service asks about an existing file itself (fileExists), so the
   // dialog does not ask first.
@@ -41,26 +43,26 @@ QFuture<SaveOutcome> saveThroughDialog(const QString& title, const QString& defa
   });
 }
 
-SaveOutcome writeAll(const QString& folder, const QList<ExportFile>& files, bool overwrite) {
-  if (folder.isEmpty()) return SaveOutcome{};
+ServiceResult<SaveTarget> writeAll(const QString& folder, const QList<ExportFile>& files, bool overwrite) {
+  if (folder.isEmpty()) return ServiceResult<SaveTarget>::cancelled();
   if (!overwrite) {
     for (const ExportFile& f : files) {
       if (DocumentExportService::existsNonEmpty(DocumentExportService::joinPath(folder, f.name))) {
-        return SaveOutcome{folder, SaveResult::fileExists, {}};
+        return ServiceResult<SaveTarget>::done({.path = folder, .fileExists = true});
       }
     }
   }
   for (const ExportFile& f : files) {
     if (auto error = writeFileAtomically(DocumentExportService::joinPath(folder, f.name), f.bytes)) {
-      return SaveOutcome{folder, SaveResult::failed, *error};
+      return ServiceResult<SaveTarget>::failed(*error);
     }
   }
-  return SaveOutcome{folder, SaveResult::saved, {}};
+  return ServiceResult<SaveTarget>::done({.path = folder});
 }
 
-QFuture<ShareOutcome> share(const QList<SharedFile>& files) {
+QFuture<ServiceResult<QString>> share(const QList<SharedFile>& files) {
   ShareService* service = PlatformServices::instance().share();
-  if (service == nullptr || files.isEmpty()) return QtFuture::makeReadyFuture(ShareOutcome::failed());
+  if (service == nullptr || files.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<QString>::failed({}));
   return service->shareFiles(files);
 }
 
@@ -82,64 +84,72 @@ QString DocumentExportService::joinPath(const QString& folder, const QString& na
   return folder.endsWith(QLatin1Char('/')) ? folder + base : folder + QLatin1Char('/') + base;
 }
 
-QFuture<SaveOutcome> DocumentExportService::saveAsMarkdown(const QString& markdown, const QString& fileName) const {
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAsMarkdown(const QString& markdown,
+                                                                         const QString& fileName) const {
   return saveThroughDialog(QLatin1String(kMarkdownDialogTitle),
                            fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName,
                            {QStringLiteral("md")}, markdown.toUtf8());
 }
 
-QFuture<SaveOutcome> DocumentExportService::overwriteMarkdown(const QString& path, const QString& markdown) const {
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::overwriteMarkdown(const QString& path,
+                                                                            const QString& markdown) const {
   return overwriteBytes(path, markdown.toUtf8());
 }
 
-QFuture<SaveOutcome> DocumentExportService::saveBytes(const QByteArray& bytes, const QStringList& extensions,
-                                                      const QString& fileName) const {
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveBytes(const QByteArray& bytes,
+                                                                    const QStringList& extensions,
+                                                                    const QString& fileName) const {
   return saveThroughDialog(QLatin1String(kReportDialogTitle), fileName, extensions, bytes);
 }
 
-QFuture<SaveOutcome> DocumentExportService::overwriteBytes(const QString& path, const QByteArray& bytes) const {
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::overwriteBytes(const QString& path,
+                                                                         const QByteArray& bytes) const {
   return QtConcurrent::run(&writerPool(), [path, bytes] { return writeChosen(path, bytes, true); });
 }
 
-QFuture<ShareOutcome> DocumentExportService::shareMarkdown(const QString& markdown, const QString& fileName) const {
+QFuture<ServiceResult<QString>> DocumentExportService::shareMarkdown(const QString& markdown,
+                                                                     const QString& fileName) const {
   return share({{fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName, markdown.toUtf8(),
                  QLatin1String(kMarkdownMimeType)}});
 }
 
-QFuture<ShareOutcome> DocumentExportService::shareBytes(const QByteArray& bytes, const QString& name) const {
+QFuture<ServiceResult<QString>> DocumentExportService::shareBytes(const QByteArray& bytes, const QString& name) const {
   return share({{name, bytes, QLatin1String(kMarkdownMimeType)}});
 }
 
-QFuture<ShareOutcome> DocumentExportService::shareFiles(const QList<ExportFile>& files) const {
+QFuture<ServiceResult<QString>> DocumentExportService::shareFiles(const QList<ExportFile>& files) const {
   QList<SharedFile> shared;
   for (const ExportFile& f : files) shared.append({f.name, f.bytes, QLatin1String(kMarkdownMimeType)});
   return share(shared);
 }
 
-QString DocumentExportService::shareMessage(const ShareOutcome& outcome) {
-  if (outcome.shared) {
-    return outcome.place.isEmpty()
+QString DocumentExportService::shareMessage(const ServiceResult<QString>& outcome) {
+  if (outcome.isDone()) {
+    return outcome.value().isEmpty()
                ? QStringLiteral("Shared.")
-               : QStringLiteral("The shared files are in %1, opened in your file manager.").arg(outcome.place);
+               : QStringLiteral("The shared files are in %1, opened in your file manager.").arg(outcome.value());
   }
   const QString failed = QStringLiteral("Could not open the share sheet. Please try again.");
-  return outcome.error.isEmpty() ? failed : failed + QLatin1Char(' ') + outcome.error;
+  return outcome.error().isEmpty() ? failed : failed + QLatin1Char(' ') + outcome.error();
 }
 
-QFuture<SaveOutcome> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files, bool overwrite) const {
-  if (files.isEmpty()) return QtFuture::makeReadyFuture(SaveOutcome{});
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files,
+                                                                             bool overwrite) const {
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<SaveTarget>::cancelled());
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
   if (dialogs == nullptr) {
-    return QtFuture::makeReadyFuture(SaveOutcome{std::nullopt, SaveResult::failed, QStringLiteral("No folder dialog is available.")});
+    return QtFuture::makeReadyFuture(
+        ServiceResult<SaveTarget>::failed(QStringLiteral("No folder dialog is available.")));
   }
   return dialogs->chooseDirectory(QString()).then(&writerPool(), [files, overwrite](const QString& folder) {
     return writeAll(folder, files, overwrite);
   });
 }
 
-QFuture<SaveOutcome> DocumentExportService::writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
-                                                                bool overwrite) const {
-  if (files.isEmpty()) return QtFuture::makeReadyFuture(SaveOutcome{});
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::writeAllToDirectory(const QString& folder,
+                                                                              const QList<ExportFile>& files,
+                                                                              bool overwrite) const {
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<SaveTarget>::cancelled());
   return QtConcurrent::run(&writerPool(), [folder, files, overwrite] { return writeAll(folder, files, overwrite); });
 }
 

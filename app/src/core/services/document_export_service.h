@@ -3,16 +3,17 @@
 // applications (the platform's share service).
 //
 // Usage (GUI thread):
-//   export.saveAsMarkdown(markdown).then(this, [this](const SaveOutcome& o) {
-//     switch (o.result) { case SaveResult::saved: ...; case SaveResult::fileExists: askOverwrite(*o.path); ...
-//                         case SaveResult::failed: showError(o.error); case SaveResult::cancelled: break; }
+//   export.saveAsMarkdown(markdown).then(this, [this](const ServiceResult<SaveTarget>& r) {
+//     if (r.isDone() && r.value().fileExists) askOverwrite(r.value().path);
+//     else if (r.isDone()) showSaved();
+//     else if (r.isFailed()) showError(r.error());   // cancelled: nothing to show
 //   });
 //
 // Files are written with writeFileAtomically (on a worker thread): a
-// failed write leaves any earlier file as it was. A write that fails is `failed`
-// with the reason, never `cancelled`: the user must not believe a file was
-// saved, or silently lose the chance to retry. A non-empty file at the
-// chosen path is never replaced without the caller's overwrite call.
+// failed write leaves any earlier file as it was. A write that fails is
+// failed with the reason, never cancelled: the user must not believe a
+// file was saved, or silently lose the chance to retry. A non-empty file at
+// the chosen path is never replaced without the caller's overwrite call.
 //
 // Thread safety: a constant service; call from the GUI thread (dialogs).
 // Futures finish on worker threads: continue with .then(context, ...).
@@ -24,21 +25,22 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 #include "core/providers/provider_scope.h"
 #include "pellorin/app/platform_services.h"
+#include "pellorin/app/service_result.h"
 
 namespace pellorin {
 
-enum class SaveResult { saved, cancelled, fileExists, failed };
+// Where a save that was done went: the file (or folder) chosen. With
+// `fileExists` nothing was written, because a non-empty file is at the path
+// (for a folder: at one of the targets); the caller asks the user and then
+// calls the matching overwrite with `path`. A failed save says
+// "Could not save sanitized_document.md: Permission denied."
+struct SaveTarget {
+  QString path;
+  bool fileExists = false;
 
-struct SaveOutcome {
-  std::optional<QString> path;  // the file (or folder) chosen; none when cancelled
-  SaveResult result = SaveResult::cancelled;
-  QString error;  // for `failed`: "Could not save sanitized_document.md: Permission denied."
-
-  bool operator==(const SaveOutcome&) const = default;
+  friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
 };
 
 struct ExportFile {
@@ -55,31 +57,37 @@ class DocumentExportService {
 
   // `fileName` is the name the dialog suggests (kDefaultMarkdownName when
   // empty); shareMarkdown gives the shared file that name.
-  [[nodiscard]] QFuture<SaveOutcome> saveAsMarkdown(const QString& markdown, const QString& fileName = {}) const;
-  [[nodiscard]] QFuture<SaveOutcome> overwriteMarkdown(const QString& path, const QString& markdown) const;
-  [[nodiscard]] QFuture<SaveOutcome> saveBytes(const QByteArray& bytes, const QStringList& extensions,
-                                               const QString& fileName) const;
-  [[nodiscard]] QFuture<SaveOutcome> overwriteBytes(const QString& path, const QByteArray& bytes) const;
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveAsMarkdown(const QString& markdown,
+                                                                  const QString& fileName = {}) const;
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> overwriteMarkdown(const QString& path,
+                                                                     const QString& markdown) const;
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveBytes(const QByteArray& bytes, const QStringList& extensions,
+                                                             const QString& fileName) const;
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> overwriteBytes(const QString& path, const QByteArray& bytes) const;
 
-  // Whether the files were handed over and where the user finds them; not
-  // shared on any failure (an empty list included).
-  [[nodiscard]] QFuture<ShareOutcome> shareMarkdown(const QString& markdown, const QString& fileName = {}) const;
-  [[nodiscard]] QFuture<ShareOutcome> shareBytes(const QByteArray& bytes, const QString& name) const;
-  [[nodiscard]] QFuture<ShareOutcome> shareFiles(const QList<ExportFile>& files) const;
+  // Done when the files were handed over, with the folder where the user
+  // finds them (empty when there is no such place); failed on any failure
+  // (an empty list included), with the platform's reason when it gave one.
+  [[nodiscard]] QFuture<ServiceResult<QString>> shareMarkdown(const QString& markdown,
+                                                               const QString& fileName = {}) const;
+  [[nodiscard]] QFuture<ServiceResult<QString>> shareBytes(const QByteArray& bytes, const QString& name) const;
+  [[nodiscard]] QFuture<ServiceResult<QString>> shareFiles(const QList<ExportFile>& files) const;
   // What a finished share tells the user: where the files are, or
   // "Could not open the share sheet. Please try again." followed by the
   // reason when the platform gave one.
-  [[nodiscard]] static QString shareMessage(const ShareOutcome& outcome);
+  [[nodiscard]] static QString shareMessage(const ServiceResult<QString>& outcome);
 
   // Lets the user choose a folder and writes every file into it, in order.
   // Unless `overwrite`, answers fileExists and writes nothing when any
   // target exists and is not empty. On a failed write the files written
-  // before it stay, and the answer is `failed`.
-  [[nodiscard]] QFuture<SaveOutcome> saveAllToDirectory(const QList<ExportFile>& files, bool overwrite = false) const;
+  // before it stay, and the answer is failed.
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveAllToDirectory(const QList<ExportFile>& files,
+                                                                      bool overwrite = false) const;
   // The same into a folder already chosen (no dialog): an overwrite the
   // user confirmed for that folder lands in that folder and nowhere else.
-  [[nodiscard]] QFuture<SaveOutcome> writeAllToDirectory(const QString& folder, const QList<ExportFile>& files,
-                                                         bool overwrite) const;
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> writeAllToDirectory(const QString& folder,
+                                                                       const QList<ExportFile>& files,
+                                                                       bool overwrite) const;
 
   // A folder path joined with the base name of `name`, with exactly one
   // slash between.

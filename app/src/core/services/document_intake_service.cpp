@@ -123,39 +123,42 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
   return doc;
 }
 
-IntakeResult DocumentIntakeService::readDocument(const QString& path) {
+ServiceResult<SourceDocument> DocumentIntakeService::readDocument(const QString& path) {
   auto bytes = readFile(path);
-  if (!bytes) return {std::nullopt, bytes.error(), path};
-  return {fromFile(std::move(*bytes), displayName(path), path), std::nullopt, path};
+  if (!bytes) return ServiceResult<SourceDocument>::failed(bytes.error());
+  return ServiceResult<SourceDocument>::done(fromFile(std::move(*bytes), displayName(path), path));
 }
 
-QFuture<IntakeResult> DocumentIntakeService::fromSharedPath(const QString& path) const {
-  if (path.isEmpty()) return QtFuture::makeReadyFuture(IntakeResult::cancel());
+QFuture<ServiceResult<SourceDocument>> DocumentIntakeService::fromSharedPath(const QString& path) const {
+  if (path.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<SourceDocument>::cancelled());
   return QtConcurrent::run(&intakePool(), [path] { return readDocument(path); });
 }
 
-QFuture<QString> DocumentIntakeService::pickPath() const {
+QFuture<ServiceResult<QString>> DocumentIntakeService::pickPath() const {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
-  if (dialogs == nullptr) return QtFuture::makeReadyFuture(QString());
+  if (dialogs == nullptr) return QtFuture::makeReadyFuture(ServiceResult<QString>::cancelled());
   return dialogs->openFiles({QStringLiteral("Open File"), acceptedExtensions(), false})
-      .then([](const QStringList& files) { return files.size() == 1 ? files.first() : QString(); });
+      .then([](const QStringList& files) {
+        return files.size() == 1 ? ServiceResult<QString>::done(files.first()) : ServiceResult<QString>::cancelled();
+      });
 }
 
-QFuture<IntakeResult> DocumentIntakeService::pickFile() const {
-  return pickPath().then(&intakePool(), [](const QString& path) {
-    if (path.isEmpty()) return IntakeResult::cancel();
-    return readDocument(path);
+QFuture<ServiceResult<SourceDocument>> DocumentIntakeService::pickFile() const {
+  return pickPath().then(&intakePool(), [](const ServiceResult<QString>& path) {
+    if (!path.isDone()) return ServiceResult<SourceDocument>::cancelled();
+    return readDocument(path.value());
   });
 }
 
-QFuture<QList<IntakeResult>> DocumentIntakeService::pickFiles(int limit) const {
+QFuture<ServiceResult<QList<PickedFile>>> DocumentIntakeService::pickFiles(int limit) const {
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
-  if (dialogs == nullptr || limit <= 0) return QtFuture::makeReadyFuture(QList<IntakeResult>());
+  if (dialogs == nullptr || limit <= 0) return QtFuture::makeReadyFuture(ServiceResult<QList<PickedFile>>::cancelled());
   return dialogs->openFiles({QString(), acceptedExtensions(), true})
       .then(&intakePool(), [limit](const QStringList& files) {
-        QList<IntakeResult> out;
-        for (const QString& f : files.mid(0, limit)) out.append(readDocument(f));
-        return out;
+        if (files.isEmpty()) return ServiceResult<QList<PickedFile>>::cancelled();
+        QList<PickedFile> out;
+        for (const QString& f : files.mid(0, limit)) out.append({f, readDocument(f)});
+        return ServiceResult<QList<PickedFile>>::done(std::move(out));
       });
 }
 

@@ -4,15 +4,15 @@
 // display name from the path.
 //
 // Usage (GUI thread):
-//   intake.pickFile().then(this, [this](const IntakeResult& r) {
-//     if (r.document) process(*r.document);
-//     else if (r.error) showError(*r.error);      // cancelled: neither
+//   intake.pickFile().then(this, [this](const ServiceResult<SourceDocument>& r) {
+//     if (r.isDone()) process(r.value());
+//     else if (r.isFailed()) showError(r.error());
 //   });
 //
 // Reading and classifying run on a worker thread; the futures finish
 // there, so continue with .then(context, ...) to get back to the GUI.
 // A file that cannot be read (vanished, no permission, a folder, a FIFO or
-// device, larger than kMaxInputBytes) is an error result naming the file
+// device, larger than kMaxInputBytes) is a failed result naming the file
 // and the reason ("Could not read <name>: <reason>"), never an empty
 // document; the size is checked before the content is read. A text file that is not
 // valid UTF-8 is a `text` document without text (the caller reports it).
@@ -31,17 +31,16 @@
 #include <optional>
 
 #include "core/providers/provider_scope.h"
+#include "pellorin/app/service_result.h"
 #include "shared/models/source_document.h"
 
 namespace pellorin {
 
-struct IntakeResult {
-  std::optional<SourceDocument> document;
-  std::optional<QString> error;  // "Could not read report.pdf: the file no longer exists."
-  QString path;                  // the file that was read (or failed to), when there was one
-
-  [[nodiscard]] bool cancelled() const { return !document && !error; }
-  [[nodiscard]] static IntakeResult cancel() { return {}; }
+// One file of a multi-file pick and what reading it gave. The path stays
+// with a file that could not be read, so that the caller can name it.
+struct PickedFile {
+  QString path;
+  ServiceResult<SourceDocument> document;  // failed: "Could not read report.pdf: the file no longer exists."
 };
 
 class DocumentIntakeService {
@@ -50,26 +49,29 @@ class DocumentIntakeService {
   [[nodiscard]] static const QStringList& acceptedExtensions();
 
   // One file; cancelled when the dialog is cancelled or returns other than one file.
-  [[nodiscard]] QFuture<IntakeResult> pickFile() const;
+  [[nodiscard]] QFuture<ServiceResult<SourceDocument>> pickFile() const;
   // The open dialog alone, for a caller that reads the file itself (as part
-  // of its own run): the one chosen path, empty when cancelled or when the
-  // dialog returns other than one file. Finishes on the GUI thread.
-  [[nodiscard]] QFuture<QString> pickPath() const;
-  // Up to `limit` files in the dialog's order; empty when cancelled.
-  [[nodiscard]] QFuture<QList<IntakeResult>> pickFiles(int limit) const;
+  // of its own run): the one chosen path; cancelled when the dialog is
+  // cancelled or returns other than one file. Finishes on the GUI thread.
+  [[nodiscard]] QFuture<ServiceResult<QString>> pickPath() const;
+  // Up to `limit` files in the dialog's order, each read or failed;
+  // cancelled when the dialog is cancelled, returns no file or there is no
+  // dialog.
+  [[nodiscard]] QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) const;
   // A dropped or shared path; cancelled for an empty path.
-  [[nodiscard]] QFuture<IntakeResult> fromSharedPath(const QString& path) const;
+  [[nodiscard]] QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) const;
 
   // The name shown for a path: the text after the last slash or backslash.
   [[nodiscard]] static QString displayName(const QString& path);
   // Reads and classifies one file on the calling thread.
-  [[nodiscard]] static IntakeResult readDocument(const QString& path);
+  [[nodiscard]] static ServiceResult<SourceDocument> readDocument(const QString& path);
   // A document from bytes already in hand (or read from the path when
   // there are none), classified by content.
   [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
                                                std::optional<QString> path);
   // The whole file, or the reason it could not be read: only regular files
-  // of at most kMaxInputBytes are read.
+  // of at most kMaxInputBytes are read. Never cancelled, hence no
+  // ServiceResult.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
   // Strict UTF-8; none when the bytes are not valid UTF-8.
   [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);

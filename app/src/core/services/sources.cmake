@@ -1,4 +1,5 @@
 target_sources(pellorin_app PRIVATE
+  ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/service_result.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.cpp

@@ -130,22 +130,21 @@ void AuditReportSheet::saveFile(const QByteArray& bytes, const QStringList& exte
   const QString name = AuditReportService::auditReportFileName(documentName(), QDateTime::currentDateTime(), extension);
   QPointer<AuditReportSheet> self(this);
   QPointer<QWidget> host(host_);
-  auto finish = [self, host, done](const SaveOutcome& outcome) {
+  auto finish = [self, host, done](const ServiceResult<SaveTarget>& outcome) {
     done();
     if (!self) return;
-    if (outcome.result == SaveResult::saved) {
+    if (outcome.isDone()) {
       if (host) SnackBar::show(host, l10n().auditReportSaved());
       self->modal_->dismiss();
-    } else if (outcome.result == SaveResult::failed) {
+    } else if (outcome.isFailed()) {
       // A write that failed must not pass for a saved report.
-      SnackBar::show(self, outcome.error);
+      SnackBar::show(self, outcome.error());
     }
   };
-  DocumentExportService{}.saveBytes(bytes, extensions, name).then(this, [self, bytes, finish, done](const SaveOutcome& outcome) {
+  DocumentExportService{}.saveBytes(bytes, extensions, name).then(this, [self, bytes, finish, done](const ServiceResult<SaveTarget>& outcome) {
     if (!self) return done();
-    if (outcome.result != SaveResult::fileExists) return finish(outcome);
-    if (!outcome.path) return done();
-    const QString path = *outcome.path;
+    if (!outcome.isDone() || !outcome.value().fileExists) return finish(outcome);
+    const QString path = outcome.value().path;
     askOverwrite(self, [self, path, bytes, finish, done](bool overwrite) {
       if (!overwrite || !self) return done();
       DocumentExportService{}.overwriteBytes(path, bytes).then(self, finish);
@@ -159,7 +158,7 @@ void AuditReportSheet::share() {
     const QByteArray md = AuditReportService::renderMarkdown(data).toUtf8();
     const QString name = AuditReportService::auditReportFileName(data.documentName, QDateTime::currentDateTime(), QStringLiteral("md"));
     QPointer<AuditReportSheet> self(this);
-    DocumentExportService{}.shareBytes(md, name).then(this, [self, done](const ShareOutcome& outcome) {
+    DocumentExportService{}.shareBytes(md, name).then(this, [self, done](const ServiceResult<QString>& outcome) {
       done();
       if (self) SnackBar::show(self, DocumentExportService::shareMessage(outcome));
     });

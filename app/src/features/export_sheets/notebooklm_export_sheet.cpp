@@ -199,24 +199,24 @@ void NotebooklmExportSheet::saveAll() {
     const QList<ExportFile> files = buildFiles();
     QPointer<NotebooklmExportSheet> self(this);
     QPointer<QWidget> host(host_);
-    auto finish = [self, host, files, done](const SaveOutcome& outcome) {
+    auto finish = [self, host, files, done](const ServiceResult<SaveTarget>& outcome) {
       done();
       if (!self) return;
-      if (outcome.result == SaveResult::saved) {
+      if (outcome.isDone()) {
         if (host) SnackBar::show(host, l10n().notebooklmSavedCount(static_cast<int>(files.size())));
         self->modal_->dismiss();
-      } else if (outcome.result == SaveResult::failed) {
+      } else if (outcome.isFailed()) {
         // A failed write must not look like a save; say what did land.
-        const QStringList written = writtenBefore(files, outcome.error);
-        SnackBar::show(self, written.isEmpty() ? outcome.error
-                                               : l10n().notebooklmWrittenBefore(outcome.error, written));
+        const QStringList written = writtenBefore(files, outcome.error());
+        SnackBar::show(self, written.isEmpty() ? outcome.error()
+                                               : l10n().notebooklmWrittenBefore(outcome.error(), written));
       }
     };
-    DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const SaveOutcome& outcome) {
+    DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const ServiceResult<SaveTarget>& outcome) {
       if (!self) return done();
-      if (outcome.result != SaveResult::fileExists || !outcome.path) return finish(outcome);
+      if (!outcome.isDone() || !outcome.value().fileExists) return finish(outcome);
       // The question named that folder: the answer holds for it alone.
-      const QString folder = *outcome.path;
+      const QString folder = outcome.value().path;
       askOverwrite(self, [self, folder, files, finish, done](bool overwrite) {
         if (!overwrite || !self) return done();
         DocumentExportService{}.writeAllToDirectory(folder, files, true).then(self, finish);
@@ -229,11 +229,11 @@ void NotebooklmExportSheet::shareAll() {
   run([this](std::function<void()> done) {
     QPointer<NotebooklmExportSheet> self(this);
     QPointer<QWidget> host(host_);
-    DocumentExportService{}.shareFiles(buildFiles()).then(this, [self, host, done](const ShareOutcome& outcome) {
+    DocumentExportService{}.shareFiles(buildFiles()).then(this, [self, host, done](const ServiceResult<QString>& outcome) {
       done();
       if (!self) return;
       const QString message = DocumentExportService::shareMessage(outcome);
-      if (!outcome.shared) return SnackBar::show(self, message);
+      if (!outcome.isDone()) return SnackBar::show(self, message);
       if (host) SnackBar::show(host, message);
       self->modal_->dismiss();
     });

@@ -563,7 +563,7 @@ void SettingsScreen::shareCrashLog() {
       l10n().settingsCrashLogShareNote(linkDestinations().supportAddress) + QStringLiteral("\n\n") + log.formattedLog();
   QPointer<SettingsScreen> self(this);
   share->shareFiles({SharedFile{QStringLiteral("pellorin_crash_log.txt"), text.toUtf8(), QStringLiteral("text/plain")}})
-      .then(this, [self](const ShareOutcome& outcome) {
+      .then(this, [self](const ServiceResult<QString>& outcome) {
         if (self) SnackBar::show(self, DocumentExportService::shareMessage(outcome));
       });
 }

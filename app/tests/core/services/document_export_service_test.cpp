@@ -25,6 +25,8 @@ T await(QFuture<T> f) {
   return f.result();
 }
 
+using SaveState = ServiceResult<SaveTarget>::State;
+
 class ExportTest : public ::testing::Test {
  protected:
   FakePlatform platform;
@@ -40,23 +42,23 @@ TEST_F(ExportTest, SaveAsMarkdownAnswersByWhatIsAtThePath) {
   put(full, "keep me");
   struct Row {
     QString chosen;
-    SaveResult result;
+    SaveState state;
+    bool fileExists;
     QByteArray after;
   };
   const Row rows[] = {
-      {fresh, SaveResult::saved, "# Report \xE2\x9C\x93"},
-      {empty, SaveResult::saved, "# Report \xE2\x9C\x93"},
-      {full, SaveResult::fileExists, "keep me"},
-      {QString(), SaveResult::cancelled, {}},
+      {fresh, SaveState::done, false, "# Report \xE2\x9C\x93"},
+      {empty, SaveState::done, false, "# Report \xE2\x9C\x93"},
+      {full, SaveState::done, true, "keep me"},
+      {QString(), SaveState::cancelled, false, {}},
   };
   for (const Row& row : rows) {
     platform.dialogs->saveAnswers.enqueue(row.chosen);
-    const SaveOutcome o = await(service.saveAsMarkdown(QStringLiteral("# Report ✓")));
-    EXPECT_EQ(o.result, row.result) << row.chosen.toStdString();
-    if (row.chosen.isEmpty()) {
-      EXPECT_FALSE(o.path.has_value());
-    } else {
-      EXPECT_EQ(o.path, row.chosen);
+    const ServiceResult<SaveTarget> o = await(service.saveAsMarkdown(QStringLiteral("# Report ✓")));
+    ASSERT_EQ(o.state(), row.state) << row.chosen.toStdString();
+    if (o.isDone()) {
+      EXPECT_EQ(o.value().path, row.chosen);
+      EXPECT_EQ(o.value().fileExists, row.fileExists) << row.chosen.toStdString();
       EXPECT_EQ(contents(row.chosen), row.after);
     }
   }
@@ -65,7 +67,8 @@ TEST_F(ExportTest, SaveAsMarkdownAnswersByWhatIsAtThePath) {
   EXPECT_EQ(asked.defaultName, "sanitized_document.md");
   EXPECT_EQ(asked.extensions, QStringList{"md"});
 
-  EXPECT_EQ(await(service.overwriteMarkdown(full, QStringLiteral("new"))).result, SaveResult::saved);
+  EXPECT_EQ(await(service.overwriteMarkdown(full, QStringLiteral("new"))),
+            ServiceResult<SaveTarget>::done({.path = full}));
   EXPECT_EQ(contents(full), "new");
 }
 
@@ -84,12 +87,12 @@ TEST_F(ExportTest, AFailedWriteIsReportedAsAFailureAndKeepsTheOldFile) {
   };
   for (const Row& row : rows) {
     platform.dialogs->saveAnswers.enqueue(row.chosen);
-    const SaveOutcome o = await(service.saveBytes("report", {QStringLiteral("pdf")}, QStringLiteral("r.pdf")));
-    EXPECT_EQ(o.result, SaveResult::failed) << row.chosen.toStdString();
-    EXPECT_TRUE(o.error.startsWith(QLatin1String(row.errorStart))) << o.error.toStdString();
+    const ServiceResult<SaveTarget> o =
+        await(service.saveBytes("report", {QStringLiteral("pdf")}, QStringLiteral("r.pdf")));
+    EXPECT_TRUE(o.isFailed()) << row.chosen.toStdString();
+    EXPECT_TRUE(o.error().startsWith(QLatin1String(row.errorStart))) << o.error().toStdString();
   }
-  const SaveOutcome over = await(service.overwriteBytes(missingDir, "x"));
-  EXPECT_EQ(over.result, SaveResult::failed);
+  EXPECT_TRUE(await(service.overwriteBytes(missingDir, "x")).isFailed());
   EXPECT_EQ(platform.dialogs->saveRequests.first().title, "Privacy Audit Report");
 }
 
@@ -97,21 +100,20 @@ TEST_F(ExportTest, SaveAllToDirectoryWritesNothingWhenATargetHasContentUnlessOve
   const QList<ExportFile> files{{"a.md", "A"}, {"b.md", "B"}, {"../c.md", "C"}};
   put(dir.filePath("b.md"), "old");
   platform.dialogs->directoryAnswers.enqueue(dir.path() + "/");
-  SaveOutcome o = await(service.saveAllToDirectory(files));
-  EXPECT_EQ(o.result, SaveResult::fileExists);
-  EXPECT_EQ(o.path, dir.path() + "/");
+  ServiceResult<SaveTarget> o = await(service.saveAllToDirectory(files));
+  EXPECT_EQ(o, ServiceResult<SaveTarget>::done({.path = dir.path() + "/", .fileExists = true}));
   EXPECT_FALSE(QFile::exists(dir.filePath("a.md")));
 
   platform.dialogs->directoryAnswers.enqueue(dir.path() + "/");
   o = await(service.saveAllToDirectory(files, true));
-  EXPECT_EQ(o.result, SaveResult::saved);
+  EXPECT_EQ(o, ServiceResult<SaveTarget>::done({.path = dir.path() + "/"}));
   EXPECT_EQ(contents(dir.filePath("a.md")), "A");
   EXPECT_EQ(contents(dir.filePath("b.md")), "B");
   // A name never leads out of the chosen folder.
   EXPECT_EQ(contents(dir.filePath("c.md")), "C");
 
-  EXPECT_EQ(await(service.saveAllToDirectory({})).result, SaveResult::cancelled);
-  EXPECT_EQ(await(service.saveAllToDirectory(files)).result, SaveResult::cancelled);  // no folder chosen
+  EXPECT_TRUE(await(service.saveAllToDirectory({})).isCancelled());
+  EXPECT_TRUE(await(service.saveAllToDirectory(files)).isCancelled());  // no folder chosen
 }
 
 TEST(ExportPaths, JoinWithExactlyOneSlash) {
@@ -121,7 +123,7 @@ TEST(ExportPaths, JoinWithExactlyOneSlash) {
 }
 
 TEST_F(ExportTest, ShareOutcomesSayWhereTheFilesAreOrWhyNot) {
-  EXPECT_FALSE(await(service.shareFiles({})).shared);
+  EXPECT_TRUE(await(service.shareFiles({})).isFailed());
   EXPECT_TRUE(platform.share->shared.isEmpty());  // no sheet for nothing
 
   platform.share->answer = false;
@@ -131,8 +133,8 @@ TEST_F(ExportTest, ShareOutcomesSayWhereTheFilesAreOrWhyNot) {
   EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
             "Could not open the share sheet. Please try again. No file manager could open /c/s.");
   platform.share->answer = true;
-  const ShareOutcome shared = await(service.shareMarkdown(QStringLiteral("# x")));
-  EXPECT_TRUE(shared.shared);
+  const ServiceResult<QString> shared = await(service.shareMarkdown(QStringLiteral("# x")));
+  EXPECT_TRUE(shared.isDone());
   EXPECT_EQ(DocumentExportService::shareMessage(shared),
             "The shared files are in /cache/shared/1, opened in your file manager.");
   const SharedFile& f = platform.share->shared.last().first();

@@ -41,7 +41,7 @@ class IntakeTest : public ::testing::Test {
     f.write(bytes);
     return path;
   }
-  IntakeResult dropped(const QString& path) {
+  ServiceResult<SourceDocument> dropped(const QString& path) {
     auto future = DocumentIntakeService().fromSharedPath(path);
     EXPECT_TRUE(waitFor(future));
     return future.result();
@@ -71,13 +71,13 @@ TEST_F(IntakeTest, ClassifiesByContentNotByExtension) {
   };
   for (const Row& row : rows) {
     const QString path = write(QLatin1String(row.name), row.bytes);
-    const IntakeResult r = dropped(path);
-    ASSERT_TRUE(r.document.has_value()) << row.name;
-    EXPECT_EQ(r.document->kind, row.kind) << row.name;
-    EXPECT_EQ(r.document->name, QLatin1String(row.name));
-    EXPECT_EQ(r.document->path, path);
-    EXPECT_EQ(r.document->bytes, row.bytes) << row.name;
-    EXPECT_EQ(r.document->text, row.text) << row.name;
+    const ServiceResult<SourceDocument> r = dropped(path);
+    ASSERT_TRUE(r.isDone()) << row.name;
+    EXPECT_EQ(r.value().kind, row.kind) << row.name;
+    EXPECT_EQ(r.value().name, QLatin1String(row.name));
+    EXPECT_EQ(r.value().path, path);
+    EXPECT_EQ(r.value().bytes, row.bytes) << row.name;
+    EXPECT_EQ(r.value().text, row.text) << row.name;
   }
 }
 
@@ -109,12 +109,11 @@ TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {
                   {huge, "Could not read huge.csv: the file is larger than the 256 MB limit."}};
   if (!lockedReadable) rows.append({locked, "Could not read locked.txt: Permission denied."});
   for (const Row& row : rows) {
-    const IntakeResult r = dropped(row.path);
-    EXPECT_FALSE(r.document.has_value());
-    ASSERT_TRUE(r.error.has_value());
-    EXPECT_EQ(*r.error, QLatin1String(row.expected));
+    const ServiceResult<SourceDocument> r = dropped(row.path);
+    ASSERT_TRUE(r.isFailed()) << row.expected;
+    EXPECT_EQ(r.error(), QLatin1String(row.expected));
   }
-  EXPECT_TRUE(dropped(QString()).cancelled());
+  EXPECT_TRUE(dropped(QString()).isCancelled());
 }
 
 TEST(IntakeNames, TakeTheTextAfterTheLastSeparator) {
@@ -135,8 +134,14 @@ TEST_F(IntakeTest, PickingKeepsTheDialogOrderUpToTheLimit) {
   platform.dialogs->openAnswers.enqueue(chosen);
   auto many = DocumentIntakeService().pickFiles(3);
   ASSERT_TRUE(waitFor(many));
-  ASSERT_EQ(many.result().size(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(many.result()[i].document->name, QStringLiteral("f%1.txt").arg(i + 1));
+  ASSERT_TRUE(many.result().isDone());
+  const QList<PickedFile> picked = many.result().value();
+  ASSERT_EQ(picked.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(picked[i].path, chosen[i]);
+    ASSERT_TRUE(picked[i].document.isDone());
+    EXPECT_EQ(picked[i].document.value().name, QStringLiteral("f%1.txt").arg(i + 1));
+  }
   ASSERT_EQ(platform.dialogs->openRequests.size(), 1);
   EXPECT_TRUE(platform.dialogs->openRequests[0].multiple);
   EXPECT_EQ(platform.dialogs->openRequests[0].extensions, DocumentIntakeService::acceptedExtensions());
@@ -146,14 +151,19 @@ TEST_F(IntakeTest, PickingKeepsTheDialogOrderUpToTheLimit) {
   platform.dialogs->openAnswers.enqueue({chosen[4]});
   auto two = DocumentIntakeService().pickFile();
   ASSERT_TRUE(waitFor(two));
-  EXPECT_TRUE(two.result().cancelled());
+  EXPECT_TRUE(two.result().isCancelled());
   auto one = DocumentIntakeService().pickFile();
   ASSERT_TRUE(waitFor(one));
-  ASSERT_TRUE(one.result().document.has_value());
-  EXPECT_EQ(one.result().document->text, QStringLiteral("5"));
+  ASSERT_TRUE(one.result().isDone());
+  EXPECT_EQ(one.result().value().text, QStringLiteral("5"));
   auto cancelled = DocumentIntakeService().pickFile();
   ASSERT_TRUE(waitFor(cancelled));
-  EXPECT_TRUE(cancelled.result().cancelled());
+  EXPECT_TRUE(cancelled.result().isCancelled());
+
+  // A multi-file pick that chooses nothing is cancelled, not an empty success.
+  auto none = DocumentIntakeService().pickFiles(3);
+  ASSERT_TRUE(waitFor(none));
+  EXPECT_TRUE(none.result().isCancelled());
 }
 
 }  // namespace

@@ -353,5 +353,26 @@ TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithThe
   EXPECT_TRUE(fakes.sanitizer->bytesCalls.empty()) << "a failed read never reaches the engine";
 }
 
+TEST_F(BatchNotifierTest, APickedFileThatCannotBeReadStaysUnderItsOwnNameAndReason) {
+  const QString gone = QStringLiteral("/picked/gone.pdf");
+  fakes.source->pickCalls.respond = [&](const auto&) {
+    return ServiceResult<QList<PickedFile>>::done(
+        {{QStringLiteral("/picked/a.txt"), ServiceResult<SourceDocument>::done(textDoc(QStringLiteral("a.txt"), "A"))},
+         {gone, ServiceResult<SourceDocument>::failed(testing::FakeDocumentSource::vanished(gone))}});
+  };
+  ASSERT_TRUE(waitFor(batch.pickFiles()));
+  ASSERT_EQ(batch.value().items.size(), 2);
+  EXPECT_EQ(item(0).status, BatchItemStatus::ready);
+  EXPECT_EQ(item(1).document.name, QStringLiteral("gone.pdf"));
+  EXPECT_EQ(item(1).document.path, gone);
+  EXPECT_EQ(item(1).status, BatchItemStatus::failed);
+  EXPECT_EQ(item(1).errorMessage, QStringLiteral("Could not read gone.pdf: the file no longer exists."));
+
+  // A cancelled pick adds nothing.
+  fakes.source->pickCalls.respond = [](const auto&) { return ServiceResult<QList<PickedFile>>::cancelled(); };
+  ASSERT_TRUE(waitFor(batch.pickFiles()));
+  EXPECT_EQ(batch.value().items.size(), 2);
+}
+
 }  // namespace
 }  // namespace pellorin

@@ -86,7 +86,7 @@ TEST_F(InspectorNotifierTest, AFileBeingReadShowsTheReadingPhaseUntilItsTextGoes
   EXPECT_EQ(notifier.phase(), Phase::reading);
   ASSERT_EQ(reads.size(), 1u);
   const SourceDocument notes = textDocument(QStringLiteral("notes.txt"), QStringLiteral("mail a@b.example"));
-  reads.front().answer.finish({notes, std::nullopt, QStringLiteral("/docs/notes.txt")});
+  reads.front().answer.finish(ServiceResult<SourceDocument>::done(notes));
   ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
   EXPECT_EQ(notifier.phase(), Phase::sanitizing);
 }
@@ -322,14 +322,14 @@ TEST_F(InspectorNotifierTest, ASlowReadNeverReplacesANewerDocument) {
     inspector.processFile(QStringLiteral("/docs/slow.txt"));
     EXPECT_TRUE(inspector.value().isParsing()) << "the spinner shows while the file is read";
     row.newer(inspector);
-    if (reads.size() == 2) reads.back().answer.finish({quick, std::nullopt, *quick.path});
+    if (reads.size() == 2) reads.back().answer.finish(ServiceResult<SourceDocument>::done(quick));
     if (row.shown == Kind::success) {
       ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
       engine->textCalls.back().answer.finish(successWith(QStringLiteral("newer result")));
       ASSERT_TRUE(settle([&] { return inspector.value().isSuccess(); }));
     }
     const auto shownDocument = inspector.currentDocument();
-    reads.front().answer.finish({slow, std::nullopt, *slow.path});
+    reads.front().answer.finish(ServiceResult<SourceDocument>::done(slow));
     drainEvents();
     EXPECT_EQ(inspector.value().kind(), row.shown);
     EXPECT_EQ(inspector.currentDocument(), shownDocument);
@@ -339,9 +339,8 @@ TEST_F(InspectorNotifierTest, ASlowReadNeverReplacesANewerDocument) {
 
 TEST_F(InspectorNotifierTest, AFileThatCannotBeReadEndsInTheErrorWithItsReason) {
   notifier.processFile(QStringLiteral("/docs/big.pdf"));
-  reads.front().answer.finish(
-      {std::nullopt, QStringLiteral("Could not read big.pdf: the file is larger than the 256 MB limit."),
-       QStringLiteral("/docs/big.pdf")});
+  reads.front().answer.finish(ServiceResult<SourceDocument>::failed(
+      QStringLiteral("Could not read big.pdf: the file is larger than the 256 MB limit.")));
   ASSERT_TRUE(settle([&] { return state().isError(); }));
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::parsing, Kind::error}));
   EXPECT_EQ(state().failure(), (SanitizeFailure{SanitizeErrorCode::fileOpenFailed,

@@ -180,26 +180,28 @@ SourceDocument BatchNotifier::stageDocument(const SourceDocument& d) {
 }
 
 QFuture<void> BatchNotifier::addFiles(const QList<SourceDocument>& documents) {
-  QList<IntakeResult> results;
-  for (const SourceDocument& d : documents) results.append({d, std::nullopt, d.path.value_or(QString())});
-  return addIntake(results);
+  QList<PickedFile> files;
+  for (const SourceDocument& d : documents) {
+    files.append({d.path.value_or(QString()), ServiceResult<SourceDocument>::done(d)});
+  }
+  return addIntake(files);
 }
 
-QFuture<void> BatchNotifier::addIntake(const QList<IntakeResult>& results) {
+QFuture<void> BatchNotifier::addIntake(const QList<PickedFile>& files) {
   const int count = static_cast<int>(value().items.size());
-  if (results.isEmpty() || count >= kBatchLimit) return readyVoid();
+  if (files.isEmpty() || count >= kBatchLimit) return readyVoid();
   QList<BatchItem> items = value().items;
-  const qsizetype considered = std::min<qsizetype>(results.size(), kBatchLimit - count);
+  const qsizetype considered = std::min<qsizetype>(files.size(), kBatchLimit - count);
   for (qsizetype i = 0; i < considered; ++i) {
-    const IntakeResult& result = results.at(i);
-    if (result.cancelled()) continue;
+    const ServiceResult<SourceDocument>& result = files.at(i).document;
+    if (result.isCancelled()) continue;
     // A file that could not be read stays in the list as a failed item with
     // its reason, instead of vanishing from the batch without a word.
     SourceDocument candidate;
-    if (result.document) {
-      candidate = *result.document;
+    if (result.isDone()) {
+      candidate = result.value();
     } else {
-      const QString& path = result.path;
+      const QString& path = files.at(i).path;
       const QString fileName = DocumentIntakeService::displayName(path);
       candidate = {fileName, sniffDocumentKind(std::nullopt, fileName), path, std::nullopt, std::nullopt, std::nullopt};
     }
@@ -209,9 +211,9 @@ QFuture<void> BatchNotifier::addIntake(const QList<IntakeResult>& results) {
     BatchItem item;
     item.id = nextId_++;
     item.document = stageDocument(candidate);
-    if (result.error) {
+    if (result.isFailed()) {
       item.status = BatchItemStatus::failed;
-      item.errorMessage = *result.error;
+      item.errorMessage = result.error();
     } else if (item.document.text) {
       item.status = BatchItemStatus::ready;
       item.extractedText = item.document.text;
@@ -229,7 +231,7 @@ struct BatchNotifier::DropRead {
   QPromise<void> promise;
   QStringList paths;
   qsizetype next = 0;
-  QList<IntakeResult> results;
+  QList<PickedFile> results;
 };
 
 QFuture<void> BatchNotifier::addDroppedPaths(const QStringList& paths) {
@@ -250,16 +252,15 @@ void BatchNotifier::readNextDroppedPath(const std::shared_ptr<DropRead>& read) {
     return;
   }
   const QString path = read->paths.at(read->next++);
-  seams_.source->fromSharedPath(path).then(this, [this, read, path](QFuture<IntakeResult> f) {
-    IntakeResult result;
+  seams_.source->fromSharedPath(path).then(this, [this, read, path](QFuture<ServiceResult<SourceDocument>> f) {
+    ServiceResult<SourceDocument> result;
     try {
       result = f.result();
     } catch (...) {
-      result.error = QStringLiteral("Could not read %1: %2")
-                         .arg(DocumentIntakeService::displayName(path), currentExceptionMessage());
+      result = ServiceResult<SourceDocument>::failed(
+          QStringLiteral("Could not read %1: %2").arg(DocumentIntakeService::displayName(path), currentExceptionMessage()));
     }
-    if (result.path.isEmpty()) result.path = path;
-    read->results.append(result);
+    read->results.append({path, result});
     readNextDroppedPath(read);
   });
 }
@@ -270,15 +271,15 @@ QFuture<void> BatchNotifier::pickFiles() {
   auto promise = std::make_shared<QPromise<void>>();
   promise->start();
   QFuture<void> done = promise->future();
-  seams_.source->pickFiles(room).then(this, [this, promise](QFuture<QList<IntakeResult>> f) {
-    QList<IntakeResult> results;
+  seams_.source->pickFiles(room).then(this, [this, promise](QFuture<ServiceResult<QList<PickedFile>>> f) {
+    ServiceResult<QList<PickedFile>> picked;
     try {
-      results = f.result();
+      picked = f.result();
     } catch (...) {
       // A picker that fails is a cancelled pick.
     }
-    if (results.isEmpty()) return promise->finish();
-    addIntake(results).then(this, [promise](QFuture<void>) { promise->finish(); });
+    if (!picked.isDone() || picked.value().isEmpty()) return promise->finish();
+    addIntake(picked.value()).then(this, [promise](QFuture<void>) { promise->finish(); });
   });
   return done;
 }

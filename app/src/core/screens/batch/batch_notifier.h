@@ -87,7 +87,7 @@ class BatchNotifier final : public StateNotifier<BatchState> {
 
   // Appends documents, and failed reads as failed items with their reason,
   // then runs the queue.
-  QFuture<void> addIntake(const QList<IntakeResult>& results);
+  QFuture<void> addIntake(const QList<PickedFile>& files);
   QFuture<void> processQueue();
   void runNext();
   void readNextDroppedPath(const std::shared_ptr<DropRead>& read);

@@ -92,28 +92,29 @@ void InspectorNotifier::processFile(const QString& path) {
   textFromOcr_ = false;
   setPhase(Phase::reading);
   publish(InspectorState::parsing());
-  QFuture<IntakeResult> read;
+  QFuture<ServiceResult<SourceDocument>> read;
   try {
     read = seams_.source->fromSharedPath(path);
   } catch (...) {
-    read = QtFuture::makeExceptionalFuture<IntakeResult>(std::current_exception());
+    read = QtFuture::makeExceptionalFuture<ServiceResult<SourceDocument>>(std::current_exception());
   }
-  read.then(this, [this, run, name](QFuture<IntakeResult> done) {
+  read.then(this, [this, run, name](QFuture<ServiceResult<SourceDocument>> done) {
     if (!isCurrent(run)) return;
-    IntakeResult intake;
+    ServiceResult<SourceDocument> intake;
     try {
       intake = done.result();
     } catch (...) {
-      intake.error = QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage());
+      intake = ServiceResult<SourceDocument>::failed(
+          QStringLiteral("Could not read %1: %2").arg(name, currentExceptionMessage()));
     }
-    if (intake.document) {
-      runDocument(run, *intake.document, false);
+    if (intake.isDone()) {
+      runDocument(run, intake.value(), false);
       return;
     }
     phase_ = Phase::none;  // the state set below tells the watchers
     publish(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
-         intake.error.value_or(QStringLiteral("Could not read %1: nothing was read.").arg(name))}));
+         intake.isFailed() ? intake.error() : QStringLiteral("Could not read %1: nothing was read.").arg(name)}));
   });
 }
 
