@@ -40,13 +40,24 @@ bool FfiBridge::supportsDeepScan() const {
 }
 
 SanitizeResult FfiBridge::call(EncodedRequest& request) const {
-  const UniqueResponse response(bindings_->sanitizeDocument(&request.record), bindings_->freeString);
+  SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
   // A text call usually gets its own text back as the source text: the
-  // result shares the caller's text rather than holding a second copy.
-  std::optional<QString> knownSource;
-  if (response.ok() && !request.sentText.isNull() &&
-      response.source_text() == std::string_view(request.text.constData(), std::size_t(request.text.size())))
-    knownSource = request.sentText;
+  // result shares the caller's text rather than holding a second copy, and
+  // the engine's copy goes at once, before the sanitized text is decoded
+  // next to it.
+  std::optional<DocumentText> knownSource;
+  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr) {
+    const std::string_view source(record.sourceText);
+    const char* sent = request.record.text;
+    if (sent != nullptr && source == std::string_view(sent, request.record.textLength)) {
+      knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
+                                              : DocumentText(request.sentText);
+      wipeCString(record.sourceText);
+      bindings_->freeString(record.sourceText);
+      record.sourceText = nullptr;
+    }
+  }
+  const UniqueResponse response(record, bindings_->freeString);
   // The engine is done with the request; a long document's copy goes
   // before the result's texts are decoded next to it.
   request.release();
@@ -82,6 +93,13 @@ SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& co
 SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
   if (isStub()) return bytesNeedEngineFailure();
   auto request = encodeBytesRequest(bytes, config);
+  if (!request) return request.error();
+  return explainCustomRuleFailure(call(*request), config);
+}
+
+SanitizeResult FfiBridge::sanitizeUtf8(const QByteArray& utf8, qsizetype from, const SanitizeConfig& config) const {
+  if (isStub()) return stubSanitize(DocumentText::fromValidUtf8(utf8, from).toString(), config);
+  auto request = encodeUtf8TextRequest(utf8, from, config);
   if (!request) return request.error();
   return explainCustomRuleFailure(call(*request), config);
 }

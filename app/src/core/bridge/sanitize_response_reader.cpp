@@ -25,7 +25,7 @@ SanitizeFailure malformed() {
 
 }  // namespace
 
-SanitizeResult readResponse(const UniqueResponse& response, std::optional<QString> knownSource) {
+SanitizeResult readResponse(const UniqueResponse& response, std::optional<DocumentText> knownSource) {
   const SanitizeResponseFfi& r = response.record();
   const SanitizeErrorCode code = sanitizeErrorCodeFromCode(r.status);
   if (code != SanitizeErrorCode::ok) return SanitizeFailure::of(code);
@@ -39,10 +39,7 @@ SanitizeResult readResponse(const UniqueResponse& response, std::optional<QStrin
                                                    response.findings_json(), response.counts_json()};
   std::array<QString, 4> texts;
   for (std::size_t i = 0; i < strings.size(); ++i) {
-    if (i == 1 && knownSource) {
-      texts[i] = std::move(*knownSource);
-      continue;
-    }
+    if (i == 1 && knownSource) continue;
     std::optional<QString> t = decodeUtf8(strings[i]);
     if (!t) {
       qCWarning(lcFfi) << "engine returned malformed UTF-8 in result string" << i;
@@ -53,7 +50,7 @@ SanitizeResult readResponse(const UniqueResponse& response, std::optional<QStrin
 
   SanitizeSuccess s;
   s.markdown = std::move(texts[0]);
-  s.sourceText = std::move(texts[1]);
+  s.sourceText = knownSource ? std::move(*knownSource) : DocumentText(std::move(texts[1]));
   s.originalTokens = r.originalTokens;
   s.sanitizedTokens = r.sanitizedTokens;
   s.redactions = r.redactions;

@@ -7,7 +7,8 @@
 // `knownSource`: the caller has found the engine's source text to be
 // byte for byte the text it sent (a text call usually gets its input back);
 // the result then shares that text instead of decoding a second copy of a
-// possibly very long document.
+// possibly very long document, and the record's own source text, if it
+// still has one, is not read.
 //
 // Thread safety: call on the thread that made the sanitize call.
 #pragma once
@@ -22,6 +23,6 @@
 namespace pellorin {
 
 [[nodiscard]] SanitizeResult readResponse(const UniqueResponse& response,
-                                          std::optional<QString> knownSource = std::nullopt);
+                                          std::optional<DocumentText> knownSource = std::nullopt);
 
 }  // namespace pellorin

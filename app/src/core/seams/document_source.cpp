@@ -10,6 +10,10 @@ QFuture<QList<IntakeResult>> IntakeDocumentSource::pickFiles(int limit) { return
 
 QFuture<IntakeResult> IntakeDocumentSource::fromSharedPath(const QString& path) { return intake_.fromSharedPath(path); }
 
+QFuture<IntakeResult> IntakeDocumentSource::openForEngine(const QString& path) {
+  return intake_.fromSharedPath(path, TextDecoding::keepBytes);
+}
+
 QFuture<std::expected<QByteArray, QString>> IntakeDocumentSource::readFile(const QString& path) {
   return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFile(path); });
 }

@@ -29,6 +29,10 @@ class DocumentSource {
   // A dropped or shared path as a document, or the reason it could not be
   // read.
   [[nodiscard]] virtual QFuture<IntakeResult> fromSharedPath(const QString& path) = 0;
+  // The same for a reader that hands a text file to the engine as it is: a
+  // text file may come as its bytes alone, undecoded
+  // (TextDecoding::keepBytes); a decoded one serves as well.
+  [[nodiscard]] virtual QFuture<IntakeResult> openForEngine(const QString& path) { return fromSharedPath(path); }
   // The whole file, or "Could not read <name>: <reason>".
   [[nodiscard]] virtual QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) = 0;
 };
@@ -40,6 +44,7 @@ class IntakeDocumentSource final : public DocumentSource {
 
   QFuture<QList<IntakeResult>> pickFiles(int limit) override;
   QFuture<IntakeResult> fromSharedPath(const QString& path) override;
+  QFuture<IntakeResult> openForEngine(const QString& path) override;
   // On the bridge's worker pool.
   QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) override;
 

@@ -350,9 +350,9 @@ void SuccessBody::resetMode() {
 
 void SuccessBody::release() {
   inputs_.reset();
-  if (clean_.isNull() && raw_.isNull()) return;
-  clean_.clear();
-  raw_.clear();
+  if (clean_.isNull() && raw_.isEmpty()) return;
+  clean_ = QString();
+  raw_ = DocumentText();
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});
   narrowStale_ = wideStale_ = false;

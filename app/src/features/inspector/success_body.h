@@ -33,7 +33,7 @@ struct SuccessInputs {
   InspectorState state;  // a success state
   SanitizeConfig config;  // the user's configuration (the cards show and edit it)
   bool deepScanAvailable = false;
-  QString rawText;
+  DocumentText rawText;
   std::optional<SourceDocument> document;
   bool canReview = false;   // the result has findings
   bool canRestore = false;
@@ -102,7 +102,8 @@ class SuccessBody final : public QWidget {
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
   std::optional<SuccessInputs> inputs_;  // until release()
-  QString clean_, raw_;
+  QString clean_;
+  DocumentText raw_;
   bool narrowStale_ = false, wideStale_ = false;
 
   Cards narrow_{};
