@@ -292,7 +292,7 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
     Q_EMIT modeChanged(mode_);
   });
   connect(clean_, &CleanPreview::copyPart, this, &PreviewSideBySideView::copyPart);
-  connect(copyRawButton, &QToolButton::clicked, this, [this] { Q_EMIT copyRaw(rawText_.toString()); });
+  connect(copyRawButton, &QToolButton::clicked, this, &PreviewSideBySideView::copyRawAsked);
 }
 
 void PreviewSideBySideView::setTexts(const QString& clean, const DocumentText& raw) {

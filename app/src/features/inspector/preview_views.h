@@ -121,7 +121,8 @@ class PreviewSideBySideView final : public QWidget {
  Q_SIGNALS:
   void modeChanged(PreviewViewMode mode);
   void copyPart(const QString& body, int index, int total);
-  void copyRaw(const QString& raw);
+  // "Copy raw text": the owner copies the raw text it holds.
+  void copyRawAsked();
 
  private:
   void applyMode();

@@ -6,6 +6,12 @@
 //
 // It only shows what setInputs() hands it and reports every control through
 // its signals; the inspector screen acts on them. GUI thread only.
+//
+// A result is shown in two steps: the page with its cards at once, the
+// text panes once that frame has been painted (setting a long text and
+// laying it out is a step of its own, so neither keeps the window from
+// answering for long). Until then the panes offer nothing to copy; "Copy
+// raw text" always copies the raw text of the inputs last given.
 #pragma once
 
 #include <QWidget>
@@ -79,6 +85,7 @@ class SuccessBody final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   struct Cards {
@@ -96,6 +103,11 @@ class SuccessBody final : public QWidget {
   void chooseLayout(int width);
   // Brings the shown layout up to the last inputs when it is behind them.
   void refreshShown();
+  // Fills the shown layout's text panes after the next paint (at once
+  // while the body is hidden: there is no frame to wait for).
+  void fillTextsAfterPaint();
+  void fillTexts();
+  [[nodiscard]] bool shownTextsStale() const { return wide_ ? wideTextsStale_ : narrowTextsStale_; }
   void applyCards(Cards& cards);
 
   QStackedWidget* layouts_;
@@ -104,7 +116,9 @@ class SuccessBody final : public QWidget {
   std::optional<SuccessInputs> inputs_;  // until release()
   QString clean_;
   DocumentText raw_;
-  bool narrowStale_ = false, wideStale_ = false;
+  bool narrowStale_ = false, wideStale_ = false;            // cards
+  bool narrowTextsStale_ = false, wideTextsStale_ = false;  // text panes
+  bool fillOnPaint_ = false;
 
   Cards narrow_{};
   Cards wideCards_{};
