@@ -41,11 +41,12 @@ QString DocumentText::toString() const {
 
 QString DocumentText::head(qsizetype count) const {
   if (!isUtf8()) return count >= text_.size() ? text_ : text_.first(std::max<qsizetype>(count, 0));
-  // Each UTF-16 unit takes at least one byte, so `count` units lie within
-  // the first 3 x count bytes (4 bytes give 2 units); the cut is moved back
-  // to the start of the character it falls in.
+  // A character gives at least one UTF-16 unit for every three of its
+  // bytes, so the characters that start in the first 3 x count + 3 bytes
+  // hold `count` units: the cut is moved back to the start of the
+  // character it falls in, at most three bytes.
   const QByteArrayView all = utf8();
-  qsizetype end = std::min(all.size(), std::max<qsizetype>(count, 0) * 3);
+  qsizetype end = std::min(all.size(), std::max<qsizetype>(count, 0) * 3 + 3);
   while (end < all.size() && end > 0 && (static_cast<unsigned char>(all.at(end)) & 0xC0) == 0x80) --end;
   return decode(all.first(end));
 }

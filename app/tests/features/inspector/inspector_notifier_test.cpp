@@ -379,6 +379,36 @@ TEST_F(InspectorNotifierTest, ResetMakesTheRunningCallStale) {
   EXPECT_FALSE(notifier.currentDocument().has_value());
 }
 
+TEST_F(InspectorNotifierTest, ATextFileReadAsItsBytesIsHeldOnceAndBackDiscardsItsRun) {
+  const QByteArray bytes("mail a@b.example\r\n");
+  const SourceDocument file = fileDocument(QStringLiteral("big.txt"), SourceDocumentKind::text,
+                                           QStringLiteral("/docs/big.txt"), bytes);
+  notifier.processFile(QStringLiteral("/docs/big.txt"));
+  ASSERT_EQ(reads.size(), 1u);
+  reads.front().answer.finish({file, std::nullopt, *file.path});
+  ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); })) << "a text file goes to the engine as text";
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("mail a@b.example\r\n"));
+  EXPECT_FALSE(notifier.currentText().has_value()) << "nothing decoded before the engine answers";
+  SanitizeSuccess echoed = successWith(QStringLiteral("mail [EMAIL_1]"));
+  echoed.sourceText = DocumentText::fromValidUtf8(bytes);  // the bridge hands back the bytes it sent
+  engine->textCalls[0].answer.finish(echoed);
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  ASSERT_TRUE(notifier.currentText().has_value());
+  EXPECT_EQ(notifier.currentText()->utf8().data(), notifier.currentDocument()->bytes->constData())
+      << "the source text and the document are one buffer";
+  EXPECT_EQ(state().success().document->bytes->constData(), bytes.constData());
+
+  notifier.reprocessCurrentDocument();
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("mail a@b.example\r\n")) << "the same bytes run again";
+  notifier.reset();
+  engine->textCalls[1].answer.finish(successWith(QStringLiteral("late")));
+  drainEvents();
+  EXPECT_TRUE(state().isIdle()) << "Back discards the run under way";
+  EXPECT_FALSE(notifier.currentDocument().has_value());
+  EXPECT_FALSE(notifier.currentText().has_value());
+}
+
 TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
   // However the result leaves the screen, the notifier keeps nothing of it:
   // a long document's texts and findings must not outlive it.
