@@ -7,7 +7,6 @@
 #include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
-#include "shared/text/secure_wipe.h"
 #include "core/settings/custom_rule_pattern.h"
 
 namespace pellorin {
@@ -40,34 +39,23 @@ bool FfiBridge::supportsDeepScan() const {
 }
 
 SanitizeResult FfiBridge::call(EncodedRequest& request) const {
-  SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
+  const SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
   // A text call usually gets its own text back as the source text: the
-  // result shares the caller's text rather than holding a second copy, and
-  // the engine's copy goes at once, before the sanitized text is decoded
-  // next to it.
+  // result shares the caller's text rather than holding a second copy (the
+  // reader then gives the engine's copy back first, before it decodes the
+  // sanitized text).
   std::optional<DocumentText> knownSource;
-  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr) {
-    const std::string_view source(record.sourceText);
-    const char* sent = request.record.text;
-    if (sent != nullptr && source == std::string_view(sent, request.record.textLength)) {
-      knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
-                                              : DocumentText(request.sentText);
-      wipeCString(record.sourceText);
-      bindings_->freeString(record.sourceText);
-      record.sourceText = nullptr;
-    }
+  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr &&
+      std::string_view(record.sourceText) == std::string_view(request.record.text, request.record.textLength)) {
+    knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
+                                            : DocumentText(request.sentText);
   }
-  const UniqueResponse response(record, bindings_->freeString);
   // The engine is done with the request; a long document's copy goes
-  // before the result's texts are decoded next to it.
+  // before the result's texts are decoded next to it. The reader zeroes the
+  // engine's strings (the source text, the sanitized text, the findings
+  // with their originals) before it gives them back.
   request.release();
-  SanitizeResult result = readResponse(response, std::move(knownSource));
-  // The result holds the app's own copies now; the engine's strings (the
-  // source text, the sanitized text, the findings with their originals)
-  // are zeroed before the engine gets them back.
-  const SanitizeResponseFfi& r = response.record();
-  for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) wipeCString(s);
-  return result;
+  return readResponse(record, bindings_->freeString, std::move(knownSource));
 }
 
 namespace {

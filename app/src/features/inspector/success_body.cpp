@@ -406,7 +406,9 @@ void SuccessBody::refreshShown() {
 }
 
 void SuccessBody::fillTextsAfterPaint() {
-  if (!isVisible()) return fillTexts();
+  // The page is usually still hidden here, about to be shown in the
+  // window; only a window that is not shown at all paints nothing.
+  if (!window()->isVisible()) return fillTexts();
   fillOnPaint_ = true;
   update();
 }

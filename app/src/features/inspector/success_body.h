@@ -103,8 +103,8 @@ class SuccessBody final : public QWidget {
   void chooseLayout(int width);
   // Brings the shown layout up to the last inputs when it is behind them.
   void refreshShown();
-  // Fills the shown layout's text panes after the next paint (at once
-  // while the body is hidden: there is no frame to wait for).
+  // Fills the shown layout's text panes after the body's next paint (at
+  // once while its window is hidden: there is no frame to wait for).
   void fillTextsAfterPaint();
   void fillTexts();
   [[nodiscard]] bool shownTextsStale() const { return wide_ ? wideTextsStale_ : narrowTextsStale_; }

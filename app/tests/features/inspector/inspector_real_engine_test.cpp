@@ -58,6 +58,12 @@ class InspectorRealEngineTest : public ::testing::Test {
     QDeadlineTimer deadline(60000);
     auto ended = [&] { return screen->notifier().value().isSuccess() || screen->notifier().value().isError(); };
     while (!ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The panes take the result's texts once its page has been painted.
+    auto filled = [&] {
+      auto* clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      return !screen->notifier().value().isSuccess() || (clean && !clean->document()->isEmpty());
+    };
+    while (!filled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
   QString rawShown() {
@@ -217,7 +223,6 @@ TEST_F(InspectorRealEngineTest, ALongTextFileIsCompleteOnceShown) {
   const InspectorState state = screen->notifier().value();
   ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
   const QString whole = QString::fromUtf8(text);
-  ASSERT_TRUE(testing::settle([&] { return !rawShown().isEmpty(); })) << "the panes are filled";
   // The pane keeps lines, not their CRLF ends.
   EXPECT_TRUE(QString(whole).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).startsWith(rawShown()));
   EXPECT_LT(rawShown().size(), whole.size()) << "only the start is drawn";

@@ -110,10 +110,17 @@ class InspectorScreenTest : public ::testing::Test {
     return path;
   }
 
+  // Runs the sample to `result` and waits until its page shows it, text
+  // panes included (they are filled once the page has been painted).
   void runSample(SanitizeSuccess result) {
+    const bool hasText = !result.markdown.isEmpty();
     inspector().processDocument();
     engine->textCalls.back().answer.finish(std::move(result));
     ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    ASSERT_TRUE(settle([&] {
+      auto* pane = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      return !hasText || (pane != nullptr && !pane->document()->isEmpty());
+    }));
   }
 
   std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
@@ -409,9 +416,10 @@ TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
   engine->textCalls.back().answer.finish(successWith(clean, raw));
   ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
   QWidget* body = screen->successBody();
-  ASSERT_TRUE(settle([&] { return visibleChild<QLabel>(body, QStringLiteral("partLabel")) != nullptr; }))
-      << "the parts, found on a worker";
-  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("partLabel"))->text(), QStringLiteral("Part 1 of 3"));
+  ASSERT_TRUE(settle([&] {
+    auto* label = visibleChild<QLabel>(body, QStringLiteral("partLabel"));
+    return label != nullptr && label->text() == QStringLiteral("Part 1 of 3");
+  })) << "the parts, found on a worker";
 
   auto* code = visibleChild<QPlainTextEdit>(body, QStringLiteral("codePane"));
   EXPECT_LE(code->toPlainText().size(), kPreviewLimit);
@@ -500,14 +508,17 @@ TEST_F(InspectorScreenTest, TheFirstResultFillsOnlyTheLayoutOfTheWindowsWidth) {
     if (arrived || !inspector().value().isSuccess()) return;
     arrived = true;
     EXPECT_TRUE(body->isWide());
-    for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
-      SCOPED_TRACE(pane->isVisibleTo(body) ? "shown pane" : "hidden pane");
-      EXPECT_EQ(pane->toPlainText(), pane->isVisibleTo(body) ? QStringLiteral("whole result") : QString());
-    }
     visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
   });
   runSample(resultWith(QStringLiteral("whole result")));
   ASSERT_TRUE(arrived);
+  auto* shown = visibleChild<MarkdownPane>(body, QStringLiteral("markdownPane"));
+  ASSERT_TRUE(settle([&] { return shown->toPlainText() == QStringLiteral("whole result"); }));
+  for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
+    if (pane != shown) {
+      EXPECT_EQ(pane->toPlainText(), QString()) << "the hidden layout is not filled";
+    }
+  }
   EXPECT_EQ(host->calls, QStringList{QStringLiteral("copyResult")});
   ASSERT_TRUE(host->lastSuccess.has_value());
   EXPECT_EQ(host->lastSuccess->result.markdown, QStringLiteral("whole result"));
