@@ -4,8 +4,9 @@ program (bin/pellorin) with PELLORIN_BENCH_OPEN, which runs the file through
 the inspector's drop path as a drop on the window would, and reads the
 milestones it writes (pellorin/app/bench_open.h).
 
-Per document it reports the time from the drop to the first painted
-result, the time to paint the findings review of it (20 MB), the longest
+Per document it reports the time from the drop to the first paint of
+the result's sanitized text (the page is painted first, its text panes
+filled after that frame), the time to paint the findings review of it (20 MB), the longest
 stall of the GUI thread from the drop to after Back (the longest gap in a
 5 ms timer's pulse on that thread), the program's peak resident memory
 (VmHWM) against the size of the document's text, that peak less what the

@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "core/screens/inspector/inspector_notifier.h"
@@ -61,6 +63,21 @@ void finish(QMainWindow& window, InspectorNotifier& inspector, const std::shared
   });
 }
 
+// Calls `then` after the first paint of the shown clean pane that holds
+// text (at once on the next paint when it has text already).
+void afterTextPainted(QWidget* body, std::function<void()> then) {
+  QTextEdit* pane = nullptr;
+  for (auto* p : body->findChildren<QTextEdit*>(QStringLiteral("markdownPane")))
+    if (p->isVisibleTo(body->window())) pane = p;
+  if (!pane || !pane->document()->isEmpty()) return onFirstPaint(body, std::move(then));
+  auto* watch = new QObject(pane);
+  QObject::connect(pane, &QTextEdit::textChanged, watch, [pane, watch, then = std::move(then)] {
+    if (pane->document()->isEmpty()) return;
+    onFirstPaint(pane, then);
+    watch->deleteLater();
+  });
+}
+
 }  // namespace
 
 bool scheduleBenchOpenFromEnvironment(AppEngine& engine, QMainWindow& window) {
@@ -99,7 +116,9 @@ bool scheduleBenchOpenFromEnvironment(AppEngine& engine, QMainWindow& window) {
         finish(window, inspector, run);
         return;
       }
-      onFirstPaint(screen->successBody(), [&window, &inspector, run, review] {
+      // The result counts as painted once the sanitized text is: the page
+      // is shown first and its text panes filled after that frame.
+      afterTextPainted(screen->successBody(), [&window, &inspector, run, review] {
         say("result-painted", run->clock.elapsed());
         if (!review) return finish(window, inspector, run);
         QPushButton* button = nullptr;

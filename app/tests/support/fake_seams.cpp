@@ -27,6 +27,14 @@ QString FakeDocumentSource::vanished(const QString& path) {
   return QStringLiteral("Could not read %1: the file no longer exists.").arg(DocumentIntakeService::displayName(path));
 }
 
+QFuture<SanitizeResult> FakeSanitizer::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
+  if (document.kind == SourceDocumentKind::text && document.bytes && !document.text) {
+    if (const std::optional<qsizetype> from = DocumentIntakeService::utf8TextStart(*document.bytes))
+      return textCalls.record({DocumentText::fromValidUtf8(*document.bytes, *from).toString(), std::move(config), {}});
+  }
+  return documentCalls.record({std::move(document), std::move(config), {}});
+}
+
 QFuture<QString> FakeRecognizer::recognizeTextFromPath(const QString& path, const QStringList& languages) {
   if (throwOnCall) throw std::runtime_error("recognition service gone");
   return calls.record({path, {}, false, languages, {}});

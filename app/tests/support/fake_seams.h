@@ -130,9 +130,10 @@ class FakeSanitizer final : public DocumentSanitizer {
   QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) override {
     return textCalls.record({std::move(text), std::move(config), {}});
   }
-  QFuture<SanitizeResult> sanitizeDocument(SourceDocument document, SanitizeConfig config) override {
-    return documentCalls.record({std::move(document), std::move(config), {}});
-  }
+  // A text file that comes as its UTF-8 bytes reaches the engine as a text
+  // call (sanitizeDocumentInWorker), and is recorded as that call, with
+  // the text decoded; every other document as a document call.
+  QFuture<SanitizeResult> sanitizeDocument(SourceDocument document, SanitizeConfig config) override;
   QFuture<SanitizeResult> sanitizeBytes(QByteArray bytes, SanitizeConfig config) override {
     return bytesCalls.record({std::move(bytes), std::move(config), {}});
   }

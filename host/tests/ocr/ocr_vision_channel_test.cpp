@@ -189,8 +189,8 @@ TEST(OcrChannelEndToEnd, ATextPdfAfterARecognisedScanIsRead) {
       await(FfiBridge::sanitizeBytesInIsolate(pellorin::testing::makePdf({{{"QUARTERLY REPORT"}}}), config));
   ASSERT_TRUE(text);
   ASSERT_TRUE(text->isSuccess()) << text->failure().toString().toStdString();
-  EXPECT_TRUE(text->success().sourceText.contains(QStringLiteral("QUARTERLY REPORT")))
-      << text->success().sourceText.toStdString();
+  EXPECT_TRUE(text->success().sourceText.toString().contains(QStringLiteral("QUARTERLY REPORT")))
+      << text->success().sourceText.toString().toStdString();
 }
 
 }  // namespace

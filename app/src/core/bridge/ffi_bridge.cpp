@@ -7,7 +7,6 @@
 #include "core/fallback/ffi_stub.h"
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
-#include "shared/text/secure_wipe.h"
 #include "core/settings/custom_rule_pattern.h"
 
 namespace pellorin {
@@ -40,23 +39,23 @@ bool FfiBridge::supportsDeepScan() const {
 }
 
 SanitizeResult FfiBridge::call(EncodedRequest& request) const {
-  const UniqueResponse response(bindings_->sanitizeDocument(&request.record), bindings_->freeString);
+  const SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
   // A text call usually gets its own text back as the source text: the
-  // result shares the caller's text rather than holding a second copy.
-  std::optional<QString> knownSource;
-  if (response.ok() && !request.sentText.isNull() &&
-      response.source_text() == std::string_view(request.text.constData(), std::size_t(request.text.size())))
-    knownSource = request.sentText;
+  // result shares the caller's text rather than holding a second copy (the
+  // reader then gives the engine's copy back first, before it decodes the
+  // sanitized text).
+  std::optional<DocumentText> knownSource;
+  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr &&
+      std::string_view(record.sourceText) == std::string_view(request.record.text, request.record.textLength)) {
+    knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
+                                            : DocumentText(request.sentText);
+  }
   // The engine is done with the request; a long document's copy goes
-  // before the result's texts are decoded next to it.
+  // before the result's texts are decoded next to it. The reader zeroes the
+  // engine's strings (the source text, the sanitized text, the findings
+  // with their originals) before it gives them back.
   request.release();
-  SanitizeResult result = readResponse(response, std::move(knownSource));
-  // The result holds the app's own copies now; the engine's strings (the
-  // source text, the sanitized text, the findings with their originals)
-  // are zeroed before the engine gets them back.
-  const SanitizeResponseFfi& r = response.record();
-  for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) wipeCString(s);
-  return result;
+  return readResponse(record, bindings_->freeString, std::move(knownSource));
 }
 
 namespace {
@@ -82,6 +81,13 @@ SanitizeResult FfiBridge::sanitize(const QString& text, const SanitizeConfig& co
 SanitizeResult FfiBridge::sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const {
   if (isStub()) return bytesNeedEngineFailure();
   auto request = encodeBytesRequest(bytes, config);
+  if (!request) return request.error();
+  return explainCustomRuleFailure(call(*request), config);
+}
+
+SanitizeResult FfiBridge::sanitizeUtf8(const QByteArray& utf8, qsizetype from, const SanitizeConfig& config) const {
+  if (isStub()) return stubSanitize(DocumentText::fromValidUtf8(utf8, from).toString(), config);
+  auto request = encodeUtf8TextRequest(utf8, from, config);
   if (!request) return request.error();
   return explainCustomRuleFailure(call(*request), config);
 }

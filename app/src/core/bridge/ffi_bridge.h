@@ -53,6 +53,11 @@ class FfiBridge {
 
   [[nodiscard]] SanitizeResult sanitize(const QString& text, const SanitizeConfig& config) const;
   [[nodiscard]] SanitizeResult sanitizeBytes(const QByteArray& bytes, const SanitizeConfig& config) const;
+  // A text call over valid UTF-8 from byte `from` on (a text file's bytes;
+  // the caller has checked them): sent as it is, and a source text that
+  // comes back unchanged is these bytes, shared, in the result.
+  [[nodiscard]] SanitizeResult sanitizeUtf8(const QByteArray& utf8, qsizetype from,
+                                            const SanitizeConfig& config) const;
 
   // One run on the worker pool. The future may also finish with an
   // exception (out of memory while copying); the caller decides what to show.

@@ -1,5 +1,6 @@
 #include "core/bridge/sanitize_request.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -77,6 +78,8 @@ void EncodedRequest::release() {
   wipe(allowlist);
   record = SanitizeRequestFfi{};
   bytes = {};
+  sharedText = {};
+  sharedFrom = 0;
   customPattern = {};
 }
 
@@ -105,6 +108,23 @@ std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& 
   if (req.text.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   req.record.text = req.text.isEmpty() ? kEmpty : req.text.constData();
   req.record.textLength = static_cast<std::uint32_t>(req.text.size());
+  if (auto failure = encodeOptions(req, config)) return std::unexpected(*failure);
+  return req;
+}
+
+std::expected<EncodedRequest, SanitizeFailure> encodeUtf8TextRequest(const QByteArray& utf8, qsizetype from,
+                                                                     const SanitizeConfig& config) {
+  from = std::clamp<qsizetype>(from, 0, utf8.size());
+  if (utf8.size() - from > kMaxRequestLength) return std::unexpected(tooLargeFailure());
+  EncodedRequest req;
+  std::memset(&req.record, 0, sizeof req.record);
+  req.sharedText = utf8;
+  req.sharedFrom = from;
+  // QByteArray keeps a NUL after its data, so the text from `from` on is
+  // NUL-terminated too.
+  const qsizetype length = utf8.size() - from;
+  req.record.text = length == 0 ? kEmpty : req.sharedText.constData() + from;
+  req.record.textLength = static_cast<std::uint32_t>(length);
   if (auto failure = encodeOptions(req, config)) return std::unexpected(*failure);
   return req;
 }

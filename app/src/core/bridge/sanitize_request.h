@@ -28,6 +28,8 @@ struct EncodedRequest {
   QByteArray text;           // UTF-8 (QByteArray keeps a NUL after the data)
   QString sentText;          // the text `text` encodes: the caller's own, shared, unless it had unpaired surrogates
   QByteArray bytes;          // the caller's bytes, shared, not copied
+  QByteArray sharedText;     // the caller's UTF-8 text, shared, not copied; the text starts at `sharedFrom`
+  qsizetype sharedFrom = 0;
   QByteArray customPattern;  // UTF-8
   QByteArray allowlist;      // UTF-8 entries joined by "\n"
 
@@ -63,6 +65,12 @@ inline constexpr qint64 kMaxRequestLength = 0xFFFFFFFFll;
 
 [[nodiscard]] std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& text,
                                                                                const SanitizeConfig& config);
+// A text call over text the caller already holds as valid UTF-8 (a text
+// file's bytes, from byte `from` on, after a byte-order mark): the record
+// points into the caller's bytes; nothing is copied or re-encoded.
+[[nodiscard]] std::expected<EncodedRequest, SanitizeFailure> encodeUtf8TextRequest(const QByteArray& utf8,
+                                                                                   qsizetype from,
+                                                                                   const SanitizeConfig& config);
 [[nodiscard]] std::expected<EncodedRequest, SanitizeFailure> encodeBytesRequest(const QByteArray& bytes,
                                                                                 const SanitizeConfig& config);
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/logging/app_log.h"
+#include "shared/text/secure_wipe.h"
 
 namespace pellorin {
 namespace {
@@ -19,14 +20,41 @@ std::optional<QString> decodeUtf8(std::string_view bytes) {
   return text;
 }
 
+// One of the engine's result strings: zeroed, then given back with the
+// engine's free_string, once.
+class EngineString {
+ public:
+  EngineString(char* text, FreeStringFn freeString) : text_(text), free_(freeString) {}
+  EngineString(const EngineString&) = delete;
+  EngineString& operator=(const EngineString&) = delete;
+  ~EngineString() { reset(); }
+  [[nodiscard]] std::string_view view() const { return text_ != nullptr ? std::string_view(text_) : std::string_view(); }
+  void reset() noexcept {
+    if (text_ == nullptr) return;
+    wipeCString(text_);
+    if (free_ != nullptr) free_(text_);
+    text_ = nullptr;
+  }
+
+ private:
+  char* text_;
+  FreeStringFn free_;
+};
+
 SanitizeFailure malformed() {
   return {SanitizeErrorCode::unknown, QStringLiteral("The native engine returned text that is not valid UTF-8.")};
 }
 
 }  // namespace
 
-SanitizeResult readResponse(const UniqueResponse& response, std::optional<QString> knownSource) {
-  const SanitizeResponseFfi& r = response.record();
+SanitizeResult readResponse(const SanitizeResponseFfi& r, FreeStringFn freeString,
+                            std::optional<DocumentText> knownSource) {
+  // One owner per string, in the record's order: released when read, or
+  // at the latest when reading ends.
+  std::array<EngineString, 4> owned = {EngineString(r.markdown, freeString), EngineString(r.sourceText, freeString),
+                                       EngineString(r.findingsJson, freeString),
+                                       EngineString(r.countsJson, freeString)};
+  if (knownSource) owned[1].reset();
   const SanitizeErrorCode code = sanitizeErrorCodeFromCode(r.status);
   if (code != SanitizeErrorCode::ok) return SanitizeFailure::of(code);
 
@@ -34,26 +62,21 @@ SanitizeResult readResponse(const UniqueResponse& response, std::optional<QStrin
     qCWarning(lcFfi) << "engine reported success without sanitized text";
     return SanitizeFailure{SanitizeErrorCode::unknown, QStringLiteral("The native engine returned no text.")};
   }
-  // "" for an absent source text or JSON.
-  const std::array<std::string_view, 4> strings = {response.markdown(), response.source_text(),
-                                                   response.findings_json(), response.counts_json()};
   std::array<QString, 4> texts;
-  for (std::size_t i = 0; i < strings.size(); ++i) {
-    if (i == 1 && knownSource) {
-      texts[i] = std::move(*knownSource);
-      continue;
-    }
-    std::optional<QString> t = decodeUtf8(strings[i]);
+  for (std::size_t i = 0; i < owned.size(); ++i) {
+    if (i == 1 && knownSource) continue;
+    std::optional<QString> t = decodeUtf8(owned[i].view());  // "" for an absent source text or JSON
     if (!t) {
       qCWarning(lcFfi) << "engine returned malformed UTF-8 in result string" << i;
       return malformed();
     }
     texts[i] = std::move(*t);
+    owned[i].reset();
   }
 
   SanitizeSuccess s;
   s.markdown = std::move(texts[0]);
-  s.sourceText = std::move(texts[1]);
+  s.sourceText = knownSource ? std::move(*knownSource) : DocumentText(std::move(texts[1]));
   s.originalTokens = r.originalTokens;
   s.sanitizedTokens = r.sanitizedTokens;
   s.redactions = r.redactions;

@@ -11,6 +11,7 @@ namespace pellorin {
 SanitizeResult sanitizeDocumentInWorker(
     const SourceDocument& document, const SanitizeConfig& config,
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
+    const std::function<SanitizeResult(const QByteArray&, qsizetype, const SanitizeConfig&)>& sanitizeUtf8,
     const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile) {
   auto readFailure = [&](const QString& what) {
     return SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
@@ -27,6 +28,10 @@ SanitizeResult sanitizeDocumentInWorker(
       auto read = readFile(*document.path);
       if (!read) return SanitizeFailure{SanitizeErrorCode::fileOpenFailed, read.error()};
       bytes = std::move(*read);
+    }
+    if (document.kind == SourceDocumentKind::text) {
+      if (const std::optional<qsizetype> from = DocumentIntakeService::utf8TextStart(bytes))
+        return sanitizeUtf8(bytes, *from, config);
     }
     return sanitizeBytes(bytes, config);
   } catch (...) {
@@ -50,6 +55,7 @@ QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeDocument(SourceDocument
     const FfiBridge bridge = FfiBridge::create();
     return sanitizeDocumentInWorker(
         document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
+        [&](const QByteArray& t, qsizetype from, const SanitizeConfig& c) { return bridge.sanitizeUtf8(t, from, c); },
         DocumentIntakeService::readFile);
   });
 }

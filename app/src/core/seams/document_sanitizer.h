@@ -34,7 +34,8 @@ class DocumentSanitizer {
   // Sanitizes a text.
   [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeText(QString text, SanitizeConfig config) = 0;
   // Sanitizes a document from its bytes, or from the file at its path when
-  // it has none (see sanitizeDocumentInWorker).
+  // it has none (see sanitizeDocumentInWorker); a text file is sent as the
+  // UTF-8 it is.
   [[nodiscard]] virtual QFuture<SanitizeResult> sanitizeDocument(SourceDocument document,
                                                                  SanitizeConfig config) = 0;
   // Sanitizes bytes already in hand.
@@ -42,7 +43,10 @@ class DocumentSanitizer {
 };
 
 // What one document run does on its worker: the document's bytes, else the
-// file at its path, handed to a bridge of the worker's own. No bytes and no
+// file at its path, handed to a bridge of the worker's own. A text file
+// whose bytes are valid UTF-8 (as intake would decode them) goes as a text
+// call over those bytes (`sanitizeUtf8`, from where the text starts, after
+// a byte-order mark); any other document as a bytes call. No bytes and no
 // path is invalidRequest; a file that cannot be read, or an exception while
 // reading or sanitizing, is fileOpenFailed ("Could not read <name>:
 // <reason>"). `readFile` answers the bytes or that message
@@ -50,6 +54,7 @@ class DocumentSanitizer {
 [[nodiscard]] SanitizeResult sanitizeDocumentInWorker(
     const SourceDocument& document, const SanitizeConfig& config,
     const std::function<SanitizeResult(const QByteArray&, const SanitizeConfig&)>& sanitizeBytes,
+    const std::function<SanitizeResult(const QByteArray&, qsizetype, const SanitizeConfig&)>& sanitizeUtf8,
     const std::function<std::expected<QByteArray, QString>(const QString&)>& readFile);
 
 // The application's engine door: FfiBridge with its own lookup of the

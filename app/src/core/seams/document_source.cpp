@@ -14,6 +14,10 @@ QFuture<ServiceResult<SourceDocument>> IntakeDocumentSource::fromSharedPath(cons
   return intake_.fromSharedPath(path);
 }
 
+QFuture<ServiceResult<SourceDocument>> IntakeDocumentSource::openForEngine(const QString& path) {
+  return intake_.fromSharedPath(path, TextDecoding::keepBytes);
+}
+
 QFuture<std::expected<QByteArray, QString>> IntakeDocumentSource::readFile(const QString& path) {
   return QtConcurrent::run(&FfiBridge::workerPool(), [path] { return DocumentIntakeService::readFile(path); });
 }

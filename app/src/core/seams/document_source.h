@@ -29,6 +29,12 @@ class DocumentSource {
   // A dropped or shared path as a document, or the reason it could not be
   // read; cancelled for an empty path.
   [[nodiscard]] virtual QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) = 0;
+  // The same for a reader that hands a text file to the engine as it is: a
+  // text file may come as its bytes alone, undecoded
+  // (TextDecoding::keepBytes); a decoded one serves as well.
+  [[nodiscard]] virtual QFuture<ServiceResult<SourceDocument>> openForEngine(const QString& path) {
+    return fromSharedPath(path);
+  }
   // The whole file, or "Could not read <name>: <reason>". Never cancelled.
   [[nodiscard]] virtual QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) = 0;
 };
@@ -40,6 +46,7 @@ class IntakeDocumentSource final : public DocumentSource {
 
   QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) override;
   QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) override;
+  QFuture<ServiceResult<SourceDocument>> openForEngine(const QString& path) override;
   // On the bridge's worker pool.
   QFuture<std::expected<QByteArray, QString>> readFile(const QString& path) override;
 

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "core/services/input_limits.h"
 #include "pellorin/app/platform_services.h"
@@ -103,8 +105,28 @@ std::optional<QString> DocumentIntakeService::decodeUtf8(const QByteArray& bytes
   return text;
 }
 
+std::optional<qsizetype> DocumentIntakeService::utf8TextStart(const QByteArray& bytes) {
+  // The decoder decodeUtf8 uses, a slice at a time into one small buffer:
+  // the same verdict without a UTF-16 copy of the whole text. A slice ends
+  // where a character starts, so a valid sequence is never cut and each
+  // slice is judged as a whole.
+  constexpr qsizetype kSlice = 64 * 1024;
+  std::vector<QChar> buffer(kSlice + 4);
+  const QByteArrayView all(bytes);
+  auto continuation = [&](qsizetype i) { return (static_cast<unsigned char>(all.at(i)) & 0xC0) == 0x80; };
+  for (qsizetype at = 0; at < all.size();) {
+    qsizetype end = std::min(at + kSlice, all.size());
+    for (int back = 0; back < 3 && end < all.size() && end > at + 1 && continuation(end); ++back) --end;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.appendToBuffer(buffer.data(), all.sliced(at, end - at));
+    if (decoder.hasError()) return std::nullopt;
+    at = end;
+  }
+  return all.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, const QString& name,
-                                               std::optional<QString> path) {
+                                               std::optional<QString> path, TextDecoding decoding) {
   if ((!bytes || bytes->isEmpty()) && path && !path->isEmpty()) {
     if (auto read = readFile(*path)) bytes = std::move(*read);
   }
@@ -112,7 +134,7 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
   doc.name = name;
   doc.kind = sniffDocumentKind(bytes, name);
   doc.path = std::move(path);
-  if (doc.kind == SourceDocumentKind::text) {
+  if (doc.kind == SourceDocumentKind::text && !(decoding == TextDecoding::keepBytes && bytes)) {
     if (bytes) {
       doc.text = decodeUtf8(*bytes);
     } else if (doc.path && !doc.path->isEmpty()) {
@@ -123,15 +145,16 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
   return doc;
 }
 
-ServiceResult<SourceDocument> DocumentIntakeService::readDocument(const QString& path) {
+ServiceResult<SourceDocument> DocumentIntakeService::readDocument(const QString& path, TextDecoding decoding) {
   auto bytes = readFile(path);
   if (!bytes) return ServiceResult<SourceDocument>::failed(bytes.error());
-  return ServiceResult<SourceDocument>::done(fromFile(std::move(*bytes), displayName(path), path));
+  return ServiceResult<SourceDocument>::done(fromFile(std::move(*bytes), displayName(path), path, decoding));
 }
 
-QFuture<ServiceResult<SourceDocument>> DocumentIntakeService::fromSharedPath(const QString& path) const {
+QFuture<ServiceResult<SourceDocument>> DocumentIntakeService::fromSharedPath(const QString& path,
+                                                                            TextDecoding decoding) const {
   if (path.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<SourceDocument>::cancelled());
-  return QtConcurrent::run(&intakePool(), [path] { return readDocument(path); });
+  return QtConcurrent::run(&intakePool(), [path, decoding] { return readDocument(path, decoding); });
 }
 
 QFuture<ServiceResult<QString>> DocumentIntakeService::pickPath() const {

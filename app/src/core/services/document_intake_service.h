@@ -43,6 +43,12 @@ struct PickedFile {
   ServiceResult<SourceDocument> document;  // failed: "Could not read report.pdf: the file no longer exists."
 };
 
+// How a text file reaches its reader: decoded into the document's text, or
+// as the file's bytes alone (kind `text`, no text) for a reader that hands
+// them to the engine as they are: a long text file is then not held as
+// UTF-16 next to its bytes before the engine has read it.
+enum class TextDecoding { decode, keepBytes };
+
 class DocumentIntakeService {
  public:
   // What the open dialog offers, in this order.
@@ -59,22 +65,29 @@ class DocumentIntakeService {
   // dialog.
   [[nodiscard]] QFuture<ServiceResult<QList<PickedFile>>> pickFiles(int limit) const;
   // A dropped or shared path; cancelled for an empty path.
-  [[nodiscard]] QFuture<ServiceResult<SourceDocument>> fromSharedPath(const QString& path) const;
+  [[nodiscard]] QFuture<ServiceResult<SourceDocument>> fromSharedPath(
+      const QString& path, TextDecoding decoding = TextDecoding::decode) const;
 
   // The name shown for a path: the text after the last slash or backslash.
   [[nodiscard]] static QString displayName(const QString& path);
   // Reads and classifies one file on the calling thread.
-  [[nodiscard]] static ServiceResult<SourceDocument> readDocument(const QString& path);
+  [[nodiscard]] static ServiceResult<SourceDocument> readDocument(const QString& path,
+                                                                  TextDecoding decoding = TextDecoding::decode);
   // A document from bytes already in hand (or read from the path when
   // there are none), classified by content.
   [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
-                                               std::optional<QString> path);
+                                               std::optional<QString> path,
+                                               TextDecoding decoding = TextDecoding::decode);
   // The whole file, or the reason it could not be read: only regular files
   // of at most kMaxInputBytes are read. Never cancelled, hence no
   // ServiceResult.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
   // Strict UTF-8; none when the bytes are not valid UTF-8.
   [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);
+  // Where the text of `bytes` starts when decodeUtf8 would decode them
+  // (after a byte-order mark, which decoding drops); none when it would
+  // not. Reads them in small steps: nothing of their size is allocated.
+  [[nodiscard]] static std::optional<qsizetype> utf8TextStart(const QByteArray& bytes);
 };
 
 extern const Provider<DocumentIntakeService> documentIntakeProvider;

@@ -216,7 +216,7 @@ void InspectorScreen::sync() {
       // its size first, the result page picks its layout once.
       if (bodies_->currentWidget() != success_) success_->setGeometry(bodies_->contentsRect());
       success_->setInputs({state, config_.value(), state.success().usedStub ? false : deepScanSupported_,
-                           inspector_.currentText().value_or(QString()), doc, hasFindings, hasFindings});
+                           inspector_.currentText().value_or(DocumentText()), doc, hasFindings, hasFindings});
       bodies_->setCurrentWidget(success_);
       break;
     }

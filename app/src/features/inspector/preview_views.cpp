@@ -188,7 +188,7 @@ RawPreview::RawPreview(QWidget* parent) : QWidget(parent) {
   col->addWidget(note_);
 }
 
-void RawPreview::setText(const QString& raw) {
+void RawPreview::setText(const DocumentText& raw) {
   const PreviewExcerpt excerpt = previewExcerpt(raw, PreviewSyntax::plain);
   code_->setPlainText(excerpt.shown);
   showNote(note_, excerpt);
@@ -219,7 +219,7 @@ PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
   connect(clean_, &CleanPreview::copyPart, this, &PreviewTabView::copyPart);
 }
 
-void PreviewTabView::setTexts(const QString& clean, const QString& raw) {
+void PreviewTabView::setTexts(const QString& clean, const DocumentText& raw) {
   if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
   cleanText_ = clean;
   rawText_ = raw;
@@ -293,10 +293,10 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
     Q_EMIT modeChanged(mode_);
   });
   connect(clean_, &CleanPreview::copyPart, this, &PreviewSideBySideView::copyPart);
-  connect(copyRawButton, &QToolButton::clicked, this, [this] { Q_EMIT copyRaw(rawText_); });
+  connect(copyRawButton, &QToolButton::clicked, this, &PreviewSideBySideView::copyRawAsked);
 }
 
-void PreviewSideBySideView::setTexts(const QString& clean, const QString& raw) {
+void PreviewSideBySideView::setTexts(const QString& clean, const DocumentText& raw) {
   if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
   cleanText_ = clean;
   rawText_ = raw;

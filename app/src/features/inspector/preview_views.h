@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "shared/models/chunk_splitter.h"
+#include "shared/models/document_text.h"
 
 class QLabel;
 class QStackedWidget;
@@ -84,7 +85,7 @@ class RawPreview final : public QWidget {
   Q_OBJECT
  public:
   explicit RawPreview(QWidget* parent = nullptr);
-  void setText(const QString& raw);
+  void setText(const DocumentText& raw);
 
  private:
   CodePane* code_;
@@ -95,7 +96,7 @@ class PreviewTabView final : public QWidget {
   Q_OBJECT
  public:
   explicit PreviewTabView(QWidget* parent = nullptr);
-  void setTexts(const QString& clean, const QString& raw);
+  void setTexts(const QString& clean, const DocumentText& raw);
 
  Q_SIGNALS:
   void copyPart(const QString& body, int index, int total);
@@ -105,21 +106,23 @@ class PreviewTabView final : public QWidget {
   QStackedWidget* pages_;
   CleanPreview* clean_;
   RawPreview* raw_;
-  QString cleanText_, rawText_;
+  QString cleanText_;
+  DocumentText rawText_;
 };
 
 class PreviewSideBySideView final : public QWidget {
   Q_OBJECT
  public:
   explicit PreviewSideBySideView(QWidget* parent = nullptr);
-  void setTexts(const QString& clean, const QString& raw);
+  void setTexts(const QString& clean, const DocumentText& raw);
   void setMode(PreviewViewMode mode);
   [[nodiscard]] PreviewViewMode mode() const { return mode_; }
 
  Q_SIGNALS:
   void modeChanged(PreviewViewMode mode);
   void copyPart(const QString& body, int index, int total);
-  void copyRaw(const QString& raw);
+  // "Copy raw text": the owner copies the raw text it holds.
+  void copyRawAsked();
 
  private:
   void applyMode();
@@ -129,7 +132,8 @@ class PreviewSideBySideView final : public QWidget {
   QWidget* rawPane_;
   CleanPreview* clean_;
   RawPreview* raw_;
-  QString cleanText_, rawText_;
+  QString cleanText_;
+  DocumentText rawText_;
 };
 
 }  // namespace pellorin

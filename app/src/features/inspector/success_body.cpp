@@ -159,7 +159,9 @@ QWidget* SuccessBody::buildNarrow() {
   col->addLayout(pickerRow);
   // The sanitized text and its copy action first, the cards below them.
   tabView_ = new PreviewTabView(content);
-  connect(tabView_, &PreviewTabView::copyPart, this, &SuccessBody::copyPart);
+  connect(tabView_, &PreviewTabView::copyPart, this, [this](const QString& body, int index, int total) {
+    if (!shownTextsStale()) Q_EMIT copyPart(body, index, total);
+  });
   col->addWidget(tabView_);
   col->addWidget(actionsBar(content));
 
@@ -294,8 +296,10 @@ QWidget* SuccessBody::buildWide() {
 
   sideBySide_ = new PreviewSideBySideView(content);
   connect(sideBySide_, &PreviewSideBySideView::modeChanged, this, [this](PreviewViewMode m) { mode_ = m; });
-  connect(sideBySide_, &PreviewSideBySideView::copyPart, this, &SuccessBody::copyPart);
-  connect(sideBySide_, &PreviewSideBySideView::copyRaw, this, &SuccessBody::copyRaw);
+  connect(sideBySide_, &PreviewSideBySideView::copyPart, this, [this](const QString& body, int index, int total) {
+    if (!shownTextsStale()) Q_EMIT copyPart(body, index, total);
+  });
+  connect(sideBySide_, &PreviewSideBySideView::copyRawAsked, this, [this] { Q_EMIT copyRaw(raw_.toString()); });
   row->addWidget(sideBySide_, 1);
   col->addLayout(row, 1);
 
@@ -319,6 +323,7 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
   clean_ = r.markdown;
   raw_ = in.rawText;
   narrowStale_ = wideStale_ = true;
+  narrowTextsStale_ = wideTextsStale_ = true;
   // A body shown for this result has not had its resize event yet: the
   // layout is chosen by the width it will have, so the texts are laid out
   // once, in the layout that shows them.
@@ -349,12 +354,14 @@ void SuccessBody::resetMode() {
 
 void SuccessBody::release() {
   inputs_.reset();
-  if (clean_.isNull() && raw_.isNull()) return;
-  clean_.clear();
-  raw_.clear();
+  if (clean_.isNull() && raw_.isEmpty()) return;
+  clean_ = QString();
+  raw_ = DocumentText();
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});
   narrowStale_ = wideStale_ = false;
+  narrowTextsStale_ = wideTextsStale_ = false;
+  fillOnPaint_ = false;
 }
 
 void SuccessBody::resizeEvent(QResizeEvent* event) {
@@ -389,14 +396,39 @@ void SuccessBody::applyCards(Cards& cards) {
 
 void SuccessBody::refreshShown() {
   if (!inputs_) return;
-  if (wide_ && wideStale_ && sideBySide_) {
-    applyCards(wideCards_);
+  bool& cardsStale = wide_ ? wideStale_ : narrowStale_;
+  if (cardsStale) {
+    applyCards(wide_ ? wideCards_ : narrow_);
+    cardsStale = false;
+  }
+  if (shownTextsStale()) fillTextsAfterPaint();
+}
+
+void SuccessBody::fillTextsAfterPaint() {
+  // The page is usually still hidden here, about to be shown in the
+  // window; only a window that is not shown at all paints nothing.
+  if (!window()->isVisible()) return fillTexts();
+  fillOnPaint_ = true;
+  update();
+}
+
+void SuccessBody::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!fillOnPaint_) return;
+  fillOnPaint_ = false;
+  // Queued from the paint, the fill runs in a later turn of the event loop,
+  // after this frame has been flushed.
+  QMetaObject::invokeMethod(this, &SuccessBody::fillTexts, Qt::QueuedConnection);
+}
+
+void SuccessBody::fillTexts() {
+  if (!inputs_) return;
+  if (wide_ && wideTextsStale_) {
     sideBySide_->setTexts(clean_, raw_);
-    wideStale_ = false;
-  } else if (!wide_ && narrowStale_ && tabView_) {
-    applyCards(narrow_);
+    wideTextsStale_ = false;
+  } else if (!wide_ && narrowTextsStale_) {
     tabView_->setTexts(clean_, raw_);
-    narrowStale_ = false;
+    narrowTextsStale_ = false;
   }
 }
 

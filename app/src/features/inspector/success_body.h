@@ -6,6 +6,12 @@
 //
 // It only shows what setInputs() hands it and reports every control through
 // its signals; the inspector screen acts on them. GUI thread only.
+//
+// A result is shown in two steps: the page with its cards at once, the
+// text panes once that frame has been painted (setting a long text and
+// laying it out is a step of its own, so neither keeps the window from
+// answering for long). Until then the panes offer nothing to copy; "Copy
+// raw text" always copies the raw text of the inputs last given.
 #pragma once
 
 #include <QWidget>
@@ -33,7 +39,7 @@ struct SuccessInputs {
   InspectorState state;  // a success state
   SanitizeConfig config;  // the user's configuration (the cards show and edit it)
   bool deepScanAvailable = false;
-  QString rawText;
+  DocumentText rawText;
   std::optional<SourceDocument> document;
   bool canReview = false;   // the result has findings
   bool canRestore = false;
@@ -79,6 +85,7 @@ class SuccessBody final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   struct Cards {
@@ -96,14 +103,22 @@ class SuccessBody final : public QWidget {
   void chooseLayout(int width);
   // Brings the shown layout up to the last inputs when it is behind them.
   void refreshShown();
+  // Fills the shown layout's text panes after the body's next paint (at
+  // once while its window is hidden: there is no frame to wait for).
+  void fillTextsAfterPaint();
+  void fillTexts();
+  [[nodiscard]] bool shownTextsStale() const { return wide_ ? wideTextsStale_ : narrowTextsStale_; }
   void applyCards(Cards& cards);
 
   QStackedWidget* layouts_;
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
   std::optional<SuccessInputs> inputs_;  // until release()
-  QString clean_, raw_;
-  bool narrowStale_ = false, wideStale_ = false;
+  QString clean_;
+  DocumentText raw_;
+  bool narrowStale_ = false, wideStale_ = false;            // cards
+  bool narrowTextsStale_ = false, wideTextsStale_ = false;  // text panes
+  bool fillOnPaint_ = false;
 
   Cards narrow_{};
   Cards wideCards_{};

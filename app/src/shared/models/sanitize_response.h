@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "shared/models/document_text.h"
+
 namespace pellorin {
 
 enum class SanitizeErrorCode {
@@ -80,7 +82,9 @@ using CategoryCounts = std::vector<std::pair<QString, std::int64_t>>;
 
 struct SanitizeSuccess {
   QString markdown;    // sanitized output (with part wrappers when chunked)
-  QString sourceText;  // extracted text of the source ("" when none came back)
+  // Extracted text of the source ("" when none came back); a text sent as
+  // UTF-8 that came back unchanged is the sender's own bytes.
+  DocumentText sourceText;
   std::int64_t originalTokens = 0;
   std::int64_t sanitizedTokens = 0;
   std::int64_t redactions = 0;

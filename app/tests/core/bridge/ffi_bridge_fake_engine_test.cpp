@@ -375,8 +375,42 @@ TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
     const SanitizeResult result = bridge().sanitize(c.sent, SanitizeConfig{});
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.success().sourceText, c.expected);
-    EXPECT_EQ(result.success().sourceText.constData() == c.sent.constData(), c.sharesSent);
+    EXPECT_EQ(result.success().sourceText.toString().constData() == c.sent.constData(), c.sharesSent);
     EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
+  }
+  // Text sent as the UTF-8 bytes the caller holds (a text file after its
+  // byte-order mark): an echo is those bytes, nothing decoded or copied.
+  struct Utf8Case {
+    const char* name;
+    QByteArray file;
+    qsizetype from;
+    const char* source;
+    QString expected;
+    bool sharesSent;
+  };
+  const Utf8Case utf8Cases[] = {
+      {"echoed", QByteArray("Hi ann@example.com \xC3\xA9"), 0, "Hi ann@example.com \xC3\xA9",
+       QStringLiteral("Hi ann@example.com \u00E9"), true},
+      {"echoed after a byte-order mark", QByteArray("\xEF\xBB\xBFHi\r\nann"), 3, "Hi\r\nann",
+       QStringLiteral("Hi\r\nann"), true},
+      {"changed", QByteArray("Hi\r\nann"), 0, "Hi\nann", QStringLiteral("Hi\nann"), false},
+      {"empty", QByteArray(""), 0, "", QString(), true},
+  };
+  for (const Utf8Case& c : utf8Cases) {
+    SCOPED_TRACE(c.name);
+    fake().fake_engine_reset();
+    fake().fake_engine_set_strings("out", c.source, nullptr, nullptr);
+    const SanitizeResult result = bridge().sanitizeUtf8(c.file, c.from, SanitizeConfig{});
+    ASSERT_TRUE(result.isSuccess());
+    const FakeEngineRequest sent = fake().fake_engine_last_request();
+    ASSERT_TRUE(sent.text_present);
+    EXPECT_EQ(std::string(sent.text), std::string(c.file.constData() + c.from, c.file.size() - c.from));
+    EXPECT_EQ(result.success().sourceText, c.expected);
+    EXPECT_EQ(result.success().sourceText.isUtf8() &&
+                  result.success().sourceText.utf8().data() == c.file.constData() + c.from,
+              c.sharesSent);
+    EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
+    EXPECT_EQ(c.file.size(), qsizetype(std::strlen(c.file.constData()))) << "the caller's bytes are not wiped";
   }
   // A document's source text is always the engine's own.
   fake().fake_engine_reset();

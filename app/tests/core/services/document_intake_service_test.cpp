@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/services/input_limits.h"
+#include "shared/models/document_text.h"
 
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
@@ -79,6 +80,58 @@ TEST_F(IntakeTest, ClassifiesByContentNotByExtension) {
     EXPECT_EQ(r.value().bytes, row.bytes) << row.name;
     EXPECT_EQ(r.value().text, row.text) << row.name;
   }
+}
+
+TEST(IntakeUtf8, TextStartAgreesWithDecoding) {
+  // Slices of 64 KiB are judged one by one: sequences around a slice's end
+  // must be judged as decoding the whole would judge them.
+  const QByteArray pad(64 * 1024 - 1, 'a');
+  struct Row {
+    const char* what;
+    QByteArray bytes;
+    std::optional<qsizetype> start;
+  };
+  const Row rows[] = {
+      {"empty", QByteArray(""), 0},
+      {"ascii", QByteArray("notes\r\n"), 0},
+      {"a byte-order mark", QByteArray("\xEF\xBB\xBFnotes"), 3},
+      {"a byte-order mark alone", QByteArray("\xEF\xBB\xBF"), 3},
+      {"two byte-order marks: the second is text", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx"), 3},
+      {"a NUL inside", QByteArray("a\0b", 3), 0},
+      {"Latin-1", QByteArray("caf\xE9"), std::nullopt},
+      {"cut at the end", QByteArray("ab\xE2\x82"), std::nullopt},
+      {"overlong", QByteArray("\xC0\xAF"), std::nullopt},
+      {"an encoded surrogate", QByteArray("\xED\xA0\x80"), std::nullopt},
+      {"a lone continuation byte", QByteArray("a\x80"), std::nullopt},
+      {"a character across a slice end", pad + QByteArray("\xF0\x9F\x98\x80z"), 0},
+      {"a two-byte character across a slice end", pad + QByteArray("\xC3\xA9"), 0},
+      {"cut at the end after a slice", pad + QByteArray("x\xF0\x9F"), std::nullopt},
+      {"a bad byte in a later slice", pad + pad + QByteArray("\xFF"), std::nullopt},
+      {"continuation bytes across a slice end", pad + QByteArray("\x80\x80\x80\x80"), std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::optional<qsizetype> start = DocumentIntakeService::utf8TextStart(row.bytes);
+    EXPECT_EQ(start, row.start);
+    const std::optional<QString> decoded = DocumentIntakeService::decodeUtf8(row.bytes);
+    ASSERT_EQ(start.has_value(), decoded.has_value()) << "the same verdict as decoding";
+    if (start) {
+      EXPECT_EQ(DocumentText::fromValidUtf8(row.bytes, *start).toString(), *decoded);
+    }
+  }
+}
+
+TEST_F(IntakeTest, AReaderThatKeepsBytesGetsATextFileUndecoded) {
+  const QByteArray notes("\xEF\xBB\xBFPlain notes\n");
+  const QString path = write(QStringLiteral("notes.txt"), notes);
+  auto future = DocumentIntakeService().fromSharedPath(path, TextDecoding::keepBytes);
+  ASSERT_TRUE(waitFor(future));
+  const ServiceResult<SourceDocument> r = future.result();
+  ASSERT_TRUE(r.isDone());
+  EXPECT_EQ(r.value().kind, SourceDocumentKind::text);
+  EXPECT_EQ(r.value().bytes, notes);
+  EXPECT_EQ(r.value().text, std::nullopt);
+  EXPECT_EQ(dropped(path).value().text, QStringLiteral("Plain notes\n")) << "others still get the text";
 }
 
 TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {

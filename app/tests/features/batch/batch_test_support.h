@@ -13,7 +13,7 @@ namespace pellorin::testing {
 inline SanitizeResult echo(const QByteArray& bytes) {
   SanitizeSuccess s;
   s.sourceText = QString::fromUtf8(bytes);
-  s.markdown = QStringLiteral("md:") + s.sourceText;
+  s.markdown = QStringLiteral("md:") + QString::fromUtf8(bytes);
   return s;
 }
 

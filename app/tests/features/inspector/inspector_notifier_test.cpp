@@ -378,6 +378,36 @@ TEST_F(InspectorNotifierTest, ResetMakesTheRunningCallStale) {
   EXPECT_FALSE(notifier.currentDocument().has_value());
 }
 
+TEST_F(InspectorNotifierTest, ATextFileReadAsItsBytesIsHeldOnceAndBackDiscardsItsRun) {
+  const QByteArray bytes("mail a@b.example\r\n");
+  const SourceDocument file = fileDocument(QStringLiteral("big.txt"), SourceDocumentKind::text,
+                                           QStringLiteral("/docs/big.txt"), bytes);
+  notifier.processFile(QStringLiteral("/docs/big.txt"));
+  ASSERT_EQ(reads.size(), 1u);
+  reads.front().answer.finish(ServiceResult<SourceDocument>::done(file));
+  ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); })) << "a text file goes to the engine as text";
+  EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("mail a@b.example\r\n"));
+  EXPECT_FALSE(notifier.currentText().has_value()) << "nothing decoded before the engine answers";
+  SanitizeSuccess echoed = successWith(QStringLiteral("mail [EMAIL_1]"));
+  echoed.sourceText = DocumentText::fromValidUtf8(bytes);  // the bridge hands back the bytes it sent
+  engine->textCalls[0].answer.finish(echoed);
+  ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+  ASSERT_TRUE(notifier.currentText().has_value());
+  EXPECT_EQ(notifier.currentText()->utf8().data(), notifier.currentDocument()->bytes->constData())
+      << "the source text and the document are one buffer";
+  EXPECT_EQ(state().success().document->bytes->constData(), bytes.constData());
+
+  notifier.reprocessCurrentDocument();
+  ASSERT_EQ(engine->textCalls.size(), 2u);
+  EXPECT_EQ(engine->textCalls[1].text, QStringLiteral("mail a@b.example\r\n")) << "the same bytes run again";
+  notifier.reset();
+  engine->textCalls[1].answer.finish(successWith(QStringLiteral("late")));
+  drainEvents();
+  EXPECT_TRUE(state().isIdle()) << "Back discards the run under way";
+  EXPECT_FALSE(notifier.currentDocument().has_value());
+  EXPECT_FALSE(notifier.currentText().has_value());
+}
+
 TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
   // However the result leaves the screen, the notifier keeps nothing of it:
   // a long document's texts and findings must not outlive it.
@@ -459,18 +489,30 @@ TEST_F(InspectorNotifierTest, AFailedReprocessReplacesTheShownResult) {
 }
 
 TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailures) {
+  // The call a document becomes: the bytes of a bytes call, or the UTF-8
+  // of a text call and where its text starts.
+  struct BytesCall {
+    QByteArray bytes;
+  };
+  struct TextCall {
+    QByteArray utf8;
+    qsizetype from;
+  };
   struct Row {
     const char* what;
     SourceDocument document;
     std::optional<QByteArray> fileContent;  // what reading the path gives
     bool sanitizeThrows;
-    std::variant<QByteArray, SanitizeFailure> expected;  // bytes sanitized, or the failure
+    std::variant<BytesCall, TextCall, SanitizeFailure> expected;
+  };
+  auto textFile = [](QByteArray bytes) {
+    return fileDocument(QStringLiteral("a.txt"), SourceDocumentKind::text, QStringLiteral("/x"), std::move(bytes));
   };
   const std::vector<Row> rows = {
       {"own bytes", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x")),
-       QByteArray("from file"), false, QByteArray("%PDF-1.7")},
+       QByteArray("from file"), false, BytesCall{QByteArray("%PDF-1.7")}},
       {"path only", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x"), std::nullopt),
-       QByteArray("from file"), false, QByteArray("from file")},
+       QByteArray("from file"), false, BytesCall{QByteArray("from file")}},
       {"unreadable path", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf, QStringLiteral("/x"),
                                        std::nullopt),
        std::nullopt, false,
@@ -480,27 +522,54 @@ TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailure
        SanitizeFailure{SanitizeErrorCode::invalidRequest, QStringLiteral("a.pdf has no readable bytes or file path.")}},
       {"throws", fileDocument(QStringLiteral("a.pdf"), SourceDocumentKind::pdf), std::nullopt, true,
        SanitizeFailure{SanitizeErrorCode::fileOpenFailed, QStringLiteral("Could not read a.pdf: bad utf-8")}},
+      {"a UTF-8 text file is sent as text", textFile(QByteArray("Hi \xC3\xA9\r\n")), std::nullopt, false,
+       TextCall{QByteArray("Hi \xC3\xA9\r\n"), 0}},
+      {"its text starts after a byte-order mark", textFile(QByteArray("\xEF\xBB\xBFHi")), std::nullopt, false,
+       TextCall{QByteArray("\xEF\xBB\xBFHi"), 3}},
+      {"a text file read from its path", fileDocument(QStringLiteral("a.txt"), SourceDocumentKind::text,
+                                                      QStringLiteral("/x"), std::nullopt),
+       QByteArray("from file"), false, TextCall{QByteArray("from file"), 0}},
+      {"a Latin-1 text file goes as bytes", textFile(QByteArray("caf\xE9")), std::nullopt, false,
+       BytesCall{QByteArray("caf\xE9")}},
+      {"a text file cut inside a character goes as bytes", textFile(QByteArray("ab\xC3")), std::nullopt, false,
+       BytesCall{QByteArray("ab\xC3")}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    std::optional<QByteArray> sanitized;
+    std::optional<std::variant<BytesCall, TextCall>> call;
+    auto answer = [&]() -> SanitizeResult {
+      if (row.sanitizeThrows) throw std::runtime_error("bad utf-8");
+      return successWith(QStringLiteral("ok"));
+    };
     const SanitizeResult result = sanitizeDocumentInWorker(
         row.document, SanitizeConfig{},
-        [&](const QByteArray& b, const SanitizeConfig&) -> SanitizeResult {
-          if (row.sanitizeThrows) throw std::runtime_error("bad utf-8");
-          sanitized = b;
-          return successWith(QStringLiteral("ok"));
+        [&](const QByteArray& b, const SanitizeConfig&) {
+          call = BytesCall{b};
+          return answer();
+        },
+        [&](const QByteArray& t, qsizetype from, const SanitizeConfig&) {
+          call = TextCall{t, from};
+          return answer();
         },
         [&](const QString&) -> std::expected<QByteArray, QString> {
           if (row.fileContent) return *row.fileContent;
           return std::unexpected(QStringLiteral("Could not read a.pdf: it is not a regular file."));
         });
-    if (const auto* bytes = std::get_if<QByteArray>(&row.expected)) {
-      EXPECT_TRUE(result.isSuccess());
-      EXPECT_EQ(sanitized, *bytes);
-    } else {
+    if (const auto* failure = std::get_if<SanitizeFailure>(&row.expected)) {
       ASSERT_TRUE(result.isFailure());
-      EXPECT_EQ(result.failure(), std::get<SanitizeFailure>(row.expected));
+      EXPECT_EQ(result.failure(), *failure);
+      continue;
+    }
+    EXPECT_TRUE(result.isSuccess());
+    ASSERT_TRUE(call.has_value());
+    if (const auto* bytes = std::get_if<BytesCall>(&row.expected)) {
+      ASSERT_TRUE(std::holds_alternative<BytesCall>(*call)) << "a text call instead";
+      EXPECT_EQ(std::get<BytesCall>(*call).bytes, bytes->bytes);
+    } else {
+      const auto& text = std::get<TextCall>(row.expected);
+      ASSERT_TRUE(std::holds_alternative<TextCall>(*call)) << "a bytes call instead";
+      EXPECT_EQ(std::get<TextCall>(*call).utf8, text.utf8);
+      EXPECT_EQ(std::get<TextCall>(*call).from, text.from);
     }
   }
 }

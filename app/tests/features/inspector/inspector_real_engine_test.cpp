@@ -7,12 +7,16 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
 #include "core/channels/window_channels.h"
 #include "core/providers/app_providers.h"
+#include "core/seams/document_sanitizer.h"
+#include "core/services/document_intake_service.h"
 #include "core/screens/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "shell/default_inspector_host.h"
@@ -54,6 +58,12 @@ class InspectorRealEngineTest : public ::testing::Test {
     QDeadlineTimer deadline(60000);
     auto ended = [&] { return screen->notifier().value().isSuccess() || screen->notifier().value().isError(); };
     while (!ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The panes take the result's texts once its page has been painted.
+    auto filled = [&] {
+      auto* clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      return !screen->notifier().value().isSuccess() || (clean && !clean->document()->isEmpty());
+    };
+    while (!filled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
   QString rawShown() {
@@ -136,6 +146,95 @@ TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
   EXPECT_TRUE(clean.contains(QStringLiteral("[EMAIL_1]"))) << clean.toStdString();
   EXPECT_FALSE(clean.contains(QStringLiteral("billing@"))) << clean.toStdString();
+}
+
+// What a run of a text file gave when the file was decoded at intake and
+// its text sent: the reference the dropped file's run must match.
+SanitizeResult decodedRun(const QString& path) {
+  const ServiceResult<SourceDocument> read = DocumentIntakeService::readDocument(path);
+  EXPECT_TRUE(read.isDone());
+  const SourceDocument& document = read.value();
+  BridgeDocumentSanitizer sanitizer;
+  QFuture<SanitizeResult> run = document.text ? sanitizer.sanitizeText(*document.text, SanitizeConfig{})
+                                              : sanitizer.sanitizeDocument(document, SanitizeConfig{});
+  run.waitForFinished();
+  return run.result();
+}
+
+TEST_F(InspectorRealEngineTest, ATextFileSentAsItsBytesGivesWhatItsDecodedTextGave) {
+  struct Row {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Row rows[] = {
+      {"plain", QByteArray("Call Ada at ada@example.com or 555-0100.\nBye.\n")},
+      {"a byte-order mark", QByteArray("\xEF\xBB\xBFMail ada@example.com\n")},
+      {"CRLF line ends", QByteArray("Line one ada@example.com\r\n\r\nLine two 10.0.0.7\r\n")},
+      {"accents and an emoji", QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80 ada@example.com")},
+      {"not UTF-8 (Latin-1)", QByteArray("Caf\xE9 ada@example.com\n")},
+      {"cut inside a character", QByteArray("ada@example.com \xC3")},
+  };
+  QTemporaryDir dir;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString path = dir.filePath(QStringLiteral("memo.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(row.bytes);
+    file.close();
+    const SanitizeResult before = decodedRun(path);
+    drop(path);
+    const InspectorState state = screen->notifier().value();
+    ASSERT_EQ(before.isSuccess(), state.isSuccess()) << state.toString().toStdString();
+    if (!before.isSuccess()) {
+      EXPECT_EQ(state.failure(), before.failure());
+      continue;
+    }
+    const SanitizeSuccess& now = state.success().result;
+    const SanitizeSuccess& then = before.success();
+    EXPECT_EQ(now.markdown, then.markdown);
+    EXPECT_EQ(now.sourceText, then.sourceText);
+    EXPECT_EQ(now.findings, then.findings);
+    EXPECT_EQ(now.counts, then.counts);
+    EXPECT_EQ(now.originalTokens, then.originalTokens);
+    EXPECT_EQ(now.sanitizedTokens, then.sanitizedTokens);
+    ASSERT_TRUE(screen->notifier().currentText().has_value());
+    EXPECT_EQ(screen->notifier().currentText()->toString(), then.sourceText.toString());
+  }
+}
+
+TEST_F(InspectorRealEngineTest, ALongTextFileIsCompleteOnceShown) {
+  // Several hundred kilobytes: more than the panes draw, with values to
+  // replace all through it and characters of every UTF-8 length.
+  QByteArray text;
+  int lines = 0;
+  for (; text.size() < 600'000; ++lines)
+    text += QStringLiteral("Zeile %1: Gr\u00FC\u00DFe \U0001F600 an user%1@example.com, Telefon 555-01%2.\r\n")
+                .arg(lines)
+                .arg(lines % 100, 2, 10, QLatin1Char('0'))
+                .toUtf8();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+
+  drop(path);
+  const InspectorState state = screen->notifier().value();
+  ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
+  const QString whole = QString::fromUtf8(text);
+  // The pane keeps lines, not their CRLF ends.
+  EXPECT_TRUE(QString(whole).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).startsWith(rawShown()));
+  EXPECT_LT(rawShown().size(), whole.size()) << "only the start is drawn";
+
+  visibleChild<QToolButton>(screen->successBody(), QStringLiteral("copyRawText"))->click();
+  EXPECT_EQ(platform.clipboard->text, whole) << "the raw copy is the whole file, exactly";
+  visibleChild<QPushButton>(screen->successBody(), QStringLiteral("copySanitizedMarkdown"))->click();
+  EXPECT_EQ(platform.clipboard->text, state.success().result.markdown);
+  EXPECT_FALSE(platform.clipboard->text->contains(QStringLiteral("user0@example.com")));
+  EXPECT_TRUE(platform.clipboard->text->contains(QStringLiteral("Zeile %1:").arg(lines - 1)))
+      << "the copy is the whole result, not what the pane draws";
 }
 
 }  // namespace

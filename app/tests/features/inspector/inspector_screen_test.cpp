@@ -110,10 +110,17 @@ class InspectorScreenTest : public ::testing::Test {
     return path;
   }
 
+  // Runs the sample to `result` and waits until its page shows it, text
+  // panes included (they are filled once the page has been painted).
   void runSample(SanitizeSuccess result) {
+    const bool hasText = !result.markdown.isEmpty();
     inspector().processDocument();
     engine->textCalls.back().answer.finish(std::move(result));
     ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    ASSERT_TRUE(settle([&] {
+      auto* pane = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      return !hasText || (pane != nullptr && !pane->document()->isEmpty());
+    }));
   }
 
   std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
@@ -391,7 +398,8 @@ TEST_F(InspectorScreenTest, PartsAreShownOneByOneAndStartAgainWhenTheTextChanges
   inspector().reprocessCurrentDocument();
   engine->textCalls.back().answer.finish(resultWith(three + QStringLiteral(" ")));
   ASSERT_TRUE(settle([&] { return inspector().value().success().result.markdown != three; }));
-  EXPECT_EQ(label(), QStringLiteral("Part 1 of 3"));
+  // The panes take the new text once the page has been painted.
+  EXPECT_TRUE(settle([&] { return label() == QStringLiteral("Part 1 of 3"); })) << label().toStdString();
 }
 
 TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
@@ -408,9 +416,10 @@ TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
   engine->textCalls.back().answer.finish(successWith(clean, raw));
   ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
   QWidget* body = screen->successBody();
-  ASSERT_TRUE(settle([&] { return visibleChild<QLabel>(body, QStringLiteral("partLabel")) != nullptr; }))
-      << "the parts, found on a worker";
-  EXPECT_EQ(visibleChild<QLabel>(body, QStringLiteral("partLabel"))->text(), QStringLiteral("Part 1 of 3"));
+  ASSERT_TRUE(settle([&] {
+    auto* label = visibleChild<QLabel>(body, QStringLiteral("partLabel"));
+    return label != nullptr && label->text() == QStringLiteral("Part 1 of 3");
+  })) << "the parts, found on a worker";
 
   auto* code = visibleChild<QPlainTextEdit>(body, QStringLiteral("codePane"));
   EXPECT_LE(code->toPlainText().size(), kPreviewLimit);
@@ -431,6 +440,45 @@ TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
   screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->click();
   for (auto* pane : body->findChildren<QPlainTextEdit*>(QStringLiteral("codePane")))
     EXPECT_TRUE(pane->toPlainText().isEmpty());
+}
+
+TEST_F(InspectorScreenTest, CopiesTakeTheNewResultBeforeItsPanesAreFilled) {
+  auto parts = [](const QString& word) {
+    QString out;
+    for (int i = 1; i <= 3; ++i)
+      out += QStringLiteral("<part_%1_of_3>\n%2 %1\n</part_%1_of_3>\n\n").arg(i).arg(word);
+    return out;
+  };
+  inspector().processDocumentFromSource(textDoc(QStringLiteral("a.txt"), QStringLiteral("first source")));
+  engine->textCalls.back().answer.finish(successWith(parts(QStringLiteral("first")), QStringLiteral("first source")));
+  QWidget* body = screen->successBody();
+  ASSERT_TRUE(settle([&] { return visibleChild<QToolButton>(body, QStringLiteral("copyPart")) != nullptr; }));
+
+  // The moment the new result is published, before the page has been
+  // painted and its panes filled, every copy already takes the new result.
+  QStringList copied;
+  QObject::connect(&inspector(), &Listenable::changed, screen.get(), [&] {
+    const InspectorState state = inspector().value();
+    if (!state.isSuccess() || state.success().result.markdown != parts(QStringLiteral("second"))) return;
+    host->clipboard.clear();
+    visibleChild<QToolButton>(body, QStringLiteral("copyPart"))->click();
+    copied << host->clipboard;
+    visibleChild<QToolButton>(body, QStringLiteral("copyRawText"))->click();
+    copied << host->clipboard;
+    visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
+    copied << host->lastSuccess->result.markdown;
+  });
+  inspector().reprocessCurrentDocument();
+  engine->textCalls.back().answer.finish(successWith(parts(QStringLiteral("second")), QStringLiteral("second source")));
+  ASSERT_TRUE(settle([&] { return copied.size() == 3; }));
+  EXPECT_EQ(copied[0], QString()) << "a part of the old text on screen is not copied";
+  EXPECT_EQ(copied[1], QStringLiteral("second source"));
+  EXPECT_EQ(copied[2], parts(QStringLiteral("second")));
+
+  EXPECT_TRUE(settle([&] {
+    visibleChild<QToolButton>(body, QStringLiteral("copyPart"))->click();
+    return host->clipboard == QStringLiteral("second 1");
+  })) << "once filled, the parts copy again";
 }
 
 TEST_F(InspectorScreenTest, ResultActionsUseTheResultOnScreen) {
@@ -460,14 +508,17 @@ TEST_F(InspectorScreenTest, TheFirstResultFillsOnlyTheLayoutOfTheWindowsWidth) {
     if (arrived || !inspector().value().isSuccess()) return;
     arrived = true;
     EXPECT_TRUE(body->isWide());
-    for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
-      SCOPED_TRACE(pane->isVisibleTo(body) ? "shown pane" : "hidden pane");
-      EXPECT_EQ(pane->toPlainText(), pane->isVisibleTo(body) ? QStringLiteral("whole result") : QString());
-    }
     visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
   });
   runSample(resultWith(QStringLiteral("whole result")));
   ASSERT_TRUE(arrived);
+  auto* shown = visibleChild<MarkdownPane>(body, QStringLiteral("markdownPane"));
+  ASSERT_TRUE(settle([&] { return shown->toPlainText() == QStringLiteral("whole result"); }));
+  for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
+    if (pane != shown) {
+      EXPECT_EQ(pane->toPlainText(), QString()) << "the hidden layout is not filled";
+    }
+  }
   EXPECT_EQ(host->calls, QStringList{QStringLiteral("copyResult")});
   ASSERT_TRUE(host->lastSuccess.has_value());
   EXPECT_EQ(host->lastSuccess->result.markdown, QStringLiteral("whole result"));

@@ -94,7 +94,9 @@ void InspectorNotifier::processFile(const QString& path) {
   publish(InspectorState::parsing());
   QFuture<ServiceResult<SourceDocument>> read;
   try {
-    read = seams_.source->fromSharedPath(path);
+    // Without the engine a text file runs through the in-app fallback,
+    // which takes decoded text.
+    read = isStub() ? seams_.source->fromSharedPath(path) : seams_.source->openForEngine(path);
   } catch (...) {
     read = QtFuture::makeExceptionalFuture<ServiceResult<SourceDocument>>(std::current_exception());
   }
@@ -154,17 +156,17 @@ void InspectorNotifier::processDocument() {
   currentDocument_.reset();
   currentText_ = sampleDocumentText();
   textFromOcr_ = false;
-  runPipeline(run, *currentText_, false);
+  runPipeline(run, sampleDocumentText(), false);
 }
 
 void InspectorNotifier::reprocessCurrentDocument() {
   const RunId run = startRun();
   if (textFromOcr_ && currentText_) {
-    runPipeline(run, *currentText_, true);
+    runPipeline(run, currentText_->toString(), true);
     return;
   }
   if (!currentDocument_) {
-    runPipeline(run, currentText_.value_or(QString()), true);
+    runPipeline(run, currentText_ ? currentText_->toString() : QString(), true);
     return;
   }
   // An image whose recognition found nothing has no text to run again: it

@@ -57,6 +57,9 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   // A picked or dropped file: parsing at once, then the file is read off
   // the GUI thread and run as processDocumentFromSource. A file that cannot
   // be read ends in the error state with "Could not read <name>: <reason>".
+  // With the engine at hand a text file is read as its bytes and sent as
+  // such (the source's openForEngine): it is decoded to UTF-16 only where
+  // it is shown, never whole before the engine has read it.
   void processFile(const QString& path);
   // A new document: the state becomes parsing (or an error at once when the
   // engine is missing and the document has no text).
@@ -71,7 +74,9 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   void reset();
 
   [[nodiscard]] const std::optional<SourceDocument>& currentDocument() const { return currentDocument_; }
-  [[nodiscard]] const std::optional<QString>& currentText() const { return currentText_; }
+  // The current run's plain text; a text file sent as its bytes has none
+  // until its result gives the source text (held as those bytes).
+  [[nodiscard]] const std::optional<DocumentText>& currentText() const { return currentText_; }
   [[nodiscard]] bool textFromOcr() const { return textFromOcr_; }
   [[nodiscard]] Phase phase() const { return phase_; }
   [[nodiscard]] Listenable& phaseChanges() { return phaseChanges_; }
@@ -111,7 +116,7 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
 
   DocumentSeams seams_;
   std::optional<SourceDocument> currentDocument_;
-  std::optional<QString> currentText_;
+  std::optional<DocumentText> currentText_;
   bool textFromOcr_ = false;
   RunId latestRun_ = 0;
   Phase phase_ = Phase::none;

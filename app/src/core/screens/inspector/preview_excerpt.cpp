@@ -63,6 +63,16 @@ PreviewExcerpt previewExcerpt(const QString& text, PreviewSyntax syntax, qsizety
   return out;
 }
 
+PreviewExcerpt previewExcerpt(const DocumentText& text, PreviewSyntax syntax) {
+  if (!text.isUtf8()) return previewExcerpt(text.toString(), syntax);
+  // One character more than the limit, so the excerpt knows the text goes
+  // on and cuts it as it would cut the whole.
+  const qsizetype limit = syntax == PreviewSyntax::markdown ? kMarkdownPreviewLimit : kPreviewLimit;
+  PreviewExcerpt out = previewExcerpt(text.head(limit + 1), syntax);
+  out.total = text.size();
+  return out;
+}
+
 QString previewTruncationNote(const PreviewExcerpt& excerpt) {
   if (!excerpt.truncated()) return {};
   return QStringLiteral("Showing the first %1 of %2 characters; Copy and Save use the whole text.")

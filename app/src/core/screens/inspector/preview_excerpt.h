@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include "shared/models/document_text.h"
+
 namespace pellorin {
 
 // Plain text is laid out a paragraph at a time as it scrolls into view;
@@ -38,6 +40,10 @@ struct PreviewExcerpt {
 [[nodiscard]] PreviewExcerpt previewExcerpt(const QString& text, PreviewSyntax syntax, qsizetype from = 0,
                                             qsizetype length = -1, qsizetype limit = 0,
                                             qsizetype runLimit = kPreviewRunLimit);
+
+// The excerpt of a whole DocumentText; a UTF-8 one decodes only the start
+// that the excerpt can hold.
+[[nodiscard]] PreviewExcerpt previewExcerpt(const DocumentText& text, PreviewSyntax syntax);
 
 // "Showing the first 65,536 of 20,971,520 characters; Copy and Save use the
 // whole text." Empty when nothing was cut.
