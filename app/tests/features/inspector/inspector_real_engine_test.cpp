@@ -18,7 +18,7 @@
 #include "shell/default_inspector_host.h"
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/success_body.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
 #include "pellorin/app/host_contract.h"

@@ -28,7 +28,7 @@
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "support/test_files.h"
