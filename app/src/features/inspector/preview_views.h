@@ -23,8 +23,8 @@ class QButtonGroup;
 
 namespace pellorin {
 
-class MarkdownPane;
-class CodePane;
+class MarkdownView;
+class CodeView;
 
 enum class PreviewViewMode { split, clean, raw };
 
@@ -74,7 +74,7 @@ class CleanPreview final : public QWidget {
   int position_ = 0;
   quint64 generation_ = 0;
   ChunkNav* nav_;
-  MarkdownPane* markdown_;
+  MarkdownView* markdown_;
   QLabel* note_;
 };
 
@@ -87,7 +87,7 @@ class RawPreview final : public QWidget {
   void setText(const QString& raw);
 
  private:
-  CodePane* code_;
+  CodeView* code_;
   QLabel* note_;
 };
 

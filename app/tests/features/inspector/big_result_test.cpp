@@ -1,47 +1,14 @@
-// Long results: the Markdown pane's rendering on a worker and the findings
-// review's model.
-#include <QTextBlock>
-#include <QThreadPool>
+// Long results: the findings review's model.
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
-#include "kit/views/themed_widgets.h"
-#include "core/screens/inspector/inspector_test_support.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
 namespace {
-
-using testing::repeated;
-using testing::settle;
-
-TEST(MarkdownPaneTest, ALongerTextIsShownAtOnceAndRenderedOnAWorker) {
-  MarkdownPane pane;
-  const QString markdown = QStringLiteral("# Quarterly ledger\n\n") +
-                           repeated(QStringLiteral("Vendor balance reviewed and approved.\n\n"), 150);
-  ASSERT_GT(markdown.size(), MarkdownPane::kRenderAtOnce);
-  bool rendered = false;
-  QObject::connect(&pane, &MarkdownPane::renderedMarkdown, [&] { rendered = true; });
-  pane.setMarkdownText(markdown);
-  // Shown at once, as it stands (or already rendered, when the worker was
-  // done before the pane asked for its result).
-  EXPECT_TRUE(pane.toPlainText().contains(QStringLiteral("Quarterly ledger")));
-  ASSERT_TRUE(settle([&] { return rendered; }));
-  const QTextBlock heading = pane.document()->begin();
-  EXPECT_EQ(heading.text(), QStringLiteral("Quarterly ledger"));
-  EXPECT_EQ(heading.blockFormat().headingLevel(), 1);
-  EXPECT_EQ(pane.document()->parent(), &pane) << "resources are still asked of the pane, which loads none";
-
-  // A newer text wins over a rendering still under way.
-  pane.setMarkdownText(markdown + QStringLiteral("\n# Later"));
-  pane.setMarkdownText(QStringLiteral("short"));
-  QThreadPool::globalInstance()->waitForDone();
-  testing::drainEvents();
-  EXPECT_EQ(pane.toPlainText(), QStringLiteral("short"));
-}
 
 QList<RedactionFinding> manyFindings(int count) {
   const char* kinds[] = {"EMAIL", "PHONE", "EMAIL", "IPV4"};

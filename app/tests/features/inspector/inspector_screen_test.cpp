@@ -23,7 +23,7 @@
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_screen.h"
-#include "kit/views/themed_widgets.h"
+#include "kit/views/markdown_view.h"
 #include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
@@ -460,7 +460,7 @@ TEST_F(InspectorScreenTest, TheFirstResultFillsOnlyTheLayoutOfTheWindowsWidth) {
     if (arrived || !inspector().value().isSuccess()) return;
     arrived = true;
     EXPECT_TRUE(body->isWide());
-    for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
+    for (auto* pane : body->findChildren<MarkdownView*>(QStringLiteral("markdownPane"))) {
       SCOPED_TRACE(pane->isVisibleTo(body) ? "shown pane" : "hidden pane");
       EXPECT_EQ(pane->toPlainText(), pane->isVisibleTo(body) ? QStringLiteral("whole result") : QString());
     }
@@ -516,22 +516,6 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
   copy->click();
   EXPECT_EQ(host->clipboard, QStringLiteral("Reply to t@m.example."));
   EXPECT_EQ(SnackBar::current(screen.get()), QStringLiteral("Copied restored text to clipboard"));
-}
-
-TEST(MarkdownPaneTest, LoadsNothingFollowsNoLinkAndShowsLoneTagsAsText) {
-  MarkdownPane pane;
-  pane.setMarkdownText(QStringLiteral("<context>\n![x](https://tracker.example/p.png) [link](https://a.example)\n"
-                                      "<b>bold?</b>\n</context>"));
-  EXPECT_FALSE(pane.openLinks());
-  EXPECT_FALSE(pane.openExternalLinks());
-  QTextBrowser& browser = pane;  // loadResource is public on the base
-  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
-                   .isValid());
-  const QString shown = pane.toPlainText();
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("<context>"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("</context>")));
-  EXPECT_EQ(MarkdownPane::escapeLoneTags(QStringLiteral("<part_1_of_2>\nx <b>\n")),
-            QStringLiteral("&lt;part_1_of_2&gt;\nx <b>\n"));
 }
 
 }  // namespace

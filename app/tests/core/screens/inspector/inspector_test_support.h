@@ -1,5 +1,5 @@
-// Helpers of the inspector's tests: waiting for queued continuations, a
-// success to answer a run with and long texts made of a repeated piece. The seams' fakes are in support/fake_seams.h.
+// Helpers of the inspector's tests: waiting for queued continuations and a
+// success to answer a run with. The seams' fakes are in support/fake_seams.h.
 #pragma once
 
 #include <QCoreApplication>
@@ -20,12 +20,6 @@ bool settle(P done) {
 // Lets every queued continuation run.
 inline void drainEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-inline QString repeated(const QString& piece, int times) {
-  QString out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
 }
 
 inline SanitizeSuccess successWith(QString markdown, QString sourceText = {}) {

@@ -4,13 +4,16 @@
 
 #include "core/screens/inspector/preview_excerpt.h"
 #include "core/screens/inspector/token_metrics.h"
-#include "core/screens/inspector/inspector_test_support.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
 namespace {
 
-using testing::repeated;
+QString repeated(const QString& piece, int times) {
+  QString out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
 
 TEST(PreviewExcerptTest, DrawsABoundedStartWithShortParagraphs) {
   const QString line29 = repeated(QStringLiteral("a"), 29) + QLatin1Char('\n');  // 30 characters
