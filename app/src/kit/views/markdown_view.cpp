@@ -1,5 +1,6 @@
 #include "kit/views/markdown_view.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -77,10 +78,13 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
       QTextCharFormat cf = fragment.charFormat();
       const bool code = codeBlock || cf.fontFixedPitch();
       if (level > 0) {
-        cf.clearProperty(QTextFormat::FontPointSize);  // the importer's size would win over pixels
+        // The importer's point size and its relative enlargement would both
+        // win over pixels: any size adjustment, even 0, makes the document
+        // scale its default font instead.
+        cf.clearProperty(QTextFormat::FontPointSize);
+        cf.clearProperty(QTextFormat::FontSizeAdjustment);
         cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
         cf.setFontWeight(QFont::DemiBold);
-        cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
       } else if (code) {
         cf.setFontFamilies({style.mono});
         cf.clearProperty(QTextFormat::FontPointSize);
@@ -102,10 +106,28 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
 void MarkdownView::setMarkdownText(const QString& markdown) {
   if (markdown == markdown_ && !document()->isEmpty()) return;
   markdown_ = markdown;
+  render();
+}
+
+void MarkdownView::changeEvent(QEvent* event) {
+  QTextBrowser::changeEvent(event);
+  // Code is drawn on the theme's surface colour, which the rendered
+  // document holds: a view that changes theme (or is first placed in a
+  // window of the other one) renders its text again. A text past the limit
+  // is plain and has nothing to redraw.
+  const bool restyled = event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange;
+  if (restyled && !markdown_.isEmpty() && markdown_.size() <= kMarkdownLimit && appColors(this).surface != surface_) {
+    render();
+  }
+}
+
+void MarkdownView::render() {
+  const QString& markdown = markdown_;
   const quint64 generation = ++generation_;
   QFont body = document()->defaultFont();
   body.setPixelSize(14);
-  const MarkdownStyle style{body, AppTheme::monoFamily(), appColors(this).surface};
+  surface_ = appColors(this).surface;
+  const MarkdownStyle style{body, AppTheme::monoFamily(), surface_};
   if (markdown.size() <= kRenderAtOnce) {
     renderMarkdown(document(), markdown, style);
     moveCursor(QTextCursor::Start);

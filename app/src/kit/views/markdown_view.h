@@ -8,7 +8,8 @@
 // A short text is rendered at once. A longer one is shown as plain text at
 // once and rendered on a worker; renderedMarkdown() tells when the rendered
 // form took its place (a newer text drops an older rendering). Past
-// kMarkdownLimit the text stays plain: the callers hand excerpts.
+// kMarkdownLimit the text stays plain: the callers hand excerpts. The
+// text is rendered again in the colours of a new theme.
 //
 // Usage:
 //   auto* view = new MarkdownView(frame);   // the caller frames it
@@ -17,6 +18,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QColor>
 #include <QTextBrowser>
 
 namespace pellorin {
@@ -37,9 +39,12 @@ class MarkdownView final : public QTextBrowser {
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void render();
   QString markdown_;
+  QColor surface_;
   quint64 generation_ = 0;
 };
 

@@ -5,9 +5,12 @@
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "kit/theme/app_colors.h"
+#include "kit/theme/app_theme.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -78,6 +81,71 @@ TEST(MarkdownPaneTest, ALongerTextIsShownAtOnceAndRenderedOnAWorker) {
   QThreadPool::globalInstance()->waitForDone();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("short"));
+}
+
+// Headings 22, 18 and 16 semibold over a body of 14, also under a window
+// style sheet that sets every widget's text size, and also when the text is
+// long enough to be rendered on a worker.
+TEST(MarkdownViewTest, HeadingsTakeTheirOwnSizes) {
+  const QString markdown = QStringLiteral("# One\n\n## Two\n\n### Three\n\nBody text.\n\n");
+  for (const bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "rendered on a worker" : "rendered at once");
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QWidget { font-size: 14px; }"));
+    auto* view = new MarkdownView(&window);
+    window.show();
+    bool rendered = false;
+    QObject::connect(view, &MarkdownView::renderedMarkdown, [&] { rendered = true; });
+    const QString text = worker ? markdown + QStringLiteral("More body text.\n\n").repeated(300) : markdown;
+    ASSERT_EQ(text.size() > MarkdownView::kRenderAtOnce, worker);
+    view->setMarkdownText(text);
+    if (worker) {
+      ASSERT_TRUE(testing::waitUntil([&] { return rendered; }));
+    }
+    const std::pair<const char*, int> rows[] = {{"One", 22}, {"Two", 18}, {"Three", 16}, {"Body text.", 14}};
+    QTextBlock block = view->document()->begin();
+    for (const auto& [line, pixels] : rows) {
+      ASSERT_TRUE(block.isValid()) << line;
+      EXPECT_EQ(block.text(), QString::fromUtf8(line));
+      const QFont font = block.begin().fragment().charFormat().font();
+      EXPECT_EQ(font.pixelSize(), pixels) << line;
+      EXPECT_EQ(font.weight() == QFont::DemiBold, pixels > 14) << line;
+      block = block.next();
+    }
+  }
+}
+
+// Code sits on the surface colour of the window's theme, also after the
+// theme changes and when the view was filled before it joined its window.
+TEST(MarkdownViewTest, CodeFollowsTheWindowsTheme) {
+  auto codeBackground = [](const MarkdownView& view) {
+    for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().text() == QStringLiteral("[EMAIL_1]")) return it.fragment().charFormat().background().color();
+      }
+    }
+    return QColor();
+  };
+  const QString markdown = QStringLiteral("Write to `[EMAIL_1]` today.");
+  QWidget window;
+  AppTheme::apply(&window, Brightness::light, 1.0);
+  auto* view = new MarkdownView(&window);
+  view->setMarkdownText(markdown);
+  window.show();
+  EXPECT_EQ(codeBackground(*view), AppColors::of(Brightness::light).surface);
+  AppTheme::apply(&window, Brightness::dark, 1.0);
+  EXPECT_EQ(codeBackground(*view), AppColors::of(Brightness::dark).surface);
+
+  MarkdownView orphan;
+  orphan.setMarkdownText(markdown);
+  QWidget dark;
+  AppTheme::apply(&dark, Brightness::dark, 1.0);
+  auto* layout = new QVBoxLayout(&dark);
+  layout->addWidget(&orphan);
+  dark.show();
+  EXPECT_EQ(codeBackground(orphan), AppColors::of(Brightness::dark).surface);
+  layout->removeWidget(&orphan);
+  orphan.setParent(nullptr);
 }
 
 }  // namespace
