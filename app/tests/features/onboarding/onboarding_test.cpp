@@ -20,10 +20,6 @@ namespace {
 
 const QString kKey = QStringLiteral("com.pellorin.onboarding_completed");
 
-void drain() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
  protected:
   void click(QWidget* root) {
@@ -34,13 +30,13 @@ class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
       window->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(window));
       QTest::keyClick(root, Qt::Key_Return);
-      drain();
+      testing::drainEvents();
       return;
     }
     auto* button = root->findChild<QPushButton*>(QString::fromLatin1(GetParam()));
     ASSERT_NE(button, nullptr);
     button->click();
-    drain();
+    testing::drainEvents();
   }
 
   testing::FakePlatform platform;
@@ -58,7 +54,7 @@ TEST_P(OnboardingScreenTest, FromTheGateTheButtonLeadsToTheMainScreen) {
   };
   HomeGate gate(scope, builders);
   EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("bootPlaceholder"));
-  drain();
+  testing::drainEvents();
   ASSERT_EQ(gate.currentPage()->objectName(), QStringLiteral("onboardingScreen"));
   click(gate.currentPage());
   EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("fakeMain"));
@@ -76,7 +72,7 @@ TEST_P(OnboardingScreenTest, AsARouteTheButtonReturnsToThePageBelow) {
       {QStringLiteral("/onboarding"), [](ProviderScope& s) -> QWidget* { return new OnboardingScreen(s, true); }}};
   auto* navigator = new Navigator(stack, new QLabel(QStringLiteral("home")), routes, scope);
   scope.read(onboardingStatusProvider);
-  drain();
+  testing::drainEvents();
   ASSERT_EQ(scope.read(onboardingStatusProvider).value(), OnboardingStatus::completed);
   ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/settings")));
   ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/onboarding")));

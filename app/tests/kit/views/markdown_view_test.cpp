@@ -1,6 +1,5 @@
 #include "kit/views/markdown_view.h"
 
-#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -79,7 +78,7 @@ TEST(MarkdownPaneTest, ALongerTextIsShownAtOnceAndRenderedOnAWorker) {
   pane.setMarkdownText(markdown + QStringLiteral("\n# Later"));
   pane.setMarkdownText(QStringLiteral("short"));
   QThreadPool::globalInstance()->waitForDone();
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  testing::drainEvents();
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("short"));
 }
 

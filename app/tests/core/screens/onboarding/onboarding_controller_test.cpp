@@ -10,10 +10,6 @@ namespace {
 
 const QString kKey = QStringLiteral("com.pellorin.onboarding_completed");
 
-void drain() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 TEST(OnboardingControllerTest, StoredValueDecidesAfterLoading) {
   struct Row {
     const char* what;
@@ -33,7 +29,7 @@ TEST(OnboardingControllerTest, StoredValueDecidesAfterLoading) {
     if (row.stored.isValid()) prefs.values.insert(kKey, row.stored);
     OnboardingController controller([&]() -> PreferencesService* { return row.hasPreferences ? &prefs : nullptr; });
     EXPECT_EQ(controller.value(), OnboardingStatus::loading) << row.what;
-    drain();
+    testing::drainEvents();
     EXPECT_EQ(controller.value(), row.expected) << row.what;
   }
 }
@@ -45,13 +41,13 @@ TEST(OnboardingControllerTest, CompletingWhileLoadingIsNeverUndone) {
   controller.complete();
   EXPECT_EQ(controller.value(), OnboardingStatus::completed);
   EXPECT_EQ(prefs.values.value(kKey), QVariant(true));
-  drain();
+  testing::drainEvents();
   EXPECT_EQ(controller.value(), OnboardingStatus::completed);
 }
 
 TEST(OnboardingControllerTest, CompletingWithoutPreferencesHoldsForTheRun) {
   OnboardingController controller([]() -> PreferencesService* { return nullptr; });
-  drain();
+  testing::drainEvents();
   controller.complete();
   EXPECT_EQ(controller.value(), OnboardingStatus::completed);
 }
