@@ -55,11 +55,14 @@ QWidget* sharedViewsPage() {
   auto* bar = new TokenReductionBar(0.42);
   layout->addWidget(bar);
   auto* panes = new QHBoxLayout;
-  panes->addWidget(new MarkdownView(QStringLiteral(
+  auto* markdown = new MarkdownView;
+  markdown->setMarkdownText(QStringLiteral(
       "<context>\n# Quarterly audit\n\nContact [PERSON_1] at `[EMAIL_1]`.\n\n## Findings\n\n"
-      "- Card [CREDIT_CARD_1] was stored in clear text\n- Server [IP_ADDRESS_1]\n\n> Reviewed on-device.\n\n</context>")));
-  panes->addWidget(new CodeView(QStringLiteral(
-      "<context>\n# Quarterly audit\n\nContact [PERSON_1] at [EMAIL_1].\n</context>")));
+      "- Card [CREDIT_CARD_1] was stored in clear text\n- Server [IP_ADDRESS_1]\n\n> Reviewed on-device.\n\n</context>"));
+  panes->addWidget(markdown);
+  auto* code = new CodeView;
+  code->setPlainText(QStringLiteral("<context>\n# Quarterly audit\n\nContact [PERSON_1] at [EMAIL_1].\n</context>"));
+  panes->addWidget(code);
   layout->addLayout(panes, 1);
   layout->addWidget(new PrimaryCopyButton([] {}));
   return page;

@@ -29,6 +29,19 @@ constexpr std::array kTerminalClasses{
     "yakuake",       "deepin-terminal", "kgx",     "org.gnome.console", "cool-retro-term", "contour",
 };
 
+// Asks the window manager to act on `window`: an extended window manager
+// hints message of 32-bit data sent to the root window, where window
+// managers listen. The caller traps X errors.
+void sendToWindowManager(Display* d, Window window, const char* messageType, std::array<long, 4> data) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, messageType, False);
+  event.xclient.format = 32;
+  for (std::size_t i = 0; i < data.size(); ++i) event.xclient.data.l[i] = data[i];
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Input> X11Input::open() {
@@ -85,15 +98,9 @@ bool X11Input::isViewable(Window window) const {
 
 void X11Input::activate(Window window) const {
   Display* d = display_.get();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // source: a pager, not an application
-  event.xclient.data.l[1] = CurrentTime;
   XErrorTrap trap(d);
-  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // Source 2: a pager, not an application.
+  sendToWindowManager(d, window, "_NET_ACTIVE_WINDOW", {2, static_cast<long>(CurrentTime)});
   // Window managers that ignore the message still honour a plain focus
   // change on a viewable window.
   XRaiseWindow(d, window);
@@ -102,17 +109,11 @@ void X11Input::activate(Window window) const {
 
 void X11Input::skipTaskbar(Window window) const {
   Display* d = display_.get();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 1;  // add
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False));
-  event.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False));
-  event.xclient.data.l[3] = 1;  // from an application
   XErrorTrap trap(d);
-  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // 1: add both states; the last 1: asked by an application.
+  sendToWindowManager(d, window, "_NET_WM_STATE",
+                      {1, static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False)),
+                       static_cast<long>(XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False)), 1});
   (void)trap.failed();
 }
 

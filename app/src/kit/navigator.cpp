@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "shell/crash_zone.h"
+#include "core/services/crash_zone.h"
 #include "kit/routes.h"
 
 namespace pellorin {

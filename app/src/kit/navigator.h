@@ -1,6 +1,6 @@
 // Navigator: the window's stack of pages over a QStackedWidget. The home
 // page (the home gate, or the pop-up's root) sits at the bottom; named
-// routes (AppRouter) and anonymous pages are pushed above it.
+// routes (the shell's route table) and anonymous pages are pushed above it.
 //
 // Usage:
 //   Navigator::of(this)->pushNamed(QStringLiteral("/settings"));
@@ -17,12 +17,21 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QString>
+#include <QWidget>
 
-#include "shell/app_router.h"
+#include <functional>
 
 namespace pellorin {
 
 class ProviderScope;
+
+// A named page: `build` makes it when the path is pushed, on the GUI thread
+// with the window's provider scope, and may throw (the navigator records
+// the failure and pushes nothing).
+struct UIRoute {
+  QString path;
+  std::function<QWidget*(ProviderScope& scope)> build;
+};
 
 class Navigator : public QObject {
   Q_OBJECT

@@ -32,8 +32,6 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.h
   ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.h
-  ${CMAKE_CURRENT_LIST_DIR}/views/pane_style.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.h
   ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/code_view.h

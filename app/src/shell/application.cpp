@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "pellorin/app/run_app.h"
-#include "shell/crash_zone.h"
+#include "core/services/crash_zone.h"
 
 namespace pellorin {
 namespace {

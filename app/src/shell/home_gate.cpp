@@ -8,10 +8,10 @@
 #include "core/screens/inspector/inspector_providers.h"
 #include "core/screens/instant_sanitize/instant_sanitize_arming.h"
 #include "core/screens/onboarding/onboarding_status.h"
+#include "core/services/crash_zone.h"
 #include "features/inspector/inspector_screen.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "shell/boot_placeholder.h"
-#include "shell/crash_zone.h"
 #include "shell/default_inspector_host.h"
 
 namespace pellorin {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "features/instant_sanitize/instant_sanitize_popup_page.h"
+#include "shell/app_router.h"
 #include "shell/desktop_menu_shell.h"
 #include "shell/desktop_window_service.h"
 #include "shell/home_gate.h"

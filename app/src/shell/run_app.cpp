@@ -5,11 +5,11 @@
 #include <mutex>
 
 #include "core/providers/provider_scope.h"
+#include "core/services/crash_zone.h"
+#include "core/services/third_party_licenses.h"
 #include "pellorin/app/app_engine.h"
-#include "shell/crash_zone.h"
 #include "shell/pellorin_app.h"
 #include "shell/startup_hooks.h"
-#include "shell/third_party_licenses.h"
 
 namespace pellorin {
 namespace {

@@ -1,4 +1,4 @@
-# The window shell: entry, crash zone, route table, window root; it wires the
+# The window shell: entry, the crash zone's hooks, route table, window root; it wires the
 # screens together (the one place that may include several features).
 target_sources(pellorin_ui PRIVATE
   ${PROJECT_SOURCE_DIR}/app/include/pellorin/app/run_app.h
@@ -17,10 +17,6 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/desktop_window_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_menu_shell.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/crash_zone.h
-  ${CMAKE_CURRENT_LIST_DIR}/crash_zone.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.h
-  ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_router.h
   ${CMAKE_CURRENT_LIST_DIR}/app_router.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pellorin_app.h

@@ -8,7 +8,7 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/services/crash_log_service.h"
-#include "shell/crash_zone.h"
+#include "core/services/crash_zone.h"
 
 namespace pellorin {
 namespace {

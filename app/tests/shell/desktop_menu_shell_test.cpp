@@ -22,7 +22,7 @@
 #include "core/screens/inspector/inspector_providers.h"
 #include "core/screens/onboarding/onboarding_status.h"
 #include "features/batch/batch_screen.h"
-#include "features/inspector/inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "features/inspector/inspector_host.h"
 #include "kit/views/themed_widgets.h"
 #include "features/onboarding/onboarding_screen.h"

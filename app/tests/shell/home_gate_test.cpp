@@ -10,8 +10,8 @@
 #include "core/providers/provider_scope.h"
 #include "core/screens/onboarding/onboarding_status.h"
 #include "core/services/crash_log_service.h"
+#include "core/services/crash_zone.h"
 #include "shell/boot_placeholder.h"
-#include "shell/crash_zone.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 

@@ -42,6 +42,10 @@ FakePlatform::FakePlatform() {
 
 FakePlatform::~FakePlatform() { PlatformServices::instance().reset(); }
 
+void drainEvents() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();

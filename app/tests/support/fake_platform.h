@@ -93,6 +93,8 @@ struct FakePlatform {
 template <typename T>
 bool waitFor(const QFuture<T>& future, int timeoutMs = 5000);
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Lets every queued continuation and posted event run.
+void drainEvents();
 
 }  // namespace pellorin::testing
 

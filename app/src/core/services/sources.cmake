@@ -3,6 +3,10 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.h
   ${CMAKE_CURRENT_LIST_DIR}/crash_log_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/crash_zone.h
+  ${CMAKE_CURRENT_LIST_DIR}/crash_zone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.h
+  ${CMAKE_CURRENT_LIST_DIR}/third_party_licenses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audit_report_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_integration.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_integration.cpp

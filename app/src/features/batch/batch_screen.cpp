@@ -1,5 +1,6 @@
 #include "features/batch/batch_screen.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>

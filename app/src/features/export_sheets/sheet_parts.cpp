@@ -8,7 +8,7 @@
 
 #include "kit/views/themed_widgets.h"
 #include "pellorin/app/platform_services.h"
-#include "shell/crash_zone.h"
+#include "core/services/crash_zone.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/l10n/app_localizations.h"
 

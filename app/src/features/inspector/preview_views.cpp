@@ -14,6 +14,8 @@
 #include <algorithm>
 
 #include "core/screens/inspector/preview_excerpt.h"
+#include "kit/views/code_view.h"
+#include "kit/views/markdown_view.h"
 #include "kit/views/themed_widgets.h"
 #include "kit/theme/app_colors.h"
 #include "kit/l10n/app_localizations.h"
@@ -118,7 +120,7 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
     navRow->addStretch();
     col->addLayout(navRow);
   }
-  markdown_ = new MarkdownPane(frame);
+  markdown_ = new MarkdownView(frame);
   frame->layout()->addWidget(markdown_);
   note_ = excerptNote(frame);
   frame->layout()->addWidget(note_);
@@ -182,7 +184,7 @@ RawPreview::RawPreview(QWidget* parent) : QWidget(parent) {
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  code_ = new CodePane(this);
+  code_ = new CodeView(this);
   col->addWidget(code_, 1);
   note_ = excerptNote(this);
   col->addWidget(note_);

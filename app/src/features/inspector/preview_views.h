@@ -24,8 +24,8 @@ class QButtonGroup;
 
 namespace pellorin {
 
-class MarkdownPane;
-class CodePane;
+class MarkdownView;
+class CodeView;
 
 enum class PreviewViewMode { split, clean, raw };
 
@@ -75,7 +75,7 @@ class CleanPreview final : public QWidget {
   int position_ = 0;
   quint64 generation_ = 0;
   ChunkNav* nav_;
-  MarkdownPane* markdown_;
+  MarkdownView* markdown_;
   QLabel* note_;
 };
 
@@ -88,7 +88,7 @@ class RawPreview final : public QWidget {
   void setText(const DocumentText& raw);
 
  private:
-  CodePane* code_;
+  CodeView* code_;
   QLabel* note_;
 };
 

@@ -117,6 +117,15 @@ QWidget* securityCard(IconKind icon, const QString& title, const QString& text) 
   return c;
 }
 
+// The title over the text that fills the rest of a card's row.
+void addTitleAndText(QHBoxLayout* row, const QString& title, const QString& text, QWidget* owner) {
+  auto* col = new QVBoxLayout;
+  col->setSpacing(4);
+  col->addWidget(label(title, "titleMedium", owner));
+  col->addWidget(label(text, "bodySmall", owner));
+  row->addLayout(col, 1);
+}
+
 // _StepCard: number, icon, title and text.
 QWidget* stepCard(int number, IconKind icon, const QString& title, const QString& text) {
   auto* c = card(nullptr);
@@ -130,11 +139,7 @@ QWidget* stepCard(int number, IconKind icon, const QString& title, const QString
   lead->addWidget(new IconBadge(icon, 20, false), 0, Qt::AlignHCenter);
   lead->addStretch(1);
   row->addLayout(lead);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(4);
-  col->addWidget(label(title, "titleMedium", c));
-  col->addWidget(label(text, "bodySmall", c));
-  row->addLayout(col, 1);
+  addTitleAndText(row, title, text, c);
   return c;
 }
 
@@ -146,11 +151,7 @@ QWidget* featureCard(IconKind icon, const QString& title, const QString& text) {
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
   row->addWidget(new IconBadge(icon, 36, true), 0, Qt::AlignTop);
-  auto* col = new QVBoxLayout;
-  col->setSpacing(4);
-  col->addWidget(label(title, "titleMedium", c));
-  col->addWidget(label(text, "bodySmall", c));
-  row->addLayout(col, 1);
+  addTitleAndText(row, title, text, c);
   return c;
 }
 

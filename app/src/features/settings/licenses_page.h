@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "shell/third_party_licenses.h"
+#include "core/services/third_party_licenses.h"
 
 class QListWidget;
 class QToolButton;

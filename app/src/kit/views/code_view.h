@@ -1,29 +1,18 @@
-// CodeView: a text shown as it is, in a selectable monospace style (13,
-// line height 1.4), inside a vertically scrolling pane of full width with
-// 12 of padding, the palette's background, corner radius 8 and a border of
-// the muted colour at 20 %. Follows the window's theme.
+// CodeView: a text shown as it is, selectable monospace (13), read-only,
+// wrapped at the pane's width. A plain-text editor underneath, so a long
+// text is laid out only as far as it is scrolled to.
+//
+// GUI thread only.
 #pragma once
 
-#include <QFrame>
-
-class QTextEdit;
+#include <QPlainTextEdit>
 
 namespace pellorin {
 
-class CodeView : public QFrame {
+class CodeView final : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit CodeView(const QString& text = {}, QWidget* parent = nullptr);
-  void setText(const QString& text);
-  [[nodiscard]] QString text() const;
-  [[nodiscard]] QTextEdit* editor() const { return editor_; }
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  void restyle();
-  QTextEdit* editor_;
+  explicit CodeView(QWidget* parent = nullptr);
 };
 
 }  // namespace pellorin

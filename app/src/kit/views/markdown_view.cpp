@@ -3,110 +3,164 @@
 #include <QEvent>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVBoxLayout>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
-#include "kit/views/pane_style.h"
 
 namespace pellorin {
 
-QString MarkdownView::escapeTagLines(const QString& markdown) {
-  static const QRegularExpression tagLine(QStringLiteral("^<(/?[a-zA-Z_][a-zA-Z0-9_-]*)>$"),
+MarkdownView::MarkdownView(QWidget* parent) : QTextBrowser(parent) {
+  setObjectName(QStringLiteral("markdownPane"));
+  setOpenLinks(false);
+  setOpenExternalLinks(false);
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  setFrameShape(QFrame::NoFrame);
+  document()->setDocumentMargin(12);
+}
+
+QString MarkdownView::escapeLoneTags(const QString& markdown) {
+  static const QRegularExpression loneTag(QStringLiteral("^<(/?[a-zA-Z_][a-zA-Z0-9_-]*)>$"),
                                           QRegularExpression::MultilineOption);
   QString out = markdown;
-  out.replace(tagLine, QStringLiteral("&lt;\\1&gt;"));
+  out.replace(loneTag, QStringLiteral("&lt;\\1&gt;"));
   return out;
 }
 
-MarkdownView::MarkdownView(const QString& markdown, QWidget* parent)
-    : QFrame(parent), browser_(new QTextBrowser(this)), markdown_(markdown) {
-  setObjectName(QStringLiteral("markdownView"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->addWidget(browser_);
-  browser_->setObjectName(QStringLiteral("markdownViewText"));
-  browser_->setOpenLinks(false);  // a link in a document opens nothing by itself
-  browser_->setFrameShape(QFrame::NoFrame);
-  // Words stay whole, also in the narrow cells of a wide table; a table
-  // wider than the pane scrolls sideways instead.
-  browser_->setWordWrapMode(QTextOption::WordWrap);
-  browser_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  browser_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  render();
+namespace {
+
+// What the rendering needs of the theme, read on the GUI thread.
+struct MarkdownStyle {
+  QFont body;
+  QString mono;
+  QColor surface;
+};
+
+// A document rendered on a worker. One nobody takes any more is deleted on
+// the GUI thread. The future keeps its copy of the result for as long as it
+// likes, so the pane takes the document out of it rather than sharing it.
+struct DeleteLater {
+  void operator()(QTextDocument* d) const { d->deleteLater(); }
+};
+using RenderedDocument = std::unique_ptr<QTextDocument, DeleteLater>;
+
+// Fills `doc` with the Markdown in the theme's text sizes: body 14 (the
+// document's default font) with line height 1.4, headings 22, 18 and 16
+// semibold, code in the monospace face at 13 on the surface colour. Only
+// headings and code get formats of their own, so a long plain text costs
+// one pass over its blocks. Touches nothing but `doc`: runs on any thread.
+void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownStyle& style) {
+  doc->setDocumentMargin(12);
+  doc->setDefaultFont(style.body);
+  doc->setMarkdown(MarkdownView::escapeLoneTags(markdown),
+                   QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                   QTextDocument::MarkdownNoHTML));
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat bf = block.blockFormat();
+    const int level = bf.headingLevel();
+    const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines();
+    bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
+    if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
+    if (codeBlock) bf.setBackground(style.surface);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(bf);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      QTextCharFormat cf = fragment.charFormat();
+      const bool code = codeBlock || cf.fontFixedPitch();
+      if (level > 0) {
+        // The importer's point size and its relative enlargement would both
+        // win over pixels: any size adjustment, even 0, makes the document
+        // scale its default font instead.
+        cf.clearProperty(QTextFormat::FontPointSize);
+        cf.clearProperty(QTextFormat::FontSizeAdjustment);
+        cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
+        cf.setFontWeight(QFont::DemiBold);
+      } else if (code) {
+        cf.setFontFamilies({style.mono});
+        cf.clearProperty(QTextFormat::FontPointSize);
+        cf.setProperty(QTextFormat::FontPixelSize, 13);
+        cf.setBackground(style.surface);
+      } else {
+        continue;
+      }
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(cf);
+    }
+  }
+  cursor.endEditBlock();
 }
 
-void MarkdownView::setMarkdown(const QString& markdown) {
+}  // namespace
+
+void MarkdownView::setMarkdownText(const QString& markdown) {
+  if (markdown == markdown_ && !document()->isEmpty()) return;
   markdown_ = markdown;
   render();
 }
 
 void MarkdownView::changeEvent(QEvent* event) {
-  QFrame::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) render();
+  QTextBrowser::changeEvent(event);
+  // Code is drawn on the theme's surface colour, which the rendered
+  // document holds: a view that changes theme (or is first placed in a
+  // window of the other one) renders its text again. A text past the limit
+  // is plain and has nothing to redraw.
+  const bool restyled = event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange;
+  if (restyled && !markdown_.isEmpty() && markdown_.size() <= kMarkdownLimit && appColors(this).surface != surface_) {
+    render();
+  }
 }
 
 void MarkdownView::render() {
-  const QString sheet = paneStyleSheet(this, "markdownView");
-  if (styleSheet() != sheet) setStyleSheet(sheet);
-  const AppColors& c = appColors(this);
-  const double scale = AppTheme::textScaleOf(this);
-  QTextDocument* doc = browser_->document();
-  doc->setDefaultFont(AppTheme::font(TextStyle::bodyMedium, scale));
-  // HTML inside a document is shown as text, never interpreted: the text
-  // comes from the user's files and must look exactly as it will be pasted.
-  doc->setMarkdown(escapeTagLines(markdown_),
-                   QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-
-  const QFont mono = AppTheme::font(TextStyle::code, scale);
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    QTextCursor cursor(block);
-    QTextBlockFormat bf = block.blockFormat();
-    bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
-    QTextCharFormat cf;
-    cf.setForeground(c.text);
-    const int level = bf.headingLevel();
-    if (level > 0) {
-      bf.setTopMargin(level == 1 ? 14 : 10);
-    }
-    bf.setBottomMargin(6);
-    const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.hasProperty(QTextFormat::BlockCodeLanguage) ||
-                           block.charFormat().fontFixedPitch();
-    if (codeBlock || bf.hasProperty(QTextFormat::BlockQuoteLevel)) bf.setBackground(c.surface);
-    if (bf.hasProperty(QTextFormat::BlockQuoteLevel)) bf.setLeftMargin(16);
-    cursor.setBlockFormat(bf);
-    cursor.setPosition(block.position());
-    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    if (level > 0) {
-      // A fresh format: the importer's relative enlargement of headings
-      // would otherwise stay on top of the sizes (22, 18, 16).
-      QTextCharFormat heading;
-      QFont f = AppTheme::font(TextStyle::bodyMedium, scale);
-      f.setPixelSize(static_cast<int>((level == 1 ? 22 : level == 2 ? 18 : 16) * scale));
-      f.setWeight(QFont::DemiBold);
-      heading.setFont(f, QTextCharFormat::FontPropertiesAll);
-      heading.setForeground(c.text);
-      cursor.setCharFormat(heading);
-      cursor.setBlockCharFormat(heading);
-      continue;
-    }
-    cursor.mergeCharFormat(cf);
-    // Inline code keeps its monospace face, on the surface colour.
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment frag = it.fragment();
-      if (!frag.charFormat().fontFixedPitch()) continue;
-      QTextCursor fc(doc);
-      fc.setPosition(frag.position());
-      fc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
-      QTextCharFormat code;
-      code.setFont(mono, QTextCharFormat::FontPropertiesAll);
-      code.setBackground(c.surface);
-      fc.mergeCharFormat(code);
-    }
+  const QString& markdown = markdown_;
+  const quint64 generation = ++generation_;
+  QFont body = document()->defaultFont();
+  body.setPixelSize(14);
+  surface_ = appColors(this).surface;
+  const MarkdownStyle style{body, AppTheme::monoFamily(), surface_};
+  if (markdown.size() <= kRenderAtOnce) {
+    renderMarkdown(document(), markdown, style);
+    moveCursor(QTextCursor::Start);
+    return;
   }
+  // Qt's Markdown importer takes time quadratic in a paragraph's length,
+  // and laying out a document that is being filled costs as much again, so
+  // a longer text is shown as it is at once and its rendered form, built
+  // in a document of its own on a worker, takes its place when ready.
+  document()->setDefaultFont(body);
+  document()->setPlainText(markdown);
+  moveCursor(QTextCursor::Start);
+  if (markdown.size() > kMarkdownLimit) return;
+  QThread* gui = thread();
+  QtConcurrent::run([markdown, style, gui] {
+    auto* doc = new QTextDocument;
+    renderMarkdown(doc, markdown, style);
+    doc->moveToThread(gui);
+    return std::make_shared<RenderedDocument>(doc);
+  }).then(this, [this, generation](const std::shared_ptr<RenderedDocument>& rendered) {
+    if (generation != generation_) return;
+    // Taken over, not copied: a copy would cost the GUI thread as much
+    // again. Owned by the pane, so resources are asked of loadResource
+    // (which loads nothing) rather than of the file system; setDocument
+    // deletes the document it replaces, which the pane owns too.
+    QTextDocument* doc = rendered->release();
+    doc->setParent(this);
+    setDocument(doc);
+    moveCursor(QTextCursor::Start);
+    Q_EMIT renderedMarkdown();
+  });
 }
+
+QVariant MarkdownView::loadResource(int, const QUrl&) { return {}; }
 
 }  // namespace pellorin

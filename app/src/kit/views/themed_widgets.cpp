@@ -2,16 +2,8 @@
 
 #include <QEvent>
 #include <QLayout>
-#include <QRegularExpression>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QThread>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <memory>
 #include <QVBoxLayout>
 
 #include "kit/theme/app_theme.h"
@@ -123,142 +115,6 @@ QWidget* wrapRow(const QList<QWidget*>& children, int spacing, QWidget* parent) 
   for (QWidget* child : children) flow->addWidget(child);
   row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   return row;
-}
-
-MarkdownPane::MarkdownPane(QWidget* parent) : QTextBrowser(parent) {
-  setObjectName(QStringLiteral("markdownPane"));
-  setOpenLinks(false);
-  setOpenExternalLinks(false);
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setFrameShape(QFrame::NoFrame);
-  document()->setDocumentMargin(12);
-}
-
-QString MarkdownPane::escapeLoneTags(const QString& markdown) {
-  static const QRegularExpression loneTag(QStringLiteral("^<(/?[a-zA-Z_][a-zA-Z0-9_-]*)>$"),
-                                          QRegularExpression::MultilineOption);
-  QString out = markdown;
-  out.replace(loneTag, QStringLiteral("&lt;\\1&gt;"));
-  return out;
-}
-
-namespace {
-
-// What the rendering needs of the theme, read on the GUI thread.
-struct MarkdownStyle {
-  QFont body;
-  QString mono;
-  QColor surface;
-};
-
-// Fills `doc` with the Markdown in the theme's text sizes: body 14 (the
-// document's default font) with line height 1.4, headings 22, 18 and 16
-// semibold, code in the monospace face at 13 on the surface colour. Only
-// headings and code get formats of their own, so a long plain text costs
-// one pass over its blocks. Touches nothing but `doc`: runs on any thread.
-// A document rendered on a worker. One nobody takes any more is deleted on
-// the GUI thread. The future keeps its copy of the result for as long as it
-// likes, so the pane takes the document out of it rather than sharing it.
-struct DeleteLater {
-  void operator()(QTextDocument* d) const { d->deleteLater(); }
-};
-using RenderedDocument = std::unique_ptr<QTextDocument, DeleteLater>;
-
-void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownStyle& style) {
-  doc->setDocumentMargin(12);
-  doc->setDefaultFont(style.body);
-  doc->setMarkdown(MarkdownPane::escapeLoneTags(markdown),
-                   QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                   QTextDocument::MarkdownNoHTML));
-  QTextCursor cursor(doc);
-  cursor.beginEditBlock();
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    QTextBlockFormat bf = block.blockFormat();
-    const int level = bf.headingLevel();
-    const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines();
-    bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
-    if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
-    if (codeBlock) bf.setBackground(style.surface);
-    cursor.setPosition(block.position());
-    cursor.setBlockFormat(bf);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.isValid()) continue;
-      QTextCharFormat cf = fragment.charFormat();
-      const bool code = codeBlock || cf.fontFixedPitch();
-      if (level > 0) {
-        cf.clearProperty(QTextFormat::FontPointSize);  // the importer's size would win over pixels
-        cf.setProperty(QTextFormat::FontPixelSize, level == 1 ? 22 : level == 2 ? 18 : 16);
-        cf.setFontWeight(QFont::DemiBold);
-        cf.setProperty(QTextFormat::FontSizeAdjustment, 0);
-      } else if (code) {
-        cf.setFontFamilies({style.mono});
-        cf.clearProperty(QTextFormat::FontPointSize);
-        cf.setProperty(QTextFormat::FontPixelSize, 13);
-        cf.setBackground(style.surface);
-      } else {
-        continue;
-      }
-      cursor.setPosition(fragment.position());
-      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-      cursor.setCharFormat(cf);
-    }
-  }
-  cursor.endEditBlock();
-}
-
-}  // namespace
-
-void MarkdownPane::setMarkdownText(const QString& markdown) {
-  if (markdown == markdown_ && !document()->isEmpty()) return;
-  markdown_ = markdown;
-  const quint64 generation = ++generation_;
-  QFont body = document()->defaultFont();
-  body.setPixelSize(14);
-  const MarkdownStyle style{body, AppTheme::monoFamily(), appColors(this).surface};
-  if (markdown.size() <= kRenderAtOnce) {
-    renderMarkdown(document(), markdown, style);
-    moveCursor(QTextCursor::Start);
-    return;
-  }
-  // Qt's Markdown importer takes time quadratic in a paragraph's length,
-  // and laying out a document that is being filled costs as much again, so
-  // a longer text is shown as it is at once and its rendered form, built
-  // in a document of its own on a worker, takes its place when ready.
-  document()->setDefaultFont(body);
-  document()->setPlainText(markdown);
-  moveCursor(QTextCursor::Start);
-  if (markdown.size() > kMarkdownLimit) return;
-  QThread* gui = thread();
-  QtConcurrent::run([markdown, style, gui] {
-    auto* doc = new QTextDocument;
-    renderMarkdown(doc, markdown, style);
-    doc->moveToThread(gui);
-    return std::make_shared<RenderedDocument>(doc);
-  }).then(this, [this, generation](const std::shared_ptr<RenderedDocument>& rendered) {
-    if (generation != generation_) return;
-    // Taken over, not copied: a copy would cost the GUI thread as much
-    // again. Owned by the pane, so resources are asked of loadResource
-    // (which loads nothing) rather than of the file system; setDocument
-    // deletes the document it replaces, which the pane owns too.
-    QTextDocument* doc = rendered->release();
-    doc->setParent(this);
-    setDocument(doc);
-    moveCursor(QTextCursor::Start);
-    Q_EMIT renderedMarkdown();
-  });
-}
-
-QVariant MarkdownPane::loadResource(int, const QUrl&) { return {}; }
-
-CodePane::CodePane(QWidget* parent) : QPlainTextEdit(parent) {
-  setObjectName(QStringLiteral("codePane"));
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setFont(AppTheme::font(TextStyle::code, parent));
-  setFrameShape(QFrame::NoFrame);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
 }  // namespace pellorin

@@ -15,7 +15,7 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/screens/batch/batch_notifier.h"
-#include "features/batch/batch_test_support.h"
+#include "core/screens/batch/batch_test_support.h"
 #include "kit/navigator.h"
 #include "kit/views/desktop_drop_target.h"
 #include "support/fake_platform.h"

@@ -27,23 +27,14 @@ AuditReportSheet::Inputs inputs(bool withDocument = true) {
   return in;
 }
 
-class AuditReportSheetTest : public ::testing::Test {
+class AuditReportSheetTest : public testing::SheetTest<AuditReportSheet> {
  protected:
-  void SetUp() override {
-    window.resize(1000, 760);
-    window.show();
-  }
   AuditReportSheet* open(bool withDocument = true) {
     sheet = AuditReportSheet::show(&window, inputs(withDocument));
     settle();
     return sheet;
   }
   QString target(const QString& name) { return dir.filePath(name); }
-
-  testing::FakePlatform platform;
-  QWidget window;
-  QTemporaryDir dir;
-  QPointer<AuditReportSheet> sheet;
 };
 
 TEST_F(AuditReportSheetTest, StartsAtSummaryAndWarnsOnlyForFullValues) {

@@ -39,12 +39,8 @@ QString words(int n) {
   return out;
 }
 
-class NotebooklmSheetTest : public ::testing::Test {
+class NotebooklmSheetTest : public testing::SheetTest<NotebooklmExportSheet> {
  protected:
-  void SetUp() override {
-    window.resize(1000, 760);
-    window.show();
-  }
   void open(const InspectorSuccess& success) {
     sheet = NotebooklmExportSheet::show(&window, success);
     ASSERT_TRUE(testing::waitUntil([&] { return sheet->result().has_value(); }, 20000));
@@ -59,11 +55,6 @@ class NotebooklmSheetTest : public ::testing::Test {
     settle();
     return sheet->findChild<QWidget*>(name) != nullptr;
   }
-
-  testing::FakePlatform platform;
-  QWidget window;
-  QTemporaryDir dir;
-  QPointer<NotebooklmExportSheet> sheet;
 };
 
 TEST_F(NotebooklmSheetTest, ShortDocumentIsOneSourceSavedUnderItsStem) {

@@ -1,11 +1,17 @@
 // What the export sheet tests share: a shown window to open sheets over,
 // the overwrite dialog's buttons, and file helpers.
+//
+// Usage: class AuditReportSheetTest : public testing::SheetTest<AuditReportSheet> {...};
 #pragma once
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
 
@@ -37,5 +43,21 @@ inline int overwriteDialogs(QWidget* window) {
   settle();
   return static_cast<int>(window->findChildren<QWidget*>(QStringLiteral("overwriteDialog")).size());
 }
+
+// The fakes, a shown window the size of the program's to open `Sheet` over,
+// a folder to save into and the sheet last opened.
+template <typename Sheet>
+class SheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(1000, 760);
+    window.show();
+  }
+
+  FakePlatform platform;
+  QWidget window;
+  QTemporaryDir dir;
+  QPointer<Sheet> sheet;
+};
 
 }  // namespace pellorin::testing

@@ -20,9 +20,9 @@
 #include "core/screens/inspector/inspector_providers.h"
 #include "features/inspector/inspector_screen.h"
 #include "shell/default_inspector_host.h"
-#include "kit/views/themed_widgets.h"
+#include "kit/views/markdown_view.h"
 #include "features/inspector/success_body.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "ocr_engine_loader.h"
 #include "ocr_vision_channel.h"
 #include "pellorin/app/host_contract.h"
@@ -60,7 +60,7 @@ class InspectorRealEngineTest : public ::testing::Test {
     while (!ended() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     // The panes take the result's texts once its page has been painted.
     auto filled = [&] {
-      auto* clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      auto* clean = visibleChild<MarkdownView>(screen->successBody(), QStringLiteral("markdownPane"));
       return !screen->notifier().value().isSuccess() || (clean && !clean->document()->isEmpty());
     };
     while (!filled() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -95,7 +95,7 @@ TEST_F(InspectorRealEngineTest, DroppedDocumentsShowTheirSanitizedAndRawTexts) {
     ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
     EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->text(), QString::fromLatin1(row.title));
     EXPECT_TRUE(rawShown().contains(QString::fromLatin1(row.rawHas))) << rawShown().toStdString();
-    const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
+    const QString clean = visibleChild<MarkdownView>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
     EXPECT_TRUE(clean.contains(QString::fromLatin1(row.cleanHas))) << clean.toStdString();
     if (row.cleanLacks) {
       EXPECT_FALSE(clean.contains(QString::fromLatin1(row.cleanLacks))) << clean.toStdString();
@@ -143,7 +143,7 @@ TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
   EXPECT_TRUE(screen->notifier().textFromOcr());
   EXPECT_TRUE(rawShown().contains(QStringLiteral("Quarterly memo"))) << rawShown().toStdString();
-  const QString clean = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
+  const QString clean = visibleChild<MarkdownView>(screen->successBody(), QStringLiteral("markdownPane"))->toPlainText();
   EXPECT_TRUE(clean.contains(QStringLiteral("[EMAIL_1]"))) << clean.toStdString();
   EXPECT_FALSE(clean.contains(QStringLiteral("billing@"))) << clean.toStdString();
 }

@@ -23,12 +23,12 @@
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/inspector/inspector_screen.h"
-#include "kit/views/themed_widgets.h"
+#include "kit/views/markdown_view.h"
 #include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
 #include "features/inspector/success_body.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "support/test_files.h"
@@ -118,7 +118,7 @@ class InspectorScreenTest : public ::testing::Test {
     engine->textCalls.back().answer.finish(std::move(result));
     ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
     ASSERT_TRUE(settle([&] {
-      auto* pane = visibleChild<MarkdownPane>(screen->successBody(), QStringLiteral("markdownPane"));
+      auto* pane = visibleChild<MarkdownView>(screen->successBody(), QStringLiteral("markdownPane"));
       return !hasText || (pane != nullptr && !pane->document()->isEmpty());
     }));
   }
@@ -512,9 +512,9 @@ TEST_F(InspectorScreenTest, TheFirstResultFillsOnlyTheLayoutOfTheWindowsWidth) {
   });
   runSample(resultWith(QStringLiteral("whole result")));
   ASSERT_TRUE(arrived);
-  auto* shown = visibleChild<MarkdownPane>(body, QStringLiteral("markdownPane"));
+  auto* shown = visibleChild<MarkdownView>(body, QStringLiteral("markdownPane"));
   ASSERT_TRUE(settle([&] { return shown->toPlainText() == QStringLiteral("whole result"); }));
-  for (auto* pane : body->findChildren<MarkdownPane*>(QStringLiteral("markdownPane"))) {
+  for (auto* pane : body->findChildren<MarkdownView*>(QStringLiteral("markdownPane"))) {
     if (pane != shown) {
       EXPECT_EQ(pane->toPlainText(), QString()) << "the hidden layout is not filled";
     }
@@ -567,22 +567,6 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
   copy->click();
   EXPECT_EQ(host->clipboard, QStringLiteral("Reply to t@m.example."));
   EXPECT_EQ(SnackBar::current(screen.get()), QStringLiteral("Copied restored text to clipboard"));
-}
-
-TEST(MarkdownPaneTest, LoadsNothingFollowsNoLinkAndShowsLoneTagsAsText) {
-  MarkdownPane pane;
-  pane.setMarkdownText(QStringLiteral("<context>\n![x](https://tracker.example/p.png) [link](https://a.example)\n"
-                                      "<b>bold?</b>\n</context>"));
-  EXPECT_FALSE(pane.openLinks());
-  EXPECT_FALSE(pane.openExternalLinks());
-  QTextBrowser& browser = pane;  // loadResource is public on the base
-  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
-                   .isValid());
-  const QString shown = pane.toPlainText();
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("<context>"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("</context>")));
-  EXPECT_EQ(MarkdownPane::escapeLoneTags(QStringLiteral("<part_1_of_2>\nx <b>\n")),
-            QStringLiteral("&lt;part_1_of_2&gt;\nx <b>\n"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Onboarding: the stored completion flag, the two finishing buttons from
-// the home gate and as the replayed route, and the gate's first launch.
+// Onboarding: the two finishing buttons from the home gate and as the
+// replayed route, and the gate's first launch.
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -20,52 +20,6 @@ namespace {
 
 const QString kKey = QStringLiteral("com.pellorin.onboarding_completed");
 
-void drain() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-TEST(OnboardingControllerTest, StoredValueDecidesAfterLoading) {
-  struct Row {
-    const char* what;
-    QVariant stored;
-    bool hasPreferences;
-    OnboardingStatus expected;
-  };
-  const Row rows[] = {
-      {"first launch", {}, true, OnboardingStatus::needed},
-      {"stored false", false, true, OnboardingStatus::needed},
-      {"stored true", true, true, OnboardingStatus::completed},
-      {"a text is not a bool", QStringLiteral("true"), true, OnboardingStatus::needed},
-      {"no preferences", {}, false, OnboardingStatus::needed},
-  };
-  for (const Row& row : rows) {
-    testing::FakePreferences prefs;
-    if (row.stored.isValid()) prefs.values.insert(kKey, row.stored);
-    OnboardingController controller([&]() -> PreferencesService* { return row.hasPreferences ? &prefs : nullptr; });
-    EXPECT_EQ(controller.value(), OnboardingStatus::loading) << row.what;
-    drain();
-    EXPECT_EQ(controller.value(), row.expected) << row.what;
-  }
-}
-
-TEST(OnboardingControllerTest, CompletingWhileLoadingIsNeverUndone) {
-  testing::FakePreferences prefs;
-  prefs.values.insert(kKey, false);
-  OnboardingController controller([&] { return &prefs; });
-  controller.complete();
-  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
-  EXPECT_EQ(prefs.values.value(kKey), QVariant(true));
-  drain();
-  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
-}
-
-TEST(OnboardingControllerTest, CompletingWithoutPreferencesHoldsForTheRun) {
-  OnboardingController controller([]() -> PreferencesService* { return nullptr; });
-  drain();
-  controller.complete();
-  EXPECT_EQ(controller.value(), OnboardingStatus::completed);
-}
-
 class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
  protected:
   void click(QWidget* root) {
@@ -76,13 +30,13 @@ class OnboardingScreenTest : public ::testing::TestWithParam<const char*> {
       window->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(window));
       QTest::keyClick(root, Qt::Key_Return);
-      drain();
+      testing::drainEvents();
       return;
     }
     auto* button = root->findChild<QPushButton*>(QString::fromLatin1(GetParam()));
     ASSERT_NE(button, nullptr);
     button->click();
-    drain();
+    testing::drainEvents();
   }
 
   testing::FakePlatform platform;
@@ -100,7 +54,7 @@ TEST_P(OnboardingScreenTest, FromTheGateTheButtonLeadsToTheMainScreen) {
   };
   HomeGate gate(scope, builders);
   EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("bootPlaceholder"));
-  drain();
+  testing::drainEvents();
   ASSERT_EQ(gate.currentPage()->objectName(), QStringLiteral("onboardingScreen"));
   click(gate.currentPage());
   EXPECT_EQ(gate.currentPage()->objectName(), QStringLiteral("fakeMain"));
@@ -118,7 +72,7 @@ TEST_P(OnboardingScreenTest, AsARouteTheButtonReturnsToThePageBelow) {
       {QStringLiteral("/onboarding"), [](ProviderScope& s) -> QWidget* { return new OnboardingScreen(s, true); }}};
   auto* navigator = new Navigator(stack, new QLabel(QStringLiteral("home")), routes, scope);
   scope.read(onboardingStatusProvider);
-  drain();
+  testing::drainEvents();
   ASSERT_EQ(scope.read(onboardingStatusProvider).value(), OnboardingStatus::completed);
   ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/settings")));
   ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/onboarding")));

@@ -138,8 +138,9 @@ TEST(PrimaryCopyButton, IsEnabledOnlyWithAnAction) {
 TEST(PrivacyChip, IsReadAsOneElementByItsLabel) {
   PrivacyChip chip(IconKind::shield, QStringLiteral("100% On-Device"));
   EXPECT_EQ(chip.accessibleName(), "100% On-Device");
-  CodeView code(QStringLiteral("line 1\nline 2"));
-  EXPECT_EQ(code.text(), "line 1\nline 2");
+  CodeView code;
+  code.setPlainText(QStringLiteral("line 1\nline 2"));
+  EXPECT_EQ(code.toPlainText(), "line 1\nline 2");
 }
 
 TEST(PrivacyChip, KeepsItsSmallTextUnderTheWindowsStyleSheet) {

@@ -1,4 +1,4 @@
-#include "shell/third_party_licenses.h"
+#include "core/services/third_party_licenses.h"
 
 #include <QMutex>
 

@@ -1,4 +1,4 @@
-#include "shell/crash_zone.h"
+#include "core/services/crash_zone.h"
 
 #include <QtGlobal>
 

@@ -7,7 +7,7 @@
 
 #include "core/screens/inspector/inspector_notifier.h"
 #include "core/screens/inspector/sample_document.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {

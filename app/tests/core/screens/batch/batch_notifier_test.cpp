@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/batch/batch_test_support.h"
+#include "core/screens/batch/batch_test_support.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {

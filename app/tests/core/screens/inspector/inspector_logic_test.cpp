@@ -5,8 +5,7 @@
 #include "core/screens/inspector/inspector_notifier.h"
 #include "core/screens/inspector/sanitize_profile_controller.h"
 #include "core/screens/inspector/token_metrics.h"
-#include "shell/default_inspector_host.h"
-#include "inspector_test_support.h"
+#include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 
@@ -95,25 +94,6 @@ TEST(SanitizeProfileControllerTest, TheSavedProfileIsAppliedWithThePatternOverri
     });
     EXPECT_EQ(controller.value(), row.state);
     EXPECT_EQ(config.value().piiMask, row.mask);
-  }
-}
-
-// A saved result is named after its document, never after a Markdown
-// original that may sit beside it.
-TEST(SavedResultNameTest, ComesFromTheDocumentsName) {
-  auto doc = [](const char* name) {
-    return std::optional<SourceDocument>(
-        SourceDocument{QString::fromUtf8(name), SourceDocumentKind::text, {}, {}, std::nullopt, std::nullopt});
-  };
-  const std::pair<std::optional<SourceDocument>, const char*> rows[] = {
-      {std::nullopt, "sanitized_document.md"},
-      {doc("Q3 report.pdf"), "Q3-report-sanitized.md"},
-      {doc("notes.md"), "notes-sanitized.md"},
-      {doc("archive.tar.gz"), "archive.tar-sanitized.md"},
-      {doc("  "), "sanitized_document.md"},
-  };
-  for (const auto& [document, expected] : rows) {
-    EXPECT_EQ(sanitizedMarkdownFileName(document), QString::fromUtf8(expected)) << expected;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 
 #include "shared/models/sanitize_response.h"
+#include "support/fake_platform.h"
 #include "support/fake_seams.h"
 
 namespace pellorin::testing {
@@ -16,10 +17,6 @@ bool settle(P done) {
   QDeadlineTimer deadline(1000);
   while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
-}
-// Lets every queued continuation run.
-inline void drainEvents() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 inline SanitizeSuccess successWith(QString markdown, QString sourceText = {}) {
