@@ -185,8 +185,8 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   std::vector<PiiFinding>().swap(out->findings);
   r.findingsJson = to_c_string(std::move(findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
-  // A caller that keeps its text may decline the copy of it: for a large
-  // text that copy is the biggest thing built here after the results.
+  // A caller that keeps its text may decline its echo, a copy as large as
+  // the text that the caller would only compare and throw away.
   if (!text)
     r.sourceText = to_c_string(std::move(out->source_text));
   else
