@@ -185,7 +185,12 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   std::vector<PiiFinding>().swap(out->findings);
   r.findingsJson = to_c_string(std::move(findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
-  r.sourceText = text ? to_c_string(*text) : to_c_string(std::move(out->source_text));
+  // A caller that keeps its text may decline its echo, a copy as large as
+  // the text that the caller would only compare and throw away.
+  if (!text)
+    r.sourceText = to_c_string(std::move(out->source_text));
+  else
+    r.sourceText = to_c_string(on(req->omitTextEcho) ? std::string_view() : *text);
   if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {
     std::free(r.markdown);
     std::free(r.sourceText);

@@ -63,6 +63,7 @@ struct Result {
   uint32_t abi = 0;
   bool all_null = true;  // every string pointer was NULL
   bool all_zero = true;  // every counter was 0
+  bool source_null = true;  // the source text pointer was NULL
   std::string markdown, source, findings, counts;
   uint32_t original_tokens = 0, sanitized_tokens = 0, redactions = 0, chunk_count = 0, execution_ms = 0,
            page_count = 0;
@@ -76,6 +77,7 @@ inline Result run(const SanitizeRequestFfi* req) {
   out.status = r.status;
   out.abi = r.abiVersion;
   out.all_null = !r.markdown && !r.sourceText && !r.findingsJson && !r.countsJson;
+  out.source_null = r.sourceText == nullptr;
   out.all_zero = !r.originalTokens && !r.sanitizedTokens && !r.redactions && !r.chunkCount && !r.executionMs &&
                  !r.pageCount;
   out.markdown = response.markdown();

@@ -3,12 +3,14 @@
 // document (its default settings), so request decoding, the findings and
 // counts JSON and the returned strings are all in the figure.
 //
-//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [MiB...]   # default 1 20 100
+//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [--echo] [MiB...]   # default 1 20 100
 //
 // --chunk turns automatic chunking on (budget 32000), which the app sends
 // when the user asks for parts; --tokenizer picks the token counter (the
 // app's default is 255, the character estimate; 0, 1 and 2 are the
-// vocabularies).
+// vocabularies). Like the app, the probe asks the engine not to echo the
+// text back as the source text (omitTextEcho); --echo asks for the echo,
+// as a caller that leaves the switch at 0 does, for comparison.
 //
 // For each size, in a fresh process each (the probe re-runs itself): one
 // small call first, so the once-per-process caches are built and not
@@ -53,7 +55,7 @@ bool reset_peak() {
   return static_cast<bool>(out);
 }
 
-SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t tokenizer) {
+SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t tokenizer, bool echo) {
   SanitizeRequestFfi r{};
   r.abiVersion = PELLORIN_ABI_VERSION;
   r.text = text.c_str();
@@ -63,6 +65,7 @@ SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t
   r.normalizeLayout = 1;
   r.wrapXml = 0;
   r.tokenizer = tokenizer;
+  r.omitTextEcho = echo ? 0 : 1;
   r.autoChunk = chunk ? 1 : 0;
   r.chunkBudget = 32000;
   r.pseudonymize = 0;
@@ -75,15 +78,15 @@ void release(SanitizeResponseFfi& r) {
   for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) free_string(s);
 }
 
-int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer) {
+int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo) {
   {
     const std::string warm = pellorin_bench::make_pii_corpus(64 << 10);
-    const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer);
+    const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer, echo);
     SanitizeResponseFfi r = sanitize_document(&req);
     release(r);
   }
   const std::string text = pellorin_bench::make_pii_corpus(mib << 20);
-  const SanitizeRequestFfi req = app_request(text, chunk, tokenizer);
+  const SanitizeRequestFfi req = app_request(text, chunk, tokenizer, echo);
   if (!reset_peak()) {
     std::fprintf(stderr, "cannot reset the peak resident size (/proc/self/clear_refs)\n");
     return 1;
@@ -102,9 +105,9 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer) {
   for (const char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) results += std::strlen(s);
   const double results_mib = static_cast<double>(results) / (1 << 20);
   std::printf(
-      "%4zu MiB%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
+      "%4zu MiB%s%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
       "(the returned strings: %.2fx)\n",
-      mib, chunk ? " chunked" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
+      mib, chunk ? " chunked" : "", echo ? " echoed" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
       results_mib / static_cast<double>(mib));
   std::fflush(stdout);
   release(r);
@@ -115,12 +118,15 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer) {
 
 int main(int argc, char** argv) {
   bool chunk = false;
+  bool echo = false;
   std::vector<std::size_t> sizes;
   bool child = false;
   std::string tokenizer = "255";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chunk") == 0)
       chunk = true;
+    else if (std::strcmp(argv[i], "--echo") == 0)
+      echo = true;
     else if (std::strcmp(argv[i], "--tokenizer") == 0 && i + 1 < argc)
       tokenizer = argv[++i];
     else if (std::strcmp(argv[i], "--one") == 0)
@@ -129,7 +135,7 @@ int main(int argc, char** argv) {
       sizes.push_back(std::strtoul(argv[i], nullptr, 10));
   }
   if (sizes.empty()) sizes = {1, 20, 100};
-  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)));
+  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)), echo);
 
   int failures = 0;
   for (const std::size_t mib : sizes) {
@@ -138,6 +144,7 @@ int main(int argc, char** argv) {
       const std::string size = std::to_string(mib);
       std::vector<char*> args{argv[0], const_cast<char*>("--one"), const_cast<char*>(size.c_str())};
       if (chunk) args.push_back(const_cast<char*>("--chunk"));
+      if (echo) args.push_back(const_cast<char*>("--echo"));
       args.push_back(const_cast<char*>("--tokenizer"));
       args.push_back(tokenizer.data());
       args.push_back(nullptr);

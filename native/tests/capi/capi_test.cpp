@@ -170,6 +170,75 @@ TEST(CInterface, EmptyTextAndEmptyBytesSucceed) {
   EXPECT_EQ(r.source, "");
 }
 
+// A caller that keeps its text may decline its echo; nothing else about
+// the call changes, and a document's extracted text is always returned.
+TEST(CInterface, OmittingTheTextEchoChangesOnlyTheSourceOfATextInput) {
+  using namespace std::string_literals;
+  const std::string text = "Mail ann@example.com\0 or call +44 20 7946 0958.\n\n\nIP 10.0.0.12"s;
+  const auto path = temp_file("echo.txt", text);
+  enum class Input { Text, Bytes, File };
+  struct Case {
+    const char* name;
+    Input input;
+    uint8_t byte;
+    bool echoed;
+  };
+  const Case cases[] = {
+      {"text, byte clear", Input::Text, 0x00, true},
+      {"text, switch on", Input::Text, 0x01, false},
+      {"text, every bit set", Input::Text, 0xFF, false},
+      {"text, only the other bits", Input::Text, 0xFE, true},
+      {"bytes, switch on", Input::Bytes, 0x01, true},
+      {"file, switch on", Input::File, 0x01, true},
+  };
+  const auto request = [&](Input input, uint8_t byte) {
+    SanitizeRequestFfi req = text_request(text);
+    req.stripHeadersFooters = 1;
+    req.normalizeLayout = 1;
+    req.autoChunk = 1;
+    req.chunkBudget = 8;
+    req.omitTextEcho = byte;
+    if (input != Input::Text) req.text = nullptr;
+    if (input == Input::Bytes) {
+      req.bytes = reinterpret_cast<const uint8_t*>(text.data());
+      req.bytesLength = static_cast<uint32_t>(text.size());
+    }
+    if (input == Input::File) req.filePath = path.c_str();
+    return req;
+  };
+  std::string without_nul = text;
+  std::erase(without_nul, '\0');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result before = run(request(c.input, 0));
+    const Result r = run(request(c.input, c.byte));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_FALSE(r.source_null) << "a successful call returns every string";
+    EXPECT_EQ(before.source, c.input == Input::Text ? without_nul : before.source);
+    EXPECT_FALSE(before.source.empty());
+    EXPECT_EQ(r.source, c.echoed ? before.source : "");
+    EXPECT_EQ(r.markdown, before.markdown);
+    EXPECT_EQ(r.findings, before.findings);
+    EXPECT_EQ(r.counts, before.counts);
+    EXPECT_EQ(r.original_tokens, before.original_tokens);
+    EXPECT_EQ(r.sanitized_tokens, before.sanitized_tokens);
+    EXPECT_EQ(r.redactions, before.redactions);
+    EXPECT_EQ(r.chunk_count, before.chunk_count);
+    EXPECT_EQ(r.page_count, before.page_count);
+    EXPECT_GT(r.redactions, 0u);
+    EXPECT_GT(r.chunk_count, 1u);
+  }
+  std::filesystem::remove(path);
+
+  // An empty text with the switch on is still a success with four strings.
+  SanitizeRequestFfi empty = text_request("");
+  empty.omitTextEcho = 1;
+  const Result e = run(empty);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_FALSE(e.source_null);
+  EXPECT_EQ(e.source, "");
+}
+
 TEST(CInterface, InvalidCustomRuleOnlyMattersWhenScrubbing) {
   SanitizeRequestFfi req = text_request("nothing to find");
   req.customPiiRegex = "([";

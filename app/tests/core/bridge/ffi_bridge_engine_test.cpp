@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/bridge/ffi_bridge.h"
+#include "core/bridge/sanitize_request.h"
+#include "core/bridge/sanitize_response_reader.h"
 #include "core/fallback/ffi_stub.h"
 #include "support/qt_printers.h"
 
@@ -186,6 +188,69 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
   EXPECT_EQ(native.success().redactions, 1);
   EXPECT_TRUE(fallback.success().markdown == native.success().markdown);
   EXPECT_EQ(fallback.success().findings, native.success().findings);
+}
+
+// The bridge asks the engine not to echo a text back and puts the text it
+// sent in its place; what the app shows and counts must be what a call that
+// gets the echo gives, NUL characters and repaired surrogates included.
+SanitizeSuccess withoutTime(SanitizeSuccess s) {
+  s.executionMs = 0;
+  return s;
+}
+
+SanitizeResult echoedCall(const NativeBindings& engine, EncodedRequest request) {
+  request.record.omitTextEcho = 0;
+  const SanitizeResponseFfi record = engine.sanitizeDocument(&request.record);
+  return readResponse(record, engine.freeString);
+}
+
+TEST(RealEngineTest, TextResultsAreThoseOfACallThatGetsTheEcho) {
+  ASSERT_TRUE(engineDetects());
+  const std::optional<NativeBindings> engine = NativeBindings::load(NativeBindings::defaultPlan());
+  ASSERT_TRUE(engine.has_value());
+  const FfiBridge bridge = FfiBridge::create();
+  QString longText;
+  for (int i = 0; i < 20000; ++i) longText += QStringLiteral("Row %1: ann%1@corp.example, +44 20 7946 0958\n").arg(i);
+  struct Case {
+    const char* name;
+    QString text;
+    SanitizeConfig config;
+  };
+  const Case cases[] = {
+      {"contact data, defaults", QStringLiteral("Page 1\nMail ann@corp.example\r\ncall +44 20 7946 0958.\n\n\nPage 1"),
+       SanitizeConfig{}},
+      {"NUL characters", QStringLiteral("a") + QChar(0) + QStringLiteral("nn@corp.example ") + QChar(0) +
+                             QStringLiteral("10.0.0.12"),
+       SanitizeConfig{}},
+      {"lone surrogate", QStringLiteral("x@y.example ") + QChar(0xD83D) + QStringLiteral(" Grüße"), bare()},
+      {"empty", QString(), SanitizeConfig{}},
+      {"long and chunked", longText, SanitizeConfig{}.copyWith({.autoChunk = true, .chunkBudget = 20000})},
+      {"pseudonyms and wrapper", QStringLiteral("hosts 10.0.0.1 and fe80::1"),
+       SanitizeConfig{}.copyWith({.wrapXml = true, .pseudonymize = true})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString expectedSource = c.text;
+    expectedSource.remove(QChar(0)).replace(QChar(0xD83D), QChar(0xFFFD));
+    auto request = encodeTextRequest(c.text, c.config);
+    ASSERT_TRUE(request.has_value());
+    const SanitizeResult before = echoedCall(*engine, std::move(*request));
+    const SanitizeResult after = bridge.sanitize(c.text, c.config);
+    ASSERT_TRUE(before.isSuccess());
+    ASSERT_TRUE(after.isSuccess());
+    EXPECT_TRUE(withoutTime(after.success()) == withoutTime(before.success())) << after.success().toString().toStdString();
+    EXPECT_TRUE(after.success().sourceText == expectedSource);
+
+    // The same text handed over as the UTF-8 bytes of a text file.
+    const QByteArray utf8 = c.text.toUtf8();
+    auto utf8Request = encodeUtf8TextRequest(utf8, 0, c.config);
+    ASSERT_TRUE(utf8Request.has_value());
+    const SanitizeResult utf8Before = echoedCall(*engine, std::move(*utf8Request));
+    const SanitizeResult utf8After = bridge.sanitizeUtf8(utf8, 0, c.config);
+    ASSERT_TRUE(utf8Before.isSuccess());
+    ASSERT_TRUE(utf8After.isSuccess());
+    EXPECT_TRUE(withoutTime(utf8After.success()) == withoutTime(utf8Before.success()));
+  }
 }
 
 TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {
