@@ -30,6 +30,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/views/toggle_switch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.h
   ${CMAKE_CURRENT_LIST_DIR}/views/privacy_chip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/views/back_button.h
+  ${CMAKE_CURRENT_LIST_DIR}/views/back_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.h
   ${CMAKE_CURRENT_LIST_DIR}/views/settings_page_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/plain_tool_tip.h

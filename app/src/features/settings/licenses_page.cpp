@@ -8,8 +8,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-#include "kit/views/app_icons.h"
-#include "kit/navigator.h"
+#include "kit/views/back_button.h"
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
 #include "kit/l10n/app_localizations.h"
@@ -45,16 +44,8 @@ LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicen
   column->setSpacing(12);
 
   auto* bar = new QHBoxLayout;
-  auto* back = new QToolButton(this);
-  back_ = back;
-  back->setIconSize({22, 22});
-  back->setAutoRaise(true);
-  back->setToolTip(l10n().settingsBack());
-  back->setAccessibleName(l10n().settingsBack());
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator* nav = Navigator::of(this)) nav->pop();
-  });
-  bar->addWidget(back);
+  back_ = makeBackButton(this, this);
+  bar->addWidget(back_);
   auto* title = new QLabel(l10n().settingsLicenses(), this);
   title->setProperty("textStyle", QStringLiteral("appBarTitle"));
   bar->addWidget(title, 1);
@@ -104,7 +95,7 @@ void LicensesPage::restyle() {
   const bool dark = brightnessOf(this) == Brightness::dark;
   if (styledDark_ == dark) return;
   styledDark_ = dark;
-  back_->setIcon(appIcon(IconKind::arrowBack, c.text, 22));
+  back_->setIcon(backIcon(this));
   list_->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid %1; border-radius: 12px; padding: 6px; background: %2;"
                                       " color: %4; }"
                                       "QListWidget::item { padding: 8px 10px; border-radius: 8px; }"

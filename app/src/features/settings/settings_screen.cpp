@@ -29,6 +29,7 @@
 #include "kit/theme/app_theme.h"
 #include "kit/ui_log.h"
 #include "kit/views/app_icon_view.h"
+#include "kit/views/back_button.h"
 #include "kit/views/snack_bar.h"
 
 namespace pellorin {
@@ -139,18 +140,10 @@ SettingsScreen::SettingsScreen(ProviderScope& scope, QWidget* parent, HotkeyBack
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(12, 10, 20, 6);
   builtDark_ = brightnessOf(this) == Brightness::dark;
-  auto* back = new QToolButton(bar);
-  back_ = back;
-  back->setObjectName(QStringLiteral("settingsBack"));
-  back->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
-  back->setIconSize({22, 22});
-  back->setAutoRaise(true);
-  back->setToolTip(l10n().settingsBack());
-  back->setAccessibleName(l10n().settingsBack());
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator* nav = Navigator::of(this)) nav->pop();
-  });
-  barRow->addWidget(back);
+  back_ = makeBackButton(bar, this);
+  back_->setObjectName(QStringLiteral("settingsBack"));
+  back_->setIcon(backIcon(this));
+  barRow->addWidget(back_);
   barRow->addWidget(label(l10n().settingsTitle(), "appBarTitle", bar), 1);
   root_->addWidget(bar);
 
@@ -179,7 +172,7 @@ void SettingsScreen::followBrightness() {
   const bool dark = brightnessOf(this) == Brightness::dark;
   if (dark == builtDark_) return;
   builtDark_ = dark;
-  back_->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
+  back_->setIcon(backIcon(this));
   // Not from inside the style change that is still being delivered.
   QMetaObject::invokeMethod(this, [this] { rebuildForTheme(); }, Qt::QueuedConnection);
 }

@@ -6,10 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
-#include "kit/theme/app_colors.h"
-#include "kit/views/app_icons.h"
+#include "kit/views/back_button.h"
 
 namespace pellorin {
 
@@ -25,13 +23,8 @@ SettingsPageFrame::SettingsPageFrame(const QString& title, QWidget* parent, int 
   bar_ = new QVBoxLayout(barHost);
   bar_->setContentsMargins(8, 8, 16, 8);
   auto* row = new QHBoxLayout;
-  auto* back = new QToolButton(barHost);
+  QToolButton* back = makeBackButton(barHost, this);
   back->setObjectName(QStringLiteral("backButton"));
-  back->setToolTip(l10n().settingsBack());
-  back->setIconSize(QSize(22, 22));
-  connect(back, &QToolButton::clicked, this, [this] {
-    if (Navigator* nav = Navigator::of(this)) nav->pop();
-  });
   back_ = back;
   row->addWidget(back);
   auto* heading = new QLabel(title, barHost);
@@ -53,7 +46,7 @@ SettingsPageFrame::SettingsPageFrame(const QString& title, QWidget* parent, int 
 void SettingsPageFrame::showEvent(QShowEvent* event) {
   // Colours follow the window's theme, known only once the page is shown.
   auto* back = static_cast<QToolButton*>(back_);
-  back->setIcon(appIcon(IconKind::arrowBack, appColors(this).text, 22));
+  back->setIcon(backIcon(this));
   back->setVisible(Navigator::of(this) != nullptr);
   QWidget::showEvent(event);
 }
