@@ -45,12 +45,12 @@ void DefaultInspectorHost::openFile(QWidget* from) {
 void DefaultInspectorHost::openBatch(QWidget* from) { openBatchScreen(from); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
-  copyText(success.result.markdown);
+  copyText(success.result.markdown.toString());
   SnackBar::show(from, l10n().actionsMarkdownCopied());
 }
 
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  const QString markdown = success.result.markdown;
+  const DocumentText markdown = success.result.markdown;
   QPointer<QWidget> view(from);
   DocumentExportService{}.saveAsMarkdown(markdown, sanitizedMarkdownFileName(success.document)).then(from, [view, markdown](const ServiceResult<SaveTarget>& outcome) {
     if (!view) return;
@@ -81,7 +81,7 @@ void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess
 }
 
 void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) {
-  copyText(success.result.markdown);
+  copyText(success.result.markdown.toString());
   QPointer<QWidget> view(from);
   // Said only once something opened: the launch answers from the desktop
   // opener's exit status, not from its start.

@@ -58,7 +58,7 @@ class RecordingActions final : public InspectorHost {
 
  private:
   void record(const char* what, const InspectorSuccess& s) {
-    calls << QString::fromLatin1(what) + QLatin1Char(':') + s.result.markdown;
+    calls << QString::fromLatin1(what) + QLatin1Char(':') + s.result.markdown.toString();
   }
 };
 

@@ -43,7 +43,7 @@ NotebooklmExportSheet* NotebooklmExportSheet::show(QWidget* from, const Inspecto
 NotebooklmExportSheet::NotebooklmExportSheet(const InspectorSuccess& success, AdaptiveModal* modal)
     : QWidget(modal), success_(success), modal_(modal), host_(modal->parentWidget()) {
   setObjectName(QStringLiteral("notebooklmExportSheet"));
-  text_ = success.result.markdown;
+  text_ = success.result.markdown.toString();
   title_ = success.document ? success.document->name : l10n().notebooklmDefaultTitle();
   if (success.document) names_ = success.document->documentNames;
 

@@ -354,8 +354,8 @@ void SuccessBody::resetMode() {
 
 void SuccessBody::release() {
   inputs_.reset();
-  if (clean_.isNull() && raw_.isEmpty()) return;
-  clean_ = QString();
+  if (clean_.isEmpty() && raw_.isEmpty()) return;
+  clean_ = DocumentText();
   raw_ = DocumentText();
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});

@@ -114,7 +114,7 @@ class SuccessBody final : public QWidget {
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
   std::optional<SuccessInputs> inputs_;  // until release()
-  QString clean_;
+  DocumentText clean_;
   DocumentText raw_;
   bool narrowStale_ = false, wideStale_ = false;            // cards
   bool narrowTextsStale_ = false, wideTextsStale_ = false;  // text panes

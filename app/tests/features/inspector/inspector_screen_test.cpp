@@ -466,7 +466,7 @@ TEST_F(InspectorScreenTest, CopiesTakeTheNewResultBeforeItsPanesAreFilled) {
     visibleChild<QToolButton>(body, QStringLiteral("copyRawText"))->click();
     copied << host->clipboard;
     visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
-    copied << host->lastSuccess->result.markdown;
+    copied << host->lastSuccess->result.markdown.toString();
   });
   inspector().reprocessCurrentDocument();
   engine->textCalls.back().answer.finish(successWith(parts(QStringLiteral("second")), QStringLiteral("second source")));
