@@ -80,25 +80,26 @@ TEST(DocumentTextTest, FromUtf8TakesOnlyValidUtf8) {
   const struct {
     const char* name;
     QByteArray bytes;
-    bool valid;
+    std::optional<QString> text;  // none: refused
   } cases[] = {
-      {"empty", QByteArray(""), true},
-      {"accents, emoji and right-to-left", QByteArray("\xC3\xA9 \xF0\x9F\x98\x80 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"), true},
-      {"byte-order mark kept as a character", QByteArray("\xEF\xBB\xBFx"), true},
-      {"lone continuation byte", QByteArray("a\x80"), false},
-      {"cut-off sequence", QByteArray("a\xE2\x82"), false},
-      {"overlong slash", QByteArray("\xC0\xAF"), false},
-      {"surrogate half", QByteArray("\xED\xA0\x80"), false},
-      {"beyond U+10FFFF", QByteArray("\xF4\x90\x80\x80"), false},
+      {"empty", QByteArray(""), QString()},
+      {"accents, emoji and right-to-left", QByteArray("\xC3\xA9 \xF0\x9F\x98\x80 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+       QStringLiteral("\u00E9 \U0001F600 \u05E9\u05DC\u05D5\u05DD")},
+      {"byte-order mark kept as a character", QByteArray("\xEF\xBB\xBFx"), QStringLiteral("\uFEFFx")},
+      {"lone continuation byte", QByteArray("a\x80"), std::nullopt},
+      {"cut-off sequence", QByteArray("a\xE2\x82"), std::nullopt},
+      {"overlong slash", QByteArray("\xC0\xAF"), std::nullopt},
+      {"surrogate half", QByteArray("\xED\xA0\x80"), std::nullopt},
+      {"beyond U+10FFFF", QByteArray("\xF4\x90\x80\x80"), std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<DocumentText> text = DocumentText::fromUtf8(c.bytes);
-    ASSERT_EQ(text.has_value(), c.valid);
+    ASSERT_EQ(text.has_value(), c.text.has_value());
     if (!text) continue;
     EXPECT_TRUE(text->isUtf8());
-    EXPECT_EQ(text->toString(), QString::fromUtf8(c.bytes));
-    EXPECT_EQ(text->size(), QString::fromUtf8(c.bytes).size());
+    EXPECT_EQ(text->toString(), *c.text);
+    EXPECT_EQ(text->size(), c.text->size());
   }
 }
 
