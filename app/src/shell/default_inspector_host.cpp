@@ -45,7 +45,7 @@ void DefaultInspectorHost::openFile(QWidget* from) {
 void DefaultInspectorHost::openBatch(QWidget* from) { openBatchScreen(from); }
 
 void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& success) {
-  copyText(success.result.markdown.toString());
+  copyText(success.result.markdown);
   SnackBar::show(from, l10n().actionsMarkdownCopied());
 }
 
@@ -81,7 +81,7 @@ void DefaultInspectorHost::openAuditReport(QWidget* from, const InspectorSuccess
 }
 
 void DefaultInspectorHost::openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) {
-  copyText(success.result.markdown.toString());
+  copyText(success.result.markdown);
   QPointer<QWidget> view(from);
   // Said only once something opened: the launch answers from the desktop
   // opener's exit status, not from its start.
@@ -99,6 +99,6 @@ void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
   SnackBar::show(from, l10n().actionsScreenUnavailable());
 }
 
-void DefaultInspectorHost::copyText(const QString& text) { ClipboardService{}.copy(text); }
+void DefaultInspectorHost::copyText(const DocumentText& text) { ClipboardService{}.copy(text); }
 
 }  // namespace pellorin

@@ -54,7 +54,7 @@ class RecordingActions final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  void copyText(const QString&) override {}
+  void copyText(const DocumentText&) override {}
 
  private:
   void record(const char* what, const InspectorSuccess& s) {

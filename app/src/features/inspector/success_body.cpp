@@ -299,7 +299,7 @@ QWidget* SuccessBody::buildWide() {
   connect(sideBySide_, &PreviewSideBySideView::copyPart, this, [this](const QString& body, int index, int total) {
     if (!shownTextsStale()) Q_EMIT copyPart(body, index, total);
   });
-  connect(sideBySide_, &PreviewSideBySideView::copyRawAsked, this, [this] { Q_EMIT copyRaw(raw_.toString()); });
+  connect(sideBySide_, &PreviewSideBySideView::copyRawAsked, this, [this] { Q_EMIT copyRaw(raw_); });
   row->addWidget(sideBySide_, 1);
   col->addLayout(row, 1);
 

@@ -69,7 +69,7 @@ class SuccessBody final : public QWidget {
   void profileSelected(SanitizationProfile profile);
   void openRoute(const QString& path);
   void copyPart(const QString& body, int index, int total);
-  void copyRaw(const QString& raw);
+  void copyRaw(const DocumentText& raw);
   void reviewFindings();
   void restoreValues();
   void copyMarkdown();

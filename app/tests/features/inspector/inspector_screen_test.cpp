@@ -58,7 +58,7 @@ class FakeHost final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  void copyText(const QString& text) override { clipboard = text; }
+  void copyText(const DocumentText& text) override { clipboard = text.toString(); }
 
  private:
   void record(const char* what, const InspectorSuccess& s) {
