@@ -71,7 +71,7 @@ InspectorSuccess sampleSuccess() {
   };
   s.result.counts = {{QStringLiteral("EMAIL"), 9}, {QStringLiteral("PHONE"), 3}, {QStringLiteral("NAME"), 2}};
   s.document = SourceDocument{QStringLiteral("Batch (3 files)"), SourceDocumentKind::text, std::nullopt, std::nullopt,
-                              s.result.markdown, names};
+                              s.result.markdown.toString(), names};
   return s;
 }
 

@@ -29,6 +29,12 @@ std::optional<QString> qtClipboardText() {
 
 void QtClipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
 
+void QtClipboard::setUtf8Text(const QByteArray& utf8) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), utf8);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
 // Owning the clipboard with no data gives up the selection, whoever owned it.
 void QtClipboard::clear() { QGuiApplication::clipboard()->clear(); }
 

@@ -11,6 +11,9 @@ namespace pellorin::host {
 class QtClipboard final : public ClipboardAccessService {
  public:
   void setText(const QString& text) override;
+  // Served to other applications as their UTF8_STRING (and text/plain)
+  // as the bytes stand; Qt encodes a setText() text to UTF-8 for them too.
+  void setUtf8Text(const QByteArray& utf8) override;
   void clear() override;
   QFuture<std::optional<QString>> readText(int timeoutMs) override;
 };

@@ -50,7 +50,7 @@ void DefaultInspectorHost::copyResult(QWidget* from, const InspectorSuccess& suc
 }
 
 void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSuccess& success) {
-  const QString markdown = success.result.markdown;
+  const DocumentText markdown = success.result.markdown;
   QPointer<QWidget> view(from);
   DocumentExportService{}.saveAsMarkdown(markdown, sanitizedMarkdownFileName(success.document)).then(from, [view, markdown](const ServiceResult<SaveTarget>& outcome) {
     if (!view) return;
@@ -99,6 +99,6 @@ void DefaultInspectorHost::openRoute(QWidget* from, const QString& path) {
   SnackBar::show(from, l10n().actionsScreenUnavailable());
 }
 
-void DefaultInspectorHost::copyText(const QString& text) { ClipboardService{}.copy(text); }
+void DefaultInspectorHost::copyText(const DocumentText& text) { ClipboardService{}.copy(text); }
 
 }  // namespace pellorin

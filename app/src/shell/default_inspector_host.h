@@ -30,7 +30,7 @@ class DefaultInspectorHost final : public InspectorHost {
   void openAuditReport(QWidget* from, const InspectorSuccess& success) override;
   void openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) override;
   void openRoute(QWidget* from, const QString& path) override;
-  void copyText(const QString& text) override;
+  void copyText(const DocumentText& text) override;
 
  private:
   InspectorNotifier& inspector_;

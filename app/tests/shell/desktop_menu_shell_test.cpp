@@ -54,11 +54,11 @@ class RecordingActions final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  void copyText(const QString&) override {}
+  void copyText(const DocumentText&) override {}
 
  private:
   void record(const char* what, const InspectorSuccess& s) {
-    calls << QString::fromLatin1(what) + QLatin1Char(':') + s.result.markdown;
+    calls << QString::fromLatin1(what) + QLatin1Char(':') + s.result.markdown.toString();
   }
 };
 

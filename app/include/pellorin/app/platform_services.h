@@ -161,6 +161,9 @@ class ClipboardAccessService {
  public:
   virtual ~ClipboardAccessService() = default;
   virtual void setText(const QString& text) = 0;
+  // The same for a text already held as valid UTF-8: a clipboard that
+  // serves UTF-8 can hand the bytes on without a UTF-16 copy of them.
+  virtual void setUtf8Text(const QByteArray& utf8) { setText(QString::fromUtf8(utf8)); }
   // Leaves the clipboard holding nothing (for one that held nothing before
   // the application put something there).
   virtual void clear() = 0;

@@ -62,8 +62,17 @@ SanitizeResult readResponse(const SanitizeResponseFfi& r, FreeStringFn freeStrin
     qCWarning(lcFfi) << "engine reported success without sanitized text";
     return SanitizeFailure{SanitizeErrorCode::unknown, QStringLiteral("The native engine returned no text.")};
   }
+  // The sanitized text stays UTF-8, as long as the document: one copy,
+  // with the engine's own gone before anything else is read. What needs
+  // UTF-16 decodes it when asked.
+  std::optional<DocumentText> markdown = DocumentText::fromUtf8(owned[0].view());
+  if (!markdown) {
+    qCWarning(lcFfi) << "engine returned malformed UTF-8 in result string" << 0;
+    return malformed();
+  }
+  owned[0].reset();
   std::array<QString, 4> texts;
-  for (std::size_t i = 0; i < owned.size(); ++i) {
+  for (std::size_t i = 1; i < owned.size(); ++i) {
     if (i == 1 && knownSource) continue;
     std::optional<QString> t = decodeUtf8(owned[i].view());  // "" for an absent source text or JSON
     if (!t) {
@@ -75,7 +84,7 @@ SanitizeResult readResponse(const SanitizeResponseFfi& r, FreeStringFn freeStrin
   }
 
   SanitizeSuccess s;
-  s.markdown = std::move(texts[0]);
+  s.markdown = std::move(*markdown);
   s.sourceText = knownSource ? std::move(*knownSource) : DocumentText(std::move(texts[1]));
   s.originalTokens = r.originalTokens;
   s.sanitizedTokens = r.sanitizedTokens;

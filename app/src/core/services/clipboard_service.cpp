@@ -6,10 +6,14 @@
 
 namespace pellorin {
 
-bool ClipboardService::copy(const QString& text) const {
+bool ClipboardService::copy(const DocumentText& text) const {
   ClipboardAccessService* clipboard = PlatformServices::instance().clipboard();
   if (clipboard == nullptr) return false;
-  clipboard->setText(text);
+  if (text.isUtf8()) {
+    clipboard->setUtf8Text(text.toUtf8());
+  } else {
+    clipboard->setText(text.toString());
+  }
   return true;
 }
 

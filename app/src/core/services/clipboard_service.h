@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/providers/provider_scope.h"
+#include "shared/models/document_text.h"
 
 namespace pellorin {
 
@@ -19,7 +20,8 @@ class ClipboardService {
   static constexpr int kReadTimeoutMs = 1000;
 
   // Sets the clipboard's plain text. False when no clipboard is available.
-  bool copy(const QString& text) const;
+  // A UTF-8 text goes on as its bytes, not decoded.
+  bool copy(const DocumentText& text) const;
   // The clipboard's plain text; none when empty, not text, or the owner did
   // not answer in time.
   [[nodiscard]] QFuture<std::optional<QString>> readText(int timeoutMs = kReadTimeoutMs) const;

@@ -140,7 +140,7 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
                 // The chip claims names were looked for; only true with a
                 // name model in the engine.
                 const bool names = config.deepScan && self->service_.namesDetected_();
-                self->present(InstantSanitizePayload{original, ok.markdown, ok.redactions, names, {}});
+                self->present(InstantSanitizePayload{original, ok.markdown.toString(), ok.redactions, names, {}});
               })
         .onFailed(&service_, [self] {
           self->fail(InstantSanitizeOutcome::sanitizeFailed, sanitizeFailedNotice(QString()));

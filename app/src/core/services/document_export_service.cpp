@@ -84,7 +84,7 @@ QString DocumentExportService::joinPath(const QString& folder, const QString& na
   return folder.endsWith(QLatin1Char('/')) ? folder + base : folder + QLatin1Char('/') + base;
 }
 
-QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAsMarkdown(const QString& markdown,
+QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAsMarkdown(const DocumentText& markdown,
                                                                          const QString& fileName) const {
   return saveThroughDialog(QLatin1String(kMarkdownDialogTitle),
                            fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName,
@@ -92,7 +92,7 @@ QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAsMarkdown(const Q
 }
 
 QFuture<ServiceResult<SaveTarget>> DocumentExportService::overwriteMarkdown(const QString& path,
-                                                                            const QString& markdown) const {
+                                                                            const DocumentText& markdown) const {
   return overwriteBytes(path, markdown.toUtf8());
 }
 
@@ -107,7 +107,7 @@ QFuture<ServiceResult<SaveTarget>> DocumentExportService::overwriteBytes(const Q
   return QtConcurrent::run(&writerPool(), [path, bytes] { return writeChosen(path, bytes, true); });
 }
 
-QFuture<ServiceResult<QString>> DocumentExportService::shareMarkdown(const QString& markdown,
+QFuture<ServiceResult<QString>> DocumentExportService::shareMarkdown(const DocumentText& markdown,
                                                                      const QString& fileName) const {
   return share({{fileName.isEmpty() ? QLatin1String(kDefaultMarkdownName) : fileName, markdown.toUtf8(),
                  QLatin1String(kMarkdownMimeType)}});

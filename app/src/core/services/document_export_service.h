@@ -28,6 +28,7 @@
 #include "core/providers/provider_scope.h"
 #include "pellorin/app/platform_services.h"
 #include "pellorin/app/service_result.h"
+#include "shared/models/document_text.h"
 
 namespace pellorin {
 
@@ -57,10 +58,11 @@ class DocumentExportService {
 
   // `fileName` is the name the dialog suggests (kDefaultMarkdownName when
   // empty); shareMarkdown gives the shared file that name.
-  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveAsMarkdown(const QString& markdown,
+  // A UTF-8 text is written as its own bytes, without a UTF-16 copy.
+  [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveAsMarkdown(const DocumentText& markdown,
                                                                   const QString& fileName = {}) const;
   [[nodiscard]] QFuture<ServiceResult<SaveTarget>> overwriteMarkdown(const QString& path,
-                                                                     const QString& markdown) const;
+                                                                     const DocumentText& markdown) const;
   [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveBytes(const QByteArray& bytes, const QStringList& extensions,
                                                              const QString& fileName) const;
   [[nodiscard]] QFuture<ServiceResult<SaveTarget>> overwriteBytes(const QString& path, const QByteArray& bytes) const;
@@ -68,7 +70,7 @@ class DocumentExportService {
   // Done when the files were handed over, with the folder where the user
   // finds them (empty when there is no such place); failed on any failure
   // (an empty list included), with the platform's reason when it gave one.
-  [[nodiscard]] QFuture<ServiceResult<QString>> shareMarkdown(const QString& markdown,
+  [[nodiscard]] QFuture<ServiceResult<QString>> shareMarkdown(const DocumentText& markdown,
                                                                const QString& fileName = {}) const;
   [[nodiscard]] QFuture<ServiceResult<QString>> shareBytes(const QByteArray& bytes, const QString& name) const;
   [[nodiscard]] QFuture<ServiceResult<QString>> shareFiles(const QList<ExportFile>& files) const;

@@ -118,10 +118,14 @@ void NotebooklmExportSheet::recompute() {
     updateButtons();
     Q_EMIT resultReady();
   };
+  // A long text is decoded where it is split, off the GUI thread, and
+  // only for as long as the split takes.
   if (text_.size() > kWorkerThreshold) {
-    QtConcurrent::run(&engineWorkerPool(), splitForNotebooklm, text_, names_, title_, limit_).then(this, store);
+    QtConcurrent::run(&engineWorkerPool(), [text = text_, names = names_, title = title_, limit = limit_] {
+      return splitForNotebooklm(text.toString(), names, title, limit);
+    }).then(this, store);
   } else {
-    store(splitForNotebooklm(text_, names_, title_, limit_));
+    store(splitForNotebooklm(text_.toString(), names_, title_, limit_));
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "core/screens/inspector/inspector_state.h"
 #include "core/services/document_export_service.h"
+#include "shared/models/document_text.h"
 #include "shared/models/notebooklm_splitter.h"
 
 class QLabel;
@@ -69,7 +70,7 @@ class NotebooklmExportSheet final : public QWidget {
   InspectorSuccess success_;
   AdaptiveModal* modal_;
   QWidget* host_;
-  QString text_;
+  DocumentText text_;
   QString title_;
   std::optional<QStringList> names_;
   int limit_ = kLimits[0];

@@ -14,6 +14,7 @@
 
 #include "core/screens/inspector/inspector_state.h"
 #include "core/services/deep_link_service.h"
+#include "shared/models/document_text.h"
 
 class QWidget;
 
@@ -33,7 +34,7 @@ class InspectorHost {
   virtual void openAuditReport(QWidget* from, const InspectorSuccess& success) = 0;
   virtual void openInAiApp(QWidget* from, const InspectorSuccess& success, AiApp app) = 0;
   virtual void openRoute(QWidget* from, const QString& path) = 0;
-  virtual void copyText(const QString& text) = 0;
+  virtual void copyText(const DocumentText& text) = 0;
 };
 
 }  // namespace pellorin

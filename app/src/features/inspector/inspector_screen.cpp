@@ -302,7 +302,7 @@ void InspectorScreen::copyChunk(const QString& text, int index, int total) {
   SnackBar::show(this, l10n().chunkCopied(index, total));
 }
 
-void InspectorScreen::copyRaw(const QString& raw) {
+void InspectorScreen::copyRaw(const DocumentText& raw) {
   host_->copyText(raw);
   SnackBar::show(this, l10n().inspectorRawCopied(), 4000);
 }

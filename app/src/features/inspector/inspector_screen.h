@@ -72,7 +72,7 @@ class InspectorScreen final : public QWidget {
   void onProfileSelected(SanitizationProfile profile);
   void openAnotherFile();
   void copyChunk(const QString& text, int index, int total);
-  void copyRaw(const QString& raw);
+  void copyRaw(const DocumentText& raw);
   void showFindingsReview();
   void showRestore();
   // Runs `action` with the success state on screen; nothing otherwise.

@@ -132,16 +132,26 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
   connect(nav_, &ChunkNav::copyShown, this, [this] {
     if (chunks_.isEmpty()) return;
     const ChunkSpan& c = chunks_.at(std::clamp(position_, 0, int(chunks_.size()) - 1));
-    Q_EMIT copyPart(clean_.mid(c.from, c.length), c.index, c.total);
+    Q_EMIT copyPart(clean_.part(c.from, c.length).toString(), c.index, c.total);
   });
 }
 
-void CleanPreview::setText(const QString& clean) {
+namespace {
+
+// A UTF-8 text's parts in bytes, a UTF-16 text's in its units: either way
+// what DocumentText::part takes.
+QList<ChunkSpan> locateParts(const DocumentText& text) {
+  return text.isUtf8() ? locateChunks(text.utf8()) : locateChunks(text.toString());
+}
+
+}  // namespace
+
+void CleanPreview::setText(const DocumentText& clean) {
   clean_ = clean;
   position_ = 0;
   const quint64 generation = ++generation_;
   if (clean.size() <= kLocateAtOnce) {
-    chunks_ = locateChunks(clean);
+    chunks_ = locateParts(clean);
     showPosition();
     return;
   }
@@ -149,7 +159,7 @@ void CleanPreview::setText(const QString& clean) {
   // the whole text on screen meanwhile.
   chunks_.clear();
   showPosition();
-  QtConcurrent::run([clean] { return locateChunks(clean); })
+  QtConcurrent::run([clean] { return locateParts(clean); })
       .then(this, [this, generation](const QList<ChunkSpan>& chunks) {
         if (generation != generation_) return;
         chunks_ = chunks;
@@ -174,7 +184,7 @@ void CleanPreview::showPosition() {
   position_ = std::clamp(position_, 0, int(chunks_.size()) - 1);
   nav_->show(chunks_, position_);
   const ChunkSpan& part = chunks_.at(position_);
-  const PreviewExcerpt excerpt = previewExcerpt(clean_, PreviewSyntax::markdown, part.from, part.length);
+  const PreviewExcerpt excerpt = previewExcerpt(clean_.part(part.from, part.length), PreviewSyntax::markdown);
   markdown_->setMarkdownText(excerpt.shown);
   showNote(note_, excerpt);
 }
@@ -221,8 +231,8 @@ PreviewTabView::PreviewTabView(QWidget* parent) : QWidget(parent) {
   connect(clean_, &CleanPreview::copyPart, this, &PreviewTabView::copyPart);
 }
 
-void PreviewTabView::setTexts(const QString& clean, const DocumentText& raw) {
-  if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
+void PreviewTabView::setTexts(const DocumentText& clean, const DocumentText& raw) {
+  if (cleanText_ && clean == *cleanText_ && raw == rawText_) return;
   cleanText_ = clean;
   rawText_ = raw;
   clean_->setText(clean);
@@ -298,8 +308,8 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
   connect(copyRawButton, &QToolButton::clicked, this, &PreviewSideBySideView::copyRawAsked);
 }
 
-void PreviewSideBySideView::setTexts(const QString& clean, const DocumentText& raw) {
-  if (clean == cleanText_ && raw == rawText_ && !cleanText_.isNull()) return;
+void PreviewSideBySideView::setTexts(const DocumentText& clean, const DocumentText& raw) {
+  if (cleanText_ && clean == *cleanText_ && raw == rawText_) return;
   cleanText_ = clean;
   rawText_ = raw;
   clean_->setText(clean);

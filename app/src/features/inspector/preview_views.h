@@ -13,6 +13,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "shared/models/chunk_splitter.h"
 #include "shared/models/document_text.h"
 
@@ -60,7 +62,7 @@ class CleanPreview final : public QWidget {
 
   // `withHeader`: the pane header of the wide layout ("Clean Markdown").
   CleanPreview(bool withHeader, QWidget* parent = nullptr);
-  void setText(const QString& clean);
+  void setText(const DocumentText& clean);
   void restart();
   [[nodiscard]] int position() const { return position_; }
   [[nodiscard]] ChunkNav* nav() const { return nav_; }
@@ -70,7 +72,7 @@ class CleanPreview final : public QWidget {
 
  private:
   void showPosition();
-  QString clean_;
+  DocumentText clean_;
   QList<ChunkSpan> chunks_;
   int position_ = 0;
   quint64 generation_ = 0;
@@ -96,7 +98,7 @@ class PreviewTabView final : public QWidget {
   Q_OBJECT
  public:
   explicit PreviewTabView(QWidget* parent = nullptr);
-  void setTexts(const QString& clean, const DocumentText& raw);
+  void setTexts(const DocumentText& clean, const DocumentText& raw);
 
  Q_SIGNALS:
   void copyPart(const QString& body, int index, int total);
@@ -106,7 +108,7 @@ class PreviewTabView final : public QWidget {
   QStackedWidget* pages_;
   CleanPreview* clean_;
   RawPreview* raw_;
-  QString cleanText_;
+  std::optional<DocumentText> cleanText_;  // none until texts are set
   DocumentText rawText_;
 };
 
@@ -114,7 +116,7 @@ class PreviewSideBySideView final : public QWidget {
   Q_OBJECT
  public:
   explicit PreviewSideBySideView(QWidget* parent = nullptr);
-  void setTexts(const QString& clean, const DocumentText& raw);
+  void setTexts(const DocumentText& clean, const DocumentText& raw);
   void setMode(PreviewViewMode mode);
   [[nodiscard]] PreviewViewMode mode() const { return mode_; }
 
@@ -132,7 +134,7 @@ class PreviewSideBySideView final : public QWidget {
   QWidget* rawPane_;
   CleanPreview* clean_;
   RawPreview* raw_;
-  QString cleanText_;
+  std::optional<DocumentText> cleanText_;  // none until texts are set
   DocumentText rawText_;
 };
 

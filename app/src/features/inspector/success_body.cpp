@@ -299,7 +299,7 @@ QWidget* SuccessBody::buildWide() {
   connect(sideBySide_, &PreviewSideBySideView::copyPart, this, [this](const QString& body, int index, int total) {
     if (!shownTextsStale()) Q_EMIT copyPart(body, index, total);
   });
-  connect(sideBySide_, &PreviewSideBySideView::copyRawAsked, this, [this] { Q_EMIT copyRaw(raw_.toString()); });
+  connect(sideBySide_, &PreviewSideBySideView::copyRawAsked, this, [this] { Q_EMIT copyRaw(raw_); });
   row->addWidget(sideBySide_, 1);
   col->addLayout(row, 1);
 
@@ -354,8 +354,8 @@ void SuccessBody::resetMode() {
 
 void SuccessBody::release() {
   inputs_.reset();
-  if (clean_.isNull() && raw_.isEmpty()) return;
-  clean_ = QString();
+  if (clean_.isEmpty() && raw_.isEmpty()) return;
+  clean_ = DocumentText();
   raw_ = DocumentText();
   if (sideBySide_) sideBySide_->setTexts({}, {});
   if (tabView_) tabView_->setTexts({}, {});

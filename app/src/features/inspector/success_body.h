@@ -69,7 +69,7 @@ class SuccessBody final : public QWidget {
   void profileSelected(SanitizationProfile profile);
   void openRoute(const QString& path);
   void copyPart(const QString& body, int index, int total);
-  void copyRaw(const QString& raw);
+  void copyRaw(const DocumentText& raw);
   void reviewFindings();
   void restoreValues();
   void copyMarkdown();
@@ -114,7 +114,7 @@ class SuccessBody final : public QWidget {
   bool wide_ = false;
   PreviewViewMode mode_ = PreviewViewMode::split;
   std::optional<SuccessInputs> inputs_;  // until release()
-  QString clean_;
+  DocumentText clean_;
   DocumentText raw_;
   bool narrowStale_ = false, wideStale_ = false;            // cards
   bool narrowTextsStale_ = false, wideTextsStale_ = false;  // text panes

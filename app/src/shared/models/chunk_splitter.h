@@ -5,6 +5,7 @@
 // Pure function; safe on any thread.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -35,5 +36,8 @@ struct ChunkSpan {
 };
 
 [[nodiscard]] QList<ChunkSpan> locateChunks(const QString& text);
+// The same parts of a text held as valid UTF-8, with `from` and `length`
+// in bytes: a long result is read without decoding it.
+[[nodiscard]] QList<ChunkSpan> locateChunks(QByteArrayView utf8);
 
 }  // namespace pellorin

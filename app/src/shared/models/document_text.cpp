@@ -30,6 +30,31 @@ DocumentText DocumentText::fromValidUtf8(QByteArray utf8, qsizetype from) {
   DocumentText t;
   t.from_ = std::clamp<qsizetype>(from, 0, utf8.size());
   t.utf8_ = utf8.isNull() ? QByteArray("") : std::move(utf8);
+  t.end_ = t.utf8_.size();
+  t.size_ = utf16Length(t.utf8());
+  return t;
+}
+
+std::optional<DocumentText> DocumentText::fromUtf8(QByteArrayView utf8) {
+  if (!utf8.isValidUtf8()) return std::nullopt;
+  return fromValidUtf8(utf8.toByteArray());
+}
+
+QByteArray DocumentText::toUtf8() const {
+  if (!isUtf8()) return text_.toUtf8();
+  if (from_ == 0 && end_ == utf8_.size()) return utf8_;
+  return utf8().toByteArray();
+}
+
+DocumentText DocumentText::part(qsizetype from, qsizetype length) const {
+  if (!isUtf8()) return DocumentText(text_.mid(from, length));
+  const qsizetype available = end_ - from_;
+  from = std::clamp<qsizetype>(from, 0, available);
+  length = std::clamp<qsizetype>(length, 0, available - from);
+  DocumentText t;
+  t.utf8_ = utf8_;
+  t.from_ = from_ + from;
+  t.end_ = t.from_ + length;
   t.size_ = utf16Length(t.utf8());
   return t;
 }

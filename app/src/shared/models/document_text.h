@@ -20,6 +20,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 namespace pellorin {
 
 class DocumentText {
@@ -31,6 +33,9 @@ class DocumentText {
   // judges it): the bytes are shared, not copied. Counts the text's UTF-16
   // length once, here, so call it off the GUI thread for a long text.
   [[nodiscard]] static DocumentText fromValidUtf8(QByteArray utf8, qsizetype from = 0);
+  // Copies `utf8` when it is valid UTF-8 (strictly judged); none otherwise.
+  [[nodiscard]] static std::optional<DocumentText> fromUtf8(QByteArrayView utf8);
+
 
   [[nodiscard]] bool isEmpty() const { return size_ == 0; }
   // The length in UTF-16 units, as QString::size() would give it.
@@ -44,7 +49,14 @@ class DocumentText {
   // the bytes that takes.
   [[nodiscard]] QString head(qsizetype count) const;
   // The UTF-8 bytes of a UTF-8 text, without copying; empty for UTF-16.
-  [[nodiscard]] QByteArrayView utf8() const { return QByteArrayView(utf8_).sliced(from_); }
+  [[nodiscard]] QByteArrayView utf8() const { return QByteArrayView(utf8_).sliced(from_, end_ - from_); }
+  // The whole text as UTF-8: a UTF-8 text's own bytes (shared when they
+  // are all of them), a UTF-16 text encoded.
+  [[nodiscard]] QByteArray toUtf8() const;
+  // The part of a UTF-8 text in bytes [from, from + length) of utf8(),
+  // sharing its bytes; both ends must fall between characters. A UTF-16
+  // text gives its part in UTF-16 units [from, from + length).
+  [[nodiscard]] DocumentText part(qsizetype from, qsizetype length) const;
 
   // By content, whatever each side is held as.
   friend bool operator==(const DocumentText& a, const DocumentText& b);
@@ -53,6 +65,7 @@ class DocumentText {
   QString text_;
   QByteArray utf8_;
   qsizetype from_ = 0;
+  qsizetype end_ = 0;  // byte after the last of a UTF-8 text
   qsizetype size_ = 0;
 };
 

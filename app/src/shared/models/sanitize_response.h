@@ -81,7 +81,9 @@ struct RedactionFinding {
 using CategoryCounts = std::vector<std::pair<QString, std::int64_t>>;
 
 struct SanitizeSuccess {
-  QString markdown;    // sanitized output (with part wrappers when chunked)
+  // Sanitized output (with part wrappers when chunked); the engine's
+  // arrives as UTF-8 and stays so.
+  DocumentText markdown;
   // Extracted text of the source ("" when none came back); a text sent as
   // UTF-8 that came back unchanged is the sender's own bytes.
   DocumentText sourceText;

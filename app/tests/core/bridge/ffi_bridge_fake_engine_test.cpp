@@ -574,7 +574,7 @@ TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt)
   auto future = FfiBridge::sanitizeInIsolate(QStringLiteral("from a worker"), SanitizeConfig{}, fakePlan())
                     .then(&context, [&](const SanitizeResult& r) {
                       continuationThread = QThread::currentThread();
-                      markdown = r.isSuccess() ? r.success().markdown : QString();
+                      markdown = r.isSuccess() ? r.success().markdown.toString() : QString();
                       return 0;
                     });
   await(future);

@@ -21,7 +21,7 @@ using testing::overwriteDialogs;
 using testing::readAll;
 using testing::settle;
 
-InspectorSuccess successOf(const QString& markdown, std::optional<SourceDocument> document) {
+InspectorSuccess successOf(const DocumentText& markdown, std::optional<SourceDocument> document) {
   InspectorSuccess s;
   s.result.markdown = markdown;
   s.document = std::move(document);
@@ -74,19 +74,28 @@ TEST_F(NotebooklmSheetTest, ShortDocumentIsOneSourceSavedUnderItsStem) {
   EXPECT_EQ(SnackBar::current(&window), QStringLiteral("Saved 1 file"));
 }
 
+// The same whether the result is held as UTF-16 or, as the engine gives
+// it, as UTF-8.
 TEST_F(NotebooklmSheetTest, BatchTextIsMergedAndNamedAsSources) {
   const QStringList names{QStringLiteral("a.pdf"), QStringLiteral("b.docx"), QStringLiteral("c.csv")};
+  const QString accented = QStringLiteral("caf\u00E9 \U0001F600 \u05E9\u05DC\u05D5\u05DD ");
   const QString text = BatchNotifier::combineDocumentTexts(
-      {{names[0], words(30000)}, {names[1], words(30000)}, {names[2], words(30000)}});
-  open(successOf(text, named(QStringLiteral("Batch (3 files)"), names)));
-  EXPECT_EQ(label(QStringLiteral("notebooklmSources")), QStringLiteral("3 documents merged into 1 source"));
-  sheet->setWordLimit(50000);
-  ASSERT_TRUE(testing::waitUntil([&] { return sheet->result().has_value(); }));
-  EXPECT_EQ(label(QStringLiteral("notebooklmSources")), QStringLiteral("3 documents merged into 3 sources"));
-  const QList<ExportFile> files = sheet->buildFiles();
-  ASSERT_EQ(files.size(), 3);
-  EXPECT_EQ(files[1].name, QStringLiteral("Batch-(3-files)-notebooklm-source-02-of-03.md"));
-  EXPECT_TRUE(QString::fromUtf8(files[1].bytes).contains(QStringLiteral("## b.docx")));
+      {{names[0], words(30000)}, {names[1], accented + words(30000)}, {names[2], words(30000)}});
+  for (const DocumentText& held : {DocumentText(text), DocumentText::fromValidUtf8(text.toUtf8())}) {
+    SCOPED_TRACE(held.isUtf8() ? "UTF-8" : "UTF-16");
+    open(successOf(held, named(QStringLiteral("Batch (3 files)"), names)));
+    EXPECT_EQ(label(QStringLiteral("notebooklmSources")), QStringLiteral("3 documents merged into 1 source"));
+    sheet->setWordLimit(50000);
+    ASSERT_TRUE(testing::waitUntil([&] { return sheet->result().has_value(); }));
+    EXPECT_EQ(label(QStringLiteral("notebooklmSources")), QStringLiteral("3 documents merged into 3 sources"));
+    const QList<ExportFile> files = sheet->buildFiles();
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[1].name, QStringLiteral("Batch-(3-files)-notebooklm-source-02-of-03.md"));
+    EXPECT_TRUE(QString::fromUtf8(files[1].bytes).contains(QStringLiteral("## b.docx")));
+    EXPECT_TRUE(QString::fromUtf8(files[1].bytes).contains(accented));
+    sheet->close();
+    settle();
+  }
 }
 
 TEST_F(NotebooklmSheetTest, WithoutADocumentFilesAreNamedSanitizedDocument) {

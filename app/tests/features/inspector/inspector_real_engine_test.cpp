@@ -1,6 +1,7 @@
 // Documents dropped on the inspector screen with the real engine: the
 // bridge's workers, the document readers and the sanitizer end to end.
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
@@ -209,7 +210,7 @@ TEST_F(InspectorRealEngineTest, ALongTextFileIsCompleteOnceShown) {
   QByteArray text;
   int lines = 0;
   for (; text.size() < 600'000; ++lines)
-    text += QStringLiteral("Zeile %1: Gr\u00FC\u00DFe \U0001F600 an user%1@example.com, Telefon 555-01%2.\r\n")
+    text += QStringLiteral("Zeile %1: Gr\u00FC\u00DFe \U0001F600 \u05E9\u05DC\u05D5\u05DD an user%1@example.com, Telefon 555-01%2.\r\n")
                 .arg(lines)
                 .arg(lines % 100, 2, 10, QLatin1Char('0'))
                 .toUtf8();
@@ -235,6 +236,21 @@ TEST_F(InspectorRealEngineTest, ALongTextFileIsCompleteOnceShown) {
   EXPECT_FALSE(platform.clipboard->text->contains(QStringLiteral("user0@example.com")));
   EXPECT_TRUE(platform.clipboard->text->contains(QStringLiteral("Zeile %1:").arg(lines - 1)))
       << "the copy is the whole result, not what the pane draws";
+  EXPECT_TRUE(platform.clipboard->text->contains(
+      QStringLiteral("Gr\u00FC\u00DFe \U0001F600 \u05E9\u05DC\u05D5\u05DD an [EMAIL_")));
+
+  // Saved, the file holds the engine's text byte for byte.
+  const QString saved = dir.filePath(QStringLiteral("long-sanitized.md"));
+  platform.dialogs->saveAnswers.enqueue(saved);
+  visibleChild<QPushButton>(screen->successBody(), QStringLiteral("saveMarkdown"))->click();
+  const QByteArray expected = state.success().result.markdown.toUtf8();
+  QDeadlineTimer deadline(30000);
+  while (QFileInfo(saved).size() < expected.size() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QFile written(saved);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll() == expected) << "the saved file is the whole result, exactly";
+  EXPECT_EQ(QString::fromUtf8(expected), *platform.clipboard->text);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class FakeHost final : public InspectorHost {
     record(app == AiApp::claude ? "claude" : "chatgpt", s);
   }
   void openRoute(QWidget*, const QString& path) override { calls << path; }
-  void copyText(const QString& text) override { clipboard = text; }
+  void copyText(const DocumentText& text) override { clipboard = text.toString(); }
 
  private:
   void record(const char* what, const InspectorSuccess& s) {
@@ -442,6 +442,41 @@ TEST_F(InspectorScreenTest, ALongResultIsDrawnInPartWhileCopiesTakeItWhole) {
     EXPECT_TRUE(pane->toPlainText().isEmpty());
 }
 
+// The engine's result arrives as UTF-8 and is held so; the views find its
+// parts in the bytes and every copy is the exact text, whatever the script.
+TEST_F(InspectorScreenTest, AUtf8ResultIsShownAndCopiedPartByPartExactly) {
+  const QString mixed = QStringLiteral("caf\u00E9 \U0001F600 \u05E9\u05DC\u05D5\u05DD ");
+  for (const int repeats : {1, 12'000}) {  // found at once, and on a worker
+    SCOPED_TRACE(repeats);
+    QStringList bodies;
+    QString clean;
+    for (int i = 1; i <= 3; ++i) {
+      bodies << QStringLiteral("%1 ").arg(i) + mixed.repeated(repeats) + QStringLiteral("\u00A0end %1").arg(i);
+      clean += QStringLiteral("<part_%1_of_3>\n%2\n</part_%1_of_3>\n\n").arg(i).arg(bodies.back());
+    }
+    SanitizeSuccess result;
+    result.markdown = DocumentText::fromValidUtf8(clean.toUtf8());
+    inspector().processDocumentFromSource(textDoc(QStringLiteral("mixed.txt"), QStringLiteral("source")));
+    engine->textCalls.back().answer.finish(std::move(result));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    QWidget* body = screen->successBody();
+    auto button = [&](const char* name) { return visibleChild<QToolButton>(body, QString::fromLatin1(name)); };
+    ASSERT_TRUE(settle([&] {
+      auto* label = visibleChild<QLabel>(body, QStringLiteral("partLabel"));
+      return label != nullptr && label->text() == QStringLiteral("Part 1 of 3");
+    }));
+    auto* pane = visibleChild<MarkdownPane>(body, QStringLiteral("markdownPane"));
+    ASSERT_TRUE(settle([&] { return !pane->document()->isEmpty(); }));
+    EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("1 caf\u00E9 \U0001F600 \u05E9\u05DC\u05D5\u05DD")))
+        << pane->toPlainText().left(40).toStdString();
+    button("nextPart")->click();
+    button("copyPart")->click();
+    EXPECT_EQ(host->clipboard, bodies.at(1));
+    visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
+    EXPECT_EQ(host->lastSuccess->result.markdown.toString(), clean);
+  }
+}
+
 TEST_F(InspectorScreenTest, CopiesTakeTheNewResultBeforeItsPanesAreFilled) {
   auto parts = [](const QString& word) {
     QString out;
@@ -466,7 +501,7 @@ TEST_F(InspectorScreenTest, CopiesTakeTheNewResultBeforeItsPanesAreFilled) {
     visibleChild<QToolButton>(body, QStringLiteral("copyRawText"))->click();
     copied << host->clipboard;
     visibleChild<QPushButton>(body, QStringLiteral("copySanitizedMarkdown"))->click();
-    copied << host->lastSuccess->result.markdown;
+    copied << host->lastSuccess->result.markdown.toString();
   });
   inspector().reprocessCurrentDocument();
   engine->textCalls.back().answer.finish(successWith(parts(QStringLiteral("second")), QStringLiteral("second source")));

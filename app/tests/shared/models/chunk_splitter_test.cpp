@@ -32,6 +32,21 @@ TEST(ChunkSplitterTest, SplitChunks) {
        {{1, 2, QStringLiteral("a")}, {2, 2, QStringLiteral("b")}}},
       {"unparsable index counts on", "<part_99999999999_of_2>a</part_99999999999_of_2><part_2_of_2>b</part_2_of_2>",
        {{1, 2, QStringLiteral("a")}, {2, 2, QStringLiteral("b")}}},
+      {"accents, emoji and right-to-left bodies",
+       "<part_1_of_2>\n\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\n</part_1_of_2><part_2_of_2>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</part_2_of_2>",
+       {{1, 2, QString::fromUtf8("\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80")},
+        {2, 2, QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D")}}},
+      {"wide white space trimmed, other wide characters kept",
+       "\xC2\xA0\xE3\x80\x80\xE2\x80\x83x\xC2\xA0y\xE2\x80\xA8\xF0\x9F\x98\x80\xE3\x80\x80",
+       {{1, 1, QString::fromUtf8("x\xC2\xA0y\xE2\x80\xA8\xF0\x9F\x98\x80")}}},
+      {"only white space", " \xC2\xA0\n", {{1, 1, QString()}}},
+      {"tags that do not read as tags",
+       "<part_ <part_x_of_1> <part_1_of_> <part_1_of_2 <part_1_of_2>a</part_1_of_2><part_2_of_2>b</part_2_of_2> <part_3",
+       {{1, 2, QStringLiteral("a")}, {2, 2, QStringLiteral("b")}}},
+      {"unclosed part is no part", "<part_1_of_2>\na <part_2_of_2>b</part_2_of_2>", {{1, 1, QStringLiteral("b")}}},
+      {"blank lines around bodies and an empty body",
+       "<part_1_of_2>\n\n\xC3\xA9\n</part_1_of_2><part_2_of_2>\n</part_2_of_2>",
+       {{1, 2, QString::fromUtf8("\xC3\xA9")}, {2, 2, QString()}}},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -41,6 +56,15 @@ TEST(ChunkSplitterTest, SplitChunks) {
       EXPECT_EQ(got[i].index, c.expected[i].index) << i;
       EXPECT_EQ(got[i].total, c.expected[i].total) << i;
       EXPECT_EQ(got[i].body, c.expected[i].body) << i;
+    }
+    // The same text held as UTF-8 gives the same parts, found in bytes.
+    const QByteArrayView utf8(c.text);
+    const QList<ChunkSpan> spans = locateChunks(utf8);
+    ASSERT_EQ(spans.size(), c.expected.size());
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+      EXPECT_EQ(spans[i].index, c.expected[i].index) << i;
+      EXPECT_EQ(spans[i].total, c.expected[i].total) << i;
+      EXPECT_EQ(QString::fromUtf8(utf8.sliced(spans[i].from, spans[i].length)), c.expected[i].body) << i;
     }
   }
 }

@@ -87,7 +87,7 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
   void onEngineResult(const SanitizeResult& result, const QByteArray& bytes) {
     if (result.isSuccess()) {
       const SanitizeSuccess& s = result.success();
-      const QString candidate = s.sourceText.isEmpty() ? s.markdown : s.sourceText.toString();
+      const QString candidate = (s.sourceText.isEmpty() ? s.markdown : s.sourceText).toString();
       if (isPdf() && looksLikeGarbage(candidate)) {
         return ocr(bytes, [this](const QString& t) { succeed(t); }, [this, candidate] { succeed(candidate); });
       }

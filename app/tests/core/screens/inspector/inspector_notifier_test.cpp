@@ -432,7 +432,7 @@ TEST_F(InspectorNotifierTest, AResultLeftBehindIsLetGoOf) {
     engine->textCalls.back().answer.finish(std::move(success));
     ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
     engine->textCalls.clear();  // the fake's finished call keeps its answer
-    QString markdown = state().success().result.markdown;
+    QString markdown = state().success().result.markdown.toString();
     QList<RedactionFinding> findings = state().success().result.findings;
     ASSERT_FALSE(findings.isDetached());
 
