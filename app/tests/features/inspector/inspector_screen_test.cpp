@@ -465,7 +465,7 @@ TEST_F(InspectorScreenTest, AUtf8ResultIsShownAndCopiedPartByPartExactly) {
       auto* label = visibleChild<QLabel>(body, QStringLiteral("partLabel"));
       return label != nullptr && label->text() == QStringLiteral("Part 1 of 3");
     }));
-    auto* pane = visibleChild<MarkdownPane>(body, QStringLiteral("markdownPane"));
+    auto* pane = visibleChild<MarkdownView>(body, QStringLiteral("markdownPane"));
     ASSERT_TRUE(settle([&] { return !pane->document()->isEmpty(); }));
     EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("1 caf\u00E9 \U0001F600 \u05E9\u05DC\u05D5\u05DD")))
         << pane->toPlainText().left(40).toStdString();
