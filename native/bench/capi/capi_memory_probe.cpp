@@ -3,7 +3,7 @@
 // document (its default settings), so request decoding, the findings and
 // counts JSON and the returned strings are all in the figure.
 //
-//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [--echo] [MiB...]   # default 1 20 100
+//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [--echo] [--unbroken] [MiB...]   # default 1 20 100
 //
 // --chunk turns automatic chunking on (budget 32000), which the app sends
 // when the user asks for parts; --tokenizer picks the token counter (the
@@ -11,6 +11,10 @@
 // vocabularies). Like the app, the probe asks the engine not to echo the
 // text back as the source text (omitTextEcho); --echo asks for the echo,
 // as a caller that leaves the switch at 0 does, for comparison.
+// --unbroken takes out of the text every character the scans may cut it
+// after (commas, semicolons, quotes, brackets, ...), as in exports and
+// generated prose made of words, numbers and full stops: such a text is
+// scanned as one piece, however long.
 //
 // For each size, in a fresh process each (the probe re-runs itself): one
 // small call first, so the once-per-process caches are built and not
@@ -78,14 +82,22 @@ void release(SanitizeResponseFfi& r) {
   for (char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) free_string(s);
 }
 
-int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo) {
+// The text of `bytes` the probe sanitizes; see --unbroken above.
+std::string make_text(std::size_t bytes, bool unbroken) {
+  std::string text = pellorin_bench::make_pii_corpus(bytes);
+  if (unbroken)
+    std::erase_if(text, [](char c) { return std::string_view("!\"$&'*,/;<=>?[\\]^`{|}~").contains(c); });
+  return text;
+}
+
+int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo, bool unbroken) {
   {
-    const std::string warm = pellorin_bench::make_pii_corpus(64 << 10);
+    const std::string warm = make_text(64 << 10, unbroken);
     const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer, echo);
     SanitizeResponseFfi r = sanitize_document(&req);
     release(r);
   }
-  const std::string text = pellorin_bench::make_pii_corpus(mib << 20);
+  const std::string text = make_text(mib << 20, unbroken);
   const SanitizeRequestFfi req = app_request(text, chunk, tokenizer, echo);
   if (!reset_peak()) {
     std::fprintf(stderr, "cannot reset the peak resident size (/proc/self/clear_refs)\n");
@@ -105,9 +117,9 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo) {
   for (const char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) results += std::strlen(s);
   const double results_mib = static_cast<double>(results) / (1 << 20);
   std::printf(
-      "%4zu MiB%s%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
+      "%4zu MiB%s%s%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
       "(the returned strings: %.2fx)\n",
-      mib, chunk ? " chunked" : "", echo ? " echoed" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
+      mib, chunk ? " chunked" : "", echo ? " echoed" : "", unbroken ? " unbroken" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
       results_mib / static_cast<double>(mib));
   std::fflush(stdout);
   release(r);
@@ -119,6 +131,7 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo) {
 int main(int argc, char** argv) {
   bool chunk = false;
   bool echo = false;
+  bool unbroken = false;
   std::vector<std::size_t> sizes;
   bool child = false;
   std::string tokenizer = "255";
@@ -127,6 +140,8 @@ int main(int argc, char** argv) {
       chunk = true;
     else if (std::strcmp(argv[i], "--echo") == 0)
       echo = true;
+    else if (std::strcmp(argv[i], "--unbroken") == 0)
+      unbroken = true;
     else if (std::strcmp(argv[i], "--tokenizer") == 0 && i + 1 < argc)
       tokenizer = argv[++i];
     else if (std::strcmp(argv[i], "--one") == 0)
@@ -135,7 +150,7 @@ int main(int argc, char** argv) {
       sizes.push_back(std::strtoul(argv[i], nullptr, 10));
   }
   if (sizes.empty()) sizes = {1, 20, 100};
-  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)), echo);
+  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)), echo, unbroken);
 
   int failures = 0;
   for (const std::size_t mib : sizes) {
@@ -145,6 +160,7 @@ int main(int argc, char** argv) {
       std::vector<char*> args{argv[0], const_cast<char*>("--one"), const_cast<char*>(size.c_str())};
       if (chunk) args.push_back(const_cast<char*>("--chunk"));
       if (echo) args.push_back(const_cast<char*>("--echo"));
+      if (unbroken) args.push_back(const_cast<char*>("--unbroken"));
       args.push_back(const_cast<char*>("--tokenizer"));
       args.push_back(tokenizer.data());
       args.push_back(nullptr);

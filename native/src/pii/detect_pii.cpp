@@ -136,7 +136,13 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
                       std::span<const CatalogEntry* const> enabled, std::vector<Redactor>& redactors,
                       const DetectorTuning& tuning) {
   WorkingText w;
-  if (tuning.block_bytes == 0 || text.size() < 2 * tuning.block_bytes) {
+  // A text with no character a block may end after (words, numbers and
+  // full stops only, as some exports and logs are) is one block however
+  // long. It is scanned where it lies, as a small text is: copied into a
+  // block buffer it would stand in memory twice more, the copy and the
+  // buffer its scans rebuild it in.
+  if (tuning.block_bytes == 0 || text.size() < 2 * tuning.block_bytes ||
+      block_end(text, tuning.block_bytes) == text.size()) {
     w.text = std::move(text);
     auto status = run_scans(w, entries, enabled, redactors, tuning.prefilter);
     text = std::move(w.text);

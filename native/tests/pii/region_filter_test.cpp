@@ -368,6 +368,9 @@ TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
   const Allowlist some = parse_allowlist({"maria.garcia@northwind.example", "@fabrikam.co.uk", "4111 1111 1111 1111"});
   const std::string small = prose_with_values(40 * 1024, 5);
   const std::string large = prose_with_values(600 * 1024, 9);  // above twice the default block
+  // No character a block may end after: the whole text is one block.
+  std::string unbroken = large;
+  std::erase_if(unbroken, [](char c) { return std::string_view("!\"$&'*,/;<=>?[\\]^`{|}~").contains(c); });
   struct Case {
     const std::string* text;
     const Allowlist* allowlist;
@@ -382,6 +385,7 @@ TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
       {&large, &none, true, defaults.block_bytes}, {&large, &some, false, 16 * 1024},
       {&small, &none, false, 512, 3},  {&small, &some, true, 1024, 8},  {&large, &none, false, 16 * 1024, 4},
       {&large, &some, true, 32 * 1024, 8}, {&large, &none, true, defaults.block_bytes, 0},
+      {&unbroken, &none, false, defaults.block_bytes, 0}, {&unbroken, &some, true, 16 * 1024, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("bytes " + std::to_string(c.text->size()) + " block " + std::to_string(c.block_bytes) +
