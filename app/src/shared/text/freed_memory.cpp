@@ -1,5 +1,7 @@
 #include "shared/text/freed_memory.h"
 
+// First a libc header: only it tells whether this is glibc.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
