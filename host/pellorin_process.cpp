@@ -17,6 +17,7 @@
 #include "ocr/ocr_engine_loader.h"
 #include "ocr/ocr_vision_channel.h"
 #include "platform/display_check.h"
+#include "platform/large_block_return.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_file_drop.h"
@@ -49,6 +50,7 @@ int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
   // Before anything else: from the first document on, this process's
   // memory holds what the user wants kept private.
   (void)pellorin::disable_core_dumps();
+  pellorin::host::returnLargeBlocksOnFree();
   if (const auto problem = pellorin::host::displayProblem(argc, argv)) {
     std::fprintf(stderr, "pellorin: %s\n", qPrintable(*problem));
     return 2;
