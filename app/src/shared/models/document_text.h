@@ -36,7 +36,6 @@ class DocumentText {
   // Copies `utf8` when it is valid UTF-8 (strictly judged); none otherwise.
   [[nodiscard]] static std::optional<DocumentText> fromUtf8(QByteArrayView utf8);
 
-
   [[nodiscard]] bool isEmpty() const { return size_ == 0; }
   // The length in UTF-16 units, as QString::size() would give it.
   [[nodiscard]] qsizetype size() const { return size_; }
