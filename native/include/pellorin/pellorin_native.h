@@ -51,6 +51,11 @@ enum {
   PELLORIN_STATUS_SCANNED_PDF_NEEDS_OCR = 7,
   PELLORIN_STATUS_TOKENIZER_VOCAB_MISSING = 8,
   PELLORIN_STATUS_INVALID_PII_REGEX = 10,
+  /* The document needs more work or output than one call may spend on it
+   * (a content stream that inflates without end, forms drawn inside each
+   * other, an archive entry named thousands of times): refused rather than
+   * read for minutes inside the caller's process. */
+  PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX = 11,
   PELLORIN_STATUS_INTERNAL = 99
 };
 

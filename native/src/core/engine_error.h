@@ -42,6 +42,8 @@ enum class EngineErrorKind : std::uint8_t {
   TokenizerVocabMissing = 7,
   InvalidPiiRegex = 8,
   Internal = 9,
+  // The document exceeded the per-document budget of work or output.
+  DocumentTooComplex = 10,
 };
 
 struct EngineError {
@@ -60,9 +62,9 @@ using Expected = std::expected<T, EngineError>;
 // The status code the C interface reports for a kind (fixed table; status 9
 // is never produced).
 [[nodiscard]] constexpr std::int32_t status_for(EngineErrorKind kind) {
-  constexpr std::int32_t table[10] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 99};
+  constexpr std::int32_t table[11] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 99, 11};
   const auto i = static_cast<std::uint8_t>(kind);
-  return i < 10 ? table[i] : 99;
+  return i < 11 ? table[i] : 99;
 }
 
 }  // namespace pellorin

@@ -45,6 +45,8 @@ constexpr CodeRow kCodes[] = {
     {SanitizeErrorCode::outOfMemory, kStatusOutOfMemory, "outOfMemory", "The engine ran out of memory."},
     {SanitizeErrorCode::invalidPiiRegex, PELLORIN_STATUS_INVALID_PII_REGEX, "invalidPiiRegex",
      "Your custom PII regex is invalid. Edit it in Settings."},
+    {SanitizeErrorCode::documentTooComplex, PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX, "documentTooComplex",
+     "This document is too complex to read safely."},
     {SanitizeErrorCode::unknown, PELLORIN_STATUS_INTERNAL, "unknown", "An unknown error occurred."},
 };
 

@@ -32,6 +32,7 @@ enum class SanitizeErrorCode {
   tokenizerVocabMissing,
   outOfMemory,
   invalidPiiRegex,
+  documentTooComplex,
   unknown,
 };
 

@@ -62,7 +62,8 @@ TEST(SanitizeResponseTest, FromCodeTakesTheListedCodesAndUnknownOtherwise) {
     SanitizeErrorCode code;
   } cases[] = {{0, SanitizeErrorCode::ok},       {6, SanitizeErrorCode::encryptedPdf},
                {9, SanitizeErrorCode::outOfMemory}, {10, SanitizeErrorCode::invalidPiiRegex},
-               {11, SanitizeErrorCode::unknown}, {-1, SanitizeErrorCode::unknown},
+               {11, SanitizeErrorCode::documentTooComplex}, {12, SanitizeErrorCode::unknown},
+               {-1, SanitizeErrorCode::unknown},
                {99, SanitizeErrorCode::unknown}, {4294967296ll, SanitizeErrorCode::unknown}};
   for (const auto& c : cases) EXPECT_EQ(sanitizeErrorCodeFromCode(c.status), c.code) << c.status;
   EXPECT_EQ(toString(SanitizeErrorCode::ok), QStringLiteral("SanitizeErrorCode.ok"));
