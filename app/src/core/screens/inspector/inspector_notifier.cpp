@@ -279,7 +279,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
     handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
     return;
   }
-  publish(InspectorState::error(failure));
+  publish(InspectorState::error(namedFailure(failure, currentDocument_ ? currentDocument_->name : QString())));
 }
 
 void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {
