@@ -59,10 +59,10 @@ QString DocumentIntakeService::displayName(const QString& path) {
 }
 
 std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString& path) {
-  return readFile(path, availableMemoryBytes());
+  return readFileWithin(path, availableMemoryBytes());
 }
 
-std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString& path, qint64 availableMemory) {
+std::expected<QByteArray, QString> DocumentIntakeService::readFileWithin(const QString& path, qint64 availableMemory) {
   const QFileInfo info(path);
   if (!info.exists()) return std::unexpected(readFailure(path, QStringLiteral("the file no longer exists.")));
   if (info.isDir()) return std::unexpected(readFailure(path, QStringLiteral("it is a folder, not a file.")));

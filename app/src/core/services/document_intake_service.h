@@ -93,7 +93,7 @@ class DocumentIntakeService {
   // is. Never cancelled, hence no ServiceResult.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
   // The same against `availableMemory` bytes of free memory.
-  [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path, qint64 availableMemory);
+  [[nodiscard]] static std::expected<QByteArray, QString> readFileWithin(const QString& path, qint64 availableMemory);
   // Strict UTF-8; none when the bytes are not valid UTF-8.
   [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);
   // Where the text of `bytes` starts when decodeUtf8 would decode them

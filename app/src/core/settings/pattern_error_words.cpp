@@ -68,8 +68,8 @@ QString patternErrorInWords(int code, std::size_t offset, const QString& pattern
       return QStringLiteral("A range in square brackets runs backwards, such as [z-a]") + at(pattern, offset) +
              QStringLiteral(". Put the smaller character first.");
     case PCRE2_ERROR_UNSUPPORTED_ESCAPE_SEQUENCE:
-      return QStringLiteral("Escapes such as \\u, \\U, \\L and \\N{name} are not supported") + at(pattern, offset) +
-             QStringLiteral(". Write a character by its code as \\x{263A}.");
+      return QStringLiteral("Escapes such as \\u, \\U, \\L and \\N{name} are not supported. Write a character by its "
+                            "code as \\x{263A}.");
     case PCRE2_ERROR_UNKNOWN_ESCAPE:
       return QStringLiteral("A backslash is followed by a letter that means nothing here") + at(pattern, offset) +
              QStringLiteral(". Remove the backslash, or write \\\\ for the character itself.");

@@ -232,12 +232,12 @@ TEST_F(IntakeTest, AFileIsRefusedOnlyWhenThisMachinesMemoryCannotHoldIt) {
                                            QStringLiteral(" is too large for this computer's memory (")));
     EXPECT_TRUE(refused.error().endsWith(QStringLiteral(" GB needed, 0.4 GB free).")));
     ASSERT_TRUE(QFile::resize(path, limit));
-    EXPECT_TRUE(DocumentIntakeService::readFile(path, free).has_value());
+    EXPECT_TRUE(DocumentIntakeService::readFileWithin(path, free).has_value());
   }
   // A machine with more memory reads what this one refused.
   const QString path = dir.filePath(QStringLiteral("huge.txt"));
   ASSERT_TRUE(QFile::resize(path, inputLimitBytes(SourceDocumentKind::text, free) + 1));
-  EXPECT_TRUE(DocumentIntakeService::readFile(path, 2 * free).has_value());
+  EXPECT_TRUE(DocumentIntakeService::readFileWithin(path, 2 * free).has_value());
 }
 
 TEST(IntakeNames, TakeTheTextAfterTheLastSeparator) {

@@ -21,7 +21,8 @@ TEST(CustomRulePattern, ChecksTheTrimmedPatternAsTheEngineCompilesIt) {
       {"surrounding spaces are not part of it", QStringLiteral("  ID-\\d+  "), true, ""},
       {"one opening parenthesis", QStringLiteral("("), false, "A parenthesis is not closed"},
       {"fine in ECMAScript, refused by the engine", QStringLiteral("\\u0041"), false,
-       "Escapes such as \\u, \\U, \\L and \\N{name} are not supported (at character 2)"},
+       "Escapes such as \\u, \\U, \\L and \\N{name} are not supported. Write a character by its code as "
+       "\\x{263A}."},
       {"quote runs to the end alone only", QStringLiteral("\\Qa.b"), false, "Cannot be combined with other rules"},
       {"extended-mode comment eats the join", QStringLiteral("(?x)a#"), false,
        "Cannot be combined with other rules"},

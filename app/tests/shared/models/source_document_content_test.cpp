@@ -71,7 +71,8 @@ TEST(DocumentContent, AFileIsReadAsWhatItsContentIsNeverAsWhatItsNameClaims) {
       {"fake.xlsx", prose, std::nullopt,
        "the name says XLSX, but the content is not an XLSX workbook (a ZIP package)."},
       {"fake.epub", prose, std::nullopt, "the name says EPUB, but the content is not an EPUB book (a ZIP package)."},
-      {"fake.xls", docx, std::nullopt, "the name says XLS, but the content is not an Excel 97-2003 workbook."},
+      {"fake.xls", prose, std::nullopt, "the name says XLS, but the content is not an Excel 97-2003 workbook."},
+      {"letter.xls", docx, SourceDocumentKind::docx, ""},
       {"fake.png", prose, std::nullopt, "the name says PNG, but the content is not a PNG image."},
       {"empty.pdf", "", std::nullopt, "the file is empty."},
       // Text kinds whose bytes are not text.
