@@ -2,7 +2,10 @@
 """Peak memory per input byte of one sanitize call, for each kind of document
 the application reads, through the engine's C interface as the app calls it.
 
-  python3 app/bench/intake/peak_per_byte.py build/release [MiB]   (default 24)
+  python3 app/bench/intake/peak_per_byte.py build/release [MiB] [kind,...]   (default 24, every kind)
+
+The engine's PDF reader needs the tree's libpdfium.so (target pdfium_standin)
+beside libpellorin_native.so.
 
 For each kind a document of about MiB megabytes is generated (text, CSV,
 HTML, Markdown, DOCX, XLSX, EPUB, PDF), then sanitized in a fresh process
@@ -25,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 
 WORDS = ("the quarterly report shows revenue growth across regions while costs remained stable under review by "
          "finance and audit teams before approval meeting minutes record customer orders shipped on schedule with "
@@ -149,7 +153,7 @@ def make_epub(rng, size):
 
 
 def make_pdf(rng, size):
-    """Pages of text in Helvetica, uncompressed, with a cross-reference table."""
+    """Pages of text in Helvetica, their content streams compressed, with a cross-reference table."""
     def build(n):
         r = random.Random(4)
         lines, total = [], 0
@@ -162,7 +166,7 @@ def make_pdf(rng, size):
         kids = []
         for page in pages:
             text = "BT /F1 10 Tf 40 800 Td 12 TL " + " ".join(f"({l}) '" for l in page) + " ET"
-            objects.append(f"<< /Length {len(text)} >>\nstream\n{text}\nendstream")
+            objects.append(zlib.compress(text.encode()))
             content = len(objects)
             objects.append(f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents {content} 0 R >>")
             kids.append(f"{len(objects)} 0 R")
@@ -171,7 +175,11 @@ def make_pdf(rng, size):
         offsets = []
         for i, o in enumerate(objects, 1):
             offsets.append(len(out))
-            out += f"{i} 0 obj\n{o}\nendobj\n".encode()
+            if isinstance(o, bytes):  # a page's content, compressed as writers do
+                out += f"{i} 0 obj\n<< /Length {len(o)} /Filter /FlateDecode >>\nstream\n".encode() + o
+                out += b"\nendstream\nendobj\n"
+            else:
+                out += f"{i} 0 obj\n{o}\nendobj\n".encode()
         xref = len(out)
         out += f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n".encode()
         out += "".join(f"{o:010d} 00000 n \n" for o in offsets).encode()
@@ -258,9 +266,12 @@ def main():
     lib = os.path.join(build, "lib", "libpellorin_native.so")
     abi = abi_version(os.path.join(root, "native", "include", "pellorin", "pellorin_native.h"))
     size = int(mib * 1024 * 1024)
+    wanted = sys.argv[3].split(",") if len(sys.argv) > 3 else [k for k, _ in KINDS]
     print(f"{'kind':10} {'file MB':>8} {'peak MB':>8} {'peak/byte':>10} status")
     with tempfile.TemporaryDirectory() as tmp:
         for kind, make in KINDS:
+            if kind not in wanted:
+                continue
             data = make(random.Random(0), size)
             path = os.path.join(tmp, "input." + kind)
             with open(path, "wb") as f:

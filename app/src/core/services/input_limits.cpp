@@ -29,22 +29,26 @@ QString gigabytes(qint64 bytes) {
 
 double peakBytesPerInputByte(SourceDocumentKind kind) {
   // The engine's peak per input byte, measured with
-  // app/bench/intake/peak_per_byte.py on 24 MiB documents of each kind,
-  // rounded up.
-  double engine = 0;
+  // app/bench/intake/peak_per_byte.py on documents of 24 MiB (text 4.6,
+  // Markdown 4.6, CSV 7.2, HTML 7.7, DOCX 18.2, EPUB 18.1, XLSX 39.1, PDF
+  // with compressed pages 21.5), rounded up. A file taken as text may still
+  // be read as CSV or HTML (the engine decides by content), so the text
+  // kinds share the largest of their figures. Packages unpack to many times
+  // their size; a workbook's sheets compress best of all.
+  double engine = 8;
   switch (kind) {
-    case SourceDocumentKind::text: engine = 4.0; break;
-    case SourceDocumentKind::csv: engine = 4.0; break;
-    case SourceDocumentKind::html: engine = 4.0; break;
-    case SourceDocumentKind::pdf: engine = 4.0; break;
-    case SourceDocumentKind::docx: engine = 4.0; break;
-    case SourceDocumentKind::epub: engine = 4.0; break;
-    case SourceDocumentKind::xlsx: engine = 4.0; break;
-    // Recognised by Tesseract in the host, page by page: the file and one
-    // rendered page at a time.
-    case SourceDocumentKind::image: engine = 2.0; break;
-    // Read by the engine as text.
-    case SourceDocumentKind::unknown: engine = 4.0; break;
+    case SourceDocumentKind::text:
+    case SourceDocumentKind::csv:
+    case SourceDocumentKind::html:
+    case SourceDocumentKind::unknown: engine = 8; break;
+    case SourceDocumentKind::docx:
+    case SourceDocumentKind::epub: engine = 19; break;
+    case SourceDocumentKind::pdf: engine = 22; break;
+    case SourceDocumentKind::xlsx: engine = 40; break;
+    // Not read by the engine: text recognition in the host decodes the
+    // image to pixels, which a compressed scan multiplies as a workbook
+    // does; not measured, so counted as a workbook.
+    case SourceDocumentKind::image: engine = 40; break;
   }
   return engine + kApplicationShare;
 }
