@@ -205,7 +205,8 @@ QFuture<void> BatchNotifier::addIntake(const QList<PickedFile>& files) {
     } else {
       const QString& path = files.at(i).path;
       const QString fileName = DocumentIntakeService::displayName(path);
-      candidate = {fileName, sniffDocumentKind(std::nullopt, fileName), path, std::nullopt, std::nullopt, std::nullopt};
+      // Its name is only a claim, and its content could not be judged.
+      candidate = {fileName, SourceDocumentKind::unknown, path, std::nullopt, std::nullopt, std::nullopt};
     }
     const bool duplicate = std::any_of(items.begin(), items.end(),
                                        [&](const BatchItem& item) { return isSameFile(item.document, candidate); });

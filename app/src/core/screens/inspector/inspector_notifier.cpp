@@ -114,6 +114,9 @@ void InspectorNotifier::processFile(const QString& path) {
       return;
     }
     phase_ = Phase::none;  // the state set below tells the watchers
+    // The kind its name suggested is no longer claimed for a file whose
+    // content could not be judged.
+    if (currentDocument_) currentDocument_->kind = SourceDocumentKind::unknown;
     publish(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
          intake.isFailed() ? intake.error() : QStringLiteral("Could not read %1: nothing was read.").arg(name)}));
