@@ -5,6 +5,7 @@
 #include "core/bridge/ffi_bridge.h"
 #include "core/services/document_intake_service.h"
 #include "pellorin/app/exception_message.h"
+#include "shared/models/source_document_content.h"
 
 namespace pellorin {
 
@@ -29,6 +30,7 @@ SanitizeResult sanitizeDocumentInWorker(
       if (!read) return SanitizeFailure{SanitizeErrorCode::fileOpenFailed, read.error()};
       bytes = std::move(*read);
     }
+    bytes = bytesForEngine(document.kind, std::move(bytes));
     if (document.kind == SourceDocumentKind::text) {
       if (const std::optional<qsizetype> from = DocumentIntakeService::utf8TextStart(bytes))
         return sanitizeUtf8(bytes, *from, config);

@@ -10,9 +10,10 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <utility>
 
 #include "pellorin_common/pii_categories.h"
-#include <utility>
+#include "shared/text/inert_text_document.h"
 
 namespace pellorin {
 namespace {
@@ -391,7 +392,8 @@ QString AuditReportService::renderMarkdown(const AuditReportData& d) {
 }
 
 QByteArray AuditReportService::renderPdf(const AuditReportData& d) {
-  QTextDocument doc;
+  // Cells hold values taken from the document: nothing they name is loaded.
+  InertTextDocument doc;
   // DejaVu first where installed: it covers Latin, Greek, Cyrillic, Hebrew
   // and Arabic in one face; other scripts fall back per character.
   QFont font(QStringLiteral("DejaVu Sans"));

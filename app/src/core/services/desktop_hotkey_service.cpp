@@ -38,10 +38,8 @@ QString nothingSelectedNotice() {
   return QStringLiteral("Nothing was selected. Select some text, then press Ctrl+Shift+S again.");
 }
 
-QString tooLargeNotice() {
-  return QStringLiteral("The selection is larger than the %1 limit. Nothing was sanitized or pasted, and your "
-                        "clipboard is as it was before.")
-      .arg(inputLimitText());
+QString tooLargeNotice(const QString& reason) {
+  return reason + QStringLiteral(" Nothing was sanitized or pasted, and your clipboard is as it was before.");
 }
 
 QString sanitizeFailedNotice(const QString& reason) {
@@ -124,7 +122,9 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
       return fail(InstantSanitizeOutcome::captureFailed, nothingSelectedNotice());
     }
     // Refused before any work, as a file over the limit is.
-    if (exceedsInputLimit(*text)) return fail(InstantSanitizeOutcome::sanitizeFailed, tooLargeNotice());
+    if (const auto tooLarge = textTooLargeForMemory(QStringLiteral("The selection"), *text, availableMemoryBytes())) {
+      return fail(InstantSanitizeOutcome::sanitizeFailed, tooLargeNotice(*tooLarge));
+    }
     const SanitizeConfig config = service_.scope_.read(effectiveSanitizeConfigProvider).value();
     auto self = shared_from_this();
     const QString original = *text;

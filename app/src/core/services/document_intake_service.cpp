@@ -17,6 +17,7 @@
 
 #include "core/services/input_limits.h"
 #include "pellorin/app/platform_services.h"
+#include "shared/models/source_document_content.h"
 
 namespace pellorin {
 namespace {
@@ -37,9 +38,6 @@ QString readFailure(const QString& path, const QString& reason) {
   return QStringLiteral("Could not read %1: %2").arg(DocumentIntakeService::displayName(path), reason);
 }
 
-QString tooLarge(const QString& path) {
-  return readFailure(path, QStringLiteral("the file is larger than the %1 limit.").arg(inputLimitText()));
-}
 
 }  // namespace
 
@@ -61,6 +59,10 @@ QString DocumentIntakeService::displayName(const QString& path) {
 }
 
 std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString& path) {
+  return readFileWithin(path, availableMemoryBytes());
+}
+
+std::expected<QByteArray, QString> DocumentIntakeService::readFileWithin(const QString& path, qint64 availableMemory) {
   const QFileInfo info(path);
   if (!info.exists()) return std::unexpected(readFailure(path, QStringLiteral("the file no longer exists.")));
   if (info.isDir()) return std::unexpected(readFailure(path, QStringLiteral("it is a folder, not a file.")));
@@ -77,24 +79,35 @@ std::expected<QByteArray, QString> DocumentIntakeService::readFile(const QString
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::unexpected(readFailure(path, qt_error_string(errno) + QLatin1Char('.')));
   if (!S_ISREG(st.st_mode)) return std::unexpected(readFailure(path, QStringLiteral("it is not a regular file.")));
-  if (st.st_size > kMaxInputBytes) return std::unexpected(tooLarge(path));
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const QString name = displayName(path);
+  // How much memory a document needs depends on its kind, which its first
+  // bytes tell: they are read first, and a file this machine cannot hold is
+  // refused before the rest of it is.
+  QByteArray bytes;
+  auto readMore = [&](qint64 upTo) -> std::optional<QString> {
+    while (bytes.size() < upTo) {
+      const qint64 chunk = qMin(upTo - bytes.size(), qMax<qint64>(bytes.capacity() - bytes.size(), qint64{1} << 16));
+      const qsizetype before = bytes.size();
+      bytes.resize(before + static_cast<qsizetype>(chunk));
+      const qint64 got = file.read(bytes.data() + before, chunk);
+      if (got < 0) return readFailure(path, file.errorString() + QLatin1Char('.'));
+      bytes.resize(before + static_cast<qsizetype>(got));
+      if (got == 0) break;
+    }
+    return std::nullopt;
+  };
+  if (auto failed = readMore(4096)) return std::unexpected(*failed);
+  const SourceDocumentKind kind = sniffDocumentKind(bytes, name);
+  const qint64 limit = inputLimitBytes(kind, availableMemory);
+  if (auto refused = tooLargeForMemory(name, std::max<qint64>(st.st_size, bytes.size()), kind, availableMemory)) {
+    return std::unexpected(*refused);
+  }
   // The size is checked again while reading: the file may grow meanwhile,
   // and some files (in /proc) report no size at all.
-  QByteArray bytes;
-  bytes.reserve(static_cast<qsizetype>(st.st_size));
-  for (;;) {
-    const qint64 room = kMaxInputBytes + 1 - bytes.size();
-    if (room <= 0) break;
-    const qint64 chunk = qMin(room, qMax<qint64>(bytes.capacity() - bytes.size(), qint64{1} << 16));
-    const qsizetype before = bytes.size();
-    bytes.resize(before + static_cast<qsizetype>(chunk));
-    const qint64 got = file.read(bytes.data() + before, chunk);
-    if (got < 0) return std::unexpected(readFailure(path, file.errorString() + QLatin1Char('.')));
-    bytes.resize(before + static_cast<qsizetype>(got));
-    if (got == 0) break;
-  }
-  if (bytes.size() > kMaxInputBytes) return std::unexpected(tooLarge(path));
+  bytes.reserve(static_cast<qsizetype>(std::min<qint64>(st.st_size, limit)));
+  if (auto failed = readMore(limit + 1)) return std::unexpected(*failed);
+  if (auto refused = tooLargeForMemory(name, bytes.size(), kind, availableMemory)) return std::unexpected(*refused);
   return bytes;
 }
 
@@ -132,7 +145,14 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
   }
   SourceDocument doc;
   doc.name = name;
-  doc.kind = sniffDocumentKind(bytes, name);
+  const std::expected<SourceDocumentKind, QString> checked =
+      bytes ? checkDocumentContent(*bytes, name) : std::expected<SourceDocumentKind, QString>(std::unexpected(QString()));
+  doc.kind = checked ? *checked : sniffDocumentKind(bytes, name);
+  // Everything after intake reads text as UTF-8: a UTF-16 file becomes the
+  // UTF-8 it stands for, once, here.
+  if (bytes && checked && doc.kind != SourceDocumentKind::image && hasUtf16ByteOrderMark(*bytes)) {
+    if (auto utf8 = utf16ToUtf8(*bytes)) bytes = std::move(*utf8);
+  }
   doc.path = std::move(path);
   if (doc.kind == SourceDocumentKind::text && !(decoding == TextDecoding::keepBytes && bytes)) {
     if (bytes) {
@@ -148,6 +168,11 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
 ServiceResult<SourceDocument> DocumentIntakeService::readDocument(const QString& path, TextDecoding decoding) {
   auto bytes = readFile(path);
   if (!bytes) return ServiceResult<SourceDocument>::failed(bytes.error());
+  // A file whose content is not what its name says is refused here, for
+  // every way in (open, drop, share, batch), instead of being read as text.
+  if (const auto checked = checkDocumentContent(*bytes, displayName(path)); !checked) {
+    return ServiceResult<SourceDocument>::failed(readFailure(path, checked.error()));
+  }
   return ServiceResult<SourceDocument>::done(fromFile(std::move(*bytes), displayName(path), path, decoding));
 }
 

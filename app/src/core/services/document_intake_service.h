@@ -12,10 +12,17 @@
 // Reading and classifying run on a worker thread; the futures finish
 // there, so continue with .then(context, ...) to get back to the GUI.
 // A file that cannot be read (vanished, no permission, a folder, a FIFO or
-// device, larger than kMaxInputBytes) is a failed result naming the file
-// and the reason ("Could not read <name>: <reason>"), never an empty
-// document; the size is checked before the content is read. A text file that is not
-// valid UTF-8 is a `text` document without text (the caller reports it).
+// device) is a failed result naming the file and the reason ("Could not
+// read <name>: <reason>"), one too large for the memory free says so
+// ("<name> is too large for this computer's memory (...)"), never an empty
+// document; the size is checked before the content is read. A file whose
+// content is not what its name claims, or that should be text and is not
+// (checkDocumentContent), is refused the same way: "Could not read
+// broken.pdf: the name says PDF, but the content is not a PDF document."
+// The kind follows the content. UTF-16 text with a byte-order mark is
+// turned into UTF-8 bytes at once (and decoded as any text); a text file
+// that is not valid UTF-8 is a `text` document without text, which the
+// engine reads with replacement characters.
 //
 // Thread safety: the service is a constant; pickFile/pickFiles on the GUI
 // thread (they open a dialog), the rest from any thread.
@@ -74,14 +81,19 @@ class DocumentIntakeService {
   [[nodiscard]] static ServiceResult<SourceDocument> readDocument(const QString& path,
                                                                   TextDecoding decoding = TextDecoding::decode);
   // A document from bytes already in hand (or read from the path when
-  // there are none), classified by content.
+  // there are none), classified by content (checkDocumentContent's kind
+  // when it accepts the bytes, else the sniffer's); UTF-16 text comes out
+  // as UTF-8 bytes.
   [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
                                                std::optional<QString> path,
                                                TextDecoding decoding = TextDecoding::decode);
   // The whole file, or the reason it could not be read: only regular files
-  // of at most kMaxInputBytes are read. Never cancelled, hence no
-  // ServiceResult.
+  // that this machine's free memory can hold as a document of their kind
+  // (input_limits.h) are read; a larger one is refused before its content
+  // is. Never cancelled, hence no ServiceResult.
   [[nodiscard]] static std::expected<QByteArray, QString> readFile(const QString& path);
+  // The same against `availableMemory` bytes of free memory.
+  [[nodiscard]] static std::expected<QByteArray, QString> readFileWithin(const QString& path, qint64 availableMemory);
   // Strict UTF-8; none when the bytes are not valid UTF-8.
   [[nodiscard]] static std::optional<QString> decodeUtf8(const QByteArray& bytes);
   // Where the text of `bytes` starts when decodeUtf8 would decode them

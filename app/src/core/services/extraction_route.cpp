@@ -15,4 +15,14 @@ bool needsScanRecognition(const SanitizeResult& result) {
   return !result.isSuccess() && result.failure().code == SanitizeErrorCode::scannedPdfNeedsOcr;
 }
 
+SanitizeFailure namedFailure(const SanitizeFailure& failure, const QString& documentName) {
+  if (failure.code != SanitizeErrorCode::documentTooComplex) return failure;
+  const QString name = documentName.isEmpty() ? QStringLiteral("This document") : documentName;
+  return {failure.code, QStringLiteral("%1 is too complex to read safely.").arg(name)};
+}
+
+bool isTooComplex(const SanitizeResult& result) {
+  return !result.isSuccess() && result.failure().code == SanitizeErrorCode::documentTooComplex;
+}
+
 }  // namespace pellorin

@@ -12,6 +12,8 @@
 // Pure functions of their arguments; any thread.
 #pragma once
 
+#include <QString>
+
 #include "shared/models/sanitize_response.h"
 #include "shared/models/source_document.h"
 
@@ -29,5 +31,13 @@ enum class ExtractionRoute {
 // True when the engine reports a scanned PDF: its pages are images, so
 // the text has to come from recognising the file.
 [[nodiscard]] bool needsScanRecognition(const SanitizeResult& result);
+
+// The failure a screen shows for document `documentName`: the bridge's
+// fixed message, except where the document's name says more than it. A
+// document the engine refuses as too complex (too many objects, too deep,
+// too large once unpacked) is "<name> is too complex to read safely.";
+// nothing may read it further, text recognition included.
+[[nodiscard]] SanitizeFailure namedFailure(const SanitizeFailure& failure, const QString& documentName);
+[[nodiscard]] bool isTooComplex(const SanitizeResult& result);
 
 }  // namespace pellorin

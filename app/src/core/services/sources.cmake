@@ -13,6 +13,7 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_service.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_hotkey_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input_limits.h
+  ${CMAKE_CURRENT_LIST_DIR}/input_limits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extraction_route.h
   ${CMAKE_CURRENT_LIST_DIR}/extraction_route.cpp
   ${CMAKE_CURRENT_LIST_DIR}/document_intake_service.h

@@ -7,6 +7,7 @@
 #include <expected>
 #include <string>
 
+#include "core/settings/pattern_error_words.h"
 #include "pellorin_common/user_pattern_search.h"
 
 namespace pellorin {
@@ -21,14 +22,51 @@ QString pcre2Message(int code) {
   return QString::fromUtf8(reinterpret_cast<const char*>(buf), n);
 }
 
-std::expected<Pcre2CodePtr, QString> compile(const QByteArray& pattern, std::uint32_t options = PCRE2_UCP) {
+// Why PCRE2 refused a pattern: its error code and the byte it stopped at.
+struct CompileError {
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+
+  [[nodiscard]] QString pcre2Text() const { return pcre2Message(code) + QStringLiteral(" at offset %1").arg(offset); }
+};
+
+std::expected<Pcre2CodePtr, CompileError> compileCode(const QByteArray& pattern, std::uint32_t options = PCRE2_UCP) {
   int err = 0;
   PCRE2_SIZE offset = 0;
   Pcre2CodePtr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), pattern.size(),
                                   PCRE2_UTF | options, &err, &offset, nullptr));
-  if (!code) return std::unexpected(pcre2Message(err) + QStringLiteral(" at offset %1").arg(offset));
+  if (!code) return std::unexpected(CompileError{err, offset});
   (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
   return code;
+}
+
+std::expected<Pcre2CodePtr, QString> compile(const QByteArray& pattern, std::uint32_t options = PCRE2_UCP) {
+  auto code = compileCode(pattern, options);
+  if (!code) return std::unexpected(code.error().pcre2Text());
+  return std::move(*code);
+}
+
+std::optional<CompileError> compileError(const QString& pattern) {
+  auto code = compileCode(pattern.toUtf8());
+  if (code) return std::nullopt;
+  return code.error();
+}
+
+// "(a)|(b)": how SanitizeConfig::customPiiRegex joins two rules.
+QString joinedPair(const QString& first, const QString& second) {
+  return QLatin1Char('(') + first + QStringLiteral(")|(") + second + QLatin1Char(')');
+}
+
+// The sentence for two rules that compile alone but not once joined.
+QString clashInWords(const QString& pattern, const QString& otherPattern, const CompileError& error,
+                     const QString& joined) {
+  if (error.code == PCRE2_ERROR_DUPLICATE_SUBPATTERN_NAME) {
+    const QStringList own = namedGroups(pattern);
+    for (const QString& name : namedGroups(otherPattern)) {
+      if (own.contains(name)) return QStringLiteral("both name a group \"%1\"").arg(name);
+    }
+  }
+  return patternErrorInWords(error.code, error.offset, joined);
 }
 
 // Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
@@ -62,13 +100,44 @@ class Utf16Offsets {
 
 }  // namespace
 
-CustomPatternCheck checkCustomRulePattern(const QString& pattern) {
+CustomPatternCheck checkCustomRulePattern(const QString& pattern, const QList<CustomPiiRule>& otherRules) {
   const QString trimmed = pattern.trimmed();
   if (trimmed.isEmpty()) return {false, QStringLiteral("Pattern cannot be empty")};
-  const QByteArray utf8 = trimmed.toUtf8();
-  if (auto alone = compile(utf8); !alone) return {false, alone.error()};
-  if (auto joined = compile("(" + utf8 + ")"); !joined) {
-    return {false, QStringLiteral("Cannot be combined with other rules: ") + joined.error()};
+  if (const auto alone = compileError(trimmed)) {
+    return {false, patternErrorInWords(alone->code, alone->offset, trimmed)};
+  }
+  if (compileError(QLatin1Char('(') + trimmed + QLatin1Char(')'))) {
+    return {false, QStringLiteral("Cannot be combined with other rules: it runs on past its own end, as \\Q "
+                                  "without \\E or a # comment in (?x) mode do.")};
+  }
+  // Every sanitize call joins the enabled rules into one pattern, so a rule
+  // that compiles alone can still make that pattern fail (two groups of one
+  // name). The clash is named here, while the user can still change it.
+  QList<CustomPiiRule> joined;
+  for (const CustomPiiRule& other : otherRules) {
+    const QString otherPattern = other.pattern.trimmed();
+    if (!other.enabled || otherPattern.isEmpty()) continue;
+    joined.append(other);
+    const QString pair = joinedPair(otherPattern, trimmed);
+    if (const auto clash = compileError(pair)) {
+      // Rules that already clash among themselves are not this pattern's doing.
+      if (compileError(otherPattern)) continue;
+      return {false, QStringLiteral("This pattern clashes with the rule \"%1\": %2. Rules are joined into one "
+                                    "pattern, so change one of them.")
+                         .arg(other.name, clashInWords(trimmed, otherPattern, *clash, pair))};
+    }
+  }
+  if (!joined.isEmpty()) {
+    SanitizeConfig without;
+    without.customRules = joined;
+    SanitizeConfig with = without;
+    with.customRules.append({QString(), QString(), trimmed, true});
+    if (!joinedCustomPatternError(without)) {
+      if (const auto all = compileError(with.customPiiRegex().value_or(QString()))) {
+        return {false, QStringLiteral("This pattern cannot be joined with the other rules: ") +
+                           patternErrorInWords(all->code, all->offset, *with.customPiiRegex())};
+      }
+    }
   }
   return {true, {}};
 }
@@ -171,7 +240,10 @@ std::optional<QString> customRuleClashMessage(const SanitizeConfig& next, const 
       }
     }
   }
-  return QStringLiteral("Rule \"%1\" clashes with another rule: %2").arg(name, *error);
+  const QString joined = next.customPiiRegex().value_or(QString());
+  const auto code = compileError(joined);
+  const QString words = code ? patternErrorInWords(code->code, code->offset, joined) : *error;
+  return QStringLiteral("Rule \"%1\" clashes with another rule: %2").arg(name, words);
 }
 
 }  // namespace pellorin

@@ -32,9 +32,13 @@ struct CustomPatternCheck {
 };
 
 // Empty after trimming: "Pattern cannot be empty". Otherwise the trimmed
-// pattern must compile alone and as "(pattern)", the form it takes once
-// joined with other rules; the message is PCRE2's, with the offset.
-[[nodiscard]] CustomPatternCheck checkCustomRulePattern(const QString& pattern);
+// pattern must compile alone, as "(pattern)", the form it takes once joined
+// with other rules, and joined with each enabled rule of `otherRules` (the
+// rules it will be saved beside, without the one being edited), as every
+// sanitize call joins them. The message is in plain words
+// (patternErrorInWords) and names the rule it clashes with.
+[[nodiscard]] CustomPatternCheck checkCustomRulePattern(const QString& pattern,
+                                                        const QList<CustomPiiRule>& otherRules = {});
 
 struct CustomRulePreview {
   int matches = 0;
@@ -70,7 +74,7 @@ struct CustomRuleMatches {
 
 // What every place that saves a rule or switches rules on says when `next`
 // would not compile once joined, so the engine would refuse every run:
-// "Rule "<name>" clashes with another rule: <error>". None when it
+// "Rule "<name>" clashes with another rule: <error in plain words>". None when it
 // compiles. Names `ruleName`; without one, the first enabled rule at which
 // the join stops compiling (switching all rules on at once).
 [[nodiscard]] std::optional<QString> customRuleClashMessage(const SanitizeConfig& next, const QString& ruleName = {});

@@ -219,8 +219,12 @@ void CustomPiiRulesScreen::syncCards(const QList<CustomPiiRule>& rules) {
 
 AdaptiveModal* CustomPiiRulesScreen::openRuleEditor(const QString& initialName, const QString& initialPattern,
                                                     std::optional<CustomPiiRule> ruleToEdit) {
+  QList<CustomPiiRule> others;
+  for (const CustomPiiRule& r : scope_.read(sanitizeConfigProvider).value().customRules) {
+    if (!ruleToEdit || r.id != ruleToEdit->id) others.append(r);
+  }
   AdaptiveModal* modal = showAdaptiveModal(this, [&](AdaptiveModal* m) {
-    return new RuleEditorSheet(m, initialName, initialPattern, ruleToEdit);
+    return new RuleEditorSheet(m, initialName, initialPattern, ruleToEdit, others);
   });
   QPointer<CustomPiiRulesScreen> self(this);
   connect(modal, &AdaptiveModal::answered, this, [self](const QVariant& answer) {

@@ -35,8 +35,8 @@ const QList<PresetTemplate>& presetTemplates() {
 }
 
 RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialName, const QString& initialPattern,
-                                 std::optional<CustomPiiRule> ruleToEdit)
-    : modal_(modal), ruleToEdit_(std::move(ruleToEdit)) {
+                                 std::optional<CustomPiiRule> ruleToEdit, QList<CustomPiiRule> otherRules)
+    : modal_(modal), ruleToEdit_(std::move(ruleToEdit)), otherRules_(std::move(otherRules)) {
   setObjectName(QStringLiteral("ruleEditorSheet"));
   const AppColors& c = appColors(modal);
   auto* outer = new QVBoxLayout(this);
@@ -168,7 +168,7 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
 }
 
 void RuleEditorSheet::validate() {
-  check_ = checkCustomRulePattern(pattern_->text());
+  check_ = checkCustomRulePattern(pattern_->text(), otherRules_);
   refresh();
 }
 

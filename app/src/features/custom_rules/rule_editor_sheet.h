@@ -1,5 +1,8 @@
 // RuleEditorSheet: the custom-rule editor shown in an adaptive modal. It
-// checks the pattern as the engine will run it (checkCustomRulePattern) and
+// checks the pattern as the engine will run it (checkCustomRulePattern),
+// joined with the other rules, and says what is wrong under the pattern
+// field while the user can still fix it; it closes only on a rule that can
+// be saved. It
 // shows a live preview of the sample text; the preview runs on a worker
 // thread under the engine's search limits, so a catastrophic pattern never
 // freezes the window, and only the newest preview is shown.
@@ -36,8 +39,10 @@ class RuleEditorSheet : public QWidget {
  public:
   static constexpr const char* kStartSample = "Contact employee EMP-4821 regarding PROJ-ALPHA or ID-9932.";
 
+  // `otherRules`: the rules the new or edited one will be saved beside (the
+  // edited rule itself left out); the pattern is checked joined with them.
   RuleEditorSheet(AdaptiveModal* modal, const QString& initialName, const QString& initialPattern,
-                  std::optional<CustomPiiRule> ruleToEdit);
+                  std::optional<CustomPiiRule> ruleToEdit, QList<CustomPiiRule> otherRules = {});
 
   [[nodiscard]] const CustomPatternCheck& check() const { return check_; }
   [[nodiscard]] bool canSave() const;
@@ -59,6 +64,7 @@ class RuleEditorSheet : public QWidget {
 
   AdaptiveModal* modal_;
   std::optional<CustomPiiRule> ruleToEdit_;
+  QList<CustomPiiRule> otherRules_;
   QLineEdit* name_;
   QLineEdit* pattern_;
   QPlainTextEdit* sample_;

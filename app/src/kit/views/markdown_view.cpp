@@ -12,6 +12,7 @@
 
 #include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
+#include "shared/text/inert_text_document.h"
 
 namespace pellorin {
 
@@ -143,16 +144,15 @@ void MarkdownView::render() {
   if (markdown.size() > kMarkdownLimit) return;
   QThread* gui = thread();
   QtConcurrent::run([markdown, style, gui] {
-    auto* doc = new QTextDocument;
+    auto* doc = new InertTextDocument;
     renderMarkdown(doc, markdown, style);
     doc->moveToThread(gui);
     return std::make_shared<RenderedDocument>(doc);
   }).then(this, [this, generation](const std::shared_ptr<RenderedDocument>& rendered) {
     if (generation != generation_) return;
     // Taken over, not copied: a copy would cost the GUI thread as much
-    // again. Owned by the pane, so resources are asked of loadResource
-    // (which loads nothing) rather than of the file system; setDocument
-    // deletes the document it replaces, which the pane owns too.
+    // again. Owned by the pane; setDocument deletes the document it
+    // replaces, which the pane owns too.
     QTextDocument* doc = rendered->release();
     doc->setParent(this);
     setDocument(doc);
@@ -161,6 +161,8 @@ void MarkdownView::render() {
   });
 }
 
-QVariant MarkdownView::loadResource(int, const QUrl&) { return {}; }
+// An empty answer would make Qt open the named path itself: the document
+// decides what is named, so every name gets the same blank resource.
+QVariant MarkdownView::loadResource(int type, const QUrl&) { return inertResource(type); }
 
 }  // namespace pellorin

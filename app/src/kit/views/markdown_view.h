@@ -1,7 +1,9 @@
 // MarkdownView: the Markdown pane every screen shows a result in.
 // GitHub-dialect Markdown without HTML. Links are never followed and no
 // resource (image, style sheet) is ever loaded, so a hostile document
-// cannot make the application fetch anything. Lines that are a lone tag
+// cannot make the application fetch or open anything: every image it names
+// is drawn as a blank pixel (inertResource), on the GUI thread and on the
+// rendering worker alike. Lines that are a lone tag
 // ("<context>", "</part_1_of_3>") are shown as text: they are the wrappers
 // the engine writes.
 //

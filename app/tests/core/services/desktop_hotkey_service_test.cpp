@@ -175,11 +175,12 @@ TEST_F(HotkeyFlowTest, OutcomesClipboardAndNotices) {
   }
 }
 
-// A selection over the input limit is refused before the engine sees it,
-// and the clipboard goes back to what it was.
-TEST_F(HotkeyFlowTest, ASelectionOverTheInputLimitIsRefusedBeforeSanitizing) {
+// A selection larger than the memory free can take is refused before the
+// engine sees it, and the clipboard goes back to what it was.
+TEST_F(HotkeyFlowTest, ASelectionTooLargeForTheMemoryFreeIsRefusedBeforeSanitizing) {
+  const ScopedAvailableMemory free(100'000'000);
   platform.clipboard->text = u"before"_qs;
-  host.selection = QString(kMaxInputBytes + 1, u'a');
+  host.selection = QString(inputLimitBytes(SourceDocumentKind::text, 100'000'000) + 1, u'a');
   host.copyAnswer = true;
   const auto outcome = await(service().runFlow());
   ASSERT_TRUE(outcome.has_value() && outcome->has_value());
@@ -188,17 +189,37 @@ TEST_F(HotkeyFlowTest, ASelectionOverTheInputLimitIsRefusedBeforeSanitizing) {
   EXPECT_EQ(platform.clipboard->text, u"before"_qs);
   ASSERT_EQ(presented.size(), 1);
   EXPECT_EQ(presented[0].notice,
-            u"The selection is larger than the 256 MB limit. Nothing was sanitized or pasted, and your clipboard is "
-            "as it was before."_qs);
+            u"The selection is too large for this computer's memory (0.1 GB needed, 0.1 GB free). Nothing was "
+            "sanitized or pasted, and your clipboard is as it was before."_qs);
   host.selection.reset();
 }
 
-TEST(InputLimitTest, TextIsMeasuredAsUtf8) {
-  EXPECT_FALSE(exceedsInputLimit(QString(kMaxInputBytes, u'a')));
-  EXPECT_TRUE(exceedsInputLimit(QString(kMaxInputBytes + 1, u'a')));
-  // Three bytes each in UTF-8: over the limit long before the length is.
-  EXPECT_TRUE(exceedsInputLimit(QString(kMaxInputBytes / 3 + 1, QChar(0x20AC))));
-  EXPECT_FALSE(exceedsInputLimit(QString(kMaxInputBytes / 3, QChar(0x20AC))));
+// The limit follows the memory free and the kind's appetite, and a text
+// counts as the UTF-8 the engine is given.
+TEST(InputLimitTest, TheLimitIsTheFreeMemoryOverTheKindsPeakPerByte) {
+  constexpr qint64 free = 1'000'000'000;
+  for (const SourceDocumentKind kind : {SourceDocumentKind::text, SourceDocumentKind::pdf, SourceDocumentKind::docx,
+                                        SourceDocumentKind::xlsx, SourceDocumentKind::epub, SourceDocumentKind::csv}) {
+    SCOPED_TRACE(name(kind).toStdString());
+    const qint64 limit = inputLimitBytes(kind, free);
+    EXPECT_NEAR(static_cast<double>(limit), free * kMemoryShare / peakBytesPerInputByte(kind), 1.0);
+    EXPECT_FALSE(tooLargeForMemory(QStringLiteral("a"), limit, kind, free));
+    EXPECT_TRUE(tooLargeForMemory(QStringLiteral("a"), limit + 1, kind, free));
+    EXPECT_EQ(inputLimitBytes(kind, 2 * free), 2 * limit) << "twice the memory, twice the file";
+  }
+  // More memory than the engine's interface can address in one call.
+  EXPECT_EQ(inputLimitBytes(SourceDocumentKind::text, qint64{1} << 45), kEngineInputCeiling);
+  EXPECT_EQ(tooLargeForMemory(QStringLiteral("huge.txt"), kEngineInputCeiling + 1, SourceDocumentKind::text,
+                              qint64{1} << 45),
+            QStringLiteral("huge.txt is larger than the 4 GB the engine can read in one call."));
+  EXPECT_EQ(inputLimitBytes(SourceDocumentKind::text, 0), 0);
+
+  const qint64 limit = inputLimitBytes(SourceDocumentKind::text, 100'000'000);
+  EXPECT_FALSE(textTooLargeForMemory(QStringLiteral("x"), QString(limit, u'a'), 100'000'000));
+  EXPECT_TRUE(textTooLargeForMemory(QStringLiteral("x"), QString(limit + 1, u'a'), 100'000'000));
+  // Three bytes each in UTF-8: too large long before the length is.
+  EXPECT_TRUE(textTooLargeForMemory(QStringLiteral("x"), QString(limit / 3 + 1, QChar(0x20AC)), 100'000'000));
+  EXPECT_FALSE(textTooLargeForMemory(QStringLiteral("x"), QString(limit / 3, QChar(0x20AC)), 100'000'000));
 }
 
 TEST_F(HotkeyFlowTest, DeliveredPayloadCarriesTheUntrimmedTextAndTheEngineCount) {

@@ -144,12 +144,9 @@ TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {
   const bool lockedReadable = QFile(locked).open(QIODevice::ReadOnly);  // root reads anything
 
   // A FIFO would block the reading thread for ever, /dev/zero would grow
-  // until memory runs out, and a file above the limit is refused before a
-  // byte of it is read (this one is sparse: it takes no disk space).
+  // until memory runs out.
   const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
   ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  const QString huge = write(QStringLiteral("huge.csv"), "a,b\n");
-  ASSERT_TRUE(QFile::resize(huge, kMaxInputBytes + 1));
 
   struct Row {
     QString path;
@@ -158,8 +155,7 @@ TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {
   QList<Row> rows{{vanished, "Could not read gone.pdf: the file no longer exists."},
                   {folder, "Could not read folder.pdf: it is a folder, not a file."},
                   {fifo, "Could not read pipe.txt: it is not a regular file."},
-                  {QStringLiteral("/dev/zero"), "Could not read zero: it is not a regular file."},
-                  {huge, "Could not read huge.csv: the file is larger than the 256 MB limit."}};
+                  {QStringLiteral("/dev/zero"), "Could not read zero: it is not a regular file."}};
   if (!lockedReadable) rows.append({locked, "Could not read locked.txt: Permission denied."});
   for (const Row& row : rows) {
     const ServiceResult<SourceDocument> r = dropped(row.path);
@@ -167,6 +163,81 @@ TEST_F(IntakeTest, AFileThatCannotBeReadIsAClearErrorNeverAnEmptyDocument) {
     EXPECT_EQ(r.error(), QLatin1String(row.expected));
   }
   EXPECT_TRUE(dropped(QString()).isCancelled());
+}
+
+// Every way in (drop, share, open, the batch's picker) reads through here:
+// a file whose content is not what its name says is an error naming it,
+// and UTF-16 text reaches the rest of the application as UTF-8.
+TEST_F(IntakeTest, AFileWhoseContentIsNotWhatItsNameSaysIsRefusedWithTheReason) {
+  QByteArray noise(3 * 1024, '\0');
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"broken.pdf", noise, "Could not read broken.pdf: the name says PDF, but the content is not a PDF document."},
+      {"fake.docx", "Just a text file.\n",
+       "Could not read fake.docx: the name says DOCX, but the content is not a DOCX document (a ZIP package)."},
+      {"binary.txt", noise, "Could not read binary.txt: the content is not text: it holds binary data."},
+  };
+  for (const Row& row : rows) {
+    const QString path = write(QLatin1String(row.name), row.bytes);
+    for (const TextDecoding decoding : {TextDecoding::decode, TextDecoding::keepBytes}) {
+      auto future = DocumentIntakeService().fromSharedPath(path, decoding);
+      ASSERT_TRUE(waitFor(future));
+      const ServiceResult<SourceDocument> r = future.result();
+      ASSERT_TRUE(r.isFailed()) << row.name;
+      EXPECT_EQ(r.error(), QLatin1String(row.error));
+    }
+  }
+
+  const QString wide = write(QStringLiteral("wide.txt"), QByteArray("\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\n\0", 14));
+  const ServiceResult<SourceDocument> decoded = dropped(wide);
+  ASSERT_TRUE(decoded.isDone());
+  EXPECT_EQ(decoded.value().kind, SourceDocumentKind::text);
+  EXPECT_EQ(decoded.value().text, QStringLiteral("Grüße\n"));
+  auto kept = DocumentIntakeService().fromSharedPath(wide, TextDecoding::keepBytes);
+  ASSERT_TRUE(waitFor(kept));
+  EXPECT_EQ(kept.result().value().bytes, QByteArray("Grüße\n")) << "the engine reads UTF-8 only";
+}
+
+// A file is refused when the memory free cannot hold it as a document of its
+// kind, judged before its content is read (these are sparse: they take no
+// disk space), and read when it can, however large.
+TEST_F(IntakeTest, AFileIsRefusedOnlyWhenThisMachinesMemoryCannotHoldIt) {
+  constexpr qint64 free = 400'000'000;
+  const ScopedAvailableMemory memory(free);
+  struct Row {
+    const char* name;
+    QByteArray head;
+    SourceDocumentKind kind;
+  };
+  const Row rows[] = {
+      {"huge.txt", "plain text\n", SourceDocumentKind::text},
+      {"huge.pdf", "%PDF-1.7\n", SourceDocumentKind::pdf},
+      // Judged by its content: a PDF named as text needs what a PDF needs.
+      {"scan.txt", "%PDF-1.7\n", SourceDocumentKind::pdf},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const qint64 limit = inputLimitBytes(row.kind, free);
+    const QString path = write(QLatin1String(row.name), row.head);
+    ASSERT_TRUE(QFile::resize(path, limit + 1));
+    const ServiceResult<SourceDocument> refused = dropped(path);
+    ASSERT_TRUE(refused.isFailed());
+    EXPECT_EQ(refused.error(), *tooLargeForMemory(QLatin1String(row.name), limit + 1, row.kind, free));
+    EXPECT_TRUE(refused.error().startsWith(QLatin1String(row.name) +
+                                           QStringLiteral(" is too large for this computer's memory (")));
+    EXPECT_TRUE(refused.error().endsWith(QStringLiteral(" GB needed, 0.4 GB free).")));
+    ASSERT_TRUE(QFile::resize(path, limit));
+    EXPECT_TRUE(DocumentIntakeService::readFileWithin(path, free).has_value());
+  }
+  // A machine with more memory reads what this one refused.
+  const QString path = dir.filePath(QStringLiteral("huge.txt"));
+  ASSERT_TRUE(QFile::resize(path, inputLimitBytes(SourceDocumentKind::text, free) + 1));
+  EXPECT_TRUE(DocumentIntakeService::readFileWithin(path, 2 * free).has_value());
 }
 
 TEST(IntakeNames, TakeTheTextAfterTheLastSeparator) {

@@ -19,8 +19,10 @@ TEST(CustomRulePattern, ChecksTheTrimmedPatternAsTheEngineCompilesIt) {
       {"spaces only", QStringLiteral("   \t "), false, "Pattern cannot be empty"},
       {"template", QStringLiteral("EMP-\\d{4,6}"), true, ""},
       {"surrounding spaces are not part of it", QStringLiteral("  ID-\\d+  "), true, ""},
-      {"one opening parenthesis", QStringLiteral("("), false, "missing closing parenthesis"},
-      {"fine in ECMAScript, refused by the engine", QStringLiteral("\\u0041"), false, "PCRE2 does not support"},
+      {"one opening parenthesis", QStringLiteral("("), false, "A parenthesis is not closed"},
+      {"fine in ECMAScript, refused by the engine", QStringLiteral("\\u0041"), false,
+       "Escapes such as \\u, \\U, \\L and \\N{name} are not supported. Write a character by its code as "
+       "\\x{263A}."},
       {"quote runs to the end alone only", QStringLiteral("\\Qa.b"), false, "Cannot be combined with other rules"},
       {"extended-mode comment eats the join", QStringLiteral("(?x)a#"), false,
        "Cannot be combined with other rules"},
@@ -96,6 +98,67 @@ TEST(CustomRulePattern, JoinedRulesThatClashAreReported) {
   EXPECT_TRUE(joinedCustomPatternError(config({a, b})));
   EXPECT_FALSE(joinedCustomPatternError(config({a, b.copyWith(false)})));
   EXPECT_FALSE(joinedCustomPatternError(config({a, b}, false)));
+}
+
+
+// A pattern is checked beside the rules it will be saved with, as every
+// sanitize call joins them, and the editor says what is wrong in words.
+TEST(CustomRulePattern, APatternIsCheckedJoinedWithTheOtherRules) {
+  const CustomPiiRule ticket{QStringLiteral("1"), QStringLiteral("Ticket"), QStringLiteral("(?<id>TCK-\\d+)"), true};
+  const CustomPiiRule off{QStringLiteral("2"), QStringLiteral("Old"), QStringLiteral("(?<emp>X)"), false};
+  const CustomPiiRule broken{QStringLiteral("3"), QStringLiteral("Broken"), QStringLiteral("(unclosed"), true};
+  struct Row {
+    const char* what;
+    QString pattern;
+    QList<CustomPiiRule> others;
+    QString message;  // empty: valid
+  };
+  const Row rows[] = {
+      {"same group name as an enabled rule", QStringLiteral("(?<id>EMP-\\d+)"), {ticket},
+       QStringLiteral("This pattern clashes with the rule \"Ticket\": both name a group \"id\". Rules are joined "
+                      "into one pattern, so change one of them.")},
+      {"the same name spelt (?P<..>)", QStringLiteral("(?P<id>EMP-\\d+)"), {off, ticket},
+       QStringLiteral("This pattern clashes with the rule \"Ticket\": both name a group \"id\". Rules are joined "
+                      "into one pattern, so change one of them.")},
+      {"another name", QStringLiteral("(?<emp>EMP-\\d+)"), {ticket}, QString()},
+      {"a switched-off rule is not joined", QStringLiteral("(?<emp>EMP-\\d+)"), {off}, QString()},
+      {"a rule broken on its own is not this pattern's fault", QStringLiteral("(?<emp>EMP-\\d+)"), {broken},
+       QString()},
+      {"alone: unclosed parenthesis", QStringLiteral("(?<emp>EMP-\\d+"), {ticket},
+       QStringLiteral("A parenthesis is not closed: add the missing \")\".")},
+      {"alone: unclosed bracket", QStringLiteral("[A-Z"), {}, QStringLiteral("A character class is not closed: add the missing \"]\".")},
+      {"alone: nothing to repeat", QStringLiteral("ab|*c"), {},
+       QStringLiteral("A repeat sign (*, + or ?) has nothing before it to repeat (at character 4). Write \\*, \\+ or "
+                      "\\? for the character itself.")},
+      {"alone: stray closing parenthesis", QStringLiteral("ab)"), {},
+       QStringLiteral("A \")\" closes a parenthesis that was never opened (at character 3). Write \\) for the "
+                      "character itself.")},
+      {"alone: backwards range", QStringLiteral("[z-a]"), {},
+       QStringLiteral("A range in square brackets runs backwards, such as [z-a] (at character 4). Put the smaller "
+                      "character first.")},
+      {"alone: two groups of one name", QStringLiteral("(?<a>x)(?<a>y)"), {},
+       QStringLiteral("Two groups are both named \"a\". Give each group its own name.")},
+      {"characters are counted, not bytes", QStringLiteral("é)"), {},
+       QStringLiteral("A \")\" closes a parenthesis that was never opened (at character 2). Write \\) for the "
+                      "character itself.")},
+  };
+  for (const Row& row : rows) {
+    const CustomPatternCheck check = checkCustomRulePattern(row.pattern, row.others);
+    EXPECT_EQ(check.valid, row.message.isEmpty()) << row.what;
+    EXPECT_EQ(check.message, row.message) << row.what;
+    EXPECT_FALSE(check.message.contains(QStringLiteral("offset"))) << row.what;
+  }
+}
+
+TEST(CustomRulePattern, SwitchingOnAClashingRuleIsExplainedInWords) {
+  const SanitizeConfig next = SanitizeConfig{}.copyWith(
+      {.useCustomPii = true,
+       .customRules = QList<CustomPiiRule>{
+           {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("(?<code>A\\d)"), true},
+           {QStringLiteral("2"), QStringLiteral("B"), QStringLiteral("(?<code>B\\d)"), true}}});
+  EXPECT_EQ(customRuleClashMessage(next, QStringLiteral("B")),
+            QStringLiteral("Rule \"B\" clashes with another rule: Two groups are both named \"code\". Give each "
+                           "group its own name."));
 }
 
 }  // namespace

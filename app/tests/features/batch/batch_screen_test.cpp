@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include "core/screens/batch/batch_test_support.h"
 #include "kit/navigator.h"
 #include "kit/views/desktop_drop_target.h"
+#include "core/seams/document_seams.h"
 #include "support/fake_platform.h"
+#include "support/test_files.h"
 
 namespace pellorin {
 namespace {
@@ -192,6 +195,60 @@ TEST_F(BatchScreenTest, BackReturnsNoDocumentAndTheBatchKeepsItsItems) {
   EXPECT_EQ(nav->currentPath(), QStringLiteral("/"));
   EXPECT_FALSE(returned);
   EXPECT_EQ(batch().value().items.size(), 2);
+}
+
+// Files read from disk by the real intake: one whose content is not what
+// its name claims fails in its row with the reason, a real one is labelled
+// by its content, and one the engine finds too complex is named as such.
+TEST(BatchScreenIntakeTest, EachRowSaysWhyItsFileCouldNotBeRead) {
+  testing::FakePlatform platform;
+  testing::FakeSeams fakes = testing::batchFakes();
+  ProviderScope scope;
+  fakes.install(scope);
+  const DocumentIntakeService intake;
+  scope.read(documentSourceProvider).source = std::make_shared<IntakeDocumentSource>(intake);
+  fakes.sanitizer->bytesCalls.respond = [](const testing::FakeSanitizer::BytesCall& call) -> SanitizeResult {
+    if (call.bytes.contains("hostile")) {
+      return SanitizeFailure{SanitizeErrorCode::documentTooComplex, QStringLiteral("fixed message of the bridge")};
+    }
+    return echo(call.bytes);
+  };
+  QTemporaryDir dir;
+  QByteArray noise(3 * 1024, '\0');
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+  const std::pair<const char*, QByteArray> files[] = {
+      {"broken.pdf", noise},
+      {"fake.docx", "Minutes of the meeting.\n"},
+      {"scan.docx", "%PDF-1.7\nreal content\n"},
+      {"hostile.pdf", "%PDF-1.7\nhostile\n"},
+  };
+  QStringList paths;
+  for (const auto& [name, bytes] : files) {
+    paths << dir.filePath(QLatin1String(name));
+    testing::put(paths.back(), bytes);
+  }
+  QStackedWidget stack;
+  stack.resize(1200, 800);
+  auto* nav = new Navigator(&stack, new QLabel(QStringLiteral("home")), {}, scope);
+  auto* screen = new BatchScreen(scope, [](const SourceDocument&) {});
+  nav->push(screen, QStringLiteral("/batch"));
+  stack.show();
+  BatchNotifier& batch = scope.read(batchProvider);
+  ASSERT_TRUE(waitFor(batch.addDroppedPaths(paths)));
+  ASSERT_TRUE(testing::waitUntil([&] { return !batch.value().processing(); }));
+  settle();
+  const char* const expected[] = {
+      "Could not read broken.pdf: the name says PDF, but the content is not a PDF document.",
+      "Could not read fake.docx: the name says DOCX, but the content is not a DOCX document (a ZIP package).",
+      "PDF \u00B7 Ready",
+      "hostile.pdf is too complex to read safely.",
+  };
+  for (int i = 0; i < 4; ++i) {
+    QWidget* row = screen->findChild<QWidget*>(QStringLiteral("batchRow%1").arg(i));
+    ASSERT_NE(row, nullptr) << i;
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("batchStatusText"))->text(), QString::fromUtf8(expected[i]));
+  }
+  EXPECT_TRUE(fakes.recognizer->calls.empty()) << "a file too complex to read is not rendered for recognition either";
 }
 
 TEST(BatchRouteTest, TheRouteEmptiesTheBatch) {

@@ -202,6 +202,46 @@ TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
 }
 
+// A dropped file whose content is not what its name claims ends in the
+// error body with the file's name and the reason, and nothing of it reaches
+// the engine; a document the engine refuses as too complex is named too,
+// and is not handed to text recognition instead.
+TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
+  QByteArray noise(3 * 1024, '\0');
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 256);
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"broken.pdf", noise, "Could not read broken.pdf: the name says PDF, but the content is not a PDF document."},
+      {"fake.docx", "Minutes of the meeting.\n",
+       "Could not read fake.docx: the name says DOCX, but the content is not a DOCX document (a ZIP package)."},
+      {"dump.txt", noise, "Could not read dump.txt: the content is not text: it holds binary data."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    screen->onFilesDropped({file(QLatin1String(row.name), row.bytes)});
+    ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+    auto* message = visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QLatin1String(row.message));
+  }
+  EXPECT_TRUE(engine->documentCalls.empty());
+  EXPECT_TRUE(engine->textCalls.empty());
+
+  screen->onFilesDropped({file(QStringLiteral("hostile.pdf"), "%PDF-1.7\n1 0 obj << >> endobj\n")});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
+  EXPECT_EQ(engine->documentCalls.back().document.kind, SourceDocumentKind::pdf);
+  engine->documentCalls.back().answer.finish(
+      SanitizeFailure{SanitizeErrorCode::documentTooComplex, QStringLiteral("fixed message of the bridge")});
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+  EXPECT_EQ(visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("hostile.pdf is too complex to read safely."));
+  EXPECT_TRUE(recognizer->calls.empty());
+}
+
 // Back from the settings with other options, the result on screen (and
 // what Copy copies) is made again; with the same options it stays.
 TEST_F(InspectorScreenTest, AResultMadeWithOptionsThatChangedIsMadeAgainWhenShown) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -90,10 +91,10 @@ TEST_F(CustomPiiRulesScreenTest, EditorChecksThePatternAndPreviewsTheSample) {
   const QString sample = QString::fromUtf8(RuleEditorSheet::kStartSample);
   const Row rows[] = {
       {QStringLiteral("   "), "0 matches", false, QStringLiteral("Pattern cannot be empty")},
-      {QStringLiteral("("), "0 matches", false, QStringLiteral("missing closing parenthesis")},
+      {QStringLiteral("("), "0 matches", false, QStringLiteral("A parenthesis is not closed")},
       {QStringLiteral("ID-\\d+"), "1 match", true, QString()},
       {QStringLiteral(" [A-Z]+- "), "3 matches", true, QString()},
-      {QStringLiteral("\\u0041"), "0 matches", false, QStringLiteral("PCRE2 does not support")},
+      {QStringLiteral("\\u0041"), "0 matches", false, QStringLiteral("Escapes such as \\u")},
   };
   for (const Row& row : rows) {
     typePattern(sheet, row.pattern);
@@ -158,15 +159,48 @@ TEST_F(CustomPiiRulesScreenTest, SavingAddsThenUpdatesTheRuleAndTogglingKeepsIts
   EXPECT_EQ(scope.read(sanitizeConfigProvider).value().customPiiRegex(), std::optional<QString>(QStringLiteral("X\\d")));
 }
 
-TEST_F(CustomPiiRulesScreenTest, RulesThatClashOnceJoinedAreNotSaved) {
-  scope.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) {
-    return c.copyWith({.customRules = QList<CustomPiiRule>{
-                           {QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("(?<code>A\\d)"), true}}});
-  });
-  RuleEditorSheet* sheet = open(QStringLiteral("B"), QStringLiteral("(?<code>B\\d)"));
-  sheet->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+// Two rules that each compile but clash once joined (one group name twice):
+// the editor says so under the pattern field and stays open with what was
+// typed, so nothing is lost; renaming the group lets it save.
+TEST_F(CustomPiiRulesScreenTest, AClashingRuleKeepsTheEditorOpenWithTheErrorUnderThePattern) {
+  RuleEditorSheet* first = open(QStringLiteral("Ticket"), QStringLiteral("(?<id>TCK-\\d+)"));
+  first->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+  ASSERT_EQ(rules().size(), 1);
+
+  RuleEditorSheet* second = open();
+  QPointer<RuleEditorSheet> alive(second);
+  second->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->setText(QStringLiteral("Employee"));
+  typePattern(second, QStringLiteral("(?<id>EMP-\\d+)"));
+  const QString error = text(second, "rulePatternError");
+  EXPECT_EQ(error, QStringLiteral("This pattern clashes with the rule \"Ticket\": both name a group \"id\". Rules "
+                                  "are joined into one pattern, so change one of them."));
+  EXPECT_FALSE(error.contains(QStringLiteral("PCRE2")));
+  EXPECT_TRUE(second->findChild<QLabel*>(QStringLiteral("rulePatternError"))->isVisibleTo(second));
+  EXPECT_FALSE(saveEnabled(second));
+  second->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();  // ignored while disabled
+  QTest::keyClick(second->findChild<QLineEdit*>(QStringLiteral("rulePatternField")), Qt::Key_Return);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(alive) << "the editor closed on a rule it cannot save";
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_EQ(second->findChild<QLineEdit*>(QStringLiteral("rulePatternField"))->text(),
+            QStringLiteral("(?<id>EMP-\\d+)"));
+  EXPECT_EQ(second->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->text(), QStringLiteral("Employee"));
   EXPECT_EQ(rules().size(), 1);
-  EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("snackBar"))->text().startsWith(QStringLiteral("Rule \"B\" clashes")));
+
+  typePattern(second, QStringLiteral("(?<employee>EMP-\\d+)"));
+  EXPECT_EQ(text(second, "rulePatternError"), QString());
+  ASSERT_TRUE(saveEnabled(second));
+  second->findChild<QPushButton*>(QStringLiteral("ruleEditorSave"))->click();
+  ASSERT_EQ(rules().size(), 2);
+  EXPECT_EQ(rules()[1].pattern, QStringLiteral("(?<employee>EMP-\\d+)"));
+  EXPECT_FALSE(joinedCustomPatternError(scope.read(sanitizeConfigProvider).value()));
+
+  // Editing a rule checks it against the others, not against itself.
+  RuleEditorSheet* edit = open({}, {}, rules()[0]);
+  typePattern(edit, QStringLiteral("(?<id>TCK-\\d{3,})"));
+  EXPECT_EQ(text(edit, "rulePatternError"), QString());
+  typePattern(edit, QStringLiteral("(?<employee>TCK-\\d+)"));
+  EXPECT_TRUE(text(edit, "rulePatternError").startsWith(QStringLiteral("This pattern clashes with the rule \"Employee\"")));
 }
 
 // Rule "B" compiles alone but not beside "A" (one group name twice); every

@@ -1,5 +1,6 @@
 #include "kit/views/markdown_view.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -48,8 +49,11 @@ TEST(MarkdownPaneTest, LoadsNothingFollowsNoLinkAndShowsLoneTagsAsText) {
   EXPECT_FALSE(pane.openLinks());
   EXPECT_FALSE(pane.openExternalLinks());
   QTextBrowser& browser = pane;  // loadResource is public on the base
-  EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
-                   .isValid());
+  // A blank image, never nothing: nothing would make Qt fetch the name itself.
+  EXPECT_EQ(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://tracker.example/p.png")))
+                .value<QImage>()
+                .size(),
+            QSize(1, 1));
   const QString shown = pane.toPlainText();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("<context>"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("</context>")));

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "core/services/extraction_route.h"
+#include "shared/models/source_document_content.h"
 
 #include <functional>
 
@@ -66,13 +67,13 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
           const std::expected<QByteArray, QString> bytes = f.result();
           if (!bytes) return self->fail(bytes.error());
           if (bytes->isEmpty()) return self->fail(QStringLiteral("Could not read %1: the file is empty.").arg(self->name()));
-          self->runEngine(*bytes);
+          self->runEngine(bytesForEngine(self->document_.kind, *bytes));
         });
       });
       return;
     }
     if (!document_.bytes) return fail(QStringLiteral("%1 has no readable bytes or file path.").arg(name()));
-    runEngine(*document_.bytes);
+    runEngine(bytesForEngine(document_.kind, *document_.bytes));
   }
 
   void runEngine(const QByteArray& bytes) {
@@ -93,10 +94,11 @@ class BatchNotifier::Job : public std::enable_shared_from_this<Job> {
       }
       return succeed(candidate);
     }
-    const SanitizeFailure failure = result.failure();
+    const SanitizeFailure failure = namedFailure(result.failure(), name());
     // A scan needs recognition; any other PDF the engine could not read gets
-    // the same chance before the item fails.
-    if (needsScanRecognition(result) || isPdf()) {
+    // the same chance before the item fails, except one it refused as too
+    // complex: recognition would have to render that same hostile file.
+    if (needsScanRecognition(result) || (isPdf() && !isTooComplex(result))) {
       return ocr(bytes, [this](const QString& t) { succeed(t); }, [this, failure] { fail(failure.message); });
     }
     fail(failure.message);
@@ -203,7 +205,8 @@ QFuture<void> BatchNotifier::addIntake(const QList<PickedFile>& files) {
     } else {
       const QString& path = files.at(i).path;
       const QString fileName = DocumentIntakeService::displayName(path);
-      candidate = {fileName, sniffDocumentKind(std::nullopt, fileName), path, std::nullopt, std::nullopt, std::nullopt};
+      // Its name is only a claim, and its content could not be judged.
+      candidate = {fileName, SourceDocumentKind::unknown, path, std::nullopt, std::nullopt, std::nullopt};
     }
     const bool duplicate = std::any_of(items.begin(), items.end(),
                                        [&](const BatchItem& item) { return isSameFile(item.document, candidate); });

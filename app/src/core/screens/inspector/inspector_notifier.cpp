@@ -114,6 +114,9 @@ void InspectorNotifier::processFile(const QString& path) {
       return;
     }
     phase_ = Phase::none;  // the state set below tells the watchers
+    // The kind its name suggested is no longer claimed for a file whose
+    // content could not be judged.
+    if (currentDocument_) currentDocument_->kind = SourceDocumentKind::unknown;
     publish(InspectorState::error(
         {SanitizeErrorCode::fileOpenFailed,
          intake.isFailed() ? intake.error() : QStringLiteral("Could not read %1: nothing was read.").arg(name)}));
@@ -279,7 +282,7 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
     handleScannedPdfOcr(run, *currentDocument_->path, isReprocess);
     return;
   }
-  publish(InspectorState::error(failure));
+  publish(InspectorState::error(namedFailure(failure, currentDocument_ ? currentDocument_->name : QString())));
 }
 
 void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool isReprocess) {

@@ -348,6 +348,7 @@ TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithThe
   EXPECT_EQ(item(1).document.name, QStringLiteral("b.txt"));
   EXPECT_EQ(item(1).status, BatchItemStatus::failed);
   EXPECT_EQ(item(1).errorMessage, QStringLiteral("Could not read b.txt: the file no longer exists."));
+  EXPECT_EQ(item(1).document.kind, SourceDocumentKind::unknown) << "a name is only a claim";
   EXPECT_EQ(item(2).document.name, QStringLiteral("c.txt"));
   EXPECT_EQ(item(2).status, BatchItemStatus::ready);
   EXPECT_TRUE(fakes.sanitizer->bytesCalls.empty()) << "a failed read never reaches the engine";

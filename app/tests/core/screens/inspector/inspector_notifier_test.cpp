@@ -340,14 +340,16 @@ TEST_F(InspectorNotifierTest, ASlowReadNeverReplacesANewerDocument) {
 TEST_F(InspectorNotifierTest, AFileThatCannotBeReadEndsInTheErrorWithItsReason) {
   notifier.processFile(QStringLiteral("/docs/big.pdf"));
   reads.front().answer.finish(ServiceResult<SourceDocument>::failed(
-      QStringLiteral("Could not read big.pdf: the file is larger than the 256 MB limit.")));
+      QStringLiteral("Could not read big.pdf: the name says PDF, but the content is not a PDF document.")));
   ASSERT_TRUE(settle([&] { return state().isError(); }));
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::parsing, Kind::error}));
-  EXPECT_EQ(state().failure(), (SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
-                                                QStringLiteral("Could not read big.pdf: the file is larger than the "
-                                                               "256 MB limit.")}));
+  EXPECT_EQ(state().failure(),
+            (SanitizeFailure{SanitizeErrorCode::fileOpenFailed,
+                             QStringLiteral("Could not read big.pdf: the name says PDF, but the content is not a PDF "
+                                            "document.")}));
   ASSERT_TRUE(notifier.currentDocument());
   EXPECT_EQ(notifier.currentDocument()->name, QStringLiteral("big.pdf"));
+  EXPECT_EQ(notifier.currentDocument()->kind, SourceDocumentKind::unknown) << "its name is no longer taken for its kind";
   EXPECT_EQ(notifier.currentDocument()->path, QStringLiteral("/docs/big.pdf"));
   EXPECT_TRUE(engine->documentCalls.empty());
 }
