@@ -4,14 +4,18 @@
 // glyph's advance by the font's ascent and descent) in page coordinates
 // with y upwards.
 //
-// Usage: construct over an empty vector, run Page::display with it, read
-// the vector. One collector per page; not shared between threads.
+// Usage: construct over an empty vector and the document's budget, run
+// Page::display with it and abort_check() as its abort callback, read the
+// vector; when budget.spent() the page was cut short. One collector per
+// page; not shared between threads.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include <OutputDev.h>
+
+#include "drawing_budget.h"
 
 namespace pdfium_standin {
 
@@ -25,12 +29,23 @@ struct Glyph {
 
 class GlyphCollector final : public OutputDev {
  public:
-  explicit GlyphCollector(std::vector<Glyph>& out) : out_(out) {}
+  GlyphCollector(std::vector<Glyph>& out, DrawingBudget& budget) : out_(out), budget_(budget) {}
+
+  // Poppler's abort callback (data: the collector): counts a step of the
+  // budget and stops the drawing once the budget is spent.
+  static bool abort_check(void* data);
 
   bool upsideDown() override { return false; }
   bool useDrawChar() override { return true; }
   bool interpretType3Chars() override { return false; }
   bool needNonText() override { return false; }
+
+  // Forms are drawn by Poppler while the budget allows one more, and
+  // skipped whole (drawForm, which draws nothing) once it does not.
+  bool useDrawForm() override { return !budget_.form_allowed(); }
+  void drawForm(Ref) override { budget_.refuse_form(); }
+  void beginForm(Ref) override { budget_.enter_form(); }
+  void endForm(Ref) override { budget_.leave_form(); }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double origin_x, double origin_y,
                 CharCode code, int n_bytes, const Unicode* u, int u_len) override;
@@ -47,6 +62,7 @@ class GlyphCollector final : public OutputDev {
   };
 
   std::vector<Glyph>& out_;
+  DrawingBudget& budget_;
   Pen pen_;
 };
 

@@ -1,0 +1,49 @@
+#include "drawing_budget.h"
+
+namespace pdfium_standin {
+
+void DrawingBudget::begin_page() noexcept {
+  const auto now = std::chrono::steady_clock::now();
+  if (page_start_ != std::chrono::steady_clock::time_point{}) drawn_ += now - page_start_;
+  page_start_ = now;
+  page_steps_ = page_glyphs_ = page_bytes_ = page_forms_ = 0;
+  depth_ = 0;
+}
+
+bool DrawingBudget::step() noexcept {
+  if (spent_) return false;
+  if (++page_steps_ > limits_.steps_per_page || ++doc_steps_ > limits_.steps_per_document) return fail();
+  // The clock is read at every 64th step only: a step is cheap.
+  if ((page_steps_ & 63) == 0 && drawn_ + (std::chrono::steady_clock::now() - page_start_) > limits_.drawing_time)
+    return fail();
+  return true;
+}
+
+bool DrawingBudget::glyph() noexcept {
+  if (spent_) return false;
+  if (++page_glyphs_ > limits_.glyphs_per_page || ++doc_glyphs_ > limits_.glyphs_per_document) return fail();
+  return true;
+}
+
+bool DrawingBudget::content_bytes(std::uint64_t n) noexcept {
+  if (spent_) return false;
+  page_bytes_ += n;
+  doc_bytes_ += n;
+  if (page_bytes_ > limits_.content_bytes_per_page || doc_bytes_ > limits_.content_bytes_per_document) return fail();
+  return true;
+}
+
+bool DrawingBudget::form_allowed() const noexcept {
+  return !spent_ && page_forms_ < limits_.forms_per_page && depth_ < limits_.form_depth;
+}
+
+void DrawingBudget::enter_form() noexcept {
+  ++page_forms_;
+  ++depth_;
+}
+
+void DrawingBudget::leave_form() noexcept {
+  if (depth_ > 0) --depth_;
+}
+
+}  // namespace pdfium_standin

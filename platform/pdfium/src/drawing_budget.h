@@ -1,0 +1,86 @@
+// DrawingBudget: how much work reading the text of a document's pages may
+// cost, counted while Poppler draws them, and whether it has run out.
+//
+// A page's drawing runs its content stream and every form it draws (forms
+// within forms included); patterns, images, shadings, type-3 glyph
+// programs and annotations are never run for text. A few hundred bytes can
+// still ask for unbounded work: forms that draw each other twice at every
+// level (2^30 draws from 30 forms), a content stream that inflates to
+// hundreds of megabytes of text operators. Each page gets its own share
+// and the document a total; the first limit reached stops the drawing and
+// the page reports that the document is too complex.
+//
+// The limits are set far above what real documents use (a dense text page
+// runs some ten thousand operators and draws a few thousand glyphs; a
+// technical drawing a few hundred thousand operators) and low enough that
+// a page ends in about a second and a document in well under ten on a
+// loaded machine, and that the glyphs collected stay within tens of MB.
+//
+// One per document, used by one thread at a time (the library's callers
+// serialise their calls).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace pdfium_standin {
+
+struct DrawingLimits {
+  // Poppler asks whether to stop after about every eleventh operator it
+  // runs; each ask is a step. 400,000 steps are about 4.4 million
+  // operators.
+  std::uint64_t steps_per_page = 400'000;
+  std::uint64_t steps_per_document = 2'000'000;
+  std::uint64_t glyphs_per_page = 250'000;
+  std::uint64_t glyphs_per_document = 32'000'000;
+  // Bytes of page content (after decompression) one page may parse.
+  std::uint64_t content_bytes_per_page = 64ull << 20;
+  std::uint64_t content_bytes_per_document = 256ull << 20;
+  // Form drawings, and forms open inside each other.
+  std::uint64_t forms_per_page = 100'000;
+  std::uint32_t form_depth = 28;
+  // Wall time of all drawing in the document: a backstop for work the
+  // counts above do not see.
+  std::chrono::milliseconds drawing_time{20'000};
+};
+
+class DrawingBudget {
+ public:
+  explicit DrawingBudget(DrawingLimits limits = {}) : limits_(limits) {}
+
+  // Starts a page's share.
+  void begin_page() noexcept;
+  // Each returns false (and marks the budget spent) once its limit is
+  // passed.
+  bool step() noexcept;
+  bool glyph() noexcept;
+  bool content_bytes(std::uint64_t n) noexcept;
+  // Whether one more form may be drawn now; the device answers Poppler's
+  // "draw this form yourself?" with its negation, so a refused form is
+  // skipped whole (refuse_form) instead of run.
+  [[nodiscard]] bool form_allowed() const noexcept;
+  void enter_form() noexcept;
+  void leave_form() noexcept;
+  void refuse_form() noexcept { spent_ = true; }
+
+  [[nodiscard]] bool spent() const noexcept { return spent_; }
+  [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
+
+ private:
+  bool fail() noexcept {
+    spent_ = true;
+    return false;
+  }
+
+  DrawingLimits limits_;
+  bool spent_ = false;
+  std::uint64_t page_steps_ = 0, doc_steps_ = 0;
+  std::uint64_t page_glyphs_ = 0, doc_glyphs_ = 0;
+  std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
+  std::uint64_t page_forms_ = 0;
+  std::uint32_t depth_ = 0;
+  std::chrono::steady_clock::duration drawn_{};
+  std::chrono::steady_clock::time_point page_start_{};
+};
+
+}  // namespace pdfium_standin
