@@ -10,18 +10,23 @@ void DrawingBudget::begin_page() noexcept {
   depth_ = 0;
 }
 
+bool DrawingBudget::out_of_time() const noexcept {
+  const auto page = std::chrono::steady_clock::now() - page_start_;
+  return page > limits_.time_per_page || drawn_ + page > limits_.time_per_document;
+}
+
 bool DrawingBudget::step() noexcept {
   if (spent_) return false;
   if (++page_steps_ > limits_.steps_per_page || ++doc_steps_ > limits_.steps_per_document) return fail();
   // The clock is read at every 64th step only: a step is cheap.
-  if ((page_steps_ & 63) == 0 && drawn_ + (std::chrono::steady_clock::now() - page_start_) > limits_.drawing_time)
-    return fail();
+  if ((page_steps_ & 63) == 0 && out_of_time()) return fail();
   return true;
 }
 
 bool DrawingBudget::glyph() noexcept {
   if (spent_) return false;
   if (++page_glyphs_ > limits_.glyphs_per_page || ++doc_glyphs_ > limits_.glyphs_per_document) return fail();
+  if ((page_glyphs_ & 1023) == 0 && out_of_time()) return fail();
   return true;
 }
 
@@ -29,16 +34,20 @@ bool DrawingBudget::content_bytes(std::uint64_t n) noexcept {
   if (spent_) return false;
   page_bytes_ += n;
   doc_bytes_ += n;
-  if (page_bytes_ > limits_.content_bytes_per_page || doc_bytes_ > limits_.content_bytes_per_document) return fail();
+  if (page_bytes_ > limits_.content_bytes_per_page || doc_bytes_ > limits_.content_bytes_per_document ||
+      out_of_time())
+    return fail();
   return true;
 }
 
 bool DrawingBudget::form_allowed() const noexcept {
-  return !spent_ && page_forms_ < limits_.forms_per_page && depth_ < limits_.form_depth;
+  return !spent_ && page_forms_ < limits_.forms_per_page && doc_forms_ < limits_.forms_per_document &&
+         depth_ < limits_.form_depth && !out_of_time();
 }
 
 void DrawingBudget::enter_form() noexcept {
   ++page_forms_;
+  ++doc_forms_;
   ++depth_;
 }
 

@@ -38,10 +38,13 @@ struct DrawingLimits {
   std::uint64_t content_bytes_per_document = 256ull << 20;
   // Form drawings, and forms open inside each other.
   std::uint64_t forms_per_page = 100'000;
+  std::uint64_t forms_per_document = 400'000;
   std::uint32_t form_depth = 28;
-  // Wall time of all drawing in the document: a backstop for work the
-  // counts above do not see.
-  std::chrono::milliseconds drawing_time{20'000};
+  // Wall time of drawing: a backstop for work the counts above do not see
+  // (a form whose stream inflates to gigabytes of white space runs no
+  // operator). Read at every form, every glyph and every 64th step.
+  std::chrono::milliseconds time_per_page{2'000};
+  std::chrono::milliseconds time_per_document{20'000};
 };
 
 class DrawingBudget {
@@ -51,7 +54,7 @@ class DrawingBudget {
   // Starts a page's share.
   void begin_page() noexcept;
   // Each returns false (and marks the budget spent) once its limit is
-  // passed.
+  // passed, or the page's or the document's time is up.
   bool step() noexcept;
   bool glyph() noexcept;
   bool content_bytes(std::uint64_t n) noexcept;
@@ -71,15 +74,16 @@ class DrawingBudget {
     spent_ = true;
     return false;
   }
+  [[nodiscard]] bool out_of_time() const noexcept;
 
   DrawingLimits limits_;
   bool spent_ = false;
   std::uint64_t page_steps_ = 0, doc_steps_ = 0;
   std::uint64_t page_glyphs_ = 0, doc_glyphs_ = 0;
   std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
-  std::uint64_t page_forms_ = 0;
+  std::uint64_t page_forms_ = 0, doc_forms_ = 0;
   std::uint32_t depth_ = 0;
-  std::chrono::steady_clock::duration drawn_{};
+  std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
   std::chrono::steady_clock::time_point page_start_{};
 };
 

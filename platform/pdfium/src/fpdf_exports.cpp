@@ -5,6 +5,7 @@
 //
 // Like PDFium this library is not safe to call from several threads at
 // once; callers serialise their calls. Nothing throws out of a function.
+#include <Gfx.h>
 #include <Page.h>
 #include <PDFDoc.h>
 #include <ErrorCodes.h>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "counting_stream.h"
 #include "drawing_budget.h"
 #include "glyph_collector.h"
 #include "object_number_guard.h"
@@ -98,8 +100,6 @@ const Glyph* glyph_at(const TextPage* text, int index) {
   if (text == nullptr || index < 0 || static_cast<std::size_t>(index) >= text->glyphs.size()) return nullptr;
   return &text->glyphs[static_cast<std::size_t>(index)];
 }
-
-bool never_show_annotation(Annot*, void*) { return false; }
 
 // Poppler reports 0 pages both for an empty page tree and for one it cannot
 // count (no /Pages, a /Count that is missing or exceeds the objects in the
@@ -205,8 +205,18 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
     // Poppler adds the page's own rotation to the one asked for; asking
     // for its opposite leaves the page unturned.
     const int unturn = (360 - page->page->getRotate() % 360) % 360;
-    page->page->display(&collector, 72, 72, unturn, false, true, false, GlyphCollector::abort_check, &collector,
-                        never_show_annotation, nullptr);
+    // Page::display, without annotations (never drawn for text) and with
+    // the page's content read through the budget's byte count.
+    Page& p = *page->page;
+    XRef* xref = p.getDoc()->getXRef();
+    std::unique_ptr<Gfx> gfx(p.createGfx(&collector, 72, 72, unturn, false, true, -1, -1, -1, -1, false,
+                                         GlyphCollector::abort_check, &collector, xref));
+    Object contents = counted_contents(p.getContents(), xref, budget);
+    if (!contents.isNull()) {
+      gfx->saveState();
+      gfx->display(&contents);
+      gfx->restoreState();
+    }
     if (budget.spent()) {
       last_error = kErrTooComplex;
       return nullptr;
