@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/forms_nested_five.pdf", {}, "Deep form text"},
         Case{"hostile/forms_nested_forty.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/form_drawn_200000_times.pdf", EngineErrorKind::DocumentTooComplex},
+        // Soft masks are groups, not forms: the operator count stops them.
+        Case{"hostile/soft_masks_2e30.pdf", EngineErrorKind::DocumentTooComplex},
         // Content that runs no operator: only the byte count stops it.
         Case{"hostile/content_80MiB_of_spaces.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/contents_array_200_times.pdf", EngineErrorKind::DocumentTooComplex},

@@ -75,11 +75,29 @@ def forms_chain(name, depth, draws_per_level):
     page_doc(name, stream(b"/X Do\n"), b"/XObject << /X 6 0 R >>", forms)
 
 
+def soft_masks_chain(name, depth):
+    """A graphics state whose soft mask is a group that sets the next such
+    state twice: soft masks are drawn as groups, not as forms, so only the
+    operator count and the time stop them. Objects 6.. alternate state and
+    group."""
+    extra = []
+    for k in range(depth):
+        state, group = 6 + 2 * k, 7 + 2 * k
+        extra.append(b"<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >>" % group)
+        body, res = (b"/G gs 0 0 1 1 re f /G gs 0 0 1 1 re f\n", b"/ExtGState << /G %d 0 R >>" % (state + 2)) \
+            if k + 1 < depth else (b"0 0 1 1 re f\n", b"")
+        extra.append(stream(body, b" /Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                                  b"/Group << /S /Transparency >> /Resources << %s >>" % res))
+    page_doc(name, stream(b"/G gs\n" + text()), b"/Font << /F1 3 0 R >> /ExtGState << /G 6 0 R >>", extra)
+
+
 def main():
     # Forms inside forms, drawn once each: read as usual.
     forms_chain("forms_nested_five.pdf", 5, 1)
     # A chain of 40 forms: deeper than any real document nests them.
     forms_chain("forms_nested_forty.pdf", 40, 1)
+    # Soft masks 30 deep, each setting the next twice: 2^30 groups.
+    soft_masks_chain("soft_masks_2e30.pdf", 30)
     # One empty form drawn 200,000 times by the page.
     page_doc("form_drawn_200000_times.pdf", stream(b"/X Do\n" * 200000 + text()),
              b"/Font << /F1 3 0 R >> /XObject << /X 6 0 R >>", [form(b"", b"")])
