@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/content_80MiB_of_spaces.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/contents_array_200_times.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/operators_6_million.pdf", EngineErrorKind::DocumentTooComplex},
-        Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex}),
+        // A page may hold glyphs by its area: a letter page not 300,000,
+        // a sheet the size of A0 does.
+        Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/glyphs_300000_on_a0_sheet.pdf", {}, std::string(300000, 'x')}),
     [](const auto& info) {
       std::string name = info.param.file;
       name = name.substr(name.find('/') + 1);

@@ -1,8 +1,15 @@
 #include "drawing_budget.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pdfium_standin {
 
-void DrawingBudget::begin_page() noexcept {
+void DrawingBudget::begin_page(double area) noexcept {
+  const double by_area = std::isfinite(area) && area > 0 ? area / 2 : 0;
+  page_glyph_limit_ = by_area >= static_cast<double>(limits_.glyphs_per_page_ceiling)
+                          ? limits_.glyphs_per_page_ceiling
+                          : std::max(limits_.glyphs_per_page, static_cast<std::uint64_t>(by_area));
   const auto now = std::chrono::steady_clock::now();
   if (page_start_ != std::chrono::steady_clock::time_point{}) drawn_ += now - page_start_;
   page_start_ = now;
@@ -25,7 +32,7 @@ bool DrawingBudget::step() noexcept {
 
 bool DrawingBudget::glyph() noexcept {
   if (spent_) return false;
-  if (++page_glyphs_ > limits_.glyphs_per_page || ++doc_glyphs_ > limits_.glyphs_per_document) return fail();
+  if (++page_glyphs_ > page_glyph_limit_ || ++doc_glyphs_ > limits_.glyphs_per_document) return fail();
   if ((page_glyphs_ & 1023) == 0 && out_of_time()) return fail();
   return true;
 }
@@ -49,6 +56,10 @@ void DrawingBudget::enter_form() noexcept {
   ++page_forms_;
   ++doc_forms_;
   ++depth_;
+}
+
+void DrawingBudget::count_group() noexcept {
+  if (++page_forms_ > limits_.forms_per_page || ++doc_forms_ > limits_.forms_per_document) spent_ = true;
 }
 
 void DrawingBudget::leave_form() noexcept {

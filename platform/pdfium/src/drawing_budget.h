@@ -13,8 +13,8 @@
 // The limits are set far above what real documents use (a dense text page
 // runs some ten thousand operators and draws a few thousand glyphs; a
 // technical drawing a few hundred thousand operators) and low enough that
-// a page ends in about a second and a document in well under ten on a
-// loaded machine, and that the glyphs collected stay within tens of MB.
+// a page ends in about a second and a document in a few on an idle
+// machine, and that the glyphs collected stay within tens of MB.
 //
 // One per document, used by one thread at a time (the library's callers
 // serialise their calls).
@@ -27,11 +27,18 @@ namespace pdfium_standin {
 
 struct DrawingLimits {
   // Poppler asks whether to stop after about every eleventh operator it
-  // runs; each ask is a step. 400,000 steps are about 4.4 million
+  // runs; each ask is a step, and so is each saved graphics state (every
+  // "q" and every nested drawing). 400,000 steps are some 4 million
   // operators.
   std::uint64_t steps_per_page = 400'000;
   std::uint64_t steps_per_document = 2'000'000;
+  // A page may hold a glyph per two square points of its area (glyphs
+  // smaller than that are unreadable, and two layers of text, as under a
+  // scan's recognised text, still fit), at least this many: forty times
+  // the densest letter-size page. Large sheets (a plan, a spreadsheet
+  // fitted onto one page) get more, up to the ceiling.
   std::uint64_t glyphs_per_page = 250'000;
+  std::uint64_t glyphs_per_page_ceiling = 4'000'000;
   std::uint64_t glyphs_per_document = 32'000'000;
   // Bytes of page content (after decompression) one page may parse.
   std::uint64_t content_bytes_per_page = 64ull << 20;
@@ -42,17 +49,19 @@ struct DrawingLimits {
   std::uint32_t form_depth = 28;
   // Wall time of drawing: a backstop for work the counts above do not see
   // (a form whose stream inflates to gigabytes of white space runs no
-  // operator). Read at every form, every glyph and every 64th step.
-  std::chrono::milliseconds time_per_page{2'000};
-  std::chrono::milliseconds time_per_document{20'000};
+  // operator). Read at every form, every 1024th glyph and every 64th step.
+  // Generous, as a loaded machine runs four or five times slower than an
+  // idle one and a refusal by the clock depends on the machine.
+  std::chrono::milliseconds time_per_page{10'000};
+  std::chrono::milliseconds time_per_document{30'000};
 };
 
 class DrawingBudget {
  public:
   explicit DrawingBudget(DrawingLimits limits = {}) : limits_(limits) {}
 
-  // Starts a page's share.
-  void begin_page() noexcept;
+  // Starts a page's share; `area` is the page's in square points.
+  void begin_page(double area) noexcept;
   // Each returns false (and marks the budget spent) once its limit is
   // passed, or the page's or the document's time is up.
   bool step() noexcept;
@@ -65,6 +74,8 @@ class DrawingBudget {
   void enter_form() noexcept;
   void leave_form() noexcept;
   void refuse_form() noexcept { spent_ = true; }
+  // A group drawn inside the page (a soft mask), counted with the forms.
+  void count_group() noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }
   [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
@@ -80,6 +91,7 @@ class DrawingBudget {
   bool spent_ = false;
   std::uint64_t page_steps_ = 0, doc_steps_ = 0;
   std::uint64_t page_glyphs_ = 0, doc_glyphs_ = 0;
+  std::uint64_t page_glyph_limit_ = 0;
   std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
   std::uint64_t page_forms_ = 0, doc_forms_ = 0;
   std::uint32_t depth_ = 0;

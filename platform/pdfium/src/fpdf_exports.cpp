@@ -198,7 +198,7 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
       last_error = kErrTooComplex;
       return nullptr;
     }
-    budget.begin_page();
+    budget.begin_page(page->page->getCropWidth() * page->page->getCropHeight());
     auto text = std::make_unique<TextPage>();
     GlyphCollector collector(text->glyphs, budget);
     // Page content only: PDFium's text page leaves annotations out.

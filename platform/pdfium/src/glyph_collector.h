@@ -40,12 +40,26 @@ class GlyphCollector final : public OutputDev {
   bool interpretType3Chars() override { return false; }
   bool needNonText() override { return false; }
 
+  // Every nested drawing (form, soft mask, pattern) and every "q" saves
+  // the graphics state, and is a step of the budget: Poppler's own check
+  // runs only in content that runs more than ten operators between two
+  // nested drawings, so a soft mask that sets two soft masks inside it is
+  // never checked. The step is refused once the budget is spent, and the
+  // next check Poppler makes then stops the drawing.
+  void saveState(GfxState*) override { (void)budget_.step(); }
+
   // Forms are drawn by Poppler while the budget allows one more, and
   // skipped whole (drawForm, which draws nothing) once it does not.
   bool useDrawForm() override { return !budget_.form_allowed(); }
   void drawForm(Ref) override { budget_.refuse_form(); }
   void beginForm(Ref) override { budget_.enter_form(); }
   void endForm(Ref) override { budget_.leave_form(); }
+  // A soft mask or transparency group is drawn like a form but reaches the
+  // device only here, and cannot be skipped: it counts as a form drawing,
+  // so that a chain of them spends the budget as fast as forms do.
+  void beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) override {
+    budget_.count_group();
+  }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double origin_x, double origin_y,
                 CharCode code, int n_bytes, const Unicode* u, int u_len) override;

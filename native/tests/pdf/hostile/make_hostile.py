@@ -39,14 +39,15 @@ def write(name, objects, root=1, size=None, startxref=None):
         f.write(out)
 
 
-def page_doc(name, content, resources=b"/Font << /F1 3 0 R >>", extra=(), contents_ref=b"5 0 R"):
+def page_doc(name, content, resources=b"/Font << /F1 3 0 R >>", extra=(), contents_ref=b"5 0 R",
+             media_box=b"0 0 612 792"):
     """Catalog 1, pages 2, font 3, page 4, content 5, then `extra`."""
     write(name, [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
         FONT,
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << %s >> /Contents %s >>"
-        % (resources, contents_ref),
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [%s] /Resources << %s >> /Contents %s >>"
+        % (media_box, resources, contents_ref),
         content,
     ] + list(extra))
 
@@ -108,8 +109,11 @@ def main():
              contents_ref=b"[" + b"5 0 R " * 200 + b"]")
     # Six million operators that draw nothing.
     page_doc("operators_6_million.pdf", stream(b"q Q\n" * 3000000 + text()))
-    # One string of 300,000 glyphs.
-    page_doc("glyphs_300000.pdf", stream(b"BT /F1 1 Tf 0 0 Td (" + b"x" * 300000 + b") Tj ET\n"))
+    # One string of 300,000 glyphs on a letter-size page, and on a sheet the
+    # size of A0, which may hold that many.
+    glyphs = stream(b"BT /F1 1 Tf 0 0 Td (" + b"x" * 300000 + b") Tj ET\n")
+    page_doc("glyphs_300000.pdf", glyphs)
+    page_doc("glyphs_300000_on_a0_sheet.pdf", glyphs, media_box=b"0 0 2384 3370")
     # An object numbered far beyond what a file of a few hundred bytes holds,
     # in a file whose table must be rebuilt (its start is wrong).
     write("object_number_9000000.pdf", [
