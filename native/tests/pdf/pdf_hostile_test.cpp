@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/page_tree_without_count.pdf", EngineErrorKind::ParseFailed},
         Case{"hostile/object_number_9000000.pdf", EngineErrorKind::ParseFailed},
         Case{"hostile/trailer_size_9000000.pdf", EngineErrorKind::ParseFailed},
+        Case{"hostile/xref_section_at_8999999.pdf", EngineErrorKind::ParseFailed},
         // Forms within forms read as usual while they stay within bounds.
         Case{"hostile/forms_nested_five.pdf", {}, "Deep form text"},
         Case{"hostile/forms_nested_forty.pdf", EngineErrorKind::DocumentTooComplex},

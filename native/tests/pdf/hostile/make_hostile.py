@@ -19,7 +19,7 @@ def stream(data, extra=b"", compress=True):
     return b"<< /Length %d%s >>\nstream\n" % (len(data), extra) + data + b"\nendstream"
 
 
-def write(name, objects, root=1, size=None, startxref=None):
+def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
     """objects: bodies of objects 1..n (bytes), or (number, body) pairs for
     objects with a number of their own, which the table leaves out."""
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
@@ -33,6 +33,7 @@ def write(name, objects, root=1, size=None, startxref=None):
     out += b"xref\n0 %d\n0000000000 65535 f \n" % count
     for num in range(1, count):
         out += b"%010d 00000 n \n" % offsets[num] if num in offsets else b"0000000000 65535 f \n"
+    out += extra_section
     out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
         size or count, root, xref if startxref is None else startxref)
     with open(os.path.join(HERE, name), "wb") as f:
@@ -133,6 +134,15 @@ def main():
         b"/Contents 5 0 R >>",
         stream(text(), compress=False),
     ], size=9000000)
+    # A table with a second subsection for one object numbered 8,999,999.
+    write("xref_section_at_8999999.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+    ], extra_section=b"8999999 1\n0000000000 00000 f \n")
     # A page tree without /Count over one page with text: it cannot be counted.
     write("page_tree_without_count.pdf", [
         b"<< /Type /Catalog /Pages 2 0 R >>",
