@@ -21,6 +21,7 @@
 #include "counting_stream.h"
 #include "drawing_budget.h"
 #include "glyph_collector.h"
+#include "guarded_mem_stream.h"
 #include "object_number_guard.h"
 #include "pellorin/poppler_global_params.h"
 
@@ -29,9 +30,10 @@
 // The handle types carry PDFium's tag names, so that a caller declaring
 // PDFium's functions with them calls each function with its own type.
 struct fpdf_document_t__ {
+  // Shared by every page of the document: what its drawing may cost. The
+  // document's streams read it, so it is made first and goes last.
+  std::unique_ptr<pdfium_standin::DrawingBudget> budget;
   std::unique_ptr<PDFDoc> doc;
-  // Shared by every page of the document: what its drawing may cost.
-  pdfium_standin::DrawingBudget budget{pdfium_standin::DrawingLimits{}};
 };
 
 struct fpdf_page_t__ {
@@ -142,7 +144,8 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    auto* stream = new MemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull));
+    auto budget = std::make_unique<DrawingBudget>(DrawingLimits{});
+    auto* stream = new GuardedMemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull), budget.get());
     std::optional<GooString> user;
     if (password != nullptr) user.emplace(password);
     auto doc = std::make_unique<PDFDoc>(stream, user, user);
@@ -154,7 +157,7 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    return new Document{std::move(doc)};
+    return new Document{std::move(budget), std::move(doc)};
   } catch (...) {
     last_error = kErrUnknown;
     return nullptr;
@@ -193,7 +196,7 @@ PDFIUM_EXPORT float FPDF_GetPageHeightF(PageHandle* page) { return page == nullp
 PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
   if (page == nullptr) return nullptr;
   try {
-    DrawingBudget& budget = page->document->budget;
+    DrawingBudget& budget = *page->document->budget;
     if (budget.spent()) {
       last_error = kErrTooComplex;
       return nullptr;
