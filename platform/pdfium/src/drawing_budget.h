@@ -11,10 +11,12 @@
 // the page reports that the document is too complex.
 //
 // The limits are set far above what real documents use (a dense text page
-// runs some ten thousand operators and draws a few thousand glyphs; a
-// technical drawing a few hundred thousand operators) and low enough that
-// a page ends in about a second and a document in a few on an idle
-// machine, and that the glyphs collected stay within tens of MB.
+// runs some ten thousand operators, draws a few thousand glyphs and a few
+// dozen forms from well under a megabyte of content; a technical drawing
+// runs a few hundred thousand operators) and low enough that a page ends
+// in well under a second and a document in a few on an idle machine (and
+// within the fuzzer's ten seconds in a sanitizer build), and that the
+// glyphs collected stay within tens of MB.
 //
 // One per document, used by one thread at a time (the library's callers
 // serialise their calls).
@@ -28,10 +30,10 @@ namespace pdfium_standin {
 struct DrawingLimits {
   // Poppler asks whether to stop after about every eleventh operator it
   // runs; each ask is a step, and so is each saved graphics state (every
-  // "q" and every nested drawing). 400,000 steps are some 4 million
+  // "q" and every nested drawing). 200,000 steps are some 2 million
   // operators.
-  std::uint64_t steps_per_page = 400'000;
-  std::uint64_t steps_per_document = 2'000'000;
+  std::uint64_t steps_per_page = 200'000;
+  std::uint64_t steps_per_document = 1'000'000;
   // A page may hold a glyph per two square points of its area (glyphs
   // smaller than that are unreadable, and two layers of text, as under a
   // scan's recognised text, still fit), at least this many: forty times
@@ -41,18 +43,18 @@ struct DrawingLimits {
   std::uint64_t glyphs_per_page_ceiling = 4'000'000;
   std::uint64_t glyphs_per_document = 32'000'000;
   // Bytes of page content (after decompression) one page may parse.
-  std::uint64_t content_bytes_per_page = 64ull << 20;
-  std::uint64_t content_bytes_per_document = 256ull << 20;
+  std::uint64_t content_bytes_per_page = 32ull << 20;
+  std::uint64_t content_bytes_per_document = 128ull << 20;
   // Form drawings, and forms open inside each other.
-  std::uint64_t forms_per_page = 100'000;
-  std::uint64_t forms_per_document = 400'000;
+  std::uint64_t forms_per_page = 20'000;
+  std::uint64_t forms_per_document = 100'000;
   std::uint32_t form_depth = 28;
   // Wall time of drawing: a backstop for work the counts above do not see
   // (a form whose stream inflates to gigabytes of white space runs no
   // operator). Read at every form, every 1024th glyph and every 64th step.
   // Generous, as a loaded machine runs four or five times slower than an
   // idle one and a refusal by the clock depends on the machine.
-  std::chrono::milliseconds time_per_page{10'000};
+  std::chrono::milliseconds time_per_page{5'000};
   std::chrono::milliseconds time_per_document{30'000};
 };
 
