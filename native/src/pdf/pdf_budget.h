@@ -16,8 +16,8 @@
 // at most, while a bomb holds hundreds. Eight characters per byte, and never
 // less than 4 Mi characters (over a thousand dense pages) nor more than
 // 64 Mi, so a small file may still hold a long text. Time is a backstop for
-// work the counts do not see: a minute, six times what the largest
-// benchmark document takes on a loaded machine.
+// work the counts do not see: a minute, where the 265-page benchmark
+// document takes about a second on a loaded machine.
 //
 // Thread safety: a value per call, used by one thread.
 #pragma once

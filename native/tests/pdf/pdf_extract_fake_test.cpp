@@ -142,7 +142,8 @@ TEST(PdfExtractFake, DocumentBudgetOfCharactersAndTime) {
     PdfBudgetLimits limits;
     bool reads;
   };
-  for (const Row& row : {Row{{4, minute}, true}, Row{{3, minute}, false}, Row{{100, std::chrono::milliseconds(-1)}, false}}) {
+  const Row rows[] = {{{4, minute}, true}, {{3, minute}, false}, {{100, std::chrono::milliseconds(-1)}, false}};
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.limits.max_chars);
     const auto doc = pdf_extract_with(pdfium.library(), script, row.limits);
     if (row.reads) {
