@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/content_80MiB_of_spaces.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/contents_array_200_times.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/operators_6_million.pdf", EngineErrorKind::DocumentTooComplex},
+        // Measured before the page is drawn: Poppler would read it whole.
+        Case{"hostile/font_program_200MiB.pdf", EngineErrorKind::DocumentTooComplex},
         // A page may hold glyphs by its area: a letter page not 300,000,
         // a sheet the size of A0 does.
         Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex},

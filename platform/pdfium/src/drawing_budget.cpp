@@ -62,6 +62,12 @@ void DrawingBudget::count_group() noexcept {
   if (++page_forms_ > limits_.forms_per_page || ++doc_forms_ > limits_.forms_per_document) spent_ = true;
 }
 
+bool DrawingBudget::font_bytes(std::uint64_t n, std::uint64_t program) noexcept {
+  font_bytes_ += n;
+  if (program > limits_.font_program_bytes || font_bytes_ > limits_.font_bytes_per_document) return fail();
+  return true;
+}
+
 void DrawingBudget::leave_form() noexcept {
   if (depth_ > 0) --depth_;
 }

@@ -45,6 +45,11 @@ struct DrawingLimits {
   // Bytes of page content (after decompression) one page may parse.
   std::uint64_t content_bytes_per_page = 32ull << 20;
   std::uint64_t content_bytes_per_document = 128ull << 20;
+  // Embedded font programs, after decompression: one (the largest fonts
+  // of Chinese or Japanese, embedded whole, are about 20 MB), and all the
+  // document's together.
+  std::uint64_t font_program_bytes = 64ull << 20;
+  std::uint64_t font_bytes_per_document = 256ull << 20;
   // Form drawings, and forms open inside each other.
   std::uint64_t forms_per_page = 20'000;
   std::uint64_t forms_per_document = 100'000;
@@ -78,6 +83,9 @@ class DrawingBudget {
   void refuse_form() noexcept { spent_ = true; }
   // A group drawn inside the page (a soft mask), counted with the forms.
   void count_group() noexcept;
+  // `n` more bytes of a font program, of which `program` have now been
+  // read: false past the limit for one program or for the document.
+  bool font_bytes(std::uint64_t n, std::uint64_t program) noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }
   [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
@@ -96,6 +104,7 @@ class DrawingBudget {
   std::uint64_t page_glyph_limit_ = 0;
   std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
   std::uint64_t page_forms_ = 0, doc_forms_ = 0;
+  std::uint64_t font_bytes_ = 0;
   std::uint32_t depth_ = 0;
   std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
   std::chrono::steady_clock::time_point page_start_{};

@@ -16,10 +16,12 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "counting_stream.h"
 #include "drawing_budget.h"
+#include "font_program_guard.h"
 #include "glyph_collector.h"
 #include "guarded_mem_stream.h"
 #include "object_number_guard.h"
@@ -34,6 +36,8 @@ struct fpdf_document_t__ {
   // document's streams read it, so it is made first and goes last.
   std::unique_ptr<pdfium_standin::DrawingBudget> budget;
   std::unique_ptr<PDFDoc> doc;
+  // Fonts and forms whose font programs were measured already.
+  std::set<int> checked;
 };
 
 struct fpdf_page_t__ {
@@ -157,7 +161,7 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    return new Document{std::move(budget), std::move(doc)};
+    return new Document{std::move(budget), std::move(doc), {}};
   } catch (...) {
     last_error = kErrUnknown;
     return nullptr;
@@ -202,6 +206,10 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
       return nullptr;
     }
     budget.begin_page(page->page->getCropWidth() * page->page->getCropHeight());
+    if (!font_programs_within(*page->page, budget, page->document->checked)) {
+      last_error = kErrTooComplex;
+      return nullptr;
+    }
     auto text = std::make_unique<TextPage>();
     GlyphCollector collector(text->glyphs, budget);
     // Page content only: PDFium's text page leaves annotations out.

@@ -143,6 +143,20 @@ def main():
         b"/Contents 5 0 R >>",
         stream(text(), compress=False),
     ], extra_section=b"8999999 1\n0000000000 00000 f \n")
+    # A Type 1 font whose embedded program inflates to 200 MiB of zeros:
+    # Poppler reads a Type 1 program whole for its built-in encoding.
+    write("font_program_200MiB.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Bomb /FirstChar 32 /LastChar 126 /Widths [%s] "
+        b"/FontDescriptor 6 0 R >>" % b" ".join([b"500"] * 95),
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+        b"<< /Type /FontDescriptor /FontName /Bomb /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
+        stream(b"\0" * (200 << 20)),
+    ])
     # A page tree without /Count over one page with text: it cannot be counted.
     write("page_tree_without_count.pdf", [
         b"<< /Type /Catalog /Pages 2 0 R >>",
