@@ -1,14 +1,16 @@
 // DrawingBudget: how much work reading the text of a document's pages may
 // cost, counted while Poppler draws them, and whether it has run out.
 //
-// A page's drawing runs its content stream and every form it draws (forms
-// within forms included); patterns, images, shadings, type-3 glyph
-// programs and annotations are never run for text. A few hundred bytes can
-// still ask for unbounded work: forms that draw each other twice at every
-// level (2^30 draws from 30 forms), a content stream that inflates to
-// hundreds of megabytes of text operators. Each page gets its own share
-// and the document a total; the first limit reached stops the drawing and
-// the page reports that the document is too complex.
+// A page's drawing runs its content stream, every form it draws (forms
+// within forms included) and the groups of its soft masks; patterns,
+// images, shadings, type-3 glyph programs and annotations are never run
+// for text. A few hundred bytes can still ask for unbounded work: forms
+// that draw each other twice at every level (2^30 draws from 30 forms), a
+// content stream that inflates to hundreds of megabytes of text operators,
+// a font program that inflates to as much. Each page gets its own share
+// and the document a total; the first limit reached stops the drawing
+// (the document's streams then go dry, guarded_mem_stream.h) and the page
+// reports that the document is too complex.
 //
 // The limits are set far above what real documents use (a dense text page
 // runs some ten thousand operators, draws a few thousand glyphs and a few
@@ -56,7 +58,8 @@ struct DrawingLimits {
   std::uint32_t form_depth = 28;
   // Wall time of drawing: a backstop for work the counts above do not see
   // (a form whose stream inflates to gigabytes of white space runs no
-  // operator). Read at every form, every 1024th glyph and every 64th step.
+  // operator). Read at every form, every 1024th glyph, every 64th step and
+  // every 64 KiB of page content.
   // Generous, as a loaded machine runs four or five times slower than an
   // idle one and a refusal by the clock depends on the machine.
   std::chrono::milliseconds time_per_page{5'000};
