@@ -107,10 +107,14 @@ mapfile -t reader_targets < <(cmake --build "$fuzz" --target help |
   sed -n 's/^\(readers_fuzz_[a-z_]*\): phony$/\1/p' | grep -v -e '_objects$' -e '_test$')
 [ ${#reader_targets[@]} -eq 0 ] || build_tree "$fuzz" "${fuzz_options[@]}" -- "${reader_targets[@]}"
 mkdir -p "$fuzz/corpus/pdf" "$fuzz/artifacts"
-# New inputs go to the scratch corpus; the fixtures are read-only seeds.
+# New inputs go to the scratch corpus; the fixtures and the inputs that
+# once kept the reader busy (regressions) are read-only seeds. An input
+# that takes over 10 s or 2 GB fails the step: the reader's budgets end
+# every document long before either.
 step pdf-fuzz "PDF reader fuzzing (libFuzzer, 30 s)" \
-  env ASAN_SYMBOLIZER_PATH="$symbolizer" "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$fuzz/artifacts/pdf-" "$fuzz/corpus/pdf" "$root/native/tests/pdf/fixtures"
+  env ASAN_SYMBOLIZER_PATH="$symbolizer" "$fuzz/bin/pdf_fuzz" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 -artifact_prefix="$fuzz/artifacts/pdf-" "$fuzz/corpus/pdf" "$root/native/tests/pdf/fixtures" \
+  "$root/native/tests/pdf/regressions"
 step readers-fuzz "document readers fuzzing (libFuzzer, 15 s per reader)" \
   "$root/native/tests/readers/fuzz/run_fuzz.sh" 15
 

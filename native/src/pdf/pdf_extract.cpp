@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/utf8.h"
+#include "pdf/pdf_budget.h"
 #include "pdf/pdf_page_layout.h"
 #include "pdf/rtl_repair.h"
 
@@ -101,7 +102,8 @@ std::size_t visible_chars(std::string_view text) {
 
 // Everything PDFium is needed for, under its lock: every handle opened
 // here is closed before the lock is released.
-Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::string_view bytes) {
+Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::string_view bytes,
+                                          PdfBudgetLimits limits) {
   const pdfium::Functions& fn = pdfium.fn();
   std::lock_guard lock(pdfium.call_lock());
 
@@ -120,6 +122,7 @@ Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::stri
   const int count = fn.get_page_count(doc.get());
   out.page_count = count < 0 ? 0u : static_cast<std::uint32_t>(count);
 
+  PdfBudget budget(limits);
   std::vector<PdfChar> chars;
   // The walk ends at the first page PDFium cannot open, normally the one
   // after the last.
@@ -131,8 +134,14 @@ Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::stri
     Handle<pdfium::TextPage> text(fn.text_load_page(page.get()), {fn.text_close_page});
     if (text) {
       read_chars(fn, text.get(), height, chars);
+      if (!budget.spend_chars(chars.size()))
+        return engine_error(EngineErrorKind::DocumentTooComplex,
+                            "pdf: more text or time than one document may take, at page " + std::to_string(index + 1));
       page_text.lines = pdf_page_lines(chars, height);
       page_text.text = join_lines(page_text.lines);
+    } else if (fn.get_last_error() == pdfium::kErrTooComplex) {
+      return engine_error(EngineErrorKind::DocumentTooComplex,
+                          "pdf: drawing page " + std::to_string(index + 1) + " needs more work than allowed");
     }
     if (!page_text.text.empty()) {
       if (!out.text.empty()) out.text += "\n\n";
@@ -140,6 +149,10 @@ Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::stri
     }
     out.pages.push_back(std::move(page_text));
   }
+  // Pages counted but none readable is a damaged document, not an empty
+  // one.
+  if (out.page_count > 0 && out.pages.empty())
+    return engine_error(EngineErrorKind::ParseFailed, "pdf: none of its pages can be read");
   return out;
 }
 
@@ -178,7 +191,12 @@ Expected<ExtractedDocument> pdf_extract(std::string_view bytes) {
 }
 
 Expected<ExtractedDocument> pdf_extract_with(const PdfiumLibrary& pdfium, std::string_view bytes) {
-  auto doc = read_document(pdfium, bytes);
+  return pdf_extract_with(pdfium, bytes, pdf_budget_limits(bytes.size()));
+}
+
+Expected<ExtractedDocument> pdf_extract_with(const PdfiumLibrary& pdfium, std::string_view bytes,
+                                             PdfBudgetLimits limits) {
+  auto doc = read_document(pdfium, bytes, limits);
   if (!doc) return doc;
 
   // A document whose pages hold (almost) no text is a scan: the

@@ -11,13 +11,18 @@
 //                      text when no PDFium could be bound;
 //   EncryptedPdf       "password-protected PDF: ..." (a password is needed);
 //   ScannedPdfNeedsOcr "PDF has pages but no extractable text" (fewer
-//                      visible characters than pages).
+//                      visible characters than pages);
+//   DocumentTooComplex "pdf: ..." the document needs more text, time or
+//                      drawing work than one call may spend (pdf_budget.h).
+// A document whose pages are counted but of which none can be opened is
+// ParseFailed ("pdf: ..."), not an empty success.
 #pragma once
 
 #include <string_view>
 
 #include "core/document.h"
 #include "core/engine_error.h"
+#include "pdf/pdf_budget.h"
 #include "pdf/pdfium_loader.h"
 
 namespace pellorin {
@@ -28,5 +33,9 @@ namespace pellorin {
 // Reads `bytes` with the given PDFium (tests hand in a fake one). `bytes`
 // must stay valid for the call; nothing refers to it afterwards.
 [[nodiscard]] Expected<ExtractedDocument> pdf_extract_with(const PdfiumLibrary& pdfium, std::string_view bytes);
+// The same with the given document budget instead of the one for the
+// input's size (tests use a small one).
+[[nodiscard]] Expected<ExtractedDocument> pdf_extract_with(const PdfiumLibrary& pdfium, std::string_view bytes,
+                                                           PdfBudgetLimits limits);
 
 }  // namespace pellorin

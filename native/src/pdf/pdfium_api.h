@@ -34,6 +34,12 @@ using RectF = ::FS_RECTF_;
 // FPDF_GetLastError values the reader tells apart.
 inline constexpr unsigned long kErrPassword = 4;
 inline constexpr unsigned long kErrSecurity = 5;
+// Not PDFium's: the PDFium this build provides (platform/pdfium) bounds the
+// work of drawing a page, and when FPDFText_LoadPage fails because the
+// document ran out of that budget, FPDF_GetLastError answers this code.
+// PDFium's own codes stop at 8, and PDFium itself leaves the last error
+// of the load in place, so a real PDFium never reports it.
+inline constexpr unsigned long kErrTooComplex = 1001;
 
 // The bound functions. All of them are required: a library that lacks
 // one is not used at all.

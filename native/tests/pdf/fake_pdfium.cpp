@@ -12,6 +12,8 @@
 //   page H            a page of height H
 //   page fail         a page that cannot be opened
 //   notext            the current page's text page cannot be opened
+//   toocomplex        the same, and the last error then says the drawing
+//                     budget ran out (as the PDFium this build provides does)
 //   c CP L B R T      a character (code point in hex) with a box
 //   c CP -            a character without a box
 #include <cstddef>
@@ -36,6 +38,7 @@ struct FakeChar {
 struct fpdf_page_t__ {
   bool opens = true;
   bool has_text = true;
+  bool too_complex = false;
   float height = 0;
   std::vector<FakeChar> chars;
 };
@@ -88,6 +91,9 @@ FakeDocument* parse(const std::string& script) {
       doc->pages.push_back(p);
     } else if (op == "notext") {
       doc->pages.back().has_text = false;
+    } else if (op == "toocomplex") {
+      doc->pages.back().has_text = false;
+      doc->pages.back().too_complex = true;
     } else if (op == "c") {
       std::string cp, l, b, r, t;
       words >> cp >> l >> b >> r >> t;
@@ -133,6 +139,7 @@ FAKE_EXPORT float FPDF_GetPageHeightF(FakePage* page) { return page->height; }
 static FakePage* page_of(fpdf_textpage_t__* text) { return reinterpret_cast<FakePage*>(text); }
 
 FAKE_EXPORT fpdf_textpage_t__* FPDFText_LoadPage(FakePage* page) {
+  if (page->too_complex) last_error = 1001;
   if (!page->has_text) return nullptr;
   ++open_handles;
   return reinterpret_cast<fpdf_textpage_t__*>(page);

@@ -1,5 +1,6 @@
 // PDF documents through the engine's C interface, as the application
-// hands them over: bytes or a file path, statuses 6 and 7, page counts.
+// hands them over: bytes or a file path, statuses 5, 6, 7 and 11, page
+// counts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,12 +14,14 @@ namespace {
 
 std::string fixture_path(const std::string& name) { return std::string(PELLORIN_PDF_FIXTURES) + "/" + name; }
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(fixture_path(name), std::ios::binary);
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+std::string fixture(const std::string& name) { return read_file(fixture_path(name)); }
 
 Result sanitize_bytes(const std::string& bytes) {
   SanitizeRequestFfi r = text_request("");
@@ -93,6 +96,25 @@ TEST(PdfThroughCInterface, ReadsAFilePath) {
   EXPECT_EQ(out.status, PELLORIN_STATUS_OK);
   EXPECT_EQ(out.source, "Only page two has text");
   EXPECT_EQ(out.page_count, 3u);
+}
+
+// Too much work is a status of its own, and a page tree that cannot be
+// counted is no empty success; neither leaves anything to release.
+TEST(PdfThroughCInterface, HostileDocumentsEndWithTheirStatus) {
+  SKIP_WITHOUT_PDF_DISPATCH();
+  struct Row {
+    const char* file;
+    int32_t status;
+  };
+  for (const Row& row : {Row{"pdf_content_bomb_200MB.pdf", PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX},
+                         Row{"pdf_form_exponential_2e30.pdf", PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX},
+                         Row{"pdf-page-count-2e9.pdf", PELLORIN_STATUS_PARSE_FAILED}}) {
+    SCOPED_TRACE(row.file);
+    const Result r = sanitize_bytes(read_file(std::string(PELLORIN_PDF_REGRESSIONS) + "/" + row.file));
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_TRUE(r.all_null);
+    EXPECT_TRUE(r.all_zero);
+  }
 }
 
 TEST(PdfThroughCInterface, DamagedPdfIsUnparseable) {

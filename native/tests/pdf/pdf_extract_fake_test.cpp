@@ -3,6 +3,8 @@
 // none stays open on any path.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
            "FAKE\n" + kPage + glyph('a', 0) + glyph('b', 1) + glyph('c', 2) + "page fail\n" + kPage + glyph('z', 0),
            "abc", 3, 1),
         ok("NegativePageCountIsZero", "FAKE\npages -1\n" + kPage + glyph('a', 0), "a", 0, 1),
+        // Pages counted but none of them opens: damage, not an empty
+        // document.
+        fails("CountedPagesNoneOpens", "FAKE\npages 3\npage fail\n", EngineErrorKind::ParseFailed, "pdf: "),
+        // A text page PDFium gave up on for its drawing budget refuses the
+        // whole document; a text page that merely fails leaves the page
+        // empty (PageWithoutTextLayerIsEmpty).
+        fails("TextPageOverDrawingBudget", "FAKE\n" + kPage + glyph('a', 0) + glyph('b', 1) + kPage + "toocomplex\n",
+              EngineErrorKind::DocumentTooComplex, "pdf: "),
         ok("ZeroPagesIsEmptySuccess", "FAKE\n", "", 0, 0),
         ok("EnoughVisibleCharacters",
            "FAKE\n" + kPage + glyph('a', 0) + kPage + glyph('b', 0), "a\n\nb", 2, 2),
@@ -119,6 +129,41 @@ INSTANTIATE_TEST_SUITE_P(
         fails("MarkerAlone", "/Encrypt", EngineErrorKind::EncryptedPdf, "password-protected PDF: "),
         fails("SevenBytesNeverMatch", "/Encryp", EngineErrorKind::ParseFailed, "pdf: ")),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The document's budget: characters kept from all pages together, and
+// time. At the limit the document reads; one character more, or a clock
+// already past its time, refuses it.
+TEST(PdfExtractFake, DocumentBudgetOfCharactersAndTime) {
+  const PdfiumState& pdfium = fake_pdfium();
+  ASSERT_TRUE(pdfium.bound()) << pdfium.failure();
+  const std::string script = "FAKE\n" + kPage + glyph('a', 0) + glyph('b', 1) + kPage + glyph('c', 0) + glyph('d', 1);
+  const std::chrono::milliseconds minute = std::chrono::minutes(1);
+  struct Row {
+    PdfBudgetLimits limits;
+    bool reads;
+  };
+  const Row rows[] = {{{4, minute}, true}, {{3, minute}, false}, {{100, std::chrono::milliseconds(-1)}, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.limits.max_chars);
+    const auto doc = pdf_extract_with(pdfium.library(), script, row.limits);
+    if (row.reads) {
+      ASSERT_TRUE(doc.has_value()) << doc.error().message;
+      EXPECT_EQ(doc->text, "ab\n\ncd");
+    } else {
+      ASSERT_FALSE(doc.has_value());
+      EXPECT_EQ(doc.error().kind, EngineErrorKind::DocumentTooComplex);
+    }
+    EXPECT_EQ(fake_counter(pdfium.library().path(), "fake_pdfium_open_handles"), 0) << "a handle stayed open";
+  }
+}
+
+// The limits grow with the file, between their floor and ceiling.
+TEST(PdfBudgetLimits, GrowWithTheFileBetweenFloorAndCeiling) {
+  EXPECT_EQ(pdf_budget_limits(0).max_chars, std::size_t{4} << 20);
+  EXPECT_EQ(pdf_budget_limits(std::size_t{1} << 20).max_chars, std::size_t{8} << 20);
+  EXPECT_EQ(pdf_budget_limits(std::size_t{1} << 30).max_chars, std::size_t{64} << 20);
+  EXPECT_EQ(pdf_budget_limits(SIZE_MAX).max_chars, std::size_t{64} << 20);
+}
 
 TEST(PdfExtractFake, LinesCarryTheirPositions) {
   const PdfiumState& pdfium = fake_pdfium();

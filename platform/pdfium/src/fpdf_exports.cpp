@@ -5,6 +5,7 @@
 //
 // Like PDFium this library is not safe to call from several threads at
 // once; callers serialise their calls. Nothing throws out of a function.
+#include <Gfx.h>
 #include <Page.h>
 #include <PDFDoc.h>
 #include <ErrorCodes.h>
@@ -15,9 +16,15 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "counting_stream.h"
+#include "drawing_budget.h"
+#include "font_program_guard.h"
 #include "glyph_collector.h"
+#include "guarded_mem_stream.h"
+#include "object_number_guard.h"
 #include "pellorin/poppler_global_params.h"
 
 #define PDFIUM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -25,12 +32,18 @@
 // The handle types carry PDFium's tag names, so that a caller declaring
 // PDFium's functions with them calls each function with its own type.
 struct fpdf_document_t__ {
+  // Shared by every page of the document: what its drawing may cost. The
+  // document's streams read it, so it is made first and goes last.
+  std::unique_ptr<pdfium_standin::DrawingBudget> budget;
   std::unique_ptr<PDFDoc> doc;
+  // Fonts and forms whose font programs were measured already.
+  std::set<int> checked;
 };
 
 struct fpdf_page_t__ {
   Page* page = nullptr;  // owned by the document's catalog
   float height = 0;
+  fpdf_document_t__* document = nullptr;
 };
 
 struct fpdf_textpage_t__ {
@@ -56,6 +69,10 @@ enum : unsigned long {
   kErrFormat = 3,
   kErrPassword = 4,
   kErrSecurity = 5,
+  // This library's own: FPDFText_LoadPage failed because the document's
+  // drawing budget ran out (drawing_budget.h). PDFium has no such code;
+  // its numbering stops at 8.
+  kErrTooComplex = 1001,
 };
 
 namespace {
@@ -90,7 +107,18 @@ const Glyph* glyph_at(const TextPage* text, int index) {
   return &text->glyphs[static_cast<std::size_t>(index)];
 }
 
-bool never_show_annotation(Annot*, void*) { return false; }
+// Poppler reports 0 pages both for an empty page tree and for one it cannot
+// count (no /Pages, a /Count that is missing or exceeds the objects in the
+// file); only the first is a document with no pages.
+bool page_tree_empty(PDFDoc& doc) {
+  Object catalog = doc.getXRef()->getCatalog();
+  if (!catalog.isDict()) return false;
+  Object pages = catalog.dictLookup("Pages");
+  if (!pages.isDict()) return false;
+  Object count = pages.dictLookup("Count");
+  Object kids = pages.dictLookup("Kids");
+  return count.isNum() && count.getNum() == 0 && kids.isArray() && kids.arrayGetLength() == 0;
+}
 
 }  // namespace
 }  // namespace pdfium_standin
@@ -116,7 +144,12 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
     // outlive the document.
     static const char empty = 0;
     const char* bytes = size == 0 ? &empty : static_cast<const char*>(data);
-    auto* stream = new MemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull));
+    if (!object_numbers_plausible({bytes, size})) {
+      last_error = kErrFormat;
+      return nullptr;
+    }
+    auto budget = std::make_unique<DrawingBudget>(DrawingLimits{});
+    auto* stream = new GuardedMemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull), budget.get());
     std::optional<GooString> user;
     if (password != nullptr) user.emplace(password);
     auto doc = std::make_unique<PDFDoc>(stream, user, user);
@@ -124,7 +157,11 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = error_for(doc->getErrorCode());
       return nullptr;
     }
-    return new Document{std::move(doc)};
+    if (doc->getNumPages() <= 0 && !page_tree_empty(*doc)) {
+      last_error = kErrFormat;
+      return nullptr;
+    }
+    return new Document{std::move(budget), std::move(doc), {}};
   } catch (...) {
     last_error = kErrUnknown;
     return nullptr;
@@ -152,7 +189,7 @@ PDFIUM_EXPORT PageHandle* FPDF_LoadPage(Document* document, int index) {
     // Text is read in the page's own frame, unturned by /Rotate, as
     // PDFium reports character boxes in user space; the height is that
     // frame's.
-    return new PageHandle{page, static_cast<float>(page->getCropHeight())};
+    return new PageHandle{page, static_cast<float>(page->getCropHeight()), document};
   } catch (...) {
     return nullptr;
   }
@@ -163,14 +200,38 @@ PDFIUM_EXPORT float FPDF_GetPageHeightF(PageHandle* page) { return page == nullp
 PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
   if (page == nullptr) return nullptr;
   try {
+    DrawingBudget& budget = *page->document->budget;
+    if (budget.spent()) {
+      last_error = kErrTooComplex;
+      return nullptr;
+    }
+    budget.begin_page(page->page->getCropWidth() * page->page->getCropHeight());
+    if (!font_programs_within(*page->page, budget, page->document->checked)) {
+      last_error = kErrTooComplex;
+      return nullptr;
+    }
     auto text = std::make_unique<TextPage>();
-    GlyphCollector collector(text->glyphs);
+    GlyphCollector collector(text->glyphs, budget);
     // Page content only: PDFium's text page leaves annotations out.
     // Poppler adds the page's own rotation to the one asked for; asking
     // for its opposite leaves the page unturned.
     const int unturn = (360 - page->page->getRotate() % 360) % 360;
-    page->page->display(&collector, 72, 72, unturn, false, true, false, nullptr, nullptr, never_show_annotation,
-                        nullptr);
+    // Page::display, without annotations (never drawn for text) and with
+    // the page's content read through the budget's byte count.
+    Page& p = *page->page;
+    XRef* xref = p.getDoc()->getXRef();
+    std::unique_ptr<Gfx> gfx(p.createGfx(&collector, 72, 72, unturn, false, true, -1, -1, -1, -1, false,
+                                         GlyphCollector::abort_check, &collector, xref));
+    Object contents = counted_contents(p.getContents(), xref, budget);
+    if (!contents.isNull()) {
+      gfx->saveState();
+      gfx->display(&contents);
+      gfx->restoreState();
+    }
+    if (budget.spent()) {
+      last_error = kErrTooComplex;
+      return nullptr;
+    }
     return text.release();
   } catch (...) {
     return nullptr;

@@ -33,8 +33,13 @@ bool is_space(std::uint32_t cp) { return cp == 0x20; }
 
 }  // namespace
 
+bool GlyphCollector::abort_check(void* data) { return !static_cast<GlyphCollector*>(data)->budget_.step(); }
+
 void GlyphCollector::drawChar(GfxState* state, double x, double y, double dx, double dy, double, double,
                               CharCode code, int n_bytes, const Unicode* u, int u_len) {
+  // Glyphs are counted before anything is kept, so that a page of glyphs
+  // drawn off the page or without text still spends its budget.
+  if (!budget_.glyph()) return;
   // The advance without character and word spacing: the glyph's own width.
   double spacing = state->getCharSpace();
   if (code == 0x20 && n_bytes == 1) spacing += state->getWordSpace();

@@ -4,14 +4,18 @@
 // glyph's advance by the font's ascent and descent) in page coordinates
 // with y upwards.
 //
-// Usage: construct over an empty vector, run Page::display with it, read
-// the vector. One collector per page; not shared between threads.
+// Usage: construct over an empty vector and the document's budget, run
+// Page::display with it and abort_check() as its abort callback, read the
+// vector; when budget.spent() the page was cut short. One collector per
+// page; not shared between threads.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include <OutputDev.h>
+
+#include "drawing_budget.h"
 
 namespace pdfium_standin {
 
@@ -25,12 +29,37 @@ struct Glyph {
 
 class GlyphCollector final : public OutputDev {
  public:
-  explicit GlyphCollector(std::vector<Glyph>& out) : out_(out) {}
+  GlyphCollector(std::vector<Glyph>& out, DrawingBudget& budget) : out_(out), budget_(budget) {}
+
+  // Poppler's abort callback (data: the collector): counts a step of the
+  // budget and stops the drawing once the budget is spent.
+  static bool abort_check(void* data);
 
   bool upsideDown() override { return false; }
   bool useDrawChar() override { return true; }
   bool interpretType3Chars() override { return false; }
   bool needNonText() override { return false; }
+
+  // Every nested drawing (form, soft mask, pattern) and every "q" saves
+  // the graphics state, and is a step of the budget: Poppler's own check
+  // runs only in content that runs more than ten operators between two
+  // nested drawings, so a soft mask that sets two soft masks inside it is
+  // never checked. The step is refused once the budget is spent, and the
+  // next check Poppler makes then stops the drawing.
+  void saveState(GfxState*) override { (void)budget_.step(); }
+
+  // Forms are drawn by Poppler while the budget allows one more, and
+  // skipped whole (drawForm, which draws nothing) once it does not.
+  bool useDrawForm() override { return !budget_.form_allowed(); }
+  void drawForm(Ref) override { budget_.refuse_form(); }
+  void beginForm(Ref) override { budget_.enter_form(); }
+  void endForm(Ref) override { budget_.leave_form(); }
+  // A soft mask or transparency group is drawn like a form but reaches the
+  // device only here, and cannot be skipped: it counts as a form drawing,
+  // so that a chain of them spends the budget as fast as forms do.
+  void beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) override {
+    budget_.count_group();
+  }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double origin_x, double origin_y,
                 CharCode code, int n_bytes, const Unicode* u, int u_len) override;
@@ -47,6 +76,7 @@ class GlyphCollector final : public OutputDev {
   };
 
   std::vector<Glyph>& out_;
+  DrawingBudget& budget_;
   Pen pen_;
 };
 

@@ -1,0 +1,172 @@
+#!/usr/bin/python3
+"""Regenerates the hand-made hostile PDFs of the PDF reader tests: each asks
+for more of one kind of work than a page or a document may spend, or
+carries one kind of damage, in a few kilobytes. Standard library only; the
+outputs are committed, so the build never runs this script.
+Run from anywhere: ./make_hostile.py
+"""
+import os
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT = b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"
+
+
+def stream(data, extra=b"", compress=True):
+    if compress:
+        data = zlib.compress(data, 9)
+        extra += b" /Filter /FlateDecode"
+    return b"<< /Length %d%s >>\nstream\n" % (len(data), extra) + data + b"\nendstream"
+
+
+def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
+    """objects: bodies of objects 1..n (bytes), or (number, body) pairs for
+    objects with a number of their own, which the table leaves out."""
+    out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    offsets = {}
+    numbered = [(i + 1, o) if isinstance(o, bytes) else o for i, o in enumerate(objects)]
+    for num, body in numbered:
+        offsets[num] = len(out)
+        out += b"%d 0 obj\n" % num + body + b"\nendobj\n"
+    count = len(objects) - sum(1 for o in objects if not isinstance(o, bytes)) + 1
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % count
+    for num in range(1, count):
+        out += b"%010d 00000 n \n" % offsets[num] if num in offsets else b"0000000000 65535 f \n"
+    out += extra_section
+    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        size or count, root, xref if startxref is None else startxref)
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(out)
+
+
+def page_doc(name, content, resources=b"/Font << /F1 3 0 R >>", extra=(), contents_ref=b"5 0 R",
+             media_box=b"0 0 612 792"):
+    """Catalog 1, pages 2, font 3, page 4, content 5, then `extra`."""
+    write(name, [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [%s] /Resources << %s >> /Contents %s >>"
+        % (media_box, resources, contents_ref),
+        content,
+    ] + list(extra))
+
+
+def text(line=b"Hello from the page"):
+    return b"BT /F1 12 Tf 72 720 Td (" + line + b") Tj ET\n"
+
+
+def form(content, resources):
+    return stream(content, b" /Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << %s >>" % resources)
+
+
+def forms_chain(name, depth, draws_per_level):
+    """Form k draws form k+1 `draws_per_level` times; the last one draws
+    the text. Objects 6.. are the forms."""
+    forms = []
+    for k in range(depth):
+        num = 6 + k
+        if k + 1 < depth:
+            body = b"/X Do\n" * draws_per_level
+            res = b"/XObject << /X %d 0 R >>" % (num + 1)
+        else:
+            body = text(b"Deep form text")
+            res = b"/Font << /F1 3 0 R >>"
+        forms.append(form(body, res))
+    page_doc(name, stream(b"/X Do\n"), b"/XObject << /X 6 0 R >>", forms)
+
+
+def soft_masks_chain(name, depth):
+    """A graphics state whose soft mask is a group that sets the next such
+    state twice: soft masks are drawn as groups, not as forms, so only the
+    operator count and the time stop them. Objects 6.. alternate state and
+    group."""
+    extra = []
+    for k in range(depth):
+        state, group = 6 + 2 * k, 7 + 2 * k
+        extra.append(b"<< /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >>" % group)
+        body, res = (b"/G gs 0 0 1 1 re f /G gs 0 0 1 1 re f\n", b"/ExtGState << /G %d 0 R >>" % (state + 2)) \
+            if k + 1 < depth else (b"0 0 1 1 re f\n", b"")
+        extra.append(stream(body, b" /Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                                  b"/Group << /S /Transparency >> /Resources << %s >>" % res))
+    page_doc(name, stream(b"/G gs\n" + text()), b"/Font << /F1 3 0 R >> /ExtGState << /G 6 0 R >>", extra)
+
+
+def main():
+    # Forms inside forms, drawn once each: read as usual.
+    forms_chain("forms_nested_five.pdf", 5, 1)
+    # A chain of 40 forms: deeper than any real document nests them.
+    forms_chain("forms_nested_forty.pdf", 40, 1)
+    # Soft masks 30 deep, each setting the next twice: 2^30 groups.
+    soft_masks_chain("soft_masks_2e30.pdf", 30)
+    # One empty form drawn 200,000 times by the page.
+    page_doc("form_drawn_200000_times.pdf", stream(b"/X Do\n" * 200000 + text()),
+             b"/Font << /F1 3 0 R >> /XObject << /X 6 0 R >>", [form(b"", b"")])
+    # 80 MiB of white space before the text: no operator at all.
+    page_doc("content_80MiB_of_spaces.pdf", stream(b" " * (80 << 20) + text()))
+    # One 1 MiB stream named 200 times in the page's /Contents.
+    page_doc("contents_array_200_times.pdf", stream(b" " * (1 << 20) + text()),
+             contents_ref=b"[" + b"5 0 R " * 200 + b"]")
+    # Six million operators that draw nothing.
+    page_doc("operators_6_million.pdf", stream(b"q Q\n" * 3000000 + text()))
+    # One string of 300,000 glyphs on a letter-size page, and on a sheet the
+    # size of A0, which may hold that many.
+    glyphs = stream(b"BT /F1 1 Tf 0 0 Td (" + b"x" * 300000 + b") Tj ET\n")
+    page_doc("glyphs_300000.pdf", glyphs)
+    page_doc("glyphs_300000_on_a0_sheet.pdf", glyphs, media_box=b"0 0 2384 3370")
+    # An object numbered far beyond what a file of a few hundred bytes holds,
+    # in a file whose table must be rebuilt (its start is wrong).
+    write("object_number_9000000.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+    ] + [(9000000, b"null")], startxref=1)
+    # A trailer that claims 9,000,000 objects.
+    write("trailer_size_9000000.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+    ], size=9000000)
+    # A table with a second subsection for one object numbered 8,999,999.
+    write("xref_section_at_8999999.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+    ], extra_section=b"8999999 1\n0000000000 00000 f \n")
+    # A Type 1 font whose embedded program inflates to 200 MiB of zeros:
+    # Poppler reads a Type 1 program whole for its built-in encoding.
+    write("font_program_200MiB.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Bomb /FirstChar 32 /LastChar 126 /Widths [%s] "
+        b"/FontDescriptor 6 0 R >>" % b" ".join([b"500"] * 95),
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+        b"<< /Type /FontDescriptor /FontName /Bomb /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
+        stream(b"\0" * (200 << 20)),
+    ])
+    # A page tree without /Count over one page with text: it cannot be counted.
+    write("page_tree_without_count.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] >>",
+        FONT,
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(text(), compress=False),
+    ])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,116 @@
+// DrawingBudget: how much work reading the text of a document's pages may
+// cost, counted while Poppler draws them, and whether it has run out.
+//
+// A page's drawing runs its content stream, every form it draws (forms
+// within forms included) and the groups of its soft masks; patterns,
+// images, shadings, type-3 glyph programs and annotations are never run
+// for text. A few hundred bytes can still ask for unbounded work: forms
+// that draw each other twice at every level (2^30 draws from 30 forms), a
+// content stream that inflates to hundreds of megabytes of text operators,
+// a font program that inflates to as much. Each page gets its own share
+// and the document a total; the first limit reached stops the drawing
+// (the document's streams then go dry, guarded_mem_stream.h) and the page
+// reports that the document is too complex.
+//
+// The limits are set far above what real documents use (a dense text page
+// runs some ten thousand operators, draws a few thousand glyphs and a few
+// dozen forms from well under a megabyte of content; a technical drawing
+// runs a few hundred thousand operators) and low enough that a page ends
+// in well under a second and a document in a few on an idle machine (and
+// within the fuzzer's ten seconds in a sanitizer build), and that the
+// glyphs collected stay within tens of MB.
+//
+// One per document, used by one thread at a time (the library's callers
+// serialise their calls).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace pdfium_standin {
+
+struct DrawingLimits {
+  // Poppler asks whether to stop after about every eleventh operator it
+  // runs; each ask is a step, and so is each saved graphics state (every
+  // "q" and every nested drawing). 200,000 steps are some 2 million
+  // operators.
+  std::uint64_t steps_per_page = 200'000;
+  std::uint64_t steps_per_document = 1'000'000;
+  // A page may hold a glyph per two square points of its area (glyphs
+  // smaller than that are unreadable, and two layers of text, as under a
+  // scan's recognised text, still fit), at least this many: forty times
+  // the densest letter-size page. Large sheets (a plan, a spreadsheet
+  // fitted onto one page) get more, up to the ceiling.
+  std::uint64_t glyphs_per_page = 250'000;
+  std::uint64_t glyphs_per_page_ceiling = 4'000'000;
+  std::uint64_t glyphs_per_document = 32'000'000;
+  // Bytes of page content (after decompression) one page may parse.
+  std::uint64_t content_bytes_per_page = 32ull << 20;
+  std::uint64_t content_bytes_per_document = 128ull << 20;
+  // Embedded font programs, after decompression: one (the largest fonts
+  // of Chinese or Japanese, embedded whole, are about 20 MB), and all the
+  // document's together.
+  std::uint64_t font_program_bytes = 64ull << 20;
+  std::uint64_t font_bytes_per_document = 256ull << 20;
+  // Form drawings, and forms open inside each other.
+  std::uint64_t forms_per_page = 20'000;
+  std::uint64_t forms_per_document = 100'000;
+  std::uint32_t form_depth = 28;
+  // Wall time of drawing: a backstop for work the counts above do not see
+  // (a form whose stream inflates to gigabytes of white space runs no
+  // operator). Read at every form, every 1024th glyph, every 64th step and
+  // every 64 KiB of page content.
+  // Generous, as a loaded machine runs four or five times slower than an
+  // idle one and a refusal by the clock depends on the machine.
+  std::chrono::milliseconds time_per_page{5'000};
+  std::chrono::milliseconds time_per_document{30'000};
+};
+
+class DrawingBudget {
+ public:
+  explicit DrawingBudget(DrawingLimits limits = {}) : limits_(limits) {}
+
+  // Starts a page's share; `area` is the page's in square points.
+  void begin_page(double area) noexcept;
+  // Each returns false (and marks the budget spent) once its limit is
+  // passed, or the page's or the document's time is up.
+  bool step() noexcept;
+  bool glyph() noexcept;
+  bool content_bytes(std::uint64_t n) noexcept;
+  // Whether one more form may be drawn now; the device answers Poppler's
+  // "draw this form yourself?" with its negation, so a refused form is
+  // skipped whole (refuse_form) instead of run.
+  [[nodiscard]] bool form_allowed() const noexcept;
+  void enter_form() noexcept;
+  void leave_form() noexcept;
+  void refuse_form() noexcept { spent_ = true; }
+  // A group drawn inside the page (a soft mask), counted with the forms.
+  void count_group() noexcept;
+  // `n` more bytes of a font program, of which `program` have now been
+  // read: false past the limit for one program or for the document.
+  bool font_bytes(std::uint64_t n, std::uint64_t program) noexcept;
+
+  [[nodiscard]] bool spent() const noexcept { return spent_; }
+  [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
+
+ private:
+  bool fail() noexcept {
+    spent_ = true;
+    return false;
+  }
+  [[nodiscard]] bool out_of_time() const noexcept;
+
+  DrawingLimits limits_;
+  bool spent_ = false;
+  std::uint64_t page_steps_ = 0, doc_steps_ = 0;
+  std::uint64_t page_glyphs_ = 0, doc_glyphs_ = 0;
+  std::uint64_t page_glyph_limit_ = 0;
+  std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
+  std::uint64_t page_forms_ = 0, doc_forms_ = 0;
+  std::uint64_t font_bytes_ = 0;
+  std::uint32_t depth_ = 0;
+  std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
+  std::chrono::steady_clock::time_point page_start_{};
+};
+
+}  // namespace pdfium_standin
