@@ -299,10 +299,17 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   // As wide as the column, its lines centred: on the icon's and the
   // button's axis (a capped width would leave it at the column's left).
   centre->addWidget(message_);
-  auto* retry = variantButton(l10n().inspectorRetry(), "filled", QStringLiteral("retryButton"), centre_);
-  retry->setMinimumWidth(180);
-  connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
-  centre->addWidget(retry, 0, Qt::AlignHCenter);
+  retry_ = variantButton(l10n().inspectorRetry(), "filled", QStringLiteral("retryButton"), centre_);
+  retry_->setMinimumWidth(180);
+  connect(retry_, &QPushButton::clicked, this, &ErrorBody::retry);
+  centre->addWidget(retry_, 0, Qt::AlignHCenter);
+  openInstead_ =
+      variantButton(l10n().inspectorOpenAnotherFile(), "filled", QStringLiteral("errorOpenAnotherFileMain"), centre_);
+  openInstead_->setIcon(appIcon(IconKind::folder, c.background, 18));
+  openInstead_->setMinimumWidth(180);
+  openInstead_->hide();
+  connect(openInstead_, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
+  centre->addWidget(openInstead_, 0, Qt::AlignHCenter);
   middleLayout->addWidget(centre_, 0, Qt::AlignVCenter);
   col->addWidget(middle, 1);
 
@@ -313,7 +320,34 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   outer->addStretch();
 }
 
-void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer) {
+bool ErrorBody::retryCanSucceed(const SanitizeFailure& failure, bool image) {
+  switch (failure.code) {
+    case SanitizeErrorCode::fileOpenFailed:
+    case SanitizeErrorCode::scannedPdfNeedsOcr:
+    case SanitizeErrorCode::outOfMemory:
+    case SanitizeErrorCode::invalidPiiRegex:
+    case SanitizeErrorCode::unknown:
+      return true;
+    case SanitizeErrorCode::parseFailed:
+      // An image's text comes from recognition, which other languages or
+      // another try can find; a file that does not parse stays so.
+      return image;
+    case SanitizeErrorCode::ok:
+    case SanitizeErrorCode::abiMismatch:
+    case SanitizeErrorCode::invalidRequest:
+    case SanitizeErrorCode::unsupportedFileType:
+    case SanitizeErrorCode::encryptedPdf:
+    case SanitizeErrorCode::tokenizerVocabMissing:
+    case SanitizeErrorCode::documentTooComplex:
+      break;
+  }
+  return false;
+}
+
+void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer, bool image) {
+  const bool retry = retryCanSucceed(failure, image);
+  retry_->setVisible(retry);
+  openInstead_->setVisible(!retry);
   message_->setText(failure.message);
   centre_->setAccessibleName(l10n().inspectorErrorAnnouncement(failure.message));
   tokenizer_->setCurrent(tokenizer);

@@ -1,7 +1,8 @@
 // The inspector's bodies other than the result view:
 //   IdleBody     the start page: drop zone, sample, batch, guarantees;
 //   LoadingBody  the spinner while a new document is being read;
-//   ErrorBody    the failure's message with "Retry".
+//   ErrorBody    the failure's message with "Retry" (or "Open another file"
+//                when a retry cannot help).
 // GUI thread only.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "shared/models/tokenizer_type.h"
 
 class QLabel;
+
+class QPushButton;
 
 namespace pellorin {
 
@@ -58,7 +61,15 @@ class ErrorBody final : public QWidget {
   Q_OBJECT
  public:
   explicit ErrorBody(QWidget* parent = nullptr);
-  void setFailure(const SanitizeFailure& failure, TokenizerType tokenizer);
+  // `image`: the failed document was an image (its text comes from OCR).
+  void setFailure(const SanitizeFailure& failure, TokenizerType tokenizer, bool image = false);
+  // Whether running the same document again can end otherwise: a file that
+  // could not be read, text recognition that found nothing (other OCR
+  // languages, another try), memory that ran out, a custom rule the user
+  // can mend. An encrypted PDF, a file that is no document or one too
+  // complex for the engine fails the same way every time: the error page
+  // then offers "Open another file" in place of "Retry".
+  [[nodiscard]] static bool retryCanSucceed(const SanitizeFailure& failure, bool image);
 
  Q_SIGNALS:
   void back();
@@ -69,6 +80,8 @@ class ErrorBody final : public QWidget {
  private:
   QLabel* message_;
   QWidget* centre_;
+  QPushButton* retry_;
+  QPushButton* openInstead_;
   ModelSelectorDropdown* tokenizer_;
 };
 

@@ -27,6 +27,7 @@
 #include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
+#include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
 #include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
@@ -200,6 +201,40 @@ TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
   retry->click();
   ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
+}
+
+// "Retry" only where running the same document again can end otherwise;
+// a failure that repeats every time offers "Open another file" instead.
+TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
+  using C = SanitizeErrorCode;
+  const std::pair<C, bool> rows[] = {
+      {C::fileOpenFailed, true},     {C::outOfMemory, true},        {C::scannedPdfNeedsOcr, true},
+      {C::invalidPiiRegex, true},    {C::unknown, true},            {C::encryptedPdf, false},
+      {C::parseFailed, false},       {C::unsupportedFileType, false}, {C::documentTooComplex, false},
+      {C::tokenizerVocabMissing, false},
+  };
+  const QString path = file(QStringLiteral("memo.txt"), "hello");
+  for (const auto& [code, retries] : rows) {
+    SCOPED_TRACE(toString(code).toStdString());
+    const std::size_t runs = engine->textCalls.size();
+    screen->onFilesDropped({path});
+    ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+    engine->textCalls.back().answer.finish(SanitizeFailure::of(code));
+    ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
+    EXPECT_EQ(visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton")) != nullptr, retries);
+    auto* instead = visibleChild<QPushButton>(screen.get(), QStringLiteral("errorOpenAnotherFileMain"));
+    EXPECT_EQ(instead != nullptr, !retries);
+    if (instead != nullptr) {
+      host->calls.clear();
+      instead->click();
+      EXPECT_EQ(host->calls, QStringList{QStringLiteral("openFile")});
+    }
+    inspector().reset();
+  }
+  // An image's text comes from recognition, which another try or other
+  // languages can find.
+  EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::parseFailed), true));
+  EXPECT_FALSE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::encryptedPdf), true));
 }
 
 // Back from the settings with other options, the result on screen (and
