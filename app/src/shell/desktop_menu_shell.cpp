@@ -272,8 +272,15 @@ void DesktopMenuShell::back() {
 void DesktopMenuShell::openFirstMenu() {
   const QList<QAction*> menus = actions();
   if (!active_ || menus.isEmpty()) return;
-  setFocus(Qt::ShortcutFocusReason);
   setActiveAction(menus.first());
+  // As Alt+F does: the first item is highlighted, ready for Enter.
+  if (QMenu* menu = menus.first()->menu()) {
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isEnabled()) continue;
+      menu->setActiveAction(item);
+      break;
+    }
+  }
 }
 
 void DesktopMenuShell::copyResult() {

@@ -161,6 +161,8 @@ TEST_F(DesktopMenuShellTest, MenuKeysOpenTheMenusAndHelp) {
       testing::drainEvents();
       return menu->isVisible();
     }));
+    ASSERT_NE(menu->activeAction(), nullptr) << "the first item is ready for Enter";
+    EXPECT_EQ(menu->activeAction(), menu->actions().first());
     menu->close();
     bar->setActiveAction(nullptr);
     testing::drainEvents();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -50,6 +51,8 @@ QFrame* actionCard(const QString& name, IconKind glyph, const QString& title, co
 
 IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("idleBody"));
+  // Holds the focus on arrival without being a Tab stop of its own.
+  setFocusPolicy(Qt::ClickFocus);
   const AppColors& c = appColors(parent);
   auto* content = new QWidget(this);
   content->setMaximumWidth(1200);
@@ -227,6 +230,17 @@ void IdleBody::setDragActive(bool active) {
 }
 
 void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
+
+void IdleBody::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;  // the window restored, not the page shown
+  // Without this the window's first Tab stop (the app bar's settings
+  // button, or Open File itself) takes the focus on its own, and the
+  // first Tab skips past "Open File". Set before the window is active, the
+  // focus is kept for when it is.
+  QWidget* focus = window()->focusWidget();
+  if (focus == nullptr || focus == this || !isAncestorOf(focus) || !focus->isVisible()) setFocus(Qt::OtherFocusReason);
+}
 
 LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("loadingBody"));

@@ -28,6 +28,10 @@ class IdleBody final : public QWidget {
   void showEngine(bool engineLoaded, bool findsNames);
   [[nodiscard]] static QString engineGuarantee(bool engineLoaded, bool findsNames);
 
+  // Keyboard: on arriving, the page itself holds the focus (no control
+  // does), so the first Tab goes to "Open File", then the sample and batch
+  // buttons; Shift+Tab reaches the app bar.
+
   // Highlights the drop zone while files are dragged over the window.
   void setDragActive(bool active);
 
@@ -39,6 +43,7 @@ class IdleBody final : public QWidget {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* dropZone_;

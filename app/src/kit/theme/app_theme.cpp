@@ -193,8 +193,9 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
   // Focus: a style sheet turns off the style's focus frame, so without these
   // rules the keyboard's place is invisible. Thicker borders give back their
   // width in padding and height, so a focused button does not grow.
+  q += QStringLiteral("QPushButton, QToolButton { outline: none; }\n");
   q += QStringLiteral("QPushButton[variant=\"filled\"]:focus { border: 2px solid %1; padding: 0 16px; min-height: 50px; }\n")
-           .arg(rgbaAt(c.text, 0.75));
+           .arg(rgbaAt(c.text, 0.65));
   q += QStringLiteral("QPushButton[variant=\"outlined\"]:focus { border: 2px solid %1; padding: 0 17px; min-height: 48px; }\n")
            .arg(rgba(c.accent));
   q += QStringLiteral("QPushButton[variant=\"text\"]:focus, QToolButton:focus { background: %1; }\n")

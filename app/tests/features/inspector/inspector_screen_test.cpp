@@ -203,12 +203,35 @@ TEST_F(InspectorScreenTest, AnUnreadableDropShowsWhyAndRetryReadsItAgain) {
   EXPECT_EQ(engine->textCalls[0].text, QStringLiteral("now here"));
 }
 
+// Arriving at the home page, the first Tab goes to "Open File", then to the
+// sample and batch buttons; the same after Back from a result.
+TEST_F(InspectorScreenTest, TheFirstTabOnTheHomePageGoesToOpenFile) {
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const QStringList order{"openFileButton", "sanitizeSampleButton", "batchSanitizeButton"};
+  for (const bool afterResult : {false, true}) {
+    SCOPED_TRACE(afterResult ? "after a result" : "at start");
+    if (afterResult) {
+      runSample(resultWith(QStringLiteral("# Clean")));
+      screen->findChild<QPushButton*>(QStringLiteral("copySanitizedMarkdown"))->setFocus();
+      inspector().reset();
+      ASSERT_EQ(currentBody()->objectName(), QStringLiteral("idleBody"));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), currentBody());
+    for (const QString& name : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+  }
+}
+
 // "Retry" only where running the same document again can end otherwise;
 // a failure that repeats every time offers "Open another file" instead.
 TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
   using C = SanitizeErrorCode;
   const std::pair<C, bool> rows[] = {
-      {C::fileOpenFailed, true},     {C::outOfMemory, true},        {C::scannedPdfNeedsOcr, true},
+      {C::fileOpenFailed, true},     {C::outOfMemory, true},
       {C::invalidPiiRegex, true},    {C::unknown, true},            {C::encryptedPdf, false},
       {C::parseFailed, false},       {C::unsupportedFileType, false}, {C::documentTooComplex, false},
       {C::tokenizerVocabMissing, false},
@@ -231,9 +254,10 @@ TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
     }
     inspector().reset();
   }
-  // An image's text comes from recognition, which another try or other
-  // languages can find.
+  // Text from recognition (an image, a scanned PDF) is what another try or
+  // other languages can find.
   EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::parseFailed), true));
+  EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::scannedPdfNeedsOcr), false));
   EXPECT_FALSE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::encryptedPdf), true));
 }
 
