@@ -220,6 +220,9 @@ void CustomPiiRulesScreen::syncCards(const QList<CustomPiiRule>& rules) {
 AdaptiveModal* CustomPiiRulesScreen::openRuleEditor(const QString& initialName, const QString& initialPattern,
                                                     std::optional<CustomPiiRule> ruleToEdit) {
   AdaptiveModal* modal = showAdaptiveModal(this, [&](AdaptiveModal* m) {
+    // A long form that scrolls inside: the full card, not its scroll area's
+    // few-line size hint.
+    m->setFitContent(false);
     return new RuleEditorSheet(m, initialName, initialPattern, ruleToEdit);
   });
   QPointer<CustomPiiRulesScreen> self(this);

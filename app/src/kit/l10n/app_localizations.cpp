@@ -161,9 +161,9 @@ QString AppLocalizationsEn::exportOverwriteTitle(const QStringList& names) const
 }
 QString AppLocalizationsEn::exportOverwriteText(const QStringList& names, const QString& folder) const {
   if (names.size() == 1) {
-    return QStringLiteral("A file with this name already exists in %1. Do you want to replace it?").arg(folder);
+    return QStringLiteral("A file with this name already exists in \u201c%1\u201d. Do you want to replace it?").arg(folder);
   }
-  return QStringLiteral("Files with these names already exist in %1: %2. Do you want to replace them?")
+  return QStringLiteral("Files with these names already exist in \u201c%1\u201d: %2. Do you want to replace them?")
       .arg(folder, names.join(QStringLiteral(", ")));
 }
 QString AppLocalizationsEn::feedbackCopied(const QString& supportAddress) const {
