@@ -334,6 +334,14 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   outer->addStretch();
 }
 
+void ErrorBody::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  QWidget* focus = window()->focusWidget();
+  if (focus != nullptr && focus->isVisible() && isAncestorOf(focus)) return;
+  (retry_->isVisibleTo(this) ? retry_ : openInstead_)->setFocus(Qt::OtherFocusReason);
+}
+
 bool ErrorBody::retryCanSucceed(const SanitizeFailure& failure, bool image) {
   switch (failure.code) {
     case SanitizeErrorCode::fileOpenFailed:

@@ -76,6 +76,11 @@ class ErrorBody final : public QWidget {
   // then offers "Open another file" in place of "Retry".
   [[nodiscard]] static bool retryCanSucceed(const SanitizeFailure& failure, bool image);
 
+ protected:
+  // On arriving the main button ("Retry" or "Open another file") has the
+  // focus: Enter acts on the failure at once.
+  void showEvent(QShowEvent* event) override;
+
  Q_SIGNALS:
   void back();
   void openAnotherFile();

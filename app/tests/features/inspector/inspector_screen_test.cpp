@@ -244,9 +244,12 @@ TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
     ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
     engine->textCalls.back().answer.finish(SanitizeFailure::of(code));
     ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
-    EXPECT_EQ(visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton")) != nullptr, retries);
+    auto* retry = visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton"));
+    EXPECT_EQ(retry != nullptr, retries);
     auto* instead = visibleChild<QPushButton>(screen.get(), QStringLiteral("errorOpenAnotherFileMain"));
     EXPECT_EQ(instead != nullptr, !retries);
+    // The main answer has the focus, for Enter.
+    EXPECT_EQ(screen->focusWidget(), retries ? static_cast<QWidget*>(retry) : instead);
     if (instead != nullptr) {
       host->calls.clear();
       instead->click();
