@@ -365,7 +365,12 @@ void DesktopMenuShell::showAbout(QWidget* parent) {
   layout->addSpacing(12);
   auto* promise = new QLabel(menu_text::aboutPromise(), dialog);
   promise->setObjectName(QStringLiteral("aboutPromise"));
-  layout->addWidget(promise, 0, Qt::AlignHCenter);
+  // Two sentences: wrapped in the dialog's width, not one line as wide as
+  // the screen.
+  promise->setWordWrap(true);
+  promise->setAlignment(Qt::AlignHCenter);
+  promise->setMinimumWidth(380);
+  layout->addWidget(promise);
   layout->addSpacing(8);
   addOkButton(dialog, layout);
   dialog->open();
