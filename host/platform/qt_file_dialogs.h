@@ -2,9 +2,14 @@
 // loop runs; each dialog deletes itself when it closes.
 //
 // The dialog's parent is the active window (or none). Extension filters
-// match case-insensitively: "PDF" files pass a "pdf" filter. Every dialog
-// opens in the folder the user last chose a file or folder in, the home
-// folder before that (never the process's working directory).
+// match case-insensitively: "PDF" files pass a "pdf" filter. Two folders are
+// remembered, one for opening documents and one for saving (files and the
+// folder an export goes to): the open dialog starts where the user last
+// opened a document, the save and folder dialogs where the user last saved,
+// the home folder before that (never the process's working directory). A
+// dialog opens at 900 x 600 (within 90% of its screen), with the file list's
+// size, type and date columns as wide as their texts and the name taking
+// the rest.
 #pragma once
 
 #include <QDir>
@@ -24,12 +29,15 @@ class QtFileDialogs final : public FileDialogService {
   // "All files (*)" when there are none.
   [[nodiscard]] static QString nameFilter(const QStringList& extensions);
 
-  // The folder the next dialog opens in.
-  [[nodiscard]] QString startFolder() const { return startFolder_; }
+  // The folders the next open dialog and the next save or folder dialog
+  // open in.
+  [[nodiscard]] QString openFolder() const { return openFolder_; }
+  [[nodiscard]] QString saveFolder() const { return saveFolder_; }
 
  private:
-  void remember(const QString& folder);
-  QString startFolder_ = QDir::homePath();
+  static void remember(QString& slot, const QString& folder);
+  QString openFolder_ = QDir::homePath();
+  QString saveFolder_ = QDir::homePath();
 };
 
 }  // namespace pellorin::host

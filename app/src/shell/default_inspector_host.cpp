@@ -1,6 +1,7 @@
 #include "shell/default_inspector_host.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 
 #include "core/screens/inspector/inspector_notifier.h"
 #include "core/services/clipboard_service.h"
@@ -30,7 +31,17 @@ void reportSave(QWidget* view, const ServiceResult<SaveTarget>& outcome) {
 
 QString sanitizedMarkdownFileName(const std::optional<SourceDocument>& document) {
   if (!document || document->name.trimmed().isEmpty()) return QStringLiteral("sanitized_document.md");
-  return notebooklmFileStem(document->name) + QStringLiteral("-sanitized.md");
+  // A plain name (letters, digits, hyphens) needs no quoting in a shell or a
+  // link: "Batch (2 files)" gives batch-2-files-sanitized.md.
+  QString stem = document->name.trimmed();
+  if (const qsizetype dot = stem.lastIndexOf(QLatin1Char('.')); dot > 0) stem.truncate(dot);
+  static const QRegularExpression other(QStringLiteral("[^\\p{L}\\p{N}]+"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+  stem = stem.toLower().replace(other, QStringLiteral("-"));
+  while (stem.startsWith(QLatin1Char('-'))) stem.remove(0, 1);
+  while (stem.endsWith(QLatin1Char('-'))) stem.chop(1);
+  if (stem.isEmpty()) return QStringLiteral("sanitized_document.md");
+  return stem + QStringLiteral("-sanitized.md");
 }
 
 void DefaultInspectorHost::openFile(QWidget* from) {
@@ -56,7 +67,7 @@ void DefaultInspectorHost::saveResultMarkdown(QWidget* from, const InspectorSucc
     if (!view) return;
     if (!outcome.isDone() || !outcome.value().fileExists) return reportSave(view, outcome);
     const QString path = outcome.value().path;
-    askOverwrite(view, [view, path, markdown](bool overwrite) {
+    askOverwrite(view, path, [view, path, markdown](bool overwrite) {
       if (!overwrite || !view) return;
       DocumentExportService{}.overwriteMarkdown(path, markdown).then(view, [view](const ServiceResult<SaveTarget>& written) {
         if (view) reportSave(view, written);

@@ -113,23 +113,37 @@ DesktopMenuShell::DesktopMenuShell(ProviderScope& scope, std::shared_ptr<Inspect
   new MenuBarStyler(this);
 
   namespace mt = menu_text;
-  openFile_ = makeAction("actionOpenFile", mt::openFile(), &DesktopMenuShell::openFile, mt::openFileShortcut());
-  settings_ = makeAction("actionSettings", mt::settings(), &DesktopMenuShell::openSettings, mt::settingsShortcut());
-  copy_ = makeAction("actionCopyResult", l10n().copySanitizedMarkdown(), &DesktopMenuShell::copyResult);
-  save_ = makeAction("actionSaveMarkdown", mt::saveMarkdown(), &DesktopMenuShell::saveResult, mt::saveShortcut());
-  share_ = makeAction("actionShare", mt::share(), &DesktopMenuShell::shareResult);
-  chatGpt_ = makeAction("actionOpenChatGpt", mt::openChatGpt(), &DesktopMenuShell::openChatGpt);
-  claude_ = makeAction("actionOpenClaude", mt::openClaude(), &DesktopMenuShell::openClaude);
-  batch_ = makeAction("actionBatch", mt::batchSanitize(), &DesktopMenuShell::openBatch, mt::batchShortcut());
-  shortcuts_ = makeAction("actionKeyboardShortcuts", mt::keyboardShortcuts(), &DesktopMenuShell::keyboardShortcuts);
-  about_ = makeAction("actionAbout", mt::about(), &DesktopMenuShell::about);
-  quit_ = makeAction("actionQuit", mt::quit(), &DesktopMenuShell::quit, mt::quitShortcut());
-  // Keys without a menu item; the bar owns them, so they work exactly
-  // while the bar is in use.
+  using mt::withMnemonic;
+  openFile_ = makeAction("actionOpenFile", withMnemonic(mt::openFile(), 0), &DesktopMenuShell::openFile,
+                         mt::openFileShortcut());
+  settings_ = makeAction("actionSettings", withMnemonic(mt::settings(), 0), &DesktopMenuShell::openSettings,
+                         mt::settingsShortcut());
+  copy_ = makeAction("actionCopyResult", withMnemonic(l10n().copySanitizedMarkdown(), 0), &DesktopMenuShell::copyResult);
+  save_ = makeAction("actionSaveMarkdown", withMnemonic(mt::saveMarkdown(), 0), &DesktopMenuShell::saveResult,
+                     mt::saveShortcut());
+  share_ = makeAction("actionShare", withMnemonic(mt::share(), 1), &DesktopMenuShell::shareResult);
+  chatGpt_ = makeAction("actionOpenChatGpt", withMnemonic(mt::openChatGpt(), 12), &DesktopMenuShell::openChatGpt);
+  claude_ = makeAction("actionOpenClaude", withMnemonic(mt::openClaude(), 9), &DesktopMenuShell::openClaude);
+  batch_ = makeAction("actionBatch", withMnemonic(mt::batchSanitize(), 0), &DesktopMenuShell::openBatch,
+                      mt::batchShortcut());
+  shortcuts_ = makeAction("actionKeyboardShortcuts", withMnemonic(mt::keyboardShortcuts(), 0),
+                          &DesktopMenuShell::keyboardShortcuts, mt::helpShortcut());
+  about_ = makeAction("actionAbout", withMnemonic(mt::about(), 0), &DesktopMenuShell::about);
+  quit_ = makeAction("actionQuit", withMnemonic(mt::quit(), 0), &DesktopMenuShell::quit, mt::quitShortcut());
+  // Quit and the back keys also work while the bar is hidden (the
+  // introduction covers the window): a hidden bar's shortcuts are off, so
+  // they belong to the widget the bar sits in.
+  QWidget* holder = parentWidget() != nullptr ? parentWidget() : this;
+  holder->addAction(quit_);
   for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
-    auto* shortcut = new QShortcut(keys, this, this, &DesktopMenuShell::back, Qt::WindowShortcut);
+    auto* shortcut = new QShortcut(keys, holder, this, &DesktopMenuShell::back, Qt::WindowShortcut);
     shortcut->setObjectName(QStringLiteral("backShortcut"));
   }
+  // F10 opens the first menu, as on the other desktop applications; the bar
+  // owns it, so it is off while the bar is hidden.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this, this, &DesktopMenuShell::openFirstMenu,
+                                Qt::WindowShortcut);
+  menuKey->setObjectName(QStringLiteral("menuBarShortcut"));
 
   QMenu* file = addMenu(mt::fileMenu());
   file->setObjectName(QStringLiteral("menuFile"));
@@ -182,7 +196,9 @@ void DesktopMenuShell::updateActions() {
   active_ = scope_.read(onboardingStatusProvider).value() == OnboardingStatus::completed &&
             !(nav != nullptr && pageHidesMenus(nav->currentPath()));
   const bool result = active_ && scope_.read(inspectorProvider).value().isSuccess();
-  for (QAction* a : {openFile_, settings_, batch_, shortcuts_, about_, quit_}) a->setEnabled(active_);
+  for (QAction* a : {openFile_, settings_, batch_, shortcuts_, about_}) a->setEnabled(active_);
+  // Leaving the program is always possible, the introduction included.
+  quit_->setEnabled(true);
   for (QAction* a : {copy_, save_, share_, chatGpt_, claude_}) a->setEnabled(result);
   setVisible(active_);
 }
@@ -245,8 +261,26 @@ void DesktopMenuShell::back() {
   for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
     if ((*it)->isVisible()) return (*it)->dismiss();
   }
-  // At the first page there is nothing to leave: the result stays.
-  if (Navigator* nav = navigator()) nav->pop();
+  // At the first page there is nothing to leave: the result stays. The
+  // first-launch introduction is that first page; the replayed one is a
+  // page over the settings and leaves like any other.
+  Navigator* nav = navigator();
+  if (nav == nullptr) return;
+  if (active_ || pageHidesMenus(nav->currentPath())) nav->pop();
+}
+
+void DesktopMenuShell::openFirstMenu() {
+  const QList<QAction*> menus = actions();
+  if (!active_ || menus.isEmpty()) return;
+  setActiveAction(menus.first());
+  // As Alt+F does: the first item is highlighted, ready for Enter.
+  if (QMenu* menu = menus.first()->menu()) {
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator() || !item->isEnabled()) continue;
+      menu->setActiveAction(item);
+      break;
+    }
+  }
 }
 
 void DesktopMenuShell::copyResult() {
@@ -290,6 +324,7 @@ void DesktopMenuShell::showKeyboardShortcuts(QWidget* parent) {
                                                    {mt::batchSanitize(), mt::batchShortcut()},
                                                    {mt::settings(), mt::settingsShortcut()},
                                                    {mt::quit(), mt::quitShortcut()},
+                                                   {mt::keyboardShortcuts(), mt::helpShortcut()},
                                                    {mt::instantSanitize(), mt::instantSanitizeShortcut()}};
   int row = 0;
   for (const auto& [label, keys] : rows) {
@@ -330,7 +365,12 @@ void DesktopMenuShell::showAbout(QWidget* parent) {
   layout->addSpacing(12);
   auto* promise = new QLabel(menu_text::aboutPromise(), dialog);
   promise->setObjectName(QStringLiteral("aboutPromise"));
-  layout->addWidget(promise, 0, Qt::AlignHCenter);
+  // Two sentences: wrapped in the dialog's width, not one line as wide as
+  // the screen.
+  promise->setWordWrap(true);
+  promise->setAlignment(Qt::AlignHCenter);
+  promise->setMinimumWidth(380);
+  layout->addWidget(promise);
   layout->addSpacing(8);
   addOkButton(dialog, layout);
   dialog->open();

@@ -12,9 +12,12 @@
 //   - copy, save, share and the two assistants only while the inspector
 //     holds a result (so Ctrl+S does nothing without one).
 //
-// Desktop keys beyond the menus: Ctrl+Q quits (File > Quit); Escape and
-// Alt+Left close the sheet on top, else leave the page on screen for the
-// one below it. The page commands (open, batch, settings) first close any
+// Desktop keys beyond the menus: the menu titles have mnemonics (Alt+F)
+// and F10 opens the first menu; F1 opens Help > Keyboard Shortcuts; Ctrl+Q
+// quits (File > Quit), also while the introduction hides the bar; Escape
+// and Alt+Left close the sheet on top, else leave the page on screen for
+// the one below it (the replayed introduction included, never the
+// first-launch one). The page commands (open, batch, settings) first close any
 // sheet over the page; on the batch page Ctrl+O adds files to the batch,
 // as its button says; Settings and Batch Sanitize never stack a second
 // copy of their page.
@@ -75,6 +78,7 @@ class DesktopMenuShell final : public QMenuBar {
   void about();
   void quit();
   void back();
+  void openFirstMenu();
   // Closes the sheets over the window's pages; true when there were any.
   bool closeSheets();
 

@@ -6,7 +6,6 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/services/crash_zone.h"
-#include "core/services/third_party_licenses.h"
 #include "pellorin/app/app_engine.h"
 #include "shell/pellorin_app.h"
 #include "shell/startup_hooks.h"
@@ -22,7 +21,6 @@ std::once_flag gSweepOnce;
 }  // namespace
 
 void runApp(AppEngine& engine, QMainWindow& window) {
-  registerThirdPartyLicenses();
   CrashZone::install();
   CrashZone::guard([&] {
     StartupHooks& hooks = StartupHooks::current();

@@ -16,9 +16,13 @@ TEST(SavedResultNameTest, ComesFromTheDocumentsName) {
   };
   const std::pair<std::optional<SourceDocument>, const char*> rows[] = {
       {std::nullopt, "sanitized_document.md"},
-      {doc("Q3 report.pdf"), "Q3-report-sanitized.md"},
+      {doc("Q3 report.pdf"), "q3-report-sanitized.md"},
       {doc("notes.md"), "notes-sanitized.md"},
-      {doc("archive.tar.gz"), "archive.tar-sanitized.md"},
+      {doc("archive.tar.gz"), "archive-tar-sanitized.md"},
+      {doc("Batch (2 files)"), "batch-2-files-sanitized.md"},
+      {doc("M\u00fcller & Co (draft).docx"), "m\u00fcller-co-draft-sanitized.md"},
+      {doc(".hidden"), "hidden-sanitized.md"},
+      {doc("(1).pdf"), "1-sanitized.md"},
       {doc("  "), "sanitized_document.md"},
   };
   for (const auto& [document, expected] : rows) {

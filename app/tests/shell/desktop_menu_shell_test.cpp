@@ -2,6 +2,8 @@
 // the shortcuts and what they reach, and the bar giving way to the
 // introduction. A recording host stands in for the inspector's actions.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QSet>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -62,8 +64,7 @@ class RecordingActions final : public InspectorHost {
   }
 };
 
-const QStringList kAlways{"actionOpenFile", "actionSettings", "actionBatch", "actionKeyboardShortcuts", "actionAbout",
-                          "actionQuit"};
+const QStringList kAlways{"actionOpenFile", "actionSettings", "actionBatch", "actionKeyboardShortcuts", "actionAbout"};
 const QStringList kWithResult{"actionCopyResult", "actionSaveMarkdown", "actionShare", "actionOpenChatGpt",
                               "actionOpenClaude"};
 
@@ -119,23 +120,92 @@ class DesktopMenuShellTest : public ::testing::Test {
 };
 
 TEST_F(DesktopMenuShellTest, MenusHoldTheirItemsInOrder) {
+  // Every title and item has a mnemonic, unique within its menu.
   const std::map<QString, QStringList> menus{
-      {QStringLiteral("menuFile"), {"Open File", "", "Settings", "", "Quit"}},
+      {QStringLiteral("menuFile"), {"&Open File", "", "&Settings", "", "&Quit"}},
       {QStringLiteral("menuActions"),
-       {"Copy Sanitized Markdown", "", "Save .md", "Share...", "", "Open in ChatGPT", "Open in Claude", "",
-        "Batch Sanitize"}},
-      {QStringLiteral("menuHelp"), {"Keyboard Shortcuts", "", "About Pellorin"}},
+       {"&Copy Sanitized Markdown", "", "&Save .md", "S&hare...", "", "Open in Chat&GPT", "Open in C&laude", "",
+        "&Batch Sanitize"}},
+      {QStringLiteral("menuHelp"), {"&Keyboard Shortcuts", "", "&About Pellorin"}},
   };
   QStringList titles;
   for (QAction* a : bar->actions()) titles << a->text();
-  EXPECT_EQ(titles, (QStringList{"File", "Actions", "Help"}));
+  EXPECT_EQ(titles, (QStringList{"&File", "&Actions", "&Help"}));
   for (const auto& [name, items] : menus) {
     auto* menu = bar->findChild<QMenu*>(name);
     ASSERT_NE(menu, nullptr) << name.toStdString();
     QStringList texts;
-    for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString() : a->text());
+    QSet<QChar> letters;
+    for (QAction* a : menu->actions()) {
+      texts << (a->isSeparator() ? QString() : a->text());
+      if (a->isSeparator()) continue;
+      const qsizetype at = a->text().indexOf(QLatin1Char('&'));
+      ASSERT_GE(at, 0) << a->text().toStdString();
+      EXPECT_FALSE(letters.contains(a->text().at(at + 1).toLower())) << a->text().toStdString();
+      letters.insert(a->text().at(at + 1).toLower());
+    }
     EXPECT_EQ(texts, items) << name.toStdString();
   }
+}
+
+// The desktop's menu keys: Alt+F and F10 open the File menu, Alt+H the Help
+// menu; F1 opens the keyboard shortcuts, which list it.
+TEST_F(DesktopMenuShellTest, MenuKeysOpenTheMenusAndHelp) {
+  const std::pair<QKeyCombination, const char*> rows[] = {
+      {Qt::ALT | Qt::Key_F, "menuFile"}, {QKeyCombination(Qt::Key_F10), "menuFile"}, {Qt::ALT | Qt::Key_H, "menuHelp"}};
+  for (const auto& [keys, menuName] : rows) {
+    SCOPED_TRACE(menuName);
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, keys.key(), keys.keyboardModifiers());
+    auto* menu = bar->findChild<QMenu*>(QString::fromLatin1(menuName));
+    ASSERT_TRUE(testing::waitUntil([&] {
+      testing::drainEvents();
+      return menu->isVisible();
+    }));
+    ASSERT_NE(menu->activeAction(), nullptr) << "the first item is ready for Enter";
+    EXPECT_EQ(menu->activeAction(), menu->actions().first());
+    menu->close();
+    bar->setActiveAction(nullptr);
+    testing::drainEvents();
+  }
+
+  QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_F1);
+  QWidget* shortcuts = nullptr;
+  ASSERT_TRUE(testing::waitUntil([&] {
+    testing::drainEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("keyboardShortcutsDialog") && w->isVisible()) shortcuts = w;
+    return shortcuts != nullptr;
+  }));
+  QStringList accelerators;
+  for (QLabel* l : shortcuts->findChildren<QLabel*>(QStringLiteral("shortcutAccelerator"))) accelerators << l->text();
+  EXPECT_TRUE(accelerators.contains(QStringLiteral("F1")));
+  shortcuts->close();
+}
+
+// On the introduction the bar is hidden, yet Ctrl+Q quits; Escape and
+// Alt+Left leave the replayed introduction but never the first-launch one,
+// which only its own buttons finish.
+TEST_F(DesktopMenuShellTest, TheIntroductionKeepsQuitAndLeavesOnlyWhenReplayed) {
+  ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/elsewhere")));
+  for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::ALT | Qt::Key_Left}) {
+    ASSERT_TRUE(navigator->pushNamed(QStringLiteral("/onboarding")));
+    ASSERT_FALSE(bar->isVisible());
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, keys.key(), keys.keyboardModifiers());
+    testing::drainEvents();
+    EXPECT_EQ(navigator->currentPath(), QStringLiteral("/elsewhere"));
+  }
+  ASSERT_TRUE(navigator->pop());
+
+  onboarding().showStatusForTesting(OnboardingStatus::needed);
+  ASSERT_FALSE(bar->isVisible());
+  const int depth = navigator->depth();
+  QTest::keyClick(&window, Qt::Key_Escape);
+  QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(navigator->depth(), depth);
+  EXPECT_TRUE(window.isVisible());
+  QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+  testing::drainEvents();
+  EXPECT_FALSE(window.isVisible()) << "Ctrl+Q closes the window";
 }
 
 TEST_F(DesktopMenuShellTest, EnabledActionsFollowTheInspectorAndTheOnboarding) {
@@ -160,6 +230,7 @@ TEST_F(DesktopMenuShellTest, EnabledActionsFollowTheInspectorAndTheOnboarding) {
     onboarding().showStatusForTesting(row.onboarding);
     enter(row.state);
     for (const QString& name : kAlways) EXPECT_EQ(action(name)->isEnabled(), row.always) << name.toStdString();
+    EXPECT_TRUE(action(QStringLiteral("actionQuit"))->isEnabled()) << "quitting is always possible";
     for (const QString& name : kWithResult) EXPECT_EQ(action(name)->isEnabled(), row.result) << name.toStdString();
     EXPECT_EQ(bar->isVisible(), row.always);
   }
@@ -168,7 +239,7 @@ TEST_F(DesktopMenuShellTest, EnabledActionsFollowTheInspectorAndTheOnboarding) {
 TEST_F(DesktopMenuShellTest, ShortcutsShowTheDesktopsOwnTexts) {
   const std::pair<const char*, const char*> rows[] = {
       {"actionOpenFile", "Ctrl+O"}, {"actionSaveMarkdown", "Ctrl+S"}, {"actionBatch", "Ctrl+B"},
-      {"actionSettings", "Ctrl+,"}, {"actionQuit", "Ctrl+Q"}};
+      {"actionSettings", "Ctrl+,"}, {"actionQuit", "Ctrl+Q"}, {"actionKeyboardShortcuts", "F1"}};
   for (const auto& [name, text] : rows)
     EXPECT_EQ(action(QString::fromLatin1(name))->shortcut().toString(QKeySequence::NativeText),
               QString::fromLatin1(text))
@@ -287,7 +358,7 @@ TEST_F(DesktopMenuShellTest, DefaultActionsTellTheOutcome) {
       {"actionOpenClaude", "", true, "Copied to clipboard \u2014 opening Claude\u2026"},
       {"actionOpenChatGpt", "", true, "Copied to clipboard \u2014 opening ChatGPT\u2026"},
       {"actionOpenClaude", "https", true, "Could not open the AI app. The sanitized markdown is on your clipboard."},
-      {"actionShare", "", false, "Could not open the share sheet. Please try again."},
+      {"actionShare", "", false, "Could not open the shared files in a file manager."},
       {"actionShare", "", true, "The shared files are in /cache/shared/1, opened in your file manager."},
   };
   DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
@@ -322,6 +393,7 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
       {dir.filePath("fresh.md"), "", "# Clean", "Saved markdown file successfully"},
       {existing, "overwriteCancel", "old notes", ""},
       {existing, "overwriteConfirm", "# Clean", "Saved markdown file successfully"},
+      {existing, "Enter", "# Clean", "Saved markdown file successfully"},  // the default, focused
       {dir.filePath("folder.md"), "", "<folder>", "Could not save folder.md: "},
   };
   DesktopMenuShell real(scope, nullptr, navigator, window.centralWidget());
@@ -333,13 +405,22 @@ TEST_F(DesktopMenuShellTest, SaveMarkdownAsksBeforeReplacingAndSaysWhyAWriteFail
     platform.dialogs->saveAnswers.enqueue(row.chosen);
     real.findChild<QAction*>(QStringLiteral("actionSaveMarkdown"))->trigger();
     if (*row.answer) {
-      QAbstractButton* button = nullptr;
+      QAbstractButton* confirm = nullptr;
       ASSERT_TRUE(settle([&] {
-        for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QString::fromLatin1(row.answer)))
-          if (b->isVisible()) button = b;
-        return button != nullptr;
+        for (QAbstractButton* b : window.findChildren<QAbstractButton*>(QStringLiteral("overwriteConfirm")))
+          if (b->isVisible()) confirm = b;
+        return confirm != nullptr;
       }));
-      button->click();
+      // The question names the file and its folder.
+      QWidget* dialog = confirm->parentWidget();
+      EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("overwriteTitle"))->text(), QStringLiteral("Overwrite kept.md?"));
+      EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("overwriteText"))->text().contains(dir.path()));
+      EXPECT_EQ(QApplication::focusWidget(), confirm);
+      if (QLatin1String(row.answer) == QLatin1String("Enter")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      } else {
+        dialog->findChild<QAbstractButton*>(QString::fromLatin1(row.answer))->click();
+      }
     }
     ASSERT_TRUE(testing::waitUntil([&] {
       testing::drainEvents();

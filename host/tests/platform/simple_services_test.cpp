@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -65,12 +66,16 @@ TEST(QtFileDialogs, FiltersListTheExtensions) {
   EXPECT_EQ(QtFileDialogs::nameFilter({}), "All files (*)");
 }
 
-// Each dialog opens where the user last chose something, the home folder
-// before that; the save dialog asks about an existing file only when the
-// caller does not ask afterwards.
-TEST(QtFileDialogs, OpenInTheLastFolderAndAskAboutOverwritingOnce) {
+// Opening and saving remember a folder each: an export does not move
+// where the next document is opened from, nor an opened document where
+// the next result is saved. Home before the first choice. The save dialog
+// asks about an existing file only when the caller does not ask afterwards.
+// Every dialog opens large enough to show names and dates, within its
+// screen.
+TEST(QtFileDialogs, OpenAndSaveEachStartInTheirOwnLastFolder) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("docs"));
   QtFileDialogs dialogs;
   auto openDialog = [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -86,22 +91,37 @@ TEST(QtFileDialogs, OpenInTheLastFolderAndAskAboutOverwritingOnce) {
     bool confirms;
   };
   const QString sub = dir.filePath("sub");
+  const QString docs = dir.filePath("docs");
+  auto openOne = [&] {
+    return dialogs.openFiles({"Open", {"pdf"}, false}).then([](const QStringList& files) {
+      return files.value(0);
+    });
+  };
   const Step steps[] = {
       {"save, asked after", [&] { return dialogs.saveFile({"Save", "a.md", {"md"}, false}); }, dir.filePath("a.md"),
        QDir::homePath(), false},
+      {"open after a save", openOne, docs + "/x.pdf", QDir::homePath(), false},
       {"folder", [&] { return dialogs.chooseDirectory("Folder"); }, sub, dir.path(), true},
       {"save, asked by the dialog", [&] { return dialogs.saveFile({"Save", "b.md", {"md"}}); }, sub + "/b.md", sub, true},
+      {"open after an export", openOne, docs + "/y.pdf", docs, false},
   };
   for (const Step& step : steps) {
     QFuture<QString> answer = step.open();
     QFileDialog* d = openDialog();
     ASSERT_NE(d, nullptr) << step.what;
     EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(step.expectedStart).canonicalPath()) << step.what;
+    const QSize screen = d->screen()->availableGeometry().size();
+    EXPECT_EQ(d->size(), QSize(900, 600).boundedTo(screen * 0.9)) << step.what;
     if (d->acceptMode() == QFileDialog::AcceptSave) {
       EXPECT_EQ(!d->testOption(QFileDialog::DontConfirmOverwrite), step.confirms) << step.what;
+      Q_EMIT d->fileSelected(step.choose);
+    } else if (d->fileMode() == QFileDialog::Directory) {
+      Q_EMIT d->fileSelected(step.choose);
+    } else {
+      Q_EMIT d->filesSelected({step.choose});
     }
-    Q_EMIT d->fileSelected(step.choose);
     d->close();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(answer.isFinished()) << step.what;
     EXPECT_EQ(answer.result(), step.choose) << step.what;
   }

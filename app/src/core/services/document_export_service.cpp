@@ -129,8 +129,10 @@ QString DocumentExportService::shareMessage(const ServiceResult<QString>& outcom
                ? QStringLiteral("Shared.")
                : QStringLiteral("The shared files are in %1, opened in your file manager.").arg(outcome.value());
   }
-  const QString failed = QStringLiteral("Could not open the share sheet. Please try again.");
-  return outcome.error().isEmpty() ? failed : failed + QLatin1Char(' ') + outcome.error();
+  // This desktop has no share sheet: sharing writes the files into a folder
+  // and opens it in the file manager, so the failure is one of those steps.
+  if (outcome.error().isEmpty()) return QStringLiteral("Could not open the shared files in a file manager.");
+  return QStringLiteral("Could not share the files: %1").arg(outcome.error());
 }
 
 QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files,

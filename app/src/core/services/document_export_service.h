@@ -74,9 +74,9 @@ class DocumentExportService {
                                                                const QString& fileName = {}) const;
   [[nodiscard]] QFuture<ServiceResult<QString>> shareBytes(const QByteArray& bytes, const QString& name) const;
   [[nodiscard]] QFuture<ServiceResult<QString>> shareFiles(const QList<ExportFile>& files) const;
-  // What a finished share tells the user: where the files are, or
-  // "Could not open the share sheet. Please try again." followed by the
-  // reason when the platform gave one.
+  // What a finished share tells the user: where the files are, or what
+  // failed: the platform's reason when it gave one, else that the files
+  // could not be opened in a file manager.
   [[nodiscard]] static QString shareMessage(const ServiceResult<QString>& outcome);
 
   // Lets the user choose a folder and writes every file into it, in order.

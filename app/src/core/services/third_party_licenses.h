@@ -1,5 +1,6 @@
-// The licence notices of the outside components the engine uses, shown on
-// the licence page the settings open.
+// The licence notices of the engine's own outside parts, shown on the
+// licence page the settings open before the notices of the libraries the
+// build links (which the build embeds itself).
 #pragma once
 
 #include <QList>
@@ -13,9 +14,10 @@ struct LicenseEntry {
   QString text;  // with line breaks
 };
 
-// Adds the collector once; later calls do nothing. Any thread.
-void registerThirdPartyLicenses();
-// Everything registered, in order.
-[[nodiscard]] QList<LicenseEntry> registeredLicenses();
+// The name-recognition model's notice when the engine carries a model
+// (`nameModelBuiltIn`, as the engine reports it), else nothing: a build
+// configured without a model ships none. ONNX Runtime and the tokenizer
+// libraries are among the embedded notices. Any thread.
+[[nodiscard]] QList<LicenseEntry> engineLicenseNotices(bool nameModelBuiltIn);
 
 }  // namespace pellorin

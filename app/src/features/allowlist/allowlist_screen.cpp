@@ -131,6 +131,14 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   rowColumn_->setContentsMargins(0, 0, 0, 0);
   rowColumn_->setSpacing(0);
   list->addLayout(rowColumn_);
+  // Under the entries too: what the entries do and that they last only
+  // until the program quits.
+  auto* listHelp = new QLabel(l10n().allowlistHelp(), listView_);
+  listHelp->setObjectName(QStringLiteral("allowlistListHelp"));
+  listHelp->setProperty("textStyle", QStringLiteral("muted"));
+  listHelp->setWordWrap(true);
+  list->addSpacing(12);
+  list->addWidget(listHelp);
   list->addStretch(1);
   views->addWidget(listView_, 1);
   frame_->setBody(body);

@@ -224,6 +224,9 @@ AdaptiveModal* CustomPiiRulesScreen::openRuleEditor(const QString& initialName, 
     if (!ruleToEdit || r.id != ruleToEdit->id) others.append(r);
   }
   AdaptiveModal* modal = showAdaptiveModal(this, [&](AdaptiveModal* m) {
+    // A long form that scrolls inside: the full card, not its scroll area's
+    // few-line size hint.
+    m->setFitContent(false);
     return new RuleEditorSheet(m, initialName, initialPattern, ruleToEdit, others);
   });
   QPointer<CustomPiiRulesScreen> self(this);

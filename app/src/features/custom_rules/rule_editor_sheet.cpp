@@ -76,6 +76,8 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   name_->setPlaceholderText(l10n().customRulesEditorNameHint());
   connect(name_, &QLineEdit::textChanged, this, &RuleEditorSheet::refresh);
   column->addWidget(name_);
+  // The sheet opens to be typed in: keys typed at once land in the name.
+  setFocusProxy(name_);
 
   fieldLabel(l10n().customRulesEditorPatternLabel());
   pattern_ = new QLineEdit(ruleToEdit_ ? ruleToEdit_->pattern : initialPattern, content);

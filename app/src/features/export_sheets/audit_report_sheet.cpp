@@ -145,7 +145,7 @@ void AuditReportSheet::saveFile(const QByteArray& bytes, const QStringList& exte
     if (!self) return done();
     if (!outcome.isDone() || !outcome.value().fileExists) return finish(outcome);
     const QString path = outcome.value().path;
-    askOverwrite(self, [self, path, bytes, finish, done](bool overwrite) {
+    askOverwrite(self, path, [self, path, bytes, finish, done](bool overwrite) {
       if (!overwrite || !self) return done();
       DocumentExportService{}.overwriteBytes(path, bytes).then(self, finish);
     });

@@ -221,7 +221,9 @@ void NotebooklmExportSheet::saveAll() {
       if (!outcome.isDone() || !outcome.value().fileExists) return finish(outcome);
       // The question named that folder: the answer holds for it alone.
       const QString folder = outcome.value().path;
-      askOverwrite(self, [self, folder, files, finish, done](bool overwrite) {
+      QStringList names;
+      for (const ExportFile& f : files) names << f.name;
+      askOverwriteIn(self, folder, names, [self, folder, files, finish, done](bool overwrite) {
         if (!overwrite || !self) return done();
         DocumentExportService{}.writeAllToDirectory(folder, files, true).then(self, finish);
       });

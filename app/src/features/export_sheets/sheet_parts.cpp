@@ -1,6 +1,8 @@
 #include "features/export_sheets/sheet_parts.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include "kit/views/themed_widgets.h"
 #include "pellorin/app/platform_services.h"
 #include "core/services/crash_zone.h"
+#include "core/services/document_export_service.h"
 #include "kit/views/adaptive_modal.h"
 #include "kit/l10n/app_localizations.h"
 
@@ -60,18 +63,24 @@ QFrame* messageBar(IconKind glyph, const QString& text, const QColor& tint, cons
   return bar;
 }
 
-void askOverwrite(QWidget* context, std::function<void(bool)> answer) {
-  AdaptiveModal* modal = showAdaptiveModal(context, [](AdaptiveModal* m) {
+namespace {
+
+void ask(QWidget* context, const QStringList& names, const QString& folder, std::function<void(bool)> answer) {
+  AdaptiveModal* modal = showAdaptiveModal(context, [&](AdaptiveModal* m) {
     auto* box = new QWidget(m);
     box->setObjectName(QStringLiteral("overwriteDialog"));
     auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(24, 20, 24, 20);
+    col->setContentsMargins(8, 4, 8, 0);
     col->setSpacing(12);
-    col->addWidget(styledLabel(l10n().exportOverwriteTitle(), "titleMedium", box));
-    QLabel* text = styledLabel(l10n().exportOverwriteText(), "", box);
+    QLabel* title = styledLabel(l10n().exportOverwriteTitle(names), "titleMedium", box);
+    title->setObjectName(QStringLiteral("overwriteTitle"));
+    title->setWordWrap(true);
+    col->addWidget(title);
+    QLabel* text = styledLabel(l10n().exportOverwriteText(names, QDir::toNativeSeparators(folder)), "", box);
+    text->setObjectName(QStringLiteral("overwriteText"));
     text->setWordWrap(true);
     col->addWidget(text);
-    col->addStretch();
+    col->addSpacing(8);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     QPushButton* cancel = variantButton(l10n().exportOverwriteCancel(), "text", QStringLiteral("overwriteCancel"), box);
@@ -81,10 +90,27 @@ void askOverwrite(QWidget* context, std::function<void(bool)> answer) {
     buttons->addWidget(cancel);
     buttons->addWidget(overwrite);
     col->addLayout(buttons);
+    m->setDefaultButton(overwrite);
     return box;
   });
   QObject::connect(modal, &AdaptiveModal::answered, modal,
                    [answer = std::move(answer)](const QVariant& v) { answer(v.isValid() && v.toBool()); });
+}
+
+}  // namespace
+
+void askOverwrite(QWidget* context, const QString& path, std::function<void(bool)> answer) {
+  const QFileInfo file(path);
+  ask(context, {file.fileName()}, file.absolutePath(), std::move(answer));
+}
+
+void askOverwriteIn(QWidget* context, const QString& folder, const QStringList& names,
+                    std::function<void(bool)> answer) {
+  QStringList existing;
+  for (const QString& name : names) {
+    if (DocumentExportService::existsNonEmpty(DocumentExportService::joinPath(folder, name))) existing << name;
+  }
+  ask(context, existing.isEmpty() ? names : existing, folder, std::move(answer));
 }
 
 QString applicationVersion() {

@@ -30,9 +30,15 @@ struct SegmentedChoice {
 [[nodiscard]] QFrame* messageBar(IconKind glyph, const QString& text, const QColor& tint, const QString& objectName,
                                  QWidget* parent);
 
-// Asks "Overwrite file?" in a modal over `context`'s window; `answer` gets
-// true only for "Overwrite" (false for "Cancel" or a dismissal). Non-blocking.
-void askOverwrite(QWidget* context, std::function<void(bool overwrite)> answer);
+// Asks "Overwrite <name>?" in a modal over `context`'s window, naming the
+// file and its folder; `answer` gets true only for "Overwrite" (false for
+// "Cancel" or a dismissal). "Overwrite" is the default button (Enter) and
+// has the focus. Non-blocking.
+void askOverwrite(QWidget* context, const QString& path, std::function<void(bool overwrite)> answer);
+// The same question for files written together into `folder`: it names
+// those of `names` that exist there (all of them when none does).
+void askOverwriteIn(QWidget* context, const QString& folder, const QStringList& names,
+                    std::function<void(bool overwrite)> answer);
 
 // The application's version from the platform, "" when it cannot be read.
 [[nodiscard]] QString applicationVersion();

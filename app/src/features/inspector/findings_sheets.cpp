@@ -114,14 +114,26 @@ void AdaptiveSheet::close() { modal_->dismiss(); }
 FindingsReviewSheet* FindingsReviewSheet::open(const QList<RedactionFinding>& findings, QWidget* context) {
   FindingsReviewSheet* sheet = nullptr;
   showAdaptiveModal(
-      context, [&](AdaptiveModal* m) { return sheet = new FindingsReviewSheet(findings, m); }, true);
+      context,
+      [&](AdaptiveModal* m) {
+        // A list of values to read whole: the full card, not the list's
+        // few-line size hint.
+        m->setFitContent(false);
+        return sheet = new FindingsReviewSheet(findings, m);
+      },
+      true);
   return sheet;
 }
 
 RestoreNamesSheet* RestoreNamesSheet::open(const QList<RedactionFinding>& findings, QWidget* context) {
   RestoreNamesSheet* sheet = nullptr;
   showAdaptiveModal(
-      context, [&](AdaptiveModal* m) { return sheet = new RestoreNamesSheet(findings, m); }, true);
+      context,
+      [&](AdaptiveModal* m) {
+        m->setFitContent(false);  // a pasted answer to read and edit: the full card
+        return sheet = new RestoreNamesSheet(findings, m);
+      },
+      true);
   return sheet;
 }
 

@@ -207,7 +207,8 @@ void InspectorScreen::sync() {
     case InspectorState::Kind::error:
       success_->resetMode();
       success_->release();
-      error_->setFailure(state.failure(), config_.value().tokenizer);
+      error_->setFailure(state.failure(), config_.value().tokenizer,
+                         inspector_.currentDocument() && inspector_.currentDocument()->kind == SourceDocumentKind::image);
       bodies_->setCurrentWidget(error_);
       break;
     case InspectorState::Kind::success: {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -50,6 +51,8 @@ QFrame* actionCard(const QString& name, IconKind glyph, const QString& title, co
 
 IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("idleBody"));
+  // Holds the focus on arrival without being a Tab stop of its own.
+  setFocusPolicy(Qt::ClickFocus);
   const AppColors& c = appColors(parent);
   auto* content = new QWidget(this);
   content->setMaximumWidth(1200);
@@ -228,6 +231,17 @@ void IdleBody::setDragActive(bool active) {
 
 void IdleBody::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
 
+void IdleBody::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;  // the window restored, not the page shown
+  // Without this the window's first Tab stop (the app bar's settings
+  // button, or Open File itself) takes the focus on its own, and the
+  // first Tab skips past "Open File". Set before the window is active, the
+  // focus is kept for when it is.
+  QWidget* focus = window()->focusWidget();
+  if (focus == nullptr || focus == this || !isAncestorOf(focus) || !focus->isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
 LoadingBody::LoadingBody(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("loadingBody"));
   setAccessibleName(l10n().inspectorProcessing());
@@ -299,10 +313,17 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   // As wide as the column, its lines centred: on the icon's and the
   // button's axis (a capped width would leave it at the column's left).
   centre->addWidget(message_);
-  auto* retry = variantButton(l10n().inspectorRetry(), "filled", QStringLiteral("retryButton"), centre_);
-  retry->setMinimumWidth(180);
-  connect(retry, &QPushButton::clicked, this, &ErrorBody::retry);
-  centre->addWidget(retry, 0, Qt::AlignHCenter);
+  retry_ = variantButton(l10n().inspectorRetry(), "filled", QStringLiteral("retryButton"), centre_);
+  retry_->setMinimumWidth(180);
+  connect(retry_, &QPushButton::clicked, this, &ErrorBody::retry);
+  centre->addWidget(retry_, 0, Qt::AlignHCenter);
+  openInstead_ =
+      variantButton(l10n().inspectorOpenAnotherFile(), "filled", QStringLiteral("errorOpenAnotherFileMain"), centre_);
+  openInstead_->setIcon(appIcon(IconKind::folder, c.background, 18));
+  openInstead_->setMinimumWidth(180);
+  openInstead_->hide();
+  connect(openInstead_, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
+  centre->addWidget(openInstead_, 0, Qt::AlignHCenter);
   middleLayout->addWidget(centre_, 0, Qt::AlignVCenter);
   col->addWidget(middle, 1);
 
@@ -313,7 +334,42 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   outer->addStretch();
 }
 
-void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer) {
+void ErrorBody::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  QWidget* focus = window()->focusWidget();
+  if (focus != nullptr && focus->isVisible() && isAncestorOf(focus)) return;
+  (retry_->isVisibleTo(this) ? retry_ : openInstead_)->setFocus(Qt::OtherFocusReason);
+}
+
+bool ErrorBody::retryCanSucceed(const SanitizeFailure& failure, bool image) {
+  switch (failure.code) {
+    case SanitizeErrorCode::fileOpenFailed:
+    case SanitizeErrorCode::scannedPdfNeedsOcr:
+    case SanitizeErrorCode::outOfMemory:
+    case SanitizeErrorCode::invalidPiiRegex:
+    case SanitizeErrorCode::unknown:
+      return true;
+    case SanitizeErrorCode::parseFailed:
+      // An image's text comes from recognition, which other languages or
+      // another try can find; a file that does not parse stays so.
+      return image;
+    case SanitizeErrorCode::ok:
+    case SanitizeErrorCode::abiMismatch:
+    case SanitizeErrorCode::invalidRequest:
+    case SanitizeErrorCode::unsupportedFileType:
+    case SanitizeErrorCode::encryptedPdf:
+    case SanitizeErrorCode::tokenizerVocabMissing:
+    case SanitizeErrorCode::documentTooComplex:
+      break;
+  }
+  return false;
+}
+
+void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokenizer, bool image) {
+  const bool retry = retryCanSucceed(failure, image);
+  retry_->setVisible(retry);
+  openInstead_->setVisible(!retry);
   message_->setText(failure.message);
   centre_->setAccessibleName(l10n().inspectorErrorAnnouncement(failure.message));
   tokenizer_->setCurrent(tokenizer);

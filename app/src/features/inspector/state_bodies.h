@@ -1,7 +1,8 @@
 // The inspector's bodies other than the result view:
 //   IdleBody     the start page: drop zone, sample, batch, guarantees;
 //   LoadingBody  the spinner while a new document is being read;
-//   ErrorBody    the failure's message with "Retry".
+//   ErrorBody    the failure's message with "Retry" (or "Open another file"
+//                when a retry cannot help).
 // GUI thread only.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "shared/models/tokenizer_type.h"
 
 class QLabel;
+
+class QPushButton;
 
 namespace pellorin {
 
@@ -25,6 +28,10 @@ class IdleBody final : public QWidget {
   void showEngine(bool engineLoaded, bool findsNames);
   [[nodiscard]] static QString engineGuarantee(bool engineLoaded, bool findsNames);
 
+  // Keyboard: on arriving, the page itself holds the focus (no control
+  // does), so the first Tab goes to "Open File", then the sample and batch
+  // buttons; Shift+Tab reaches the app bar.
+
   // Highlights the drop zone while files are dragged over the window.
   void setDragActive(bool active);
 
@@ -36,6 +43,7 @@ class IdleBody final : public QWidget {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* dropZone_;
@@ -58,7 +66,20 @@ class ErrorBody final : public QWidget {
   Q_OBJECT
  public:
   explicit ErrorBody(QWidget* parent = nullptr);
-  void setFailure(const SanitizeFailure& failure, TokenizerType tokenizer);
+  // `image`: the failed document was an image (its text comes from OCR).
+  void setFailure(const SanitizeFailure& failure, TokenizerType tokenizer, bool image = false);
+  // Whether running the same document again can end otherwise: a file that
+  // could not be read, text recognition that found nothing (other OCR
+  // languages, another try), memory that ran out, a custom rule the user
+  // can mend. An encrypted PDF, a file that is no document or one too
+  // complex for the engine fails the same way every time: the error page
+  // then offers "Open another file" in place of "Retry".
+  [[nodiscard]] static bool retryCanSucceed(const SanitizeFailure& failure, bool image);
+
+ protected:
+  // On arriving the main button ("Retry" or "Open another file") has the
+  // focus: Enter acts on the failure at once.
+  void showEvent(QShowEvent* event) override;
 
  Q_SIGNALS:
   void back();
@@ -69,6 +90,8 @@ class ErrorBody final : public QWidget {
  private:
   QLabel* message_;
   QWidget* centre_;
+  QPushButton* retry_;
+  QPushButton* openInstead_;
   ModelSelectorDropdown* tokenizer_;
 };
 

@@ -30,12 +30,12 @@ QList<LicenseEntry> embeddedLicenseNotices() {
   return out;
 }
 
-QList<LicenseEntry> allLicenseEntries() {
-  registerThirdPartyLicenses();
-  return registeredLicenses() + embeddedLicenseNotices();
+QList<LicenseEntry> allLicenseEntries(bool nameModelBuiltIn) {
+  return engineLicenseNotices(nameModelBuiltIn) + embeddedLicenseNotices();
 }
 
-LicensesPage::LicensesPage(QWidget* parent) : QWidget(parent), entries_(allLicenseEntries()) {
+LicensesPage::LicensesPage(bool nameModelBuiltIn, QWidget* parent)
+    : QWidget(parent), entries_(allLicenseEntries(nameModelBuiltIn)) {
   setObjectName(QStringLiteral("licensesPage"));
   setProperty("pane", QStringLiteral("background"));
   setAttribute(Qt::WA_StyledBackground);

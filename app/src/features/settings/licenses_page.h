@@ -1,6 +1,6 @@
-// The open-source licences page: the notices registered at start-up (the
-// engine's model and runtime) followed by the notices of the libraries the
-// build links, which the build embeds from the installed packages.
+// The open-source licences page: the engine's model notice when the engine
+// carries a model, followed by the notices of the libraries the build
+// links, which the build embeds from the installed packages.
 //
 // GUI thread only.
 #pragma once
@@ -20,13 +20,13 @@ namespace pellorin::settings {
 // The embedded build-time notices, in the build's order; empty when the
 // resource is missing.
 [[nodiscard]] QList<LicenseEntry> embeddedLicenseNotices();
-// Everything the page lists: registered first, then the embedded ones.
-[[nodiscard]] QList<LicenseEntry> allLicenseEntries();
+// Everything the page lists: the engine's own first, then the embedded ones.
+[[nodiscard]] QList<LicenseEntry> allLicenseEntries(bool nameModelBuiltIn);
 
 class LicensesPage : public QWidget {
   Q_OBJECT
  public:
-  explicit LicensesPage(QWidget* parent = nullptr);
+  explicit LicensesPage(bool nameModelBuiltIn, QWidget* parent = nullptr);
   [[nodiscard]] QListWidget* list() const { return list_; }
   [[nodiscard]] QPlainTextEdit* text() const { return text_; }
 

@@ -18,6 +18,7 @@
 #include "core/services/ocr_language_controller.h"
 #include "core/theme/theme_mode_controller.h"
 #include "features/settings/feedback_dialog.h"
+#include "core/bridge/engine_facts.h"
 #include "features/settings/licenses_page.h"
 #include "features/settings/link_services.h"
 #include "features/settings/settings_tiles.h"
@@ -417,9 +418,11 @@ void SettingsScreen::addCategoryRows(Category category, QBoxLayout* column, QWid
       addRow(column, parent, IconKind::shieldCheck, l10n().settingsPrivacy(), l10n().settingsPrivacySubtitle(),
              TrailingMark::external,
              [url = destinations.privacyPage] { (void)LegalUrls::launch(url); });
-      addRow(column, parent, IconKind::licence, l10n().settingsLicenses(), l10n().settingsLicensesSubtitle(),
-             TrailingMark::none, [this] {
-               if (Navigator* nav = Navigator::of(this)) nav->push(new settings::LicensesPage(), routes::kLicenses);
+      addRow(column, parent, IconKind::licence, l10n().settingsLicenses(),
+             l10n().settingsLicensesSubtitle(engineRecognisesNames(scope_)), TrailingMark::none, [this] {
+               if (Navigator* nav = Navigator::of(this)) {
+                 nav->push(new settings::LicensesPage(engineRecognisesNames(scope_)), routes::kLicenses);
+               }
              });
       break;
   }

@@ -215,6 +215,9 @@ QWidget* OcrLanguagesTile::openDialog() {
     auto* cancel = dialogButton(l10n().settingsDialogCancel(), "text", frame.root);
     auto* ok = dialogButton(l10n().settingsDialogOk(), "filled", frame.root);
     ok->setStyleSheet(QStringLiteral("min-height: 40px; max-height: 40px; padding: 0 18px;"));
+    cancel->setObjectName(QStringLiteral("ocrLanguagesCancel"));
+    ok->setObjectName(QStringLiteral("ocrLanguagesOk"));
+    m->setDefaultButton(ok);
     QObject::connect(cancel, &QPushButton::clicked, m, [m] { m->answer(false); });
     QObject::connect(ok, &QPushButton::clicked, m, [m] { m->answer(true); });
     frame.buttons->addWidget(cancel);

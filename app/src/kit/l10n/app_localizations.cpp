@@ -81,8 +81,8 @@ QString AppLocalizationsEn::a11yOnboardingPage(int page, int total) const {
 }
 QString AppLocalizationsEn::findingsReviewHint() const {
   return QStringLiteral(
-      "Spotted a false positive? Keep the value to exclude it now and in every future run. Values stay on your "
-      "device.");
+      "Spotted a false positive? Keep the value to exclude it from this and every later run until Pellorin quits. "
+      "Values stay on your device.");
 }
 QString AppLocalizationsEn::customRulesDefinedCount(int v) const {
   return QStringLiteral("Defined Rules (%1)").arg(n(v));
@@ -148,13 +148,24 @@ QString AppLocalizationsEn::onboardingStepText(int step) const {
   static const char* const texts[] = {
       "PDF, DOCX, Excel, CSV, HTML, EPUB, TXT, or images \u2014 everything is processed 100% on your device.",
       "Emails, cards, SSNs, health & legal IDs, court dockets, and secrets are highlighted. Keep false positives "
-      "with 1-tap allowlisting.",
+      "with one-click allowlisting.",
       "Paste clean text or realistic pseudonyms into ChatGPT/Claude. Restore real names on-device anytime.",
       "A timestamped Privacy Audit Report shows exactly what was found and removed \u2014 save it as PDF or "
       "Markdown, generated 100% on your device."};
   return QString::fromUtf8(texts[step]);
 }
 
+QString AppLocalizationsEn::exportOverwriteTitle(const QStringList& names) const {
+  if (names.size() == 1) return QStringLiteral("Overwrite %1?").arg(names.first());
+  return QStringLiteral("Overwrite %1 files?").arg(n(static_cast<int>(names.size())));
+}
+QString AppLocalizationsEn::exportOverwriteText(const QStringList& names, const QString& folder) const {
+  if (names.size() == 1) {
+    return QStringLiteral("A file with this name already exists in \u201c%1\u201d. Do you want to replace it?").arg(folder);
+  }
+  return QStringLiteral("Files with these names already exist in \u201c%1\u201d: %2. Do you want to replace them?")
+      .arg(folder, names.join(QStringLiteral(", ")));
+}
 QString AppLocalizationsEn::feedbackCopied(const QString& supportAddress) const {
   return QStringLiteral("Feedback copied to clipboard. Please email to ") + supportAddress;
 }

@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace pellorin {
 
@@ -216,7 +217,8 @@ class AppLocalizations {
   [[nodiscard]] virtual QString settingsPrivacy() const = 0;
   [[nodiscard]] virtual QString settingsPrivacySubtitle() const = 0;
   [[nodiscard]] virtual QString settingsLicenses() const = 0;
-  [[nodiscard]] virtual QString settingsLicensesSubtitle() const = 0;
+  // Names the model only for an engine that carries one.
+  [[nodiscard]] virtual QString settingsLicensesSubtitle(bool nameModelBuiltIn) const = 0;
   [[nodiscard]] virtual QString settingsChunkBudget() const = 0;
   [[nodiscard]] virtual QString settingsChunkBudgetSubtitle() const = 0;
   [[nodiscard]] virtual QString settingsChunkBudgetDecrease() const = 0;
@@ -320,8 +322,10 @@ class AppLocalizations {
   [[nodiscard]] virtual QString formatText() const = 0;
 
   // -- export sheets
-  [[nodiscard]] virtual QString exportOverwriteTitle() const = 0;
-  [[nodiscard]] virtual QString exportOverwriteText() const = 0;
+  // The question names what would be replaced and where: one file, or the
+  // existing ones among several written into one folder.
+  [[nodiscard]] virtual QString exportOverwriteTitle(const QStringList& names) const = 0;
+  [[nodiscard]] virtual QString exportOverwriteText(const QStringList& names, const QString& folder) const = 0;
   [[nodiscard]] virtual QString exportOverwriteCancel() const = 0;
   [[nodiscard]] virtual QString exportOverwrite() const = 0;
   [[nodiscard]] virtual QString auditReportTitle() const = 0;
@@ -484,7 +488,7 @@ class AppLocalizationsEn final : public AppLocalizations {
     return QStringLiteral("Replace PII with realistic fake values you can map back");
   }
   QString togglesCustomPii() const override { return QStringLiteral("Custom PII Rules"); }
-  QString togglesCustomPiiNone() const override { return QStringLiteral("Tap edit to add custom rules"); }
+  QString togglesCustomPiiNone() const override { return QStringLiteral("Click the edit button to add custom rules"); }
   QString togglesEditCustomRules() const override { return QStringLiteral("Edit custom rules"); }
   QString togglesStripHeadersFooters() const override { return QStringLiteral("Strip Headers/Footers"); }
   QString togglesStripHeadersFootersSubtitle() const override {
@@ -548,14 +552,15 @@ class AppLocalizationsEn final : public AppLocalizations {
     return QStringLiteral(
         "Custom rules allow you to target specific internal keywords, secret project names, employee tags, "
         "or custom Regex patterns before sending documents to AI models.\n\nAll redactions occur 100% "
-        "locally on your device in RAM.");
+        "locally on your device in RAM. Rules last until Pellorin quits; they are not saved.");
   }
   QString customRulesPresetTemplates() const override { return QStringLiteral("Quick Preset Templates"); }
   QString customRulesInfoTitle() const override { return QStringLiteral("On-Device Custom Redaction Rules"); }
   QString customRulesInfoText() const override {
     return QStringLiteral(
         "Define custom regex rules to strip proprietary tags, internal project codes, or sensitive patterns "
-        "before sharing documents with LLMs. All processing runs 100% in local RAM.");
+        "before sharing documents with LLMs. All processing runs 100% in local RAM. Rules last until Pellorin "
+        "quits; they are not saved.");
   }
   QString customRulesAddRuleCompact() const override { return QStringLiteral("+ Add Rule"); }
   QString customRulesEdit() const override { return QStringLiteral("Edit"); }
@@ -601,7 +606,8 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString allowlistAddEntryButton() const override { return QStringLiteral("+  Add Entry"); }
   QString allowlistHelp() const override {
     return QStringLiteral(
-        "Exact values are kept verbatim. An entry starting with @ protects every address on that domain.");
+        "Exact values are kept verbatim. An entry starting with @ protects every address on that domain. "
+        "The list lasts until Pellorin quits; it is not saved.");
   }
   QString allowlistEmptyTitle() const override { return QStringLiteral("Nothing is allowlisted yet"); }
   QString allowlistDialogTitle() const override { return QStringLiteral("Add a value that is never redacted"); }
@@ -647,7 +653,7 @@ class AppLocalizationsEn final : public AppLocalizations {
   }
   QString settingsZeroCloud() const override { return QStringLiteral("Zero-Cloud Guarantee"); }
   QString settingsZeroCloudSubtitle() const override {
-    return QStringLiteral("No network calls, no disk buffers, 100% RAM");
+    return QStringLiteral("No network calls; documents are processed in memory");
   }
   QString settingsPatternLibrary() const override { return QStringLiteral("Pattern Library"); }
   QString settingsPatternLibrarySubtitle() const override {
@@ -686,9 +692,9 @@ class AppLocalizationsEn final : public AppLocalizations {
     return QStringLiteral("Review our 100% on-device privacy guarantee");
   }
   QString settingsLicenses() const override { return QStringLiteral("Open-source licenses"); }
-  QString settingsLicensesSubtitle() const override {
-    return QStringLiteral(
-        "Third-party notices, incl. the AI Deep Scan model (Apache-2.0)");
+  QString settingsLicensesSubtitle(bool nameModelBuiltIn) const override {
+    return nameModelBuiltIn ? QStringLiteral("Third-party notices, incl. the AI Deep Scan model (Apache-2.0)")
+                            : QStringLiteral("Third-party notices of the libraries Pellorin uses");
   }
   QString settingsChunkBudget() const override { return QStringLiteral("Chunk Budget"); }
   QString settingsChunkBudgetSubtitle() const override {
@@ -825,10 +831,8 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString formatText() const override { return QStringLiteral("Markdown / Text"); }
 
   // -- export sheets
-  QString exportOverwriteTitle() const override { return QStringLiteral("Overwrite file?"); }
-  QString exportOverwriteText() const override {
-    return QStringLiteral("A file with this name already exists. Do you want to replace it?");
-  }
+  QString exportOverwriteTitle(const QStringList& names) const override;
+  QString exportOverwriteText(const QStringList& names, const QString& folder) const override;
   QString exportOverwriteCancel() const override { return QStringLiteral("Cancel"); }
   QString exportOverwrite() const override { return QStringLiteral("Overwrite"); }
   QString auditReportTitle() const override { return QStringLiteral("Privacy Audit Report"); }
@@ -886,9 +890,11 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString onboardingNoCloudText() const override {
     return QStringLiteral("All processing runs locally on your device CPU.");
   }
-  QString onboardingRamOnlyTitle() const override { return QStringLiteral("100% RAM Only"); }
+  QString onboardingRamOnlyTitle() const override { return QStringLiteral("Processed in Memory"); }
   QString onboardingRamOnlyText() const override {
-    return QStringLiteral("Zero intermediate files or temp buffers written to disk.");
+    return QStringLiteral(
+        "Documents are sanitized in memory. Only text recognition (OCR) writes a private temporary file, "
+        "removed right after; Share puts its files in your cache folder.");
   }
   QString onboardingNoTelemetryTitle() const override { return QStringLiteral("Zero Telemetry"); }
   QString onboardingNoTelemetryText() const override {

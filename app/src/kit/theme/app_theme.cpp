@@ -190,6 +190,17 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
            .arg(rgbaAt(c.accent, 0.20), rgba(c.accent));
   q += QStringLiteral("QToolButton { background: transparent; border: none; border-radius: 8px; padding: 6px; }\n");
   q += QStringLiteral("QToolButton:hover { background: %1; }\n").arg(rgbaAt(c.muted, 0.15));
+  // Focus: a style sheet turns off the style's focus frame, so without these
+  // rules the keyboard's place is invisible. Thicker borders give back their
+  // width in padding and height, so a focused button does not grow.
+  q += QStringLiteral("QPushButton, QToolButton { outline: none; }\n");
+  q += QStringLiteral("QPushButton[variant=\"filled\"]:focus { border: 2px solid %1; padding: 0 16px; min-height: 50px; }\n")
+           .arg(rgbaAt(c.text, 0.65));
+  q += QStringLiteral("QPushButton[variant=\"outlined\"]:focus { border: 2px solid %1; padding: 0 17px; min-height: 48px; }\n")
+           .arg(rgba(c.accent));
+  q += QStringLiteral("QPushButton[variant=\"text\"]:focus, QToolButton:focus { background: %1; }\n")
+           .arg(rgbaAt(c.accent, 0.16));
+  q += QStringLiteral("QPushButton[variant=\"chip\"]:focus { border-color: %1; }\n").arg(rgba(c.accent));
   // Tabs
   q += QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 8px 16px; font-size: %2px;"
                       " font-weight: 500; border: none; border-bottom: 2px solid transparent; }\n")

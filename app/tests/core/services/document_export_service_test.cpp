@@ -128,10 +128,10 @@ TEST_F(ExportTest, ShareOutcomesSayWhereTheFilesAreOrWhyNot) {
 
   platform.share->answer = false;
   EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
-            "Could not open the share sheet. Please try again.");
+            "Could not open the shared files in a file manager.");
   platform.share->error = "No file manager could open /c/s.";
   EXPECT_EQ(DocumentExportService::shareMessage(await(service.shareMarkdown(QStringLiteral("# x")))),
-            "Could not open the share sheet. Please try again. No file manager could open /c/s.");
+            "Could not share the files: No file manager could open /c/s.");
   platform.share->answer = true;
   const ServiceResult<QString> shared = await(service.shareMarkdown(QStringLiteral("# x")));
   EXPECT_TRUE(shared.isDone());

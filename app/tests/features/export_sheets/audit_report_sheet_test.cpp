@@ -119,7 +119,7 @@ TEST_F(AuditReportSheetTest, FailedShareShowsTheMessageAndPastedTextIsNamedDocum
   platform.share->answer = false;
   button(sheet, QStringLiteral("auditShare"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { return !sheet->busy(); }));
-  EXPECT_EQ(SnackBar::current(&window), QStringLiteral("Could not open the share sheet. Please try again."));
+  EXPECT_EQ(SnackBar::current(&window), QStringLiteral("Could not open the shared files in a file manager."));
   ASSERT_EQ(platform.share->shared.size(), 1);
   EXPECT_TRUE(platform.share->shared[0][0].name.startsWith(QStringLiteral("privacy-audit-document-")));
   EXPECT_FALSE(sheet.isNull());  // the sheet stays open after sharing

@@ -114,6 +114,13 @@ TEST_F(NotebooklmSheetTest, AFolderWithTheFilesIsOverwrittenOnlyAfterOneQuestion
   platform.dialogs->directoryAnswers.enqueue(dir.path());
   button(sheet, QStringLiteral("notebooklmSaveAll"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { return overwriteDialogs(&window) == 1; }));
+  // The question names the file that is there and the folder.
+  QLabel* title = nullptr;
+  for (QLabel* l : window.findChildren<QLabel*>(QStringLiteral("overwriteTitle")))
+    if (l->isVisible()) title = l;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("Overwrite n-notebooklm-part-01-of-01.md?"));
+  EXPECT_TRUE(title->parentWidget()->findChild<QLabel*>(QStringLiteral("overwriteText"))->text().contains(dir.path()));
   button(&window, QStringLiteral("overwriteCancel"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { return !sheet->busy(); }));
   EXPECT_EQ(readAll(existing), QByteArray("old"));
@@ -151,7 +158,7 @@ TEST_F(NotebooklmSheetTest, ShareClosesOnSuccessAndReportsAFailure) {
   platform.share->answer = false;
   button(sheet, QStringLiteral("notebooklmShareAll"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { return !sheet->busy(); }));
-  EXPECT_EQ(SnackBar::current(&window), QStringLiteral("Could not open the share sheet. Please try again."));
+  EXPECT_EQ(SnackBar::current(&window), QStringLiteral("Could not open the shared files in a file manager."));
   platform.share->answer = true;
   QPushButton* share = button(sheet, QStringLiteral("notebooklmShareAll"));
   ASSERT_TRUE(share->isEnabled());

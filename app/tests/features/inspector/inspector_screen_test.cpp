@@ -27,6 +27,7 @@
 #include "kit/views/snack_bar.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/preview_views.h"
+#include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
 #include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
@@ -240,6 +241,67 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
   EXPECT_EQ(visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"))->text(),
             QStringLiteral("hostile.pdf is too complex to read safely."));
   EXPECT_TRUE(recognizer->calls.empty());
+}
+
+// Arriving at the home page, the first Tab goes to "Open File", then to the
+// sample and batch buttons; the same after Back from a result.
+TEST_F(InspectorScreenTest, TheFirstTabOnTheHomePageGoesToOpenFile) {
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const QStringList order{"openFileButton", "sanitizeSampleButton", "batchSanitizeButton"};
+  for (const bool afterResult : {false, true}) {
+    SCOPED_TRACE(afterResult ? "after a result" : "at start");
+    if (afterResult) {
+      runSample(resultWith(QStringLiteral("# Clean")));
+      screen->findChild<QPushButton*>(QStringLiteral("copySanitizedMarkdown"))->setFocus();
+      inspector().reset();
+      ASSERT_EQ(currentBody()->objectName(), QStringLiteral("idleBody"));
+    }
+    EXPECT_EQ(QApplication::focusWidget(), currentBody());
+    for (const QString& name : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), name);
+    }
+  }
+}
+
+// "Retry" only where running the same document again can end otherwise;
+// a failure that repeats every time offers "Open another file" instead.
+TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
+  using C = SanitizeErrorCode;
+  const std::pair<C, bool> rows[] = {
+      {C::fileOpenFailed, true},     {C::outOfMemory, true},
+      {C::invalidPiiRegex, true},    {C::unknown, true},            {C::encryptedPdf, false},
+      {C::parseFailed, false},       {C::unsupportedFileType, false}, {C::documentTooComplex, false},
+      {C::tokenizerVocabMissing, false},
+  };
+  const QString path = file(QStringLiteral("memo.txt"), "hello");
+  for (const auto& [code, retries] : rows) {
+    SCOPED_TRACE(toString(code).toStdString());
+    const std::size_t runs = engine->textCalls.size();
+    screen->onFilesDropped({path});
+    ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+    engine->textCalls.back().answer.finish(SanitizeFailure::of(code));
+    ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
+    auto* retry = visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton"));
+    EXPECT_EQ(retry != nullptr, retries);
+    auto* instead = visibleChild<QPushButton>(screen.get(), QStringLiteral("errorOpenAnotherFileMain"));
+    EXPECT_EQ(instead != nullptr, !retries);
+    // The main answer has the focus, for Enter.
+    EXPECT_EQ(screen->focusWidget(), retries ? static_cast<QWidget*>(retry) : instead);
+    if (instead != nullptr) {
+      host->calls.clear();
+      instead->click();
+      EXPECT_EQ(host->calls, QStringList{QStringLiteral("openFile")});
+    }
+    inspector().reset();
+  }
+  // Text from recognition (an image, a scanned PDF) is what another try or
+  // other languages can find.
+  EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::parseFailed), true));
+  EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::scannedPdfNeedsOcr), false));
+  EXPECT_FALSE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::encryptedPdf), true));
 }
 
 // Back from the settings with other options, the result on screen (and

@@ -20,17 +20,30 @@ TEST(LicenseNotices, TheBuildEmbedsEveryLinkedLibraryAfterTheRegisteredNotices) 
                               "FreeXL", "libxml2"}) {
     EXPECT_TRUE(names.contains(QString::fromUtf8(library))) << library;
   }
-  const QList<LicenseEntry> all = allLicenseEntries();
-  ASSERT_GT(all.size(), embedded.size());
-  EXPECT_EQ(all.back().packages, embedded.back().packages);
-  EXPECT_EQ(all.front().packages, registeredLicenses().front().packages);
+  EXPECT_EQ(names.count(QStringLiteral("ONNX Runtime")), 1) << "listed once";
+}
+
+// The model's notice leads the list only when the engine carries a model;
+// a build configured without one lists none.
+TEST(LicenseNotices, TheNameModelIsListedOnlyWhenTheEngineCarriesOne) {
+  const QList<LicenseEntry> embedded = embeddedLicenseNotices();
+  for (const bool model : {false, true}) {
+    SCOPED_TRACE(model);
+    const QList<LicenseEntry> all = allLicenseEntries(model);
+    ASSERT_EQ(all.size(), embedded.size() + (model ? 1 : 0));
+    EXPECT_EQ(all.back().packages, embedded.back().packages);
+    EXPECT_EQ(all.front().packages.contains(QStringLiteral("Name recognition model")), model);
+    QStringList names;
+    for (const LicenseEntry& e : all) names += e.packages;
+    EXPECT_EQ(names.count(QStringLiteral("ONNX Runtime")), 1);
+  }
 }
 
 TEST(LicensesPage, ShowsTheSelectedNotice) {
-  LicensesPage page;
+  LicensesPage page(false);
   ASSERT_GT(page.list()->count(), 10);
   page.list()->setCurrentRow(page.list()->count() - 1);
-  EXPECT_EQ(page.text()->toPlainText(), allLicenseEntries().back().text);
+  EXPECT_EQ(page.text()->toPlainText(), allLicenseEntries(false).back().text);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -246,6 +248,28 @@ TEST_F(SettingsScreenTest, OcrDialogStoresTheWorkingSetOnlyOnOk) {
   }
   ASSERT_TRUE(waitUntil([&] { return languages.value() == expected; }));
   EXPECT_EQ(tile->subtitle(), settings::ocrLanguagesSubtitle(expected));
+}
+
+// The dialog opens with its main button focused, so Enter alone answers OK.
+TEST_F(SettingsScreenTest, OcrDialogOpensOnOkAndEnterStoresTheSet) {
+  auto& languages = scope.read(ocrLanguagesProvider);
+  QCoreApplication::processEvents();
+  QWidget window;
+  window.resize(1000, 800);
+  auto* tile = new settings::OcrLanguagesTile(languages, &window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* modal = tile->openDialog();
+  auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ocrLanguagesOk"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), ok);
+  const QStringList before = languages.value();
+  auto* thai = modal->findChild<QCheckBox*>(QStringLiteral("ocr_tha"));
+  thai->setFocus();
+  QTest::keyClick(thai, Qt::Key_Space);
+  QTest::keyClick(thai, Qt::Key_Return);  // from a check box: the main answer
+  ASSERT_TRUE(waitUntil([&] { return languages.value() == before + QStringList{QStringLiteral("tha")}; }));
 }
 
 // The two-pane's pages are made on their first selection and kept: a click

@@ -75,6 +75,19 @@ TEST_F(AllowlistScreenTest, AddsTrimmedNewEntriesAndIgnoresEmptyAndDuplicates) {
   EXPECT_EQ(kinds, (QStringList{QStringLiteral("Whole domain"), QStringLiteral("Exact value"), QStringLiteral("Exact value")}));
 }
 
+// The list lives in memory only: the page says so whether it is empty or
+// holds entries.
+TEST_F(AllowlistScreenTest, ThePageSaysTheListLastsUntilTheProgramQuits) {
+  for (const bool withEntry : {false, true}) {
+    SCOPED_TRACE(withEntry);
+    if (withEntry) add(QStringLiteral("Acme"));
+    QStringList shown;
+    for (QLabel* l : screen->findChildren<QLabel*>())
+      if (l->isVisibleTo(&window) && l->text().contains(QStringLiteral("until Pellorin quits"))) shown << l->text();
+    EXPECT_EQ(shown.size(), 1);
+  }
+}
+
 TEST_F(AllowlistScreenTest, CancelAddsNothingAndRemoveDeletesTheEntry) {
   add(QStringLiteral("keep"), "allowlistCancel");
   EXPECT_TRUE(allowlist().isEmpty());

@@ -75,6 +75,19 @@ class CustomPiiRulesScreenTest : public ::testing::Test {
   CustomPiiRulesScreen* screen;
 };
 
+// The editor opens to be typed in: what the user types at once is the
+// rule's name, not lost keys.
+TEST_F(CustomPiiRulesScreenTest, TheEditorOpensWithTheNameFieldFocused) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  RuleEditorSheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  auto* name = sheet->findChild<QLineEdit*>(QStringLiteral("ruleNameField"));
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tickets"));
+  EXPECT_EQ(name->text(), QStringLiteral("Tickets"));
+}
+
 TEST_F(CustomPiiRulesScreenTest, EditorChecksThePatternAndPreviewsTheSample) {
   RuleEditorSheet* sheet = open();
   ASSERT_NE(sheet, nullptr);

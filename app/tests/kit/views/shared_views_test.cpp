@@ -1,4 +1,10 @@
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QMainWindow>
@@ -78,30 +84,62 @@ TEST(AdaptiveModal, IsASheetInNarrowWindowsAndADialogInWideOnes) {
   window.resize(1280, 840);
   window.show();
   QVariant answered = QStringLiteral("unset");
-  AdaptiveModal* modal = showAdaptiveModal(&window, [](AdaptiveModal*) { return new QWidget; });
+  AdaptiveModal* modal = showAdaptiveModal(&window, [](AdaptiveModal* m) {
+    m->setFitContent(false);
+    return new QWidget;
+  });
   QObject::connect(modal, &AdaptiveModal::answered, [&](const QVariant& v) { answered = v; });
   EXPECT_TRUE(modal->isVisible());
   EXPECT_EQ(modal->cardGeometry().size(), QSize(680, 605));
   modal->answer(true);
   modal->dismiss();  // the first answer wins
   EXPECT_EQ(answered, QVariant(true));
+}
 
-  // A short form fits its content instead of the full card.
-  AdaptiveModal* form = showAdaptiveModal(&window, [](AdaptiveModal* m) {
-    m->setFitContent(true);
-    auto* content = new QLabel(QStringLiteral("one line"));
-    content->setFixedHeight(60);
+// A modal is as large as its content asks, within the window: a two-line
+// question is no 680 x 605 card of blank space, and a long list stops at
+// the usual card and scrolls inside.
+TEST(AdaptiveModal, FitsItsContentWithinTheWindow) {
+  QMainWindow window;
+  window.resize(1280, 840);
+  window.show();
+  struct Row {
+    const char* what;
+    QSize content;  // the content's fixed size
+    QSize card;     // the card's size (content plus the card's padding)
+  };
+  const Row rows[] = {
+      {"a short line", {200, 60}, {440, 104}},   // never narrower than a readable dialog
+      {"a form", {520, 300}, {568, 344}},
+      {"too large", {900, 900}, {680, 605}},     // the usual card at most
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    AdaptiveModal* modal = showAdaptiveModal(&window, [&](AdaptiveModal*) {
+      auto* content = new QLabel(QStringLiteral("content"));
+      content->setFixedSize(row.content);
+      return content;
+    });
+    EXPECT_EQ(modal->cardGeometry().size(), row.card);
+    EXPECT_EQ(modal->cardGeometry().center(), QRect(QPoint(), window.size()).center());
+    modal->dismiss();
+  }
+
+  // A narrow window shows a sheet at the bottom, as tall as its content.
+  window.resize(600, 800);
+  AdaptiveModal* sheet = showAdaptiveModal(&window, [](AdaptiveModal*) {
+    auto* content = new QLabel(QStringLiteral("content"));
+    content->setFixedHeight(100);
     return content;
   });
-  EXPECT_EQ(form->cardGeometry().width(), 680);
-  EXPECT_LT(form->cardGeometry().height(), 200);
-  EXPECT_GE(form->cardGeometry().height(), 60);
-  form->dismiss();
+  EXPECT_TRUE(sheet->isSheet());
+  EXPECT_EQ(sheet->cardGeometry(), QRect(0, 800 - 144, 600, 144));
+  sheet->dismiss();
+  window.resize(1280, 840);
 
   // A message shown later under the form makes room for itself.
   QLabel* message = nullptr;
-  AdaptiveModal* growing = showAdaptiveModal(&window, [&](AdaptiveModal* m) {
-    m->setFitContent(true);
+  AdaptiveModal* growing = showAdaptiveModal(&window, [&](AdaptiveModal*) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     auto* line = new QLabel(QStringLiteral("one line"), content);
@@ -119,6 +157,100 @@ TEST(AdaptiveModal, IsASheetInNarrowWindowsAndADialogInWideOnes) {
   QCoreApplication::sendPostedEvents();
   EXPECT_GE(growing->cardGeometry().height(), before + 80);
   growing->dismiss();
+}
+
+// The keyboard of a desktop dialog: the focus starts on the field the user
+// came to type in, else on the main button; Enter presses the focused push
+// button, else the main one (from a field or a check box too); Tab cycles
+// inside the card; closing gives the focus back.
+TEST(AdaptiveModal, TakesTheKeyboardLikeADialog) {
+  QMainWindow window;
+  auto* page = new QWidget;
+  auto* pageColumn = new QVBoxLayout(page);
+  auto* behind = new QPushButton(QStringLiteral("behind"), page);
+  pageColumn->addWidget(behind);
+  window.setCentralWidget(page);
+  window.resize(1280, 840);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  behind->setFocus();
+
+  struct Parts {
+    QLineEdit* field = nullptr;
+    QCheckBox* box = nullptr;
+    QPushButton* cancel = nullptr;
+    QPushButton* main = nullptr;
+  };
+  auto open = [&](bool withField, bool markDefault, Parts& parts, QVariant& answer) {
+    AdaptiveModal* modal = showAdaptiveModal(&window, [&](AdaptiveModal* m) {
+      auto* content = new QWidget;
+      auto* column = new QVBoxLayout(content);
+      if (withField) {
+        parts.field = new QLineEdit(content);
+        column->addWidget(parts.field);
+        content->setFocusProxy(parts.field);
+      }
+      parts.box = new QCheckBox(QStringLiteral("option"), content);
+      column->addWidget(parts.box);
+      parts.cancel = new QPushButton(QStringLiteral("Cancel"), content);
+      parts.main = new QPushButton(QStringLiteral("OK"), content);
+      column->addWidget(parts.cancel);
+      column->addWidget(parts.main);
+      QObject::connect(parts.cancel, &QPushButton::clicked, m, [m] { m->answer(QStringLiteral("cancel")); });
+      QObject::connect(parts.main, &QPushButton::clicked, m, [m] { m->answer(QStringLiteral("main")); });
+      if (markDefault) m->setDefaultButton(parts.main);
+      return content;
+    });
+    QObject::connect(modal, &AdaptiveModal::answered, [&answer](const QVariant& v) { answer = v; });
+    return modal;
+  };
+
+  struct Row {
+    const char* what;
+    bool withField;
+    bool markDefault;
+    int tabs;               // Tab presses after opening
+    const char* startsOn;   // "field", "main" or "box"
+    const char* enterOn;    // what has the focus when Enter is pressed
+    const char* answer;     // "main", "cancel" or "" (none)
+  };
+  const Row rows[] = {
+      {"field first, Enter from it", true, true, 0, "field", "field", "main"},
+      {"main button first", false, true, 0, "main", "main", "main"},
+      {"Tab wraps round to the check box", false, true, 1, "main", "box", "main"},
+      {"Tab to Cancel, Enter presses it", true, true, 2, "field", "cancel", "cancel"},
+      {"no default: the first control", false, false, 0, "box", "box", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Parts parts;
+    QVariant answer;
+    QPointer<AdaptiveModal> modal = open(row.withField, row.markDefault, parts, answer);
+    auto named = [&](const QString& name) -> QWidget* {
+      if (name == "field") return parts.field;
+      if (name == "box") return parts.box;
+      if (name == "cancel") return parts.cancel;
+      return parts.main;
+    };
+    EXPECT_EQ(QApplication::focusWidget(), named(QString::fromLatin1(row.startsOn)));
+    for (int i = 0; i < row.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), named(QString::fromLatin1(row.enterOn)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(answer.toString(), QString::fromLatin1(row.answer));
+    if (modal != nullptr && modal->isVisible()) modal->dismiss();
+    EXPECT_EQ(QApplication::focusWidget(), behind) << "the focus comes back";
+  }
+
+  // Tab never leaves the card for the page under the scrim.
+  Parts parts;
+  QVariant answer;
+  AdaptiveModal* modal = open(true, true, parts, answer);
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Backtab : Qt::Key_Tab);
+    EXPECT_TRUE(modal->isAncestorOf(QApplication::focusWidget())) << i;
+  }
+  modal->dismiss();
 }
 
 TEST(PrimaryCopyButton, IsEnabledOnlyWithAnAction) {
