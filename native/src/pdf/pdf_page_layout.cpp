@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "core/utf8.h"
+#include "pdf/pdf_table_rows.h"
 
 namespace pellorin {
 namespace {
@@ -55,8 +58,12 @@ void sort_pdf_chars(std::vector<PdfChar>& chars) {
   merge_sort(chars, before);
 }
 
-void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
-  if (chars.empty()) return;
+namespace {
+
+// The text of `chars` in their order, with a space at each gap that is
+// wide for the glyph before it; leading spaces go and runs of spaces
+// collapse, a trailing space stays.
+std::string line_text(std::span<const PdfChar> chars) {
   std::string text;
   text.reserve(chars.size() + chars.size() / 4);
   bool prev_space = true;
@@ -81,31 +88,63 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
     prev_space = space;
     r = c.right;
   }
-  lines.push_back(PdfLine{std::move(text), chars.front().top, page_height});
+  return text;
+}
+
+// A table row as one line: its cells apart by a tab, as the document
+// readers write table cells, each cell's pieces joined as its wrap asks.
+std::string row_text(const PdfTableRow& row, std::span<const std::vector<PdfChar>> lines) {
+  std::string text;
+  for (std::size_t c = 0; c < row.cells.size(); ++c) {
+    if (c > 0) text += '\t';
+    for (std::size_t p = 0; p < row.cells[c].size(); ++p) {
+      const PdfCellPiece& piece = row.cells[c][p];
+      if (p > 0 && !piece.glued) text += ' ';
+      text += line_text(std::span<const PdfChar>(lines[piece.line]).subspan(piece.begin, piece.end - piece.begin));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
+  if (chars.empty()) return;
+  lines.push_back(PdfLine{line_text(chars), chars.front().top, page_height});
   chars.clear();
 }
 
 std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height) {
-  std::vector<PdfLine> lines;
   sort_pdf_chars(chars);
   const float page_tolerance = std::max(0.02f * page_height, 2.0f);
-  std::vector<PdfChar> line;
-  auto close_line = [&] {
-    merge_sort(line, left_of);
-    pdf_line_assembly(line, lines, page_height);
-  };
+  // Each line's characters, in order of their left edge.
+  std::vector<std::vector<PdfChar>> line_chars;
   float reference = 0, tolerance = page_tolerance;
   for (const PdfChar& c : chars) {
-    if (!line.empty() && std::fabs(c.top - reference) > tolerance) close_line();
-    if (line.empty()) {
+    if (line_chars.empty() || std::fabs(c.top - reference) > tolerance) {
+      line_chars.emplace_back();
       reference = c.top;
       const float height = c.bottom - c.top;
       tolerance = height > 0 ? std::min(page_tolerance, 0.5f * height) : page_tolerance;
     }
-    line.push_back(c);
+    line_chars.back().push_back(c);
   }
-  if (!line.empty()) close_line();
   chars.clear();
+  for (std::vector<PdfChar>& line : line_chars) merge_sort(line, left_of);
+
+  const std::vector<PdfTableRow> rows = pdf_table_rows(line_chars);
+  std::vector<PdfLine> lines;
+  lines.reserve(line_chars.size());
+  std::size_t next_row = 0;
+  for (std::size_t i = 0; i < line_chars.size(); ++i) {
+    if (next_row < rows.size() && rows[next_row].first_line == i) {
+      const PdfTableRow& row = rows[next_row++];
+      lines.push_back(PdfLine{row_text(row, line_chars), line_chars[i].front().top, page_height});
+      i = row.last_line;
+      continue;
+    }
+    pdf_line_assembly(line_chars[i], lines, page_height);
+  }
   return lines;
 }
 
