@@ -26,20 +26,23 @@ bool left_of(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.le
 // requires; a plain merge sort needs nothing of the comparison and stays
 // stable.
 template <typename Less>
-void merge_sort(std::vector<PdfChar>& v, Less less) {
+void merge_sort(std::span<PdfChar> v, std::vector<PdfChar>& buf, Less less) {
   const std::size_t n = v.size();
   if (n < 2) return;
-  std::vector<PdfChar> buf(n);
+  buf.resize(n);
+  PdfChar* src = v.data();
+  PdfChar* dst = buf.data();
   for (std::size_t width = 1; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
-      while (i < mid) buf[k++] = v[i++];
-      while (j < hi) buf[k++] = v[j++];
+      while (i < mid && j < hi) dst[k++] = less(src[j], src[i]) ? src[j++] : src[i++];
+      while (i < mid) dst[k++] = src[i++];
+      while (j < hi) dst[k++] = src[j++];
     }
-    v.swap(buf);
+    std::swap(src, dst);
   }
+  if (src != v.data()) std::copy(src, src + n, v.data());
 }
 
 constexpr char32_t kSpace = 0x20;
@@ -55,7 +58,8 @@ bool is_strong_rtl(char32_t c) noexcept {
 }
 
 void sort_pdf_chars(std::vector<PdfChar>& chars) {
-  merge_sort(chars, before);
+  std::vector<PdfChar> buf;
+  merge_sort(chars, buf, before);
 }
 
 namespace {
@@ -93,14 +97,14 @@ std::string line_text(std::span<const PdfChar> chars) {
 
 // A table row as one line: its cells apart by a tab, as the document
 // readers write table cells, each cell's pieces joined as its wrap asks.
-std::string row_text(const PdfTableRow& row, std::span<const std::vector<PdfChar>> lines) {
+std::string row_text(const PdfTableRow& row, std::span<const std::span<const PdfChar>> lines) {
   std::string text;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
     if (c > 0) text += '\t';
     for (std::size_t p = 0; p < row.cells[c].size(); ++p) {
       const PdfCellPiece& piece = row.cells[c][p];
       if (p > 0 && !piece.glued) text += ' ';
-      text += line_text(std::span<const PdfChar>(lines[piece.line]).subspan(piece.begin, piece.end - piece.begin));
+      text += line_text(lines[piece.line].subspan(piece.begin, piece.end - piece.begin));
     }
   }
   return text;
@@ -115,22 +119,29 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 }
 
 std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height) {
-  sort_pdf_chars(chars);
+  std::vector<PdfChar> buf;
+  merge_sort(chars, buf, before);
   const float page_tolerance = std::max(0.02f * page_height, 2.0f);
-  // Each line's characters, in order of their left edge.
-  std::vector<std::vector<PdfChar>> line_chars;
+  // Each line's characters, sorted in place by their left edge.
+  std::vector<std::span<const PdfChar>> line_chars;
   float reference = 0, tolerance = page_tolerance;
-  for (const PdfChar& c : chars) {
-    if (line_chars.empty() || std::fabs(c.top - reference) > tolerance) {
-      line_chars.emplace_back();
+  std::size_t start = 0;
+  auto close_line = [&](std::size_t end) {
+    const std::span<PdfChar> line(chars.data() + start, end - start);
+    merge_sort(line, buf, left_of);
+    line_chars.push_back(line);
+    start = end;
+  };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const PdfChar& c = chars[i];
+    if (i > start && std::fabs(c.top - reference) > tolerance) close_line(i);
+    if (i == start) {
       reference = c.top;
       const float height = c.bottom - c.top;
       tolerance = height > 0 ? std::min(page_tolerance, 0.5f * height) : page_tolerance;
     }
-    line_chars.back().push_back(c);
   }
-  chars.clear();
-  for (std::vector<PdfChar>& line : line_chars) merge_sort(line, left_of);
+  if (start < chars.size()) close_line(chars.size());
 
   const std::vector<PdfTableRow> rows = pdf_table_rows(line_chars);
   std::vector<PdfLine> lines;
@@ -143,8 +154,9 @@ std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_heig
       i = row.last_line;
       continue;
     }
-    pdf_line_assembly(line_chars[i], lines, page_height);
+    lines.push_back(PdfLine{line_text(line_chars[i]), line_chars[i].front().top, page_height});
   }
+  chars.clear();
   return lines;
 }
 

@@ -18,6 +18,8 @@ constexpr float kAlign = 2.0f;
 constexpr float kMaxPadding = 12.0f;
 // Slack of the "would the next word have fitted" test.
 constexpr float kFitSlack = 0.5f;
+// Cells of at most this many glyphs are markers or numbers, never wrapped.
+constexpr std::size_t kShortCell = 3;
 // A space PDFium reports without a box gets this width from the reader.
 constexpr float kBoxlessSpace = 0.05f;
 
@@ -35,7 +37,7 @@ struct Line {
 };
 
 // The median height of the line's glyph boxes, or 0.
-float glyph_height(const std::vector<PdfChar>& chars) {
+float glyph_height(std::span<const PdfChar> chars) {
   std::vector<float> h;
   h.reserve(chars.size());
   for (const PdfChar& c : chars)
@@ -50,7 +52,7 @@ float glyph_height(const std::vector<PdfChar>& chars) {
 // that are glyphs of their own cover the gap they stand in, so text set
 // with runs of spaces (a monospaced page, justified with extra spaces) is
 // no table; a space that PDFium inserted without a box covers nothing.
-Line read_line(const std::vector<PdfChar>& chars) {
+Line read_line(std::span<const PdfChar> chars) {
   Line line;
   line.height = glyph_height(chars);
   if (chars.empty() || !(line.height > 0)) return line;
@@ -107,7 +109,7 @@ bool place_runs(Line& line, const std::vector<Column>& columns) {
 
 // The width of the first word of `r` on `chars`: up to its first space or
 // word gap.
-float first_word_right(const std::vector<PdfChar>& chars, const Run& r, float height) {
+float first_word_right(std::span<const PdfChar> chars, const Run& r, float height) {
   float right = chars[r.begin].right;
   for (std::size_t i = r.begin + 1; i < r.end; ++i) {
     const PdfChar& c = chars[i];
@@ -117,7 +119,7 @@ float first_word_right(const std::vector<PdfChar>& chars, const Run& r, float he
   return right;
 }
 
-bool has_inner_space(const std::vector<PdfChar>& chars, const Run& r, float height) {
+bool has_inner_space(std::span<const PdfChar> chars, const Run& r, float height) {
   for (std::size_t i = r.begin + 1; i < r.end; ++i)
     if (chars[i].code_point == kSpace || chars[i].left - chars[i - 1].right > 0.15f * height) return true;
   return false;
@@ -129,7 +131,7 @@ bool breaks_before(char32_t c) { return c == '@' || c == '.'; }
 // One table: lines [first, last) of `lines`, their runs placed in `columns`.
 class Table {
  public:
-  Table(std::span<const std::vector<PdfChar>> chars, std::vector<Line>& lines, std::size_t first, std::size_t last,
+  Table(std::span<const std::span<const PdfChar>> chars, std::vector<Line>& lines, std::size_t first, std::size_t last,
         std::vector<Column> columns)
       : chars_(chars), lines_(lines), first_(first), last_(last), columns_(std::move(columns)) {
     float gap = std::numeric_limits<float>::max();
@@ -195,6 +197,12 @@ class Table {
   // run `r` on line `i` would not have fitted after it, so the word
   // processor moved it down.
   bool wrapped(const PdfCellPiece& above, std::size_t i, const Run& r) const {
+    // A cell of a few characters (a bullet, a list number, a row number)
+    // is never wrapped: what stands under it starts the next item.
+    std::size_t glyphs = 0;
+    for (std::size_t k = above.begin; k < above.end && glyphs <= kShortCell; ++k)
+      glyphs += chars_[above.line][k].code_point != kSpace ? 1 : 0;
+    if (glyphs <= kShortCell) return false;
     const PdfChar& end = last_char(above);
     const float height = lines_[i].height;
     const float word = first_word_right(chars_[i], r, height) - r.left;
@@ -219,7 +227,7 @@ class Table {
     return end.right + (next.right - next.left) > cell_right(r.column) - kFitSlack;
   }
 
-  std::span<const std::vector<PdfChar>> chars_;
+  std::span<const std::span<const PdfChar>> chars_;
   std::vector<Line>& lines_;
   std::size_t first_, last_;
   std::vector<Column> columns_;
@@ -237,12 +245,12 @@ bool joins_table(const Line& prev, Line& next, const std::vector<Column>& column
 
 }  // namespace
 
-std::vector<PdfTableRow> pdf_table_rows(std::span<const std::vector<PdfChar>> chars) {
+std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>> chars) {
   std::vector<PdfTableRow> out;
   std::vector<Line> lines;
   lines.reserve(chars.size());
   bool any = false;
-  for (const std::vector<PdfChar>& l : chars) {
+  for (const std::span<const PdfChar> l : chars) {
     lines.push_back(read_line(l));
     any = any || lines.back().runs.size() >= 2;
   }

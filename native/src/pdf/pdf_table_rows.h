@@ -62,6 +62,6 @@ struct PdfTableRow {
 // The rows of the tables among `lines` (each line's characters in order of
 // their left edge, lines from top to bottom), in line order; a line in no
 // row is ordinary text. Reads positions only; never fails.
-[[nodiscard]] std::vector<PdfTableRow> pdf_table_rows(std::span<const std::vector<PdfChar>> lines);
+[[nodiscard]] std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>> lines);
 
 }  // namespace pellorin

@@ -225,7 +225,7 @@ TEST(PiiThroughCInterface, CustomRuleLimitsAndEmptyMatches) {
 // cut by the next cells' text ("james.oconnor@exa +1 (415) 555-0132" /
 // "mple.com"); in the DOCX each value is whole. Both must give the same
 // findings, and no piece of a value may stay in the PDF's output.
-// wrapped_letter was made from its .fodt, the table letters by
+// wrapped_letter was made from its .fodt, the others by
 // make_table_letters.py.
 TEST(PiiThroughCInterface, ValuesWrappedInTableCellsOfAPdfAreFoundAsInTheDocx) {
   auto sanitize_file = [](const std::string& name) {
@@ -252,6 +252,9 @@ TEST(PiiThroughCInterface, ValuesWrappedInTableCellsOfAPdfAreFoundAsInTheDocx) {
        {"@", "oconno", "mueller", "hassan", "quillfe", "linden", "consulting.de", "mple.", "0132", "4111",
         "1111", "0004", "1881", "10005", "GB82", "7654", "0130", "3M02", "ABNA", "sk-live", "mN8pR3sVw", "ghp_",
         "5P6q7R8", "AKIA", "NN7EXAMPL", "xoxb", "9f8e7d"}},
+      // Prose: justified paragraphs and a bullet list with values in
+      // running text give what they gave before tables were read by cell.
+      {"prose_letter", 9, {"@", "0958", "0132", "GB82", "4111", "sk-live"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letter);
@@ -267,4 +270,17 @@ TEST(PiiThroughCInterface, ValuesWrappedInTableCellsOfAPdfAreFoundAsInTheDocx) {
     for (const char* piece : c.pieces)
       EXPECT_EQ(pdf.markdown.find(piece), std::string::npos) << piece << " in\n" << pdf.markdown;
   }
+}
+
+// The justified paragraphs of a letter keep their lines: the wide gaps of
+// justified text make no table, and no line of prose is joined to another.
+TEST(PiiThroughCInterface, JustifiedProseOfAPdfKeepsItsLines) {
+  const std::string path = std::string(PELLORIN_PII_FIXTURES) + "/prose_letter.pdf";
+  SanitizeRequestFfi r = text_request("");
+  r.filePath = path.c_str();
+  const Result pdf = run(r);
+  ASSERT_EQ(pdf.status, PELLORIN_STATUS_OK);
+  EXPECT_NE(pdf.source.find("the phone, the\ninvoices for the migration project will from now on go to\naccounts.payable@"),
+            std::string::npos)
+      << pdf.source;
 }
