@@ -76,6 +76,15 @@ Case short_cells() {
           {"Anna\t555 0101\ta", "Bob\t555 0102\tb", "\t555 0103"}};
 }
 
+// A list's numbers or bullets never wrap: under one starts the next item,
+// even when that item's first word would not have fitted on the line above.
+Case numbered_list() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "1."}, {20, "Short item"}});
+  add_line(c, 111, {{0, "2."}, {20, "Averyveryverylongword"}});
+  return {"ListNumbersStartItems", std::move(c), {"1.\tShort item", "2.\tAveryveryverylongword"}};
+}
+
 // Spaces PDFium inserts between cells carry no box and cover no gap.
 Case boxless_spaces() {
   std::vector<PdfChar> c;
@@ -128,7 +137,7 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
-                         ::testing::Values(contact_row(), wraps(), short_cells(), boxless_spaces(), prose_under_gap(),
+                         ::testing::Values(contact_row(), wraps(), short_cells(), numbered_list(), boxless_spaces(), prose_under_gap(),
                                            spaced_text(), blank_line(), hebrew()),
                          [](const auto& info) { return std::string(info.param.name); });
 
