@@ -20,6 +20,10 @@ constexpr float kMaxPadding = 12.0f;
 constexpr float kFitSlack = 0.5f;
 // Cells of at most this many glyphs are markers or numbers, never wrapped.
 constexpr std::size_t kShortCell = 3;
+// Word processors' tables have a few dozen columns at most; a line cut into
+// more is no table we read by cell, and every row of a table costs as
+// much as its columns.
+constexpr std::size_t kMaxColumns = 64;
 // A space PDFium reports without a box gets this width from the reader.
 constexpr float kBoxlessSpace = 0.05f;
 
@@ -257,7 +261,7 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
   if (!any) return out;
   for (std::size_t i = 0; i < lines.size();) {
     Line& head = lines[i];
-    if (!head.usable || head.runs.size() < 2) {
+    if (!head.usable || head.runs.size() < 2 || head.runs.size() > kMaxColumns) {
       ++i;
       continue;
     }

@@ -15,12 +15,14 @@
 // What counts as a table: a run of lines of one glyph height whose text
 // falls into the same columns (left edges within 2 points of those of the
 // first line, no text reaching into the next column), starting with a
-// line of at least two columns. Prose, a lone line with a wide gap and
+// line of two to 64 columns that a later line confirms (it has text in a
+// column other than the first). Prose, a lone line with a wide gap and
 // right-to-left text are never tables.
 //
 // A line continues the row above it when every cell it has text in also
 // had text on the line right above, and each of those cells was full
-// there: the first word of the new line would not have fitted after it
+// there (a cell of three glyphs or fewer, a bullet or a number, never is):
+// the first word of the new line would not have fitted after it
 // (the cell's right edge is the next column's left edge less the padding
 // the table shows, or for the last column the widest text in it). Cells are
 // joined with a space where the wrap fell at a space, and with nothing

@@ -118,6 +118,19 @@ Case blank_line() {
   return {"ABlankLineEndsTheTable", std::move(c), {"Card 4111 1111 1111", "1111"}};
 }
 
+// A line of more columns than a table has is no table (and costs no row
+// of cells per line below it).
+Case too_many_columns() {
+  std::vector<PdfChar> c;
+  std::string first;
+  for (int i = 0; i < 65; ++i) {
+    add_line(c, 100, {{20.0f * static_cast<float>(i), "a"}});
+    first += i > 0 ? " a" : "a";
+  }
+  add_line(c, 111, {{20, "b"}});
+  return {"SixtyFiveColumnsAreNoTable", std::move(c), {first, "b"}};
+}
+
 // Right-to-left lines are never cut into cells.
 Case hebrew() {
   std::vector<PdfChar> c;
@@ -138,7 +151,7 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                          ::testing::Values(contact_row(), wraps(), short_cells(), numbered_list(), boxless_spaces(), prose_under_gap(),
-                                           spaced_text(), blank_line(), hebrew()),
+                                           spaced_text(), blank_line(), too_many_columns(), hebrew()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
