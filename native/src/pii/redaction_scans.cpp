@@ -266,30 +266,34 @@ namespace {
 
 bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The end of the card number that starts at `s`: 13 to 19 digits with
-// spaces or dashes between them, as many as the CARD pattern takes, ending
+// The end of the number that starts at `s`: its digits with spaces or
+// dashes between them, as far as they go, when they are 13 to 19 and end
 // where a word does (a byte beyond ASCII may be a letter: no end there);
-// 0 when there is none.
+// 0 otherwise. It may end beyond the match it was found in: the pattern
+// stops at the first 13 digits that end at a word's end.
 std::size_t card_end_from(std::string_view text, std::size_t s) {
-  std::size_t digits = 0, best = 0;
-  for (std::size_t p = s; p < text.size() && ascii_digit(text[p]) && digits < 19;) {
-    ++digits;
-    ++p;
-    const bool boundary = p == text.size() || !(std::isalnum(static_cast<unsigned char>(text[p])) || text[p] == '_' ||
-                                                static_cast<unsigned char>(text[p]) >= 0x80);
-    if (digits >= 13 && boundary) best = p;
+  std::size_t digits = 0, p = s;
+  for (;;) {
+    while (p < text.size() && ascii_digit(text[p])) {
+      ++digits;
+      ++p;
+    }
     std::size_t q = p;
     while (q < text.size() && (text[q] == ' ' || text[q] == '-')) ++q;
-    if (q == text.size() || !ascii_digit(text[q])) break;
+    if (q == text.size() || !ascii_digit(text[q]) || digits > 19) break;
     p = q;
   }
-  return best;
+  const bool word_end = p == text.size() || !(std::isalnum(static_cast<unsigned char>(text[p])) || text[p] == '_' ||
+                                              static_cast<unsigned char>(text[p]) >= 0x80);
+  return digits >= 13 && digits <= 19 && word_end ? p : 0;
 }
 
 }  // namespace
 
 ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
-  std::size_t taken = 0;  // a card found past its match's end owns the text up to here
+  // A card found past its match's end owns the text up to `taken`: the
+  // matches that start inside it are parts of it.
+  std::size_t taken = 0;
   return walk(w, force_regex(PiiKind::Card), redactor, aids,
               [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     if (m.start() < taken) return;

@@ -89,7 +89,8 @@ using ScanStatus = std::expected<void, std::string>;
 // short group of one to three digits ("Card 2 4012 8888 8888 1881"), the
 // number after that group is tried: the leftmost match swallowed the
 // card's first digits, and the later scans would otherwise take them for a
-// phone number. The number must be grouped like a card and pass the check.
+// phone number. The number after that group, as far as its digits go, must
+// be 13 to 19 digits, grouped like a card and pass the check.
 [[nodiscard]] ScanStatus redact_card_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
 
 // Labelled: capture group 1 is the value, the rest of the match (a label
