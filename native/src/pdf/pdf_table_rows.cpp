@@ -18,6 +18,9 @@ constexpr float kAlign = 2.0f;
 constexpr float kMaxPadding = 12.0f;
 // Slack of the "would the next word have fitted" test.
 constexpr float kFitSlack = 0.5f;
+// Lines within a cell and rows of a table with borders or cell padding
+// stand at distances at least this far apart.
+constexpr float kPitchStep = 0.3f;
 // Cells of at most this many glyphs are markers or numbers, never wrapped.
 constexpr std::size_t kShortCell = 3;
 // Word processors' tables have a few dozen columns at most; a line cut into
@@ -145,6 +148,11 @@ class Table {
         if (r.column + 1 < columns_.size()) gap = std::min(gap, columns_[r.column + 1].left - r.right);
       }
     padding_ = std::min(gap, kMaxPadding);
+    for (std::size_t i = first + 1; i < last; ++i) {
+      const float pitch = lines[i].top - lines[i - 1].top;
+      least_pitch_ = std::min(least_pitch_, pitch);
+      most_pitch_ = std::max(most_pitch_, pitch);
+    }
   }
 
   void rows(std::vector<PdfTableRow>& out) {
@@ -160,8 +168,9 @@ class Table {
     };
     start(first_);
     for (std::size_t i = first_ + 1; i < last_; ++i) {
-      bool continues = true;
+      bool continues = !starts_full_row(row, i);
       for (const Run& r : lines_[i].runs) {
+        if (!continues) break;
         if (last_line[r.column] != i - 1 || !wrapped(row.cells[r.column].back(), i, r)) {
           continues = false;
           break;
@@ -188,6 +197,22 @@ class Table {
     // document readers keep them; after the last one they add nothing.
     while (!row.cells.empty() && row.cells.back().empty()) row.cells.pop_back();
     out.push_back(std::move(row));
+  }
+
+  // Whether line `i` has text in every cell the row's first line has text
+  // in, and stands as far below the line above as rows stand apart. A
+  // table whose columns fit their widest text (made to fit its contents)
+  // has every line full, and so looks wrapped everywhere; such a line
+  // continues the row only when the page shows two distances between
+  // lines, the closer one within cells, and it stands at that one.
+  bool starts_full_row(const PdfTableRow& row, std::size_t i) const {
+    std::size_t filled = 0, first = 0;
+    for (const std::vector<PdfCellPiece>& cell : row.cells) first += cell.empty() ? 0 : 1;
+    for (const Run& r : lines_[i].runs) filled += row.cells[r.column].empty() ? 0 : 1;
+    if (filled < first) return false;
+    const float pitch = lines_[i].top - lines_[i - 1].top;
+    const bool two_distances = most_pitch_ - least_pitch_ > kPitchStep;
+    return !two_distances || pitch > least_pitch_ + 0.5f * (most_pitch_ - least_pitch_);
   }
 
   float cell_right(std::size_t column) const {
@@ -236,6 +261,8 @@ class Table {
   std::size_t first_, last_;
   std::vector<Column> columns_;
   float padding_ = kMaxPadding;
+  float least_pitch_ = std::numeric_limits<float>::max();
+  float most_pitch_ = 0;
 };
 
 // Whether line `next` goes on with the table whose line above is `prev`.

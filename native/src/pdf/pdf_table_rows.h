@@ -24,8 +24,10 @@
 // there (a cell of three glyphs or fewer, a bullet or a number, never is):
 // the first word of the new line would not have fitted after it
 // (the cell's right edge is the next column's left edge less the padding
-// the table shows, or for the last column the widest text in it). Cells are
-// joined with a space where the wrap fell at a space, and with nothing
+// the table shows, or for the last column the widest text in it). A line
+// with text in every cell of the row's first line must also stand closer
+// to the line above than rows stand apart: in a table whose columns fit
+// their text every line looks full. Cells are joined with a space where the wrap fell at a space, and with nothing
 // where it cut a word that was longer than the cell (a line that ends in
 // "-", "/", "@" or "_", a next line that starts with "@" or ".", or one
 // word that fills its line).

@@ -76,6 +76,19 @@ Case short_cells() {
           {"Anna\t555 0101\ta", "Bob\t555 0102\tb", "\t555 0103"}};
 }
 
+// A table made to fit its contents: the label column is as wide as its
+// longest label, so every line looks full, but all lines stand equally far
+// apart and each has text in every column: each is a row of its own.
+Case fitted_columns() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Telephone"}, {60, "555 0101"}});
+  add_line(c, 111, {{0, "E-mail"}, {60, "anna@x.io"}});
+  add_line(c, 122, {{0, "Fax"}, {60, "555 0102"}});
+  return {"ColumnsFittedToTheirTextAreNotWrapped",
+          std::move(c),
+          {"Telephone\t555 0101", "E-mail\tanna@x.io", "Fax\t555 0102"}};
+}
+
 // A list's numbers or bullets never wrap: under one starts the next item,
 // even when that item's first word would not have fitted on the line above.
 Case numbered_list() {
@@ -150,7 +163,7 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
-                         ::testing::Values(contact_row(), wraps(), short_cells(), numbered_list(), boxless_spaces(), prose_under_gap(),
+                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), numbered_list(), boxless_spaces(), prose_under_gap(),
                                            spaced_text(), blank_line(), too_many_columns(), hebrew()),
                          [](const auto& info) { return std::string(info.param.name); });
 
