@@ -43,10 +43,9 @@ struct Line {
   bool usable = false;
 };
 
-// The median height of the line's glyph boxes, or 0.
-float glyph_height(std::span<const PdfChar> chars) {
-  std::vector<float> h;
-  h.reserve(chars.size());
+// The median height of the line's glyph boxes, or 0; `h` is scratch space.
+float glyph_height(std::span<const PdfChar> chars, std::vector<float>& h) {
+  h.clear();
   for (const PdfChar& c : chars)
     if (c.code_point != kSpace && c.bottom - c.top > 0 && std::isfinite(c.bottom - c.top)) h.push_back(c.bottom - c.top);
   if (h.empty()) return 0;
@@ -59,9 +58,9 @@ float glyph_height(std::span<const PdfChar> chars) {
 // that are glyphs of their own cover the gap they stand in, so text set
 // with runs of spaces (a monospaced page, justified with extra spaces) is
 // no table; a space that PDFium inserted without a box covers nothing.
-Line read_line(std::span<const PdfChar> chars) {
+Line read_line(std::span<const PdfChar> chars, std::vector<float>& scratch) {
   Line line;
-  line.height = glyph_height(chars);
+  line.height = glyph_height(chars, scratch);
   if (chars.empty() || !(line.height > 0)) return line;
   line.top = chars.front().top;
   for (const PdfChar& c : chars) {
@@ -281,8 +280,9 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
   std::vector<Line> lines;
   lines.reserve(chars.size());
   bool any = false;
+  std::vector<float> scratch;
   for (const std::span<const PdfChar> l : chars) {
-    lines.push_back(read_line(l));
+    lines.push_back(read_line(l, scratch));
     any = any || lines.back().runs.size() >= 2;
   }
   if (!any) return out;
