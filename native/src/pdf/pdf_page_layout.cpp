@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "core/utf8.h"
+#include "pdf/pdf_table_rows.h"
 
 namespace pellorin {
 namespace {
@@ -23,20 +26,23 @@ bool left_of(const PdfChar& a, const PdfChar& b) noexcept { return a.left < b.le
 // requires; a plain merge sort needs nothing of the comparison and stays
 // stable.
 template <typename Less>
-void merge_sort(std::vector<PdfChar>& v, Less less) {
+void merge_sort(std::span<PdfChar> v, std::vector<PdfChar>& buf, Less less) {
   const std::size_t n = v.size();
   if (n < 2) return;
-  std::vector<PdfChar> buf(n);
+  buf.resize(n);
+  PdfChar* src = v.data();
+  PdfChar* dst = buf.data();
   for (std::size_t width = 1; width < n; width *= 2) {
     for (std::size_t lo = 0; lo < n; lo += 2 * width) {
       const std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
       std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) buf[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
-      while (i < mid) buf[k++] = v[i++];
-      while (j < hi) buf[k++] = v[j++];
+      while (i < mid && j < hi) dst[k++] = less(src[j], src[i]) ? src[j++] : src[i++];
+      while (i < mid) dst[k++] = src[i++];
+      while (j < hi) dst[k++] = src[j++];
     }
-    v.swap(buf);
+    std::swap(src, dst);
   }
+  if (src != v.data()) std::copy(src, src + n, v.data());
 }
 
 constexpr char32_t kSpace = 0x20;
@@ -52,11 +58,16 @@ bool is_strong_rtl(char32_t c) noexcept {
 }
 
 void sort_pdf_chars(std::vector<PdfChar>& chars) {
-  merge_sort(chars, before);
+  std::vector<PdfChar> buf;
+  merge_sort(chars, buf, before);
 }
 
-void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
-  if (chars.empty()) return;
+namespace {
+
+// The text of `chars` in their order, with a space at each gap that is
+// wide for the glyph before it; leading spaces go and runs of spaces
+// collapse, a trailing space stays.
+std::string line_text(std::span<const PdfChar> chars) {
   std::string text;
   text.reserve(chars.size() + chars.size() / 4);
   bool prev_space = true;
@@ -81,30 +92,70 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
     prev_space = space;
     r = c.right;
   }
-  lines.push_back(PdfLine{std::move(text), chars.front().top, page_height});
+  return text;
+}
+
+// A table row as one line: its cells apart by a tab, as the document
+// readers write table cells, each cell's pieces joined as its wrap asks.
+std::string row_text(const PdfTableRow& row, std::span<const std::span<const PdfChar>> lines) {
+  std::string text;
+  for (std::size_t c = 0; c < row.cells.size(); ++c) {
+    if (c > 0) text += '\t';
+    for (std::size_t p = 0; p < row.cells[c].size(); ++p) {
+      const PdfCellPiece& piece = row.cells[c][p];
+      if (p > 0 && !piece.glued) text += ' ';
+      text += line_text(lines[piece.line].subspan(piece.begin, piece.end - piece.begin));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines, float page_height) {
+  if (chars.empty()) return;
+  lines.push_back(PdfLine{line_text(chars), chars.front().top, page_height});
   chars.clear();
 }
 
 std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height) {
-  std::vector<PdfLine> lines;
-  sort_pdf_chars(chars);
+  std::vector<PdfChar> buf;
+  merge_sort(chars, buf, before);
   const float page_tolerance = std::max(0.02f * page_height, 2.0f);
-  std::vector<PdfChar> line;
-  auto close_line = [&] {
-    merge_sort(line, left_of);
-    pdf_line_assembly(line, lines, page_height);
-  };
+  // Each line's characters, sorted in place by their left edge.
+  std::vector<std::span<const PdfChar>> line_chars;
   float reference = 0, tolerance = page_tolerance;
-  for (const PdfChar& c : chars) {
-    if (!line.empty() && std::fabs(c.top - reference) > tolerance) close_line();
-    if (line.empty()) {
+  std::size_t start = 0;
+  auto close_line = [&](std::size_t end) {
+    const std::span<PdfChar> line(chars.data() + start, end - start);
+    merge_sort(line, buf, left_of);
+    line_chars.push_back(line);
+    start = end;
+  };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const PdfChar& c = chars[i];
+    if (i > start && std::fabs(c.top - reference) > tolerance) close_line(i);
+    if (i == start) {
       reference = c.top;
       const float height = c.bottom - c.top;
       tolerance = height > 0 ? std::min(page_tolerance, 0.5f * height) : page_tolerance;
     }
-    line.push_back(c);
   }
-  if (!line.empty()) close_line();
+  if (start < chars.size()) close_line(chars.size());
+
+  const std::vector<PdfTableRow> rows = pdf_table_rows(line_chars);
+  std::vector<PdfLine> lines;
+  lines.reserve(line_chars.size());
+  std::size_t next_row = 0;
+  for (std::size_t i = 0; i < line_chars.size(); ++i) {
+    if (next_row < rows.size() && rows[next_row].first_line == i) {
+      const PdfTableRow& row = rows[next_row++];
+      lines.push_back(PdfLine{row_text(row, line_chars), line_chars[i].front().top, page_height});
+      i = row.last_line;
+      continue;
+    }
+    lines.push_back(PdfLine{line_text(line_chars[i]), line_chars[i].front().top, page_height});
+  }
   chars.clear();
   return lines;
 }

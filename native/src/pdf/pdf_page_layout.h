@@ -39,7 +39,9 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 // between two lines of ordinary text. Each line's characters are then put
 // in order of their left edge, so that a raised or lowered character, or
 // a word in a font with other metrics, stays in its place in the line.
-// `chars` is consumed.
+// The lines of a table become one line per row, its cells apart by a tab
+// and each cell's wrapped lines joined (pdf_table_rows.h); such a line's
+// top is that of the row's first line. `chars` is consumed.
 [[nodiscard]] std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height);
 
 // Bidirectional class R or AL.

@@ -3,6 +3,7 @@
 set(PELLORIN_PDF_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pdf_extract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_page_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_table_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdfium_loader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rtl_repair.cpp
 )

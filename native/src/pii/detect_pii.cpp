@@ -36,6 +36,7 @@ ScanStatus run_scan(WorkingText& w, const CatalogEntry& entry, Redactor& redacto
       return redact_matches(w, force_regex(entry.kind), redactor, aids);
     case ScanKind::Validated:
       if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, redactor, aids);
+      if (entry.kind == PiiKind::Card) return redact_card_matches(w, redactor, aids);
       return redact_validated_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);
     case ScanKind::Labelled:
       return redact_labeled_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);

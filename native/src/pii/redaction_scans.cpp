@@ -3,9 +3,11 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "core/utf8.h"
+#include "pellorin_common/card_layout.h"
 #include "pii/line_break_values.h"
 #include "pii/pii_catalog.h"
 
@@ -258,6 +260,63 @@ ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids
   });
   if (result && !search_error.empty()) return std::unexpected(std::move(search_error));
   return result;
+}
+
+namespace {
+
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the number that starts at `s`: its digits with spaces or
+// dashes between them, as far as they go, when they are 13 to 19 and end
+// where a word does (a byte beyond ASCII may be a letter: no end there);
+// 0 otherwise. It may end beyond the match it was found in: the pattern
+// stops at the first 13 digits that end at a word's end.
+std::size_t card_end_from(std::string_view text, std::size_t s) {
+  std::size_t digits = 0, p = s;
+  for (;;) {
+    while (p < text.size() && ascii_digit(text[p])) {
+      ++digits;
+      ++p;
+    }
+    std::size_t q = p;
+    while (q < text.size() && (text[q] == ' ' || text[q] == '-')) ++q;
+    if (q == text.size() || !ascii_digit(text[q]) || digits > 19) break;
+    p = q;
+  }
+  const bool word_end = p == text.size() || !(std::isalnum(static_cast<unsigned char>(text[p])) || text[p] == '_' ||
+                                              static_cast<unsigned char>(text[p]) >= 0x80);
+  return digits >= 13 && digits <= 19 && word_end ? p : 0;
+}
+
+}  // namespace
+
+ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  // A card found past its match's end owns the text up to `taken`: the
+  // matches that start inside it are parts of it.
+  std::size_t taken = 0;
+  return walk(w, force_regex(PiiKind::Card), redactor, aids,
+              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+    if (m.start() < taken) return;
+    const std::string& text = w.text;
+    const std::string_view value = slice(text, m.start(), m.end());
+    if (r.allowlisted(value)) return;
+    if (validate_luhn(value)) {
+      out.replace(m.start(), m.end());
+      return;
+    }
+    std::size_t s = m.start();
+    while (s < m.end() && ascii_digit(text[s])) ++s;
+    if (s - m.start() > 3) return;
+    while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
+    if (s >= m.end() || !ascii_digit(text[s])) return;
+    const std::size_t end = card_end_from(text, s);
+    if (end == 0) return;
+    const std::string_view card = slice(text, s, end);
+    if (r.allowlisted(card) || !validate_luhn(card) || !common::card_layout(card, std::span<const std::size_t>{}))
+      return;
+    out.replace(s, end);
+    taken = end;
+  });
 }
 
 ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,

@@ -1,4 +1,4 @@
-// The four scans that replace one category's values in the working text.
+// The scans that replace one category's values in the working text.
 //
 //   DetectionContext ctx{allowlist, pseudonymize, partial};
 //   Redactor ssn(PiiKind::Ssn, ctx);
@@ -84,6 +84,14 @@ using ScanStatus = std::expected<void, std::string>;
 // BIC", "... 013000 EUR") and would fail as a whole; the rest of the match
 // stays text for the later scans.
 [[nodiscard]] ScanStatus redact_iban_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
+
+// CARD: validated, and when the check rejects a match that starts with a
+// short group of one to three digits ("Card 2 4012 8888 8888 1881"), the
+// number after that group is tried: the leftmost match swallowed the
+// card's first digits, and the later scans would otherwise take them for a
+// phone number. The number after that group, as far as its digits go, must
+// be 13 to 19 digits, grouped like a card and pass the check.
+[[nodiscard]] ScanStatus redact_card_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
 
 // Labelled: capture group 1 is the value, the rest of the match (a label
 // such as "Account #") stays. `validator` may be nullptr.

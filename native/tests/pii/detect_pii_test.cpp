@@ -146,6 +146,37 @@ TEST(RunOrder, LaterScansSeeEarlierTokensAndTheRestOfAnIbanMatch) {
   EXPECT_EQ(codes(*r), "EMAIL:a@x.io;CUSTOM:[EMAIL_1];");
 }
 
+TEST(RunOrder, ACardAfterAShortNumberIsACardNotAPhoneNumber) {
+  // The card pattern's leftmost match takes the short number before the
+  // card as well and fails the check; the card's own digits must still be
+  // a card, not be left to the phone scan with their last group in clear.
+  const struct {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"Card 2 4012 8888 8888 1881 is the backup card.", "Card 2 [CARD_1] is the backup card."},
+      {"No. 12 4012-8888-8888-1881", "No. 12 [CARD_1]"},
+      {"Ref 123 5500 0000 0000 0004.", "Ref 123 [CARD_1]."},
+      {"Card 2 4012 8888 8888 1881, again 4012 8888 8888 1881", "Card 2 [CARD_1], again [CARD_1]"},
+      // Not cards: the number after the short one fails the check, or a
+      // row of four-digit figures, whose first group is no short number
+      // (nullptr: no card, whatever else the scans make of it).
+      {"Card 2 4012 8888 8888 1882", "Card 2 [PHONE_1] 1882"},
+      {"Totals 1200 3400 5600 7800 9000 4012 8888 8888 1881", nullptr},
+  };
+  const CategoryFlags defaults = category_flags(0x1FFEFEFFu, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = detect(c.text, defaults);
+    ASSERT_TRUE(r.has_value());
+    if (c.want != nullptr) {
+      EXPECT_EQ(r->text, c.want);
+    } else {
+      EXPECT_EQ(r->text.find("[CARD_"), std::string::npos) << r->text;
+    }
+  }
+}
+
 TEST(Findings, OrderedByRunOrderThenIndexWithCounts) {
   auto r = detect("555-12-3456 b@x.io 555-12-3456 a@x.io b@x.io AKIAIOSFODNN7EXAMPLE",
                   only({PiiKind::Ssn, PiiKind::Email, PiiKind::Secret}));

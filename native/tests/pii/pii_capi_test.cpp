@@ -219,12 +219,15 @@ TEST(PiiThroughCInterface, CustomRuleLimitsAndEmptyMatches) {
 
 }  // namespace
 
-// A letter whose payment table has cells too narrow for its values: as a
-// PDF each value arrives in pieces on lines of their own, as a DOCX whole.
-// Both give the same findings and leave no piece in clear. The fixtures
-// were made from wrapped_letter.fodt with the office suite's PDF and DOCX
-// export.
-TEST(PiiThroughCInterface, ValuesWrappedInNarrowTableCellsOfAPdf) {
+// Letters with tables whose cells are too narrow for their values, exported
+// by the office suite as DOCX and as PDF. In the PDF a wrapped cell's lines
+// stand under each other while the cells beside them go on, so a value is
+// cut by the next cells' text ("james.oconnor@exa +1 (415) 555-0132" /
+// "mple.com"); in the DOCX each value is whole. Both must give the same
+// findings, and no piece of a value may stay in the PDF's output.
+// wrapped_letter was made from its .fodt, the others by
+// make_table_letters.py.
+TEST(PiiThroughCInterface, ValuesWrappedInTableCellsOfAPdfAreFoundAsInTheDocx) {
   auto sanitize_file = [](const std::string& name) {
     const std::string path = std::string(PELLORIN_PII_FIXTURES) + "/" + name;
     SanitizeRequestFfi r = text_request("");
@@ -233,12 +236,51 @@ TEST(PiiThroughCInterface, ValuesWrappedInNarrowTableCellsOfAPdf) {
     r.normalizeLayout = 1;
     return run(r);
   };
-  const Result pdf = sanitize_file("wrapped_letter.pdf");
-  const Result docx = sanitize_file("wrapped_letter.docx");
+  const struct {
+    const char* letter;
+    std::size_t findings;
+    std::vector<const char*> pieces;  // none of these may stay in clear
+  } cases[] = {
+      {"wrapped_letter", 5, {"GB82", "7654", "4111", "sk-live", "arjtT1", "@", "ple.com", "traders"}},
+      {"table_letter_wide",
+       20,
+       {"@", "oconnor", "mueller", "hassan", "quillfe", "lindenbau", "consulting.de", "mple.", "0132", "4111", "1111",
+        "0004", "1881", "10005", "GB82", "7654", "0130", "3M02", "ABNA", "sk-live", "N8pR3sVw", "ghp_", "L2m3", "AKIA",
+        "N7EXAMPLE", "xoxb", "9f8e7d"}},
+      {"table_letter_narrow",
+       20,
+       {"@", "oconno", "mueller", "hassan", "quillfe", "linden", "consulting.de", "mple.", "0132", "4111",
+        "1111", "0004", "1881", "10005", "GB82", "7654", "0130", "3M02", "ABNA", "sk-live", "mN8pR3sVw", "ghp_",
+        "5P6q7R8", "AKIA", "NN7EXAMPL", "xoxb", "9f8e7d"}},
+      // Prose: justified paragraphs and a bullet list with values in
+      // running text give what they gave before tables were read by cell.
+      {"prose_letter", 9, {"@", "0958", "0132", "GB82", "4111", "sk-live"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    const Result pdf = sanitize_file(std::string(c.letter) + ".pdf");
+    const Result docx = sanitize_file(std::string(c.letter) + ".docx");
+    ASSERT_EQ(pdf.status, PELLORIN_STATUS_OK);
+    ASSERT_EQ(docx.status, PELLORIN_STATUS_OK);
+    EXPECT_EQ(pdf.findings, docx.findings);
+    EXPECT_EQ(pdf.counts, docx.counts);
+    std::size_t findings = 0;
+    for (std::size_t at = 0; (at = pdf.findings.find("\"kind\"", at)) != std::string::npos; ++at) ++findings;
+    EXPECT_EQ(findings, c.findings);
+    for (const char* piece : c.pieces)
+      EXPECT_EQ(pdf.markdown.find(piece), std::string::npos) << piece << " in\n" << pdf.markdown;
+  }
+}
+
+// The justified paragraphs of a letter keep their lines: the wide gaps of
+// justified text make no table, and no line of prose is joined to another.
+TEST(PiiThroughCInterface, JustifiedProseOfAPdfKeepsItsLines) {
+  const std::string path = std::string(PELLORIN_PII_FIXTURES) + "/prose_letter.pdf";
+  SanitizeRequestFfi r = text_request("");
+  r.filePath = path.c_str();
+  const Result pdf = run(r);
   ASSERT_EQ(pdf.status, PELLORIN_STATUS_OK);
-  ASSERT_EQ(docx.status, PELLORIN_STATUS_OK);
-  ASSERT_NE(pdf.source.find("sk-live-\n"), std::string::npos) << "the PDF no longer wraps its cells";
-  EXPECT_EQ(pdf.findings, docx.findings);
-  for (const char* piece : {"GB82", "7654", "4111", "sk-live", "arjtT1", "@", "ple.com", "traders"})
-    EXPECT_EQ(pdf.markdown.find(piece), std::string::npos) << piece << " in\n" << pdf.markdown;
+  EXPECT_NE(pdf.source.find("the phone, the\ninvoices for the migration project will from now on go to\naccounts.payable@"),
+            std::string::npos)
+      << pdf.source;
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "core/fallback/ecma_regex.h"
 #include "core/fallback/stub_chunker.h"
@@ -16,6 +18,7 @@
 #include "core/fallback/stub_line_breaks.h"
 #include "core/fallback/stub_pseudonyms.h"
 #include "core/settings/custom_rule_pattern.h"
+#include "pellorin_common/card_layout.h"
 #include "pellorin_common/part_tag.h"
 #include "pellorin_common/pii_categories.h"
 #include "shared/text/valid_utf16.h"
@@ -211,6 +214,43 @@ qsizetype longestBranchEnd(const QString& text, qsizetype start, qsizetype end, 
   return best;
 }
 
+// A card number inside a CARD match that failed its check, as the engine
+// finds it: "Card 2 4012 8888 8888 1881" matches from the "2". After a
+// first group of one to three digits, the number that follows, as far as
+// its digits go (past the match's end, which stops at the first 13 digits
+// that end a word), of 13 to 19 digits, grouped like a card and passing
+// the check.
+std::optional<std::pair<qsizetype, qsizetype>> cardAfterShortGroup(const QString& text, qsizetype s, qsizetype e,
+                                                                   bool (*test)(QStringView)) {
+  const auto digit = [&](qsizetype p) { return text.at(p) >= u'0' && text.at(p) <= u'9'; };
+  const auto separator = [&](qsizetype p) { return text.at(p) == u' ' || text.at(p) == u'-'; };
+  qsizetype p = s;
+  while (p < e && digit(p)) ++p;
+  if (p - s > 3) return std::nullopt;
+  while (p < e && separator(p)) ++p;
+  if (p >= e || !digit(p)) return std::nullopt;
+  const qsizetype start = p;
+  int digits = 0;
+  for (;;) {
+    while (p < text.size() && digit(p)) {
+      ++digits;
+      ++p;
+    }
+    qsizetype q = p;
+    while (q < text.size() && separator(q)) ++q;
+    if (q == text.size() || !digit(q) || digits > 19) break;
+    p = q;
+  }
+  // Where a word ends, as the engine sees it: anything beyond ASCII may be
+  // a letter.
+  const bool wordEnd = p == text.size() || (text.at(p).unicode() < 0x80 && !text.at(p).isLetterOrNumber() &&
+                                            text.at(p) != u'_');
+  if (digits < 13 || digits > 19 || !wordEnd) return std::nullopt;
+  const QStringView card = QStringView(text).sliced(start, p - start);
+  if (!test(card) || !common::card_layout(card, std::span<const qsizetype>{})) return std::nullopt;
+  return std::pair{start, p};
+}
+
 // One scan of one category over the working text.
 QString redact(const QString& text, const QRegularExpression& re, const stub::Detector* d, const AllowlistCheck& allow,
                CategoryTable& table) {
@@ -278,6 +318,15 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
     const QString value = m.captured();
     if (allow.keeps(value)) return e;
     if (mode == stub::RedactMode::checked && !d->test(value)) {
+      if (std::string_view(d->code) == "CARD") {
+        if (const auto card = cardAfterShortGroup(text, s, e, d->test)) {
+          const QString number = text.sliced(card->first, card->second - card->first);
+          if (allow.keeps(number)) return e;
+          put(card->first, card->second, number);
+          return card->second;
+        }
+        return e;
+      }
       if (!d->retryShorterPrefixes) return e;
       // Longest prefix first that ends before a blank inside the match and
       // that the pattern matches whole; the rest goes back to the scan.

@@ -92,6 +92,9 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
        "GB82 WEST 1234 5698 7654 32",
        bare()},
       {"rows of figures are no wrapped card", "Totals 2019 2020 2021\n2022 2023; Ref 8111 1111 1111\n1111", bare()},
+      {"a card after a short number", "Card 2 4012 8888 8888 1881, No. 12 4012-8888-8888-1882, at 12:30:45 4111 1111 "
+                                      "1111 1111 and 1200 3400 5600 7800 9000",
+       bare()},
       {"allowlist", "Acme Corp: support@acme.example, bob@partner.example, eve@corp.example",
        bare().copyWith({.allowlist = QStringList{QStringLiteral("acme corp"), QStringLiteral("@partner.example")}})},
       {"custom rule", "Ticket PROJECT-42 for x@y.example",

@@ -1,0 +1,179 @@
+// Table rows: the wrapped lines of a table cell come out as one piece of
+// their row, and prose comes out as it always did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pdf/pdf_page_layout.h"
+
+namespace pellorin {
+namespace {
+
+// Glyphs 5 points wide and 10 high; a space is a glyph 2.5 points wide, or
+// without a box (0.01 wide, as the reader stores a space PDFium inserted).
+constexpr float kGlyph = 5, kSpace = 2.5f, kHeight = 10;
+
+struct Piece {
+  float left;
+  const char* text;
+  bool boxless_spaces = false;
+};
+
+// One page line at `top` holding `pieces` at their left edges.
+void add_line(std::vector<PdfChar>& chars, float top, std::initializer_list<Piece> pieces) {
+  for (const Piece& p : pieces) {
+    float x = p.left;
+    for (const char* c = p.text; *c != '\0'; ++c) {
+      const bool space = *c == ' ';
+      const float w = space ? (p.boxless_spaces ? 0.01f : kSpace) : kGlyph;
+      chars.push_back(PdfChar{static_cast<unsigned char>(*c), x, x + w, top, top + kHeight});
+      x += space ? kSpace : kGlyph;
+    }
+  }
+}
+
+struct Case {
+  const char* name;
+  std::vector<PdfChar> chars;
+  std::vector<std::string> lines;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+// Columns at 0, 100 and 200: a cell's text reaches to 85 at most (a cut
+// word fills its line to that), the padding before the next column.
+Case contact_row() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {100, "E-mail"}, {200, "Phone"}});
+  add_line(c, 111, {{0, "Amir Hassan"}, {100, "a.hassan.long@exa"}, {200, "+44 20 7946"}});
+  add_line(c, 122, {{100, "mple.org"}, {200, "0958"}});
+  add_line(c, 134, {{0, "Sofia"}, {100, "s@x.de"}, {200, "+49 30 9018"}});
+  return {"CutAddressAndNumberWithTheNextCellBetween",
+          std::move(c),
+          {"Name\tE-mail\tPhone", "Amir Hassan\ta.hassan.long@example.org\t+44 20 7946 0958", "Sofia\ts@x.de\t+49 30 9018"}};
+}
+
+// A wrap after a hyphen keeps the hyphen and adds no space; a value cut
+// inside a word longer than its cell joins without one; a wrap at a space
+// gets its space back, also over four lines.
+Case wraps() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Key sk-live-"}, {100, "4111 1111 1111"}, {190, "x"}});
+  add_line(c, 111, {{0, "4f9aQ2xT7bLmNp8R3"}, {100, "1111"}});
+  add_line(c, 122, {{0, "sVw"}});
+  return {"HyphenWordAndSpaceWraps", std::move(c), {"Key sk-live-4f9aQ2xT7bLmNp8R3sVw\t4111 1111 1111 1111\tx"}};
+}
+
+// A cell whose text on the line above was not full does not go on below:
+// the next line is the next row, even when every cell has text in both.
+Case short_cells() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {100, "555 0101"}, {200, "a"}});
+  add_line(c, 111, {{0, "Bob"}, {100, "555 0102"}, {200, "b"}});
+  add_line(c, 122, {{100, "555 0103"}});
+  return {"CellsThatWereNotFullStartNewRows",
+          std::move(c),
+          {"Anna\t555 0101\ta", "Bob\t555 0102\tb", "\t555 0103"}};
+}
+
+// A table made to fit its contents: the label column is as wide as its
+// longest label, so every line looks full, but all lines stand equally far
+// apart and each has text in every column: each is a row of its own.
+Case fitted_columns() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Telephone"}, {60, "555 0101"}});
+  add_line(c, 111, {{0, "E-mail"}, {60, "anna@x.io"}});
+  add_line(c, 122, {{0, "Fax"}, {60, "555 0102"}});
+  return {"ColumnsFittedToTheirTextAreNotWrapped",
+          std::move(c),
+          {"Telephone\t555 0101", "E-mail\tanna@x.io", "Fax\t555 0102"}};
+}
+
+// A list's numbers or bullets never wrap: under one starts the next item,
+// even when that item's first word would not have fitted on the line above.
+Case numbered_list() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "1."}, {20, "Short item"}});
+  add_line(c, 111, {{0, "2."}, {20, "Averyveryverylongword"}});
+  return {"ListNumbersStartItems", std::move(c), {"1.\tShort item", "2.\tAveryveryverylongword"}};
+}
+
+// Spaces PDFium inserts between cells carry no box and cover no gap.
+Case boxless_spaces() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {20, " ", true}, {100, "E-mail"}});
+  add_line(c, 111, {{0, "Jo"}, {10, " ", true}, {100, "jonathan@exa"}});
+  add_line(c, 122, {{100, "mple.com"}});
+  return {"InsertedSpacesBetweenCells", std::move(c), {"Name\tE-mail", "Jo\tjonathan@example.com"}};
+}
+
+// Prose under a line with one wide gap: no column below starts at the gap.
+Case prose_under_gap() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "by its authors."}, {100, "You can apply it"}});
+  add_line(c, 111, {{0, "to your programs"}});
+  return {"ProseUnderALineWithAWideGap", std::move(c), {"by its authors. You can apply it", "to your programs"}};
+}
+
+// Text set with runs of real space glyphs (a monospaced page) has no gap.
+Case spaced_text() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "-c       with -lt: sort"}});
+  add_line(c, 111, {{0, "         file status info"}});
+  return {"RunsOfSpaceGlyphsAreNoGap", std::move(c), {"-c with -lt: sort", "file status info"}};
+}
+
+// A blank line ends the table: the text below it is a paragraph of its own.
+Case blank_line() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Card"}, {100, "4111 1111 1111"}});
+  add_line(c, 140, {{100, "1111"}});
+  return {"ABlankLineEndsTheTable", std::move(c), {"Card 4111 1111 1111", "1111"}};
+}
+
+// A line of more columns than a table has is no table (and costs no row
+// of cells per line below it).
+Case too_many_columns() {
+  std::vector<PdfChar> c;
+  std::string first;
+  for (int i = 0; i < 65; ++i) {
+    add_line(c, 100, {{20.0f * static_cast<float>(i), "a"}});
+    first += i > 0 ? " a" : "a";
+  }
+  add_line(c, 111, {{20, "b"}});
+  return {"SixtyFiveColumnsAreNoTable", std::move(c), {first, "b"}};
+}
+
+// Right-to-left lines are never cut into cells.
+Case hebrew() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "ab"}, {100, "cd"}});
+  add_line(c, 111, {{100, "ef"}});
+  c[0].code_point = 0x05D0;
+  return {"RightToLeftLinesStayWhole", std::move(c), {"\u05d0b cd", "ef"}};
+}
+
+class TableRows : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TableRows, ReadLikeTheirDocument) {
+  std::vector<PdfChar> chars = GetParam().chars;
+  std::vector<std::string> texts;
+  for (const PdfLine& l : pdf_page_lines(chars, 792)) texts.push_back(l.text);
+  EXPECT_EQ(texts, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
+                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), numbered_list(), boxless_spaces(), prose_under_gap(),
+                                           spaced_text(), blank_line(), too_many_columns(), hebrew()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
+  std::vector<PdfChar> chars = contact_row().chars;
+  const std::vector<PdfLine> lines = pdf_page_lines(chars, 792);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].top, 111);
+  EXPECT_EQ(lines[2].top, 134);
+}
+
+}  // namespace
+}  // namespace pellorin
