@@ -101,10 +101,13 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
   std::string out;
   out.reserve(reserve);
   char spill[kReadChunk];
+  const auto over_budget = [&] {
+    return std::unexpected(ZipReadError{
+        ZipReadError::Stage::Budget,
+        "archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes"});
+  };
   for (;;) {
-    if (inflated_ > expansion_limit_) {
-      return fail("archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes");
-    }
+    if (inflated_ > expansion_limit_) return over_budget();
     // Read straight into the reserved room, a chunk at a time so no more is
     // zero-filled than the next read can use; once that room is used up,
     // go on through a small buffer and let the string grow, so an honest
@@ -125,6 +128,7 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
     }
     if (got < 0) return fail(zip_error_strerror(zip_file_get_error(file.get())));
     inflated_ += static_cast<std::size_t>(got);
+    if (inflated_ > expansion_limit_) return over_budget();
     if (out.size() > limit) return fail(size_limit_message(limit));
     if (got == 0) break;
   }
