@@ -396,9 +396,9 @@ Expected<ExtractedDocument> xlsx_extract(std::string_view bytes) {
     shared = std::move(*read);
   }
 
-  // A part named by several sheets is read and cut once: the repeats cost
-  // their text, never the part's inflating and parsing again.
-  std::unordered_map<std::string, Worksheet> read_parts;
+  // A part named by several sheets is read, cut and rendered once: the
+  // repeats cost their text, never the part's inflating and parsing again.
+  std::unordered_map<std::string, std::string> tables;
   WorkbookText text;
   for (SheetEntry& entry : list->kept) {
     const auto rel = rels.find(entry.rel_id);
@@ -406,14 +406,17 @@ Expected<ExtractedDocument> xlsx_extract(std::string_view bytes) {
       return open_error("sheet '" + entry.name + "': no relationship '" + entry.rel_id + "'");
     }
     if (!type_is(rel->second.type, "worksheet")) continue;
-    auto part = read_parts.find(rel->second.target);
-    if (part == read_parts.end()) {
+    auto table = tables.find(rel->second.target);
+    if (table == tables.end()) {
       auto sheet = read_sheet(*zip, rel->second.target, entry.name, shared);
       if (!sheet) return std::unexpected(std::move(sheet.error()));
-      part = read_parts.emplace(rel->second.target, std::move(*sheet)).first;
+      auto rendered = WorkbookText::section_table(sheet->rows);
+      if (!rendered) return std::unexpected(std::move(rendered.error()));
+      table = tables.emplace(rel->second.target, std::move(*rendered)).first;
     }
-    part->second.name = std::move(entry.name);
-    if (auto added = text.add(part->second); !added) return std::unexpected(std::move(added.error()));
+    if (auto added = text.add_section(entry.name, table->second); !added) {
+      return std::unexpected(std::move(added.error()));
+    }
   }
   if (list->listed > list->kept.size()) {
     text.note("[XLSX: the workbook lists " + std::to_string(list->listed) + " sheets; only the first " +

@@ -103,25 +103,39 @@ Expected<Worksheet> SheetBuilder::finish(std::string name) && {
   return sheet;
 }
 
-Expected<void> WorkbookText::add(const Worksheet& sheet) {
-  any_sheet_ = true;
+Expected<std::string> WorkbookText::section_table(const Table& sheet_rows) {
   Table rows;
-  const std::size_t n = std::min(sheet.rows.size(), MAX_TABLE_ROWS);
+  const std::size_t n = std::min(sheet_rows.size(), MAX_TABLE_ROWS);
   for (std::size_t r = 0; r < n; ++r) {
-    const TableRow& row = sheet.rows[r];
+    const TableRow& row = sheet_rows[r];
     TableRow cut(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), MAX_TABLE_CELLS)));
     if (std::all_of(cut.begin(), cut.end(), [](const std::string& t) { return t.empty(); })) continue;
     rows.push_back(std::move(cut));
   }
-  if (rows.empty()) return {};
-  const std::string_view title = utf8::trim(sheet.name);
-  if (text_.size() + pipe_table_size(rows) + title.size() > kMaxTableText) return workbook_text_too_long();
+  // The size is known before the text is built, so an oversized table
+  // costs no allocation of its size.
+  if (rows.empty()) return std::string();
+  if (pipe_table_size(rows) > kMaxTableText) return workbook_text_too_long();
+  return render_pipe_table(rows);
+}
+
+Expected<void> WorkbookText::add_section(std::string_view name, std::string_view table) {
+  any_sheet_ = true;
+  if (table.empty()) return {};
+  const std::string_view title = utf8::trim(name);
+  if (text_.size() + table.size() + title.size() > kMaxTableText) return workbook_text_too_long();
   if (!text_.empty()) text_ += "\n\n";
   text_ += "## ";
   text_ += title;
   text_ += "\n\n";
-  text_ += render_pipe_table(rows);
+  text_ += table;
   return {};
+}
+
+Expected<void> WorkbookText::add(const Worksheet& sheet) {
+  auto table = section_table(sheet.rows);
+  if (!table) return std::unexpected(std::move(table.error()));
+  return add_section(sheet.name, *table);
 }
 
 void WorkbookText::note(std::string line) { note_ = std::move(line); }

@@ -109,6 +109,11 @@ class WorkbookText {
   // Appends the sheet's section (nothing for a sheet without rows). Error
   // (DocumentTooComplex): the text would exceed kMaxTableText bytes.
   [[nodiscard]] Expected<void> add(const Worksheet& sheet);
+  // The pipe table of a sheet's section, empty for a sheet without rows,
+  // and the section of such a table: a reader whose sheets repeat one part
+  // renders its table once. Same error as add.
+  [[nodiscard]] static Expected<std::string> section_table(const Table& rows);
+  [[nodiscard]] Expected<void> add_section(std::string_view name, std::string_view table);
   // A line after the last section saying what a cap left out ("[XLSX: ...]").
   void note(std::string line);
   // Errors (ParseFailed): "Workbook has no worksheets" when add was never
