@@ -99,6 +99,11 @@ TEST(FuzzRegressions, HostileDocumentsEndWithTextOrTheirBudget) {
       // One 50 MB chapter in the spine 1,000 times: rendered once, its
       // second copy passes the text budget.
       {"epub_spine_1000x_50MB.epub", 11, {"epub: text exceeds the limit of 67108864 bytes"}},
+      // Its sheets state no dimensions, which makes FreeXL lose a cell
+      // array of ~35 MB each time it reads it; refused before FreeXL runs.
+      {"xls-freexl-leak-99MB.xls", 5, {"XLS open error: sheets without dimensions other than the last one read"}},
+      // Writes cells twice: FreeXL loses the text of each date it replaces.
+      {"freexl-leak-cell-written-twice.xls", 5, {"XLS open error: a cell is written twice"}},
       {"zip-docx-declared-255MiB.docx", 0, {"hi\n"}},
       {"zip-xlsx-40-sheets-one-declared-entry.xlsx", 0, {"## S0\n", "## S39\n"}},
       {"popup-payload-redactions-1e300.json", 0, {"1e300"}},

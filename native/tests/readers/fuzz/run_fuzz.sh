@@ -30,8 +30,11 @@ for t in "${targets[@]}"; do
   [ "$t" = extract_document ] && seeds+=("$here/seeds")
   echo "== fuzzing $t for ${seconds}s"
   # New inputs go to the scratch corpus; the committed seeds stay as they
-  # are. Large allocations are legitimate up to the readers' caps.
+  # are. An input that runs past the timeout or makes the process hold more
+  # than 2 GiB fails the run like a crash: the readers' budgets keep every
+  # input far below both, and a leak that grows with each input reaches
+  # the memory limit within the run.
   ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 40
 done
