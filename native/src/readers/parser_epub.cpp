@@ -137,6 +137,7 @@ Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t tex
       }
       if (const std::optional<std::string>& text = known->second) {
         if (out.size() + text->size() > text_limit) return overflow();
+        out.reserve(out.size() + text->size() + 2);  // the line ends must not copy a huge chapter again
         out += *text;
         if (!out.ends_with('\n')) out += '\n';
         out += '\n';

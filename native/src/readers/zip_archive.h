@@ -16,6 +16,8 @@
 // small file that names one huge entry thousands of times cannot keep a
 // reader busy for minutes. Such a failure is Stage::Budget: the document,
 // not the entry, is too much, and readers report it as DocumentTooComplex.
+// An entry whose stated size its stored bytes could really inflate to, and
+// which would pass either limit, is refused before it is inflated.
 //
 // Ownership: the archive refers to the caller's bytes and never copies
 // them. Move-only: the libzip handle has a single owner.
@@ -94,9 +96,9 @@ class ZipArchive {
   // inflating it. Error: the archive's text.
   [[nodiscard]] std::expected<void, std::string> check_open(std::uint64_t index) const;
 
-  // True once a read failed because all reads together passed the
-  // expansion limit: every later read fails the same way.
-  [[nodiscard]] bool over_budget() const { return inflated_ > expansion_limit_; }
+  // True once a read failed because all reads together would pass the
+  // expansion limit (a read refused for what it would add counts too).
+  [[nodiscard]] bool over_budget() const { return budget_passed_; }
   [[nodiscard]] std::size_t expansion_limit() const { return expansion_limit_; }
 
  private:
@@ -105,6 +107,7 @@ class ZipArchive {
   ZipPtr zip_;
   std::size_t expansion_limit_;
   std::size_t inflated_ = 0;
+  bool budget_passed_ = false;
 };
 
 // "size exceeded maximum allowed limit of <limit> bytes": the text every

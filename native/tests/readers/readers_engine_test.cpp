@@ -350,6 +350,15 @@ TEST(ReaderLimits, DocumentBudgets) {
   ASSERT_TRUE(whole) << whole.error().message;
   EXPECT_EQ(whole->text.size(), (within << 20) + 1);
 
+  // Chapters within their own cap that pass the inflate budget together:
+  // the book is refused, not read with a note in place of the last one.
+  const std::string chapter = xhtml("<!--" + std::string(std::size_t{45} << 20, 'c') + "--><p>w</p>");
+  const auto book_of_comments =
+      epub_extract(make_epub({{"a.xhtml", chapter}, {"b.xhtml", chapter}, {"c.xhtml", chapter}}));
+  ASSERT_FALSE(book_of_comments);
+  EXPECT_EQ(book_of_comments.error().kind, EngineErrorKind::DocumentTooComplex);
+  EXPECT_EQ(book_of_comments.error().message, "epub: archive expands beyond the total limit of 134217728 bytes");
+
   // Sheets: the budget bounds the text of a workbook's repeats too.
   const std::string wide_row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
                                std::string(std::size_t{1} << 20, 'y') + "</t></is></c></row>";
