@@ -109,6 +109,8 @@ class Scanner {
         for (std::size_t i = 0; i < sheet_offsets_.size(); ++i) {
           if (sheet_offsets_[i] == offset) {
             active_ = static_cast<int>(i);
+            if (active_ != last_active_) std::fill(written_.begin(), written_.end(), false);
+            last_active_ = active_;
             break;
           }
         }
@@ -199,6 +201,21 @@ class Scanner {
       if (!sheet.has_dimension) cells += (sheet.max_row + 1) * (sheet.max_column + 1);
     }
     if (cells > kMaxDeclaredCells) return fail("sheets state more than 67108864 cells in all");
+    // After its parse FreeXL gives each sheet that stated no dimensions its
+    // extent, but sizes the cell array of the sheet it read last, each
+    // time dropping the array that sheet had without freeing it: up to 16
+    // bytes per cell lost on every read (1 GiB at our cap). Only one such
+    // sheet, the last one read, is safe.
+    std::size_t undeclared = 0;
+    bool last_undeclared = false;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+      if (sheets_[i].has_dimension) continue;
+      ++undeclared;
+      if (static_cast<int>(i) == last_active_) last_undeclared = true;
+    }
+    if (last_active_ >= 0 && undeclared > 0 && !(undeclared == 1 && last_undeclared)) {
+      return fail("sheets without dimensions other than the last one read");
+    }
     for (Sheet& sheet : sheets_) {
       if (auto ok = sheet.compact(); !ok) return std::unexpected(std::move(ok.error()));
       scan.cells.push_back(std::move(sheet.cells));
@@ -263,6 +280,8 @@ class Scanner {
     }
   };
 
+  int last_active_ = -1;  // the sheet FreeXL is left reading when its parse ends
+  std::vector<bool> written_;  // positions FreeXL's current sheet holds a value at
   Sheet* active_sheet() { return active_ < 0 ? nullptr : &sheets_[static_cast<std::size_t>(active_)]; }
 
   // A value record of `count` cells from (row, column). FreeXL sizes its
@@ -273,12 +292,23 @@ class Scanner {
     // FreeXL widens a sheet without dimensions to the first column even of
     // a record that holds no cell.
     if (column + std::max(count, 1u) > kMaxColumns) return fail("cell beyond column 256");
+    // FreeXL stores a date or time cell's text in its own block and never
+    // frees the block a later record at the same position replaces; no
+    // spreadsheet program writes a cell twice, so such a sheet is refused
+    // rather than leak a block per record on every read. Its cell array
+    // belongs to the sheet it read last, also in a substream it cannot
+    // place, so the positions written are kept until another sheet starts.
+    for (std::uint32_t c = column; c < column + count; ++c) {
+      const std::size_t at = std::size_t{row} * kMaxColumns + c;
+      if (written_.empty()) written_.resize(std::size_t{kMaxRows} * kMaxColumns);
+      if (written_[at]) return fail("a cell is written twice");
+      written_[at] = true;
+    }
     Sheet* sheet = active_sheet();
     if (sheet != nullptr) sheet->reach(row, column + std::max(count, 1u) - 1);
     if (sheet == nullptr || count == 0) return {};
     if (!boolerr) {
-      // FreeXL reports these itself; a later record at a position replaces
-      // an earlier one.
+      // FreeXL reports these itself.
       sheet->used(row, column);
       for (std::uint32_t c = column; c < column + count; ++c) sheet->cells.erase({row, c});
       return {};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/utf8.h"
+#include "readers/libxml_silence.h"
 #include "readers/pipe_table.h"
 #include "readers/text_writer.h"
 
@@ -380,44 +381,6 @@ class Renderer {
   int pre_depth_ = 0;
   bool pre_fresh_ = false;
   int list_depth_ = 0;
-};
-
-void init_libxml() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-}
-
-void ignore_generic_error(void*, const char*, ...) {}
-void ignore_structured_error(void*, xmlErrorPtr) {}
-
-// libxml2 reports some conditions with no parser context at hand (an
-// encoding conversion that fails, for one) through its process default
-// handlers, which print to standard error, bytes of the user's document
-// included; NOERROR and NOWARNING do not reach those. The handlers are
-// per thread, so each parse silences its own thread for its duration and
-// puts back what was there (the host's handlers, if it has any).
-class SilentLibxml {
- public:
-  SilentLibxml()
-      : generic_(xmlGenericError),
-        generic_context_(xmlGenericErrorContext),
-        structured_(xmlStructuredError),
-        structured_context_(xmlStructuredErrorContext) {
-    xmlSetGenericErrorFunc(nullptr, ignore_generic_error);
-    xmlSetStructuredErrorFunc(nullptr, ignore_structured_error);
-  }
-  ~SilentLibxml() {
-    xmlSetGenericErrorFunc(generic_context_, generic_);
-    xmlSetStructuredErrorFunc(structured_context_, structured_);
-  }
-  SilentLibxml(const SilentLibxml&) = delete;
-  SilentLibxml& operator=(const SilentLibxml&) = delete;
-
- private:
-  xmlGenericErrorFunc generic_;
-  void* generic_context_;
-  xmlStructuredErrorFunc structured_;
-  void* structured_context_;
 };
 
 // The deepest element nesting a document may have: as many ancestors as

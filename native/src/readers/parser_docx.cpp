@@ -1,23 +1,16 @@
 #include "readers/parser_docx.h"
 
-#include <pugixml.hpp>
-
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/utf8.h"
+#include "readers/document_budget.h"
+#include "readers/xml_pull_reader.h"
 #include "readers/zip_archive.h"
 
 namespace pellorin {
 namespace {
-
-// Element names without their namespace prefix. The WordprocessingML
-// elements the walk looks at are direct children of one another, where no
-// other vocabulary uses the same local names.
-std::string_view local_name(const pugi::xml_node& node) {
-  const std::string_view name = node.name();
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
 
 std::unexpected<EngineError> fail(std::string message) {
   return engine_error(EngineErrorKind::ParseFailed, "docx: " + std::move(message));
@@ -27,55 +20,99 @@ std::unexpected<EngineError> too_deep() {
   return fail("nesting deeper than " + std::to_string(MAX_DOCX_DEPTH) + " levels");
 }
 
-void run_text(const pugi::xml_node& run, std::string& out) {
-  for (const pugi::xml_node& child : run.children()) {
-    const std::string_view name = local_name(child);
-    if (name == "t") {
-      for (const pugi::xml_node& piece : child.children()) {
-        if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata) out += piece.value();
-      }
-    } else if (name == "tab") {
-      out += '\t';
-    } else if (name == "br" || name == "cr") {
-      out += '\n';
-    }
-  }
-}
+// What an open element is to the walk. The body's paragraphs and tables,
+// a paragraph's runs and hyperlinks, a run's text, tabs and breaks, a
+// table's rows and cells are all direct children of one another; anything
+// else, and everything inside it, is Skipped.
+enum class Role : std::uint8_t { Document, Body, Paragraph, Hyperlink, Run, Text, Table, Row, Cell, Skipped };
 
-// The paragraph and table walks; `depth` counts hyperlinks and tables.
-Expected<void> docx_paragraph_text(const pugi::xml_node& parent, std::string& out, std::size_t depth) {
-  for (const pugi::xml_node& child : parent.children()) {
-    const std::string_view name = local_name(child);
-    if (name == "r") {
-      run_text(child, out);
-    } else if (name == "hyperlink") {
-      if (depth + 1 > MAX_DOCX_DEPTH) return too_deep();
-      if (auto r = docx_paragraph_text(child, out, depth + 1); !r) return r;
-    }
-  }
-  return {};
-}
+struct Open {
+  Role role;
+  std::uint32_t depth;  // hyperlinks and tables around this element
+  bool in_body;         // a direct child of the body: ends with LF
+};
 
-Expected<void> docx_table_text(const pugi::xml_node& table, std::string& out, std::size_t depth) {
-  for (const pugi::xml_node& row : table.children()) {
-    if (local_name(row) != "tr") continue;
-    for (const pugi::xml_node& cell : row.children()) {
-      if (local_name(cell) != "tc") continue;
-      for (const pugi::xml_node& item : cell.children()) {
-        const std::string_view name = local_name(item);
-        if (name == "p") {
-          if (auto r = docx_paragraph_text(item, out, depth); !r) return r;
-        } else if (name == "tbl") {
-          if (depth + 1 > MAX_DOCX_DEPTH) return too_deep();
-          if (auto r = docx_table_text(item, out, depth + 1); !r) return r;
-        }
+// The walk of the body as a stream: an element is looked at when it starts
+// and finished when it ends, so nothing but the text is kept, however many
+// paragraphs the document holds.
+class BodyWalk {
+ public:
+  explicit BodyWalk(std::string& out) : out_(out) {}
+
+  Expected<void> start(std::string_view name, bool empty) {
+    const Role parent = open_.empty() ? Role::Skipped : open_.back().role;
+    const std::uint32_t depth = open_.empty() ? 0 : open_.back().depth;
+    Open next{Role::Skipped, depth, false};
+    if (open_.empty()) {
+      if (seen_root_) return {};
+      seen_root_ = true;
+      if (name != "document") return fail("word/document.xml has no document element");
+      next.role = Role::Document;
+    } else if (parent == Role::Document) {
+      if (name == "body" && !seen_body_) {
+        seen_body_ = true;
+        next.role = Role::Body;
       }
-      out += '\t';
+    } else if (parent == Role::Body) {
+      next.in_body = true;
+      if (name == "p") {
+        next = {Role::Paragraph, 0, true};
+      } else if (name == "tbl") {
+        next = {Role::Table, 1, true};
+      }
+    } else if (parent == Role::Paragraph || parent == Role::Hyperlink) {
+      if (name == "r") {
+        next.role = Role::Run;
+      } else if (name == "hyperlink") {
+        if (depth + 1 > MAX_DOCX_DEPTH) return too_deep();
+        next = {Role::Hyperlink, depth + 1, false};
+      }
+    } else if (parent == Role::Run) {
+      if (name == "t") {
+        next.role = Role::Text;
+      } else if (name == "tab") {
+        out_ += '\t';
+      } else if (name == "br" || name == "cr") {
+        out_ += '\n';
+      }
+    } else if (parent == Role::Table) {
+      if (name == "tr") next.role = Role::Row;
+    } else if (parent == Role::Row) {
+      if (name == "tc") next.role = Role::Cell;
+    } else if (parent == Role::Cell) {
+      if (name == "p") {
+        next.role = Role::Paragraph;
+      } else if (name == "tbl") {
+        if (depth + 1 > MAX_DOCX_DEPTH) return too_deep();
+        next = {Role::Table, depth + 1, false};
+      }
     }
-    out += '\n';
+    open_.push_back(next);
+    if (empty) end();
+    return {};
   }
-  return {};
-}
+
+  void end() {
+    if (open_.empty()) return;
+    const Open closed = open_.back();
+    open_.pop_back();
+    if (closed.role == Role::Cell) out_ += '\t';
+    if (closed.role == Role::Row) out_ += '\n';
+    if (closed.in_body && (closed.role == Role::Paragraph || closed.role == Role::Table)) out_ += '\n';
+  }
+
+  void text(std::string_view s) {
+    if (!open_.empty() && open_.back().role == Role::Text) out_ += s;
+  }
+
+  [[nodiscard]] bool found_body() const { return seen_body_; }
+
+ private:
+  std::string& out_;
+  std::vector<Open> open_;
+  bool seen_root_ = false;
+  bool seen_body_ = false;
+};
 
 }  // namespace
 
@@ -107,6 +144,9 @@ Expected<ExtractedDocument> docx_extract(std::string_view bytes) {
   if (!zip) return fail("zip open: " + zip.error());
   auto xml = zip->read("word/document.xml", kDocxEntryLimit);
   if (!xml) {
+    if (xml.error().stage == ZipReadError::Stage::Budget) {
+      return document_too_complex("docx: read document.xml: " + xml.error().message);
+    }
     const bool opened = xml.error().stage == ZipReadError::Stage::Read;
     return fail((opened ? "read document.xml: " : "document.xml: ") + xml.error().message);
   }
@@ -115,39 +155,38 @@ Expected<ExtractedDocument> docx_extract(std::string_view bytes) {
     return fail("element nesting deeper than " + std::to_string(MAX_DOCX_DEPTH) + " levels");
   }
 
-  // The buffer is ours: parse in place, without a copy. pugixml's parser
-  // and its tree teardown are not recursive, so depth cannot hurt them.
-  pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-      xml->data(), xml->size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-  if (!parsed) {
-    return fail(std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset));
-  }
-  const pugi::xml_node root = document.document_element();
-  if (local_name(root) != "document") return fail("word/document.xml has no document element");
-  pugi::xml_node body;
-  for (const pugi::xml_node& child : root.children()) {
-    if (local_name(child) == "body") {
-      body = child;
-      break;
-    }
-  }
-  if (!body) return fail("the document has no body");
-
   ExtractedDocument doc;
   doc.format = DocumentFormat::Docx;
   std::string& out = doc.text;
-  out.reserve(xml->size() / 8);
-  for (const pugi::xml_node& child : body.children()) {
-    const std::string_view name = local_name(child);
-    if (name == "p") {
-      if (auto r = docx_paragraph_text(child, out, 0); !r) return std::unexpected(std::move(r.error()));
-      out += '\n';
-    } else if (name == "tbl") {
-      if (auto r = docx_table_text(child, out, 1); !r) return std::unexpected(std::move(r.error()));
-      out += '\n';
+  replace_invalid_char_refs(*xml);
+  auto reader = XmlPullReader::open(*xml);
+  if (!reader) return fail(reader.error());
+  BodyWalk walk(out);
+  for (;;) {
+    auto more = reader->next();
+    if (!more) return fail(more.error());
+    if (!*more) break;
+    switch (reader->kind()) {
+      case XmlPullReader::Kind::Element:
+        if (auto r = walk.start(reader->local_name(), reader->is_empty_element()); !r) {
+          return std::unexpected(std::move(r.error()));
+        }
+        break;
+      case XmlPullReader::Kind::EndElement:
+        walk.end();
+        break;
+      case XmlPullReader::Kind::Text:
+        walk.text(reader->text());
+        if (out.size() > kDocumentTextBudget) {
+          return document_too_complex("docx: text exceeds the limit of " + std::to_string(kDocumentTextBudget) +
+                                      " bytes");
+        }
+        break;
+      case XmlPullReader::Kind::Other:
+        break;
     }
   }
+  if (!walk.found_body()) return fail("the document has no body");
   return doc;
 }
 

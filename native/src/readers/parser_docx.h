@@ -9,14 +9,18 @@
 // controls, fields and drawings contribute nothing.
 //
 // Hostile files: word/document.xml is read with a cap of kDocxEntryLimit
-// bytes; its raw tag nesting may not exceed MAX_DOCX_DEPTH (checked before
-// the XML is parsed), and the walk itself refuses hyperlinks or tables
-// nested deeper than that.
+// bytes, within the document's inflate budget; its raw tag nesting may not
+// exceed MAX_DOCX_DEPTH (checked before the XML is parsed), and the walk
+// itself refuses hyperlinks or tables nested deeper than that. The XML is
+// streamed: a paragraph costs its text, never a tree node, so a document of
+// millions of tiny paragraphs costs what its text does.
 //
 // Errors (ParseFailed): "docx: zip open: ...", "docx: document.xml: ...",
 // "docx: read document.xml: ...", "docx: element nesting deeper than 64
 // levels", "docx: ..." (the XML reader), "docx: nesting deeper than 64
-// levels". Thread safety: stateless.
+// levels"; (DocumentTooComplex) "docx: read document.xml: archive expands
+// beyond ...", "docx: text exceeds the limit of ... bytes". Thread safety:
+// stateless.
 #pragma once
 
 #include <cstddef>

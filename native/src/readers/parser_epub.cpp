@@ -59,6 +59,11 @@ std::optional<std::string> render_chapter(ZipArchive& zip, std::string_view name
   return std::move(*text);
 }
 
+std::unexpected<EngineError> inflated_too_much(const ZipArchive& zip) {
+  return document_too_complex("epub: archive expands beyond the total limit of " +
+                              std::to_string(zip.expansion_limit()) + " bytes");
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> zip_read_entry_capped(ZipArchive& zip, std::string_view name) {
@@ -114,13 +119,25 @@ Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t tex
   std::string& out = doc.text;
   const auto too_long = [&] { return out.size() > text_limit; };
   const auto overflow = [&] {
-    return engine_error(EngineErrorKind::ParseFailed,
-                        "epub: text exceeds the limit of " + std::to_string(text_limit) + " bytes");
+    return document_too_complex("epub: text exceeds the limit of " + std::to_string(text_limit) + " bytes");
   };
 
-  if (auto chapters = resolve_spine_paths(*zip)) {
+  auto chapters = resolve_spine_paths(*zip);
+  if (zip->over_budget()) return inflated_too_much(*zip);
+  if (chapters) {
+    // A spine may name one chapter many times; each repeat is read again
+    // from this cache, never inflated and rendered again, and costs only
+    // the text it adds.
+    std::map<std::string, std::optional<std::string>, std::less<>> rendered;
     for (const std::string& path : *chapters) {
-      if (auto text = render_chapter(*zip, path)) {
+      auto known = rendered.find(path);
+      if (known == rendered.end()) {
+        known = rendered.emplace(path, render_chapter(*zip, path)).first;
+        if (zip->over_budget()) return inflated_too_much(*zip);
+      }
+      if (const std::optional<std::string>& text = known->second) {
+        if (out.size() + text->size() > text_limit) return overflow();
+        out.reserve(out.size() + text->size() + 2);  // the line ends must not copy a huge chapter again
         out += *text;
         if (!out.ends_with('\n')) out += '\n';
         out += '\n';
@@ -143,9 +160,11 @@ Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t tex
     // By index: a name may occur twice in an archive, and each entry is
     // its own chapter here.
     auto chapter = zip->read(i, EPUB_ENTRY_LIMIT);
+    if (!chapter && chapter.error().stage == ZipReadError::Stage::Budget) return inflated_too_much(*zip);
     std::expected<std::string, std::string> text =
         chapter ? render_html(*chapter) : std::unexpected(chapter.error().message);
     if (text) {
+      if (out.size() + text->size() > text_limit) return overflow();
       out += *text;
       out += '\n';
     } else {

@@ -11,12 +11,15 @@
 // in its place.
 //
 // Hostile files: each entry read is capped at EPUB_ENTRY_LIMIT bytes, all
-// reads of one book together at kArchiveExpansionLimit, and the text at
-// kMaxEpubText (a spine may name one huge chapter thousands of times).
+// reads of one book together at the document's inflate budget, and the
+// text at kMaxEpubText, the document's text budget. A spine may name one
+// huge chapter thousands of times: each chapter is inflated and rendered
+// once, and its repeats cost only their text.
 //
 // Errors (ParseFailed): "epub: " + the archive error when the bytes are no
-// ZIP archive or, in the fallback, an entry cannot be opened; "epub: text
-// exceeds ...". Thread safety: the regular expressions are compiled once per
+// ZIP archive or, in the fallback, an entry cannot be opened.
+// (DocumentTooComplex): "epub: text exceeds ..." and "epub: archive expands
+// beyond ...". Thread safety: the regular expressions are compiled once per
 // process and shared read-only; everything else is per call.
 #pragma once
 
@@ -28,6 +31,7 @@
 
 #include "core/document.h"
 #include "core/engine_error.h"
+#include "readers/document_budget.h"
 #include "readers/package_path.h"
 
 namespace pellorin {
@@ -36,7 +40,7 @@ class ZipArchive;
 
 inline constexpr std::size_t EPUB_ENTRY_LIMIT = 52'428'800;
 inline constexpr std::size_t kEpubEntryLimit = EPUB_ENTRY_LIMIT;
-inline constexpr std::size_t kMaxEpubText = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxEpubText = kDocumentTextBudget;
 
 // `text_limit` lets tests use a smaller text cap.
 [[nodiscard]] Expected<ExtractedDocument> epub_extract(std::string_view bytes, std::size_t text_limit = kMaxEpubText);

@@ -1,7 +1,5 @@
 #include "readers/parser_xlsx.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 #include "core/utf8.h"
 #include "readers/package_path.h"
 #include "readers/workbook.h"
+#include "readers/xml_pull_reader.h"
 #include "readers/zip_archive.h"
 
 namespace pellorin {
@@ -30,67 +29,88 @@ Failure open_error(std::string message) {
   return engine_error(EngineErrorKind::ParseFailed, "XLSX open error: " + std::move(message));
 }
 
-std::string_view local_name(std::string_view name) {
-  const std::size_t colon = name.find(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-std::string_view local_name(const pugi::xml_node& n) { return local_name(n.name()); }
-
-pugi::xml_node child(const pugi::xml_node& parent, std::string_view name) {
-  for (const pugi::xml_node& c : parent.children()) {
-    if (local_name(c) == name) return c;
+// Streams one part of the package through `visit(reader)`, which sees every
+// node and may fail. Only what the visitor keeps outlives the walk: no part
+// is ever held as a tree, so a sheet of millions of cells costs the cells
+// its cut range keeps.
+template <typename Visit>
+Expected<void> walk_part(ZipArchive& zip, std::string_view name, Visit&& visit) {
+  auto xml = zip.read(name, kXlsxEntryLimit);
+  if (!xml) {
+    std::string message = std::string(name) + ": " + xml.error().message;
+    if (xml.error().stage == ZipReadError::Stage::Budget) return document_too_complex("XLSX: " + message);
+    return open_error(std::move(message));
   }
-  return {};
-}
-
-// The value of the attribute whose local name is `name` ("r:id" -> "id").
-std::string_view attribute(const pugi::xml_node& n, std::string_view name) {
-  for (const pugi::xml_attribute& a : n.attributes()) {
-    if (local_name(a.name()) == name) return a.value();
+  replace_invalid_char_refs(*xml);
+  auto reader = XmlPullReader::open(*xml);
+  if (!reader) return open_error(std::string(name) + ": " + reader.error());
+  for (;;) {
+    auto more = reader->next();
+    if (!more) return open_error(std::string(name) + ": " + more.error());
+    if (!*more) return {};
+    if (auto r = visit(*reader); !r) return r;
   }
-  return {};
 }
 
-// The text of a string item: its own <t> and the <t> of its rich-text runs
-// (phonetic runs are left out).
-std::string string_item_text(const pugi::xml_node& item) {
-  std::string out;
-  const auto add_t = [&](const pugi::xml_node& t) {
-    for (const pugi::xml_node& piece : t.children()) {
-      if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata) out += piece.value();
+// The text of a string item (a shared string's <si>, an inline string's
+// <is>) as its nodes stream past: its own <t> and the <t> of its rich-text
+// runs; phonetic runs are left out.
+class StringItem {
+ public:
+  // `depth`: the depth of the item's own element.
+  void begin(int depth) {
+    base_ = depth;
+    text_.clear();
+    run_ = false;
+    t_depth_ = -1;
+  }
+  void node(XmlPullReader& xml) {
+    const int d = xml.depth();
+    switch (xml.kind()) {
+      case XmlPullReader::Kind::Element:
+        if (xml.is_empty_element()) return;
+        if (d == base_ + 1 && xml.local_name() == "t") t_depth_ = d;
+        if (d == base_ + 1 && xml.local_name() == "r") run_ = true;
+        if (d == base_ + 2 && run_ && xml.local_name() == "t") t_depth_ = d;
+        return;
+      case XmlPullReader::Kind::EndElement:
+        if (d == t_depth_) t_depth_ = -1;
+        if (d == base_ + 1) run_ = false;
+        return;
+      case XmlPullReader::Kind::Text:
+        if (t_depth_ >= 0 && d == t_depth_ + 1) text_ += xml.text();
+        return;
+      case XmlPullReader::Kind::Other:
+        return;
     }
-  };
-  for (const pugi::xml_node& c : item.children()) {
-    const std::string_view name = local_name(c);
-    if (name == "t") {
-      add_t(c);
-    } else if (name == "r") {
-      for (const pugi::xml_node& t : c.children()) {
-        if (local_name(t) == "t") add_t(t);
-      }
-    }
   }
-  return out;
-}
+  [[nodiscard]] std::string& text() { return text_; }
 
-struct Part {
-  std::string xml;  // parsed in place: the document points into it
-  pugi::xml_document doc;
+ private:
+  int base_ = 0;
+  int t_depth_ = -1;
+  bool run_ = false;
+  std::string text_;
 };
 
-// Reads and parses one part; `part` must stay where it is while in use.
-Expected<void> load_part(ZipArchive& zip, std::string_view name, Part& part) {
-  auto xml = zip.read(name, kXlsxEntryLimit);
-  if (!xml) return open_error(std::string(name) + ": " + xml.error().message);
-  part.xml = std::move(*xml);
-  const pugi::xml_parse_result r =
-      part.doc.load_buffer_inplace(part.xml.data(), part.xml.size(),
-                                   pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
-  if (!r) {
-    return open_error(std::string(name) + ": " + r.description() + " at offset " + std::to_string(r.offset));
+// All shared strings in one buffer: a workbook may hold millions of them,
+// and one allocation each would cost more than their text.
+class SharedStrings {
+ public:
+  void add(std::string_view s) {
+    text_ += s;
+    ends_.push_back(text_.size());
   }
-  return {};
-}
+  [[nodiscard]] std::size_t size() const { return ends_.size(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> ends_;
+};
 
 struct Relationship {
   std::string type;
@@ -136,25 +156,30 @@ std::string error_name(std::string_view code) {
   return std::string(it == names.end() ? code : it->second);
 }
 
-std::string node_text(const pugi::xml_node& n) {
-  std::string out;
-  for (const pugi::xml_node& piece : n.children()) {
-    if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata) out += piece.value();
-  }
-  return out;
-}
+// One <c> as its nodes stream past.
+struct CellRead {
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
+  std::string type;
+  bool wanted = false;  // may still fall inside the sheet's cut range
+  bool has_value = false;
+  bool in_value = false;
+  std::string value;
+  bool has_inline = false;
+  bool in_inline = false;
+  StringItem inline_text;
+};
 
-Expected<void> read_cell(const pugi::xml_node& cell, std::uint32_t row, std::uint32_t column,
-                         const std::vector<std::string>& shared, SheetBuilder& sheet, std::string_view sheet_name) {
-  const std::string_view type = attribute(cell, "t");
+Expected<void> finish_cell(CellRead& cell, const SharedStrings& shared, SheetBuilder& sheet,
+                           std::string_view sheet_name) {
+  const std::uint32_t row = cell.row, column = cell.column;
+  const std::string_view type = cell.type;
   if (type == "inlineStr") {
-    const pugi::xml_node is = child(cell, "is");
-    if (is) sheet.add(row, column, string_item_text(is));
+    if (cell.has_inline) sheet.add(row, column, std::move(cell.inline_text.text()));
     return {};
   }
-  const pugi::xml_node v = child(cell, "v");
-  if (!v) return {};
-  const std::string text = node_text(v);
+  if (!cell.has_value) return {};
+  const std::string& text = cell.value;
   if (type == "s") {
     std::size_t index = 0;
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
@@ -184,32 +209,168 @@ Expected<void> read_cell(const pugi::xml_node& cell, std::uint32_t row, std::uin
   return {};
 }
 
+// worksheet (0) > sheetData (1) > row (2) > c (3) > v | is (4). Cells that
+// can no longer fall inside the cut range are passed over without building
+// their value, so the caps bound the work on each cell, not only the output.
 Expected<Worksheet> read_sheet(ZipArchive& zip, std::string_view part_name, std::string name,
-                               const std::vector<std::string>& shared) {
-  Part part;
-  if (auto r = load_part(zip, part_name, part); !r) return std::unexpected(std::move(r.error()));
-  const pugi::xml_node data = child(child(part.doc, "worksheet"), "sheetData");
+                               const SharedStrings& shared) {
   SheetBuilder sheet;
-  std::uint32_t next_row = 0;
-  for (const pugi::xml_node& row : data.children()) {
-    if (local_name(row) != "row") continue;
-    const std::uint32_t row_index = parse_row_number(attribute(row, "r")).value_or(next_row);
-    next_row = std::min(row_index + 1, kMaxIndex);
-    std::uint32_t next_column = 0;
-    for (const pugi::xml_node& cell : row.children()) {
-      if (local_name(cell) != "c") continue;
-      std::uint32_t r = row_index, c = next_column;
-      if (const auto ref = parse_reference(attribute(cell, "r"))) {
-        c = ref->first;
-        r = ref->second;
+  bool root = false, in_data = false, data_done = false;
+  std::uint32_t next_row = 0, row_index = 0, next_column = 0;
+  std::optional<CellRead> cell;
+  auto walked = walk_part(zip, part_name, [&](XmlPullReader& xml) -> Expected<void> {
+    const int depth = xml.depth();
+    const XmlPullReader::Kind kind = xml.kind();
+    if (cell && depth >= 4) {
+      if (cell->in_inline) {
+        cell->inline_text.node(xml);
+        if (kind == XmlPullReader::Kind::EndElement && depth == 4) cell->in_inline = false;
+        return {};
       }
-      next_column = std::min(c + 1, kMaxIndex);
-      if (auto ok = read_cell(cell, r, c, shared, sheet, name); !ok) return std::unexpected(std::move(ok.error()));
+      if (cell->in_value) {
+        if (kind == XmlPullReader::Kind::Text && depth == 5 && cell->wanted) cell->value += xml.text();
+        if (kind == XmlPullReader::Kind::EndElement && depth == 4) cell->in_value = false;
+        return {};
+      }
+      if (kind == XmlPullReader::Kind::Element && depth == 4 && cell->wanted) {
+        const std::string_view n = xml.local_name();
+        if (n == "v" && !cell->has_value) {
+          cell->has_value = true;
+          cell->in_value = !xml.is_empty_element();
+        } else if (n == "is" && !cell->has_inline) {
+          cell->has_inline = true;
+          cell->in_inline = !xml.is_empty_element();
+          cell->inline_text.begin(depth);
+        }
+      }
+      return {};
     }
-  }
-  auto done = std::move(sheet).finish(std::move(name));
-  if (!done) return std::unexpected(std::move(done.error()));
-  return std::move(*done);
+    if (kind == XmlPullReader::Kind::EndElement) {
+      if (depth == 3 && cell) {
+        auto done = cell->wanted ? finish_cell(*cell, shared, sheet, name) : Expected<void>{};
+        cell.reset();
+        return done;
+      }
+      if (depth == 1 && in_data) {
+        in_data = false;
+        data_done = true;
+      }
+      return {};
+    }
+    if (kind != XmlPullReader::Kind::Element) return {};
+    const std::string_view n = xml.local_name();
+    if (depth == 0) {
+      root = n == "worksheet";
+    } else if (depth == 1 && root && n == "sheetData" && !data_done) {
+      in_data = !xml.is_empty_element();
+      data_done = !in_data;
+    } else if (depth == 2 && in_data && n == "row") {
+      row_index = parse_row_number(xml.attribute("r")).value_or(next_row);
+      next_row = std::min(row_index + 1, kMaxIndex);
+      next_column = 0;
+    } else if (depth == 3 && in_data && n == "c") {
+      cell.emplace();
+      cell->row = row_index;
+      cell->column = next_column;
+      if (const auto ref = parse_reference(xml.attribute("r"))) {
+        cell->column = ref->first;
+        cell->row = ref->second;
+      }
+      next_column = std::min(cell->column + 1, kMaxIndex);
+      cell->wanted = sheet.may_keep(cell->row, cell->column);
+      if (cell->wanted) cell->type = xml.attribute("t");
+      if (xml.is_empty_element()) cell.reset();  // no value
+    }
+    return {};
+  });
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  return std::move(sheet).finish(std::move(name));
+}
+
+struct SheetEntry {
+  std::string name;
+  std::string rel_id;
+};
+
+struct SheetList {
+  std::vector<SheetEntry> kept;  // the first kXlsxMaxSheets
+  std::size_t listed = 0;        // all the workbook lists
+};
+
+// workbook (0) > sheets (1) > sheet (2); only the first <sheets> counts.
+Expected<SheetList> read_sheet_list(ZipArchive& zip) {
+  SheetList list;
+  bool root = false, in_sheets = false, sheets_done = false;
+  auto walked = walk_part(zip, kWorkbookPart, [&](XmlPullReader& xml) -> Expected<void> {
+    const int depth = xml.depth();
+    if (xml.kind() == XmlPullReader::Kind::EndElement && depth == 1 && in_sheets) {
+      in_sheets = false;
+      sheets_done = true;
+    }
+    if (xml.kind() != XmlPullReader::Kind::Element) return {};
+    const std::string_view n = xml.local_name();
+    if (depth == 0) {
+      root = n == "workbook";
+    } else if (depth == 1 && root && n == "sheets" && !sheets_done) {
+      in_sheets = !xml.is_empty_element();
+      sheets_done = !in_sheets;
+    } else if (depth == 2 && in_sheets && n == "sheet") {
+      ++list.listed;
+      if (list.kept.size() < kXlsxMaxSheets) list.kept.push_back({xml.attribute("name"), xml.attribute("id")});
+    }
+    return {};
+  });
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  return list;
+}
+
+// Relationships (0) > Relationship (1).
+Expected<void> read_relationships(ZipArchive& zip, std::unordered_map<std::string, Relationship>& rels,
+                                  std::optional<std::string>& shared_part) {
+  bool root = false;
+  auto walked = walk_part(zip, kWorkbookRels, [&](XmlPullReader& xml) -> Expected<void> {
+    if (xml.kind() != XmlPullReader::Kind::Element) return {};
+    const int depth = xml.depth();
+    if (depth == 0) root = xml.local_name() == "Relationships";
+    if (depth != 1 || !root || xml.local_name() != "Relationship") return {};
+    Relationship entry{xml.attribute("Type"), resolve_href(kWorkbookFolder, xml.attribute("Target"))};
+    if (type_is(entry.type, "sharedStrings")) shared_part = entry.target;
+    rels.emplace(xml.attribute("Id"), std::move(entry));
+    return {};
+  });
+  return walked;
+}
+
+// sst (0) > si (1).
+Expected<SharedStrings> read_shared_strings(ZipArchive& zip, std::string_view part) {
+  SharedStrings shared;
+  bool root = false, in_item = false;
+  StringItem item;
+  auto walked = walk_part(zip, part, [&](XmlPullReader& xml) -> Expected<void> {
+    const int depth = xml.depth();
+    if (in_item) {
+      if (xml.kind() == XmlPullReader::Kind::EndElement && depth == 1) {
+        shared.add(item.text());
+        in_item = false;
+      } else {
+        item.node(xml);
+      }
+      return {};
+    }
+    if (xml.kind() != XmlPullReader::Kind::Element) return {};
+    if (depth == 0) root = xml.local_name() == "sst";
+    if (depth == 1 && root && xml.local_name() == "si") {
+      if (xml.is_empty_element()) {
+        shared.add({});
+      } else {
+        in_item = true;
+        item.begin(depth);
+      }
+    }
+    return {};
+  });
+  if (!walked) return std::unexpected(std::move(walked.error()));
+  return shared;
 }
 
 }  // namespace
@@ -218,61 +379,53 @@ Expected<ExtractedDocument> xlsx_extract(std::string_view bytes) {
   auto zip = ZipArchive::open(bytes);
   if (!zip) return open_error(zip.error());
 
-  struct SheetEntry {
-    std::string name;
-    std::string rel_id;
-  };
-  std::vector<SheetEntry> entries;
-  {
-    Part workbook;
-    if (auto r = load_part(*zip, kWorkbookPart, workbook); !r) return std::unexpected(std::move(r.error()));
-    for (const pugi::xml_node& s : child(child(workbook.doc, "workbook"), "sheets").children()) {
-      if (local_name(s) != "sheet") continue;
-      if (entries.size() == kXlsxMaxSheets) {
-        return open_error("the workbook lists more than " + std::to_string(kXlsxMaxSheets) + " sheets");
-      }
-      entries.push_back({std::string(attribute(s, "name")), std::string(attribute(s, "id"))});
-    }
-  }
+  auto list = read_sheet_list(*zip);
+  if (!list) return std::unexpected(std::move(list.error()));
 
   std::unordered_map<std::string, Relationship> rels;
   std::optional<std::string> shared_part;
-  if (!entries.empty()) {
-    Part part;
-    if (auto r = load_part(*zip, kWorkbookRels, part); !r) return std::unexpected(std::move(r.error()));
-    for (const pugi::xml_node& rel : child(part.doc, "Relationships").children()) {
-      if (local_name(rel) != "Relationship") continue;
-      Relationship entry{std::string(attribute(rel, "Type")), resolve_href(kWorkbookFolder, attribute(rel, "Target"))};
-      if (type_is(entry.type, "sharedStrings")) shared_part = entry.target;
-      rels.emplace(std::string(attribute(rel, "Id")), std::move(entry));
-    }
+  if (!list->kept.empty()) {
+    if (auto read = read_relationships(*zip, rels, shared_part); !read) return std::unexpected(std::move(read.error()));
   }
 
-  std::vector<std::string> shared;
+  SharedStrings shared;
   if (!shared_part && zip->find("xl/sharedStrings.xml")) shared_part = "xl/sharedStrings.xml";
-  if (shared_part && !entries.empty()) {
-    Part part;
-    if (auto r = load_part(*zip, *shared_part, part); !r) return std::unexpected(std::move(r.error()));
-    for (const pugi::xml_node& si : child(part.doc, "sst").children()) {
-      if (local_name(si) == "si") shared.push_back(string_item_text(si));
-    }
+  if (shared_part && !list->kept.empty()) {
+    auto read = read_shared_strings(*zip, *shared_part);
+    if (!read) return std::unexpected(std::move(read.error()));
+    shared = std::move(*read);
   }
 
-  std::vector<Worksheet> sheets;
-  for (SheetEntry& entry : entries) {
+  // A part named by several sheets is read, cut and rendered once: the
+  // repeats cost their text, never the part's inflating and parsing again.
+  std::unordered_map<std::string, std::string> tables;
+  WorkbookText text;
+  for (SheetEntry& entry : list->kept) {
     const auto rel = rels.find(entry.rel_id);
     if (rel == rels.end()) {
       return open_error("sheet '" + entry.name + "': no relationship '" + entry.rel_id + "'");
     }
     if (!type_is(rel->second.type, "worksheet")) continue;
-    auto sheet = read_sheet(*zip, rel->second.target, std::move(entry.name), shared);
-    if (!sheet) return std::unexpected(std::move(sheet.error()));
-    sheets.push_back(std::move(*sheet));
+    auto table = tables.find(rel->second.target);
+    if (table == tables.end()) {
+      auto sheet = read_sheet(*zip, rel->second.target, entry.name, shared);
+      if (!sheet) return std::unexpected(std::move(sheet.error()));
+      auto rendered = WorkbookText::section_table(sheet->rows);
+      if (!rendered) return std::unexpected(std::move(rendered.error()));
+      table = tables.emplace(rel->second.target, std::move(*rendered)).first;
+    }
+    if (auto added = text.add_section(entry.name, table->second); !added) {
+      return std::unexpected(std::move(added.error()));
+    }
+  }
+  if (list->listed > list->kept.size()) {
+    text.note("[XLSX: the workbook lists " + std::to_string(list->listed) + " sheets; only the first " +
+              std::to_string(kXlsxMaxSheets) + " were read]");
   }
 
   // Character references can name code points UTF-8 cannot carry;
   // extract_document repairs them on the way out.
-  return render_workbook(sheets);
+  return std::move(text).finish();
 }
 
 }  // namespace pellorin

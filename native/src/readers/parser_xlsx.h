@@ -8,17 +8,21 @@
 // serial is written, never a calendar date), booleans, error codes and
 // ISO 8601 date texts. Chart and dialog sheets are not worksheets.
 //
-// Hostile files: every part is read with a cap of kXlsxEntryLimit bytes;
-// a sheet keeps only the cells that can fall inside its cut range; a
-// workbook may list at most kXlsxMaxSheets sheets. Many sheets may name one
-// part, and each reads it again, so the cap bounds how often a tiny file
-// can make the reader inflate and parse the same part (the archive's total
-// inflate limit bounds the bytes).
+// Hostile files: every part is streamed (no part is held as a tree) and
+// read with a cap of kXlsxEntryLimit bytes, all parts together within the
+// document's inflate budget; a sheet keeps only the cells that can fall
+// inside its cut range, and passes over the others without building their
+// values. Of a workbook listing more than kXlsxMaxSheets sheets the first
+// kXlsxMaxSheets are read, and the text ends with
+// "[XLSX: the workbook lists <n> sheets; only the first 4096 were read]".
+// Many sheets may name one part: it is read and rendered once, and each
+// repeat costs only its text.
 //
 // Errors (ParseFailed): "XLSX open error: ..." (archive, missing or
 // oversized parts, malformed XML, dangling relationships or string
-// indexes, "the workbook lists more than 4096 sheets"), then those of
-// render_workbook. Thread safety: stateless.
+// indexes), then those of WorkbookText. (DocumentTooComplex): "XLSX: <part>:
+// archive expands beyond ..." and "Workbook text exceeds the limit of ...".
+// Thread safety: stateless.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +36,9 @@ namespace pellorin {
 // The most that is inflated from one part of the package.
 inline constexpr std::size_t kXlsxEntryLimit = std::size_t{256} << 20;
 
-// The most sheets a workbook may list. Spreadsheet programs stop their
-// users far below this in practice (one holding ten thousand is beyond
-// what any of them opens comfortably); real workbooks hold dozens.
+// The most sheets of a workbook that are read. Spreadsheet programs stop
+// their users far below this in practice (one holding ten thousand is
+// beyond what any of them opens comfortably); real workbooks hold dozens.
 inline constexpr std::size_t kXlsxMaxSheets = 4096;
 
 [[nodiscard]] Expected<ExtractedDocument> xlsx_extract(std::string_view bytes);

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/document_budget.h"
+
 namespace pellorin {
 
 using TableRow = std::vector<std::string>;
@@ -26,10 +28,11 @@ using Table = std::vector<TableRow>;
 inline constexpr std::size_t MAX_TABLE_ROWS = 5000;
 inline constexpr std::size_t MAX_TABLE_CELLS = 128;
 
-// The most text a tabular reader returns. Row and cell caps alone do not
-// bound it: a workbook can point thousands of cells at one huge shared
-// string, which would otherwise multiply into gigabytes of output.
-inline constexpr std::size_t kMaxTableText = std::size_t{256} << 20;
+// The most text a tabular reader returns: the document's text budget. Row
+// and cell caps alone do not bound it: a workbook can point thousands of
+// cells at one huge shared string, or name one sheet part thousands of
+// times, which would otherwise multiply into gigabytes of output.
+inline constexpr std::size_t kMaxTableText = kDocumentTextBudget;
 
 [[nodiscard]] std::string escape_table_cell(std::string_view cell);
 

@@ -21,6 +21,7 @@ set(PELLORIN_READERS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/helper_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extract_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/html_renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/libxml_silence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/looks_delimited.cpp
   ${CMAKE_CURRENT_LIST_DIR}/package_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parser_csv.cpp
@@ -31,6 +32,7 @@ set(PELLORIN_READERS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/parser_xlsx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sniff_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xml_pull_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zip_archive.cpp
 )
 set(PELLORIN_READERS_LIBRARIES PkgConfig::LIBZIP PkgConfig::PUGIXML PkgConfig::LIBXML2 PkgConfig::FREEXL)

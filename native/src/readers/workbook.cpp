@@ -16,11 +16,11 @@ std::unexpected<EngineError> parse_failed(std::string message) {
   return engine_error(EngineErrorKind::ParseFailed, std::move(message));
 }
 
-std::string text_limit_message() {
-  return "Workbook text exceeds the limit of " + std::to_string(kMaxTableText) + " bytes";
-}
-
 }  // namespace
+
+std::unexpected<EngineError> workbook_text_too_long() {
+  return document_too_complex("Workbook text exceeds the limit of " + std::to_string(kMaxTableText) + " bytes");
+}
 
 std::string number_to_text(double value) {
   if (std::isnan(value)) return "NaN";
@@ -64,6 +64,11 @@ void SheetBuilder::compact() {
   compact_at_ = cells_.size();
 }
 
+bool SheetBuilder::may_keep(std::uint32_t row, std::uint32_t column) const {
+  return !(row > min_row_ && row - min_row_ >= MAX_TABLE_ROWS) &&
+         !(column > min_column_ && column - min_column_ >= MAX_TABLE_CELLS);
+}
+
 void SheetBuilder::add(std::uint32_t row, std::uint32_t column, const CellValue& value) {
   if (std::holds_alternative<CellEmpty>(value)) return;
   if (!keep(row, column)) return;
@@ -87,7 +92,7 @@ Expected<Worksheet> SheetBuilder::finish(std::string name) && {
     max_column = std::max(max_column, c.column);
     bytes += c.is_shared ? c.shared.size() : c.owned.size();
   }
-  if (bytes > kMaxTableText) return parse_failed(text_limit_message());
+  if (bytes > kMaxTableText) return workbook_text_too_long();
   // A later cell at the same position replaces an earlier one.
   const std::size_t width = max_column - min_column_ + 1;
   sheet.rows.assign(max_row - min_row_ + 1, TableRow(width));
@@ -98,33 +103,63 @@ Expected<Worksheet> SheetBuilder::finish(std::string name) && {
   return sheet;
 }
 
-Expected<ExtractedDocument> render_workbook(const std::vector<Worksheet>& sheets) {
-  if (sheets.empty()) return parse_failed("Workbook has no worksheets");
+Expected<std::string> WorkbookText::section_table(const Table& sheet_rows) {
+  Table rows;
+  const std::size_t n = std::min(sheet_rows.size(), MAX_TABLE_ROWS);
+  for (std::size_t r = 0; r < n; ++r) {
+    const TableRow& row = sheet_rows[r];
+    TableRow cut(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), MAX_TABLE_CELLS)));
+    if (std::all_of(cut.begin(), cut.end(), [](const std::string& t) { return t.empty(); })) continue;
+    rows.push_back(std::move(cut));
+  }
+  // The size is known before the text is built, so an oversized table
+  // costs no allocation of its size.
+  if (rows.empty()) return std::string();
+  if (pipe_table_size(rows) > kMaxTableText) return workbook_text_too_long();
+  return render_pipe_table(rows);
+}
+
+Expected<void> WorkbookText::add_section(std::string_view name, std::string_view table) {
+  any_sheet_ = true;
+  if (table.empty()) return {};
+  const std::string_view title = utf8::trim(name);
+  if (text_.size() + table.size() + title.size() > kMaxTableText) return workbook_text_too_long();
+  if (!text_.empty()) text_ += "\n\n";
+  text_ += "## ";
+  text_ += title;
+  text_ += "\n\n";
+  text_ += table;
+  return {};
+}
+
+Expected<void> WorkbookText::add(const Worksheet& sheet) {
+  auto table = section_table(sheet.rows);
+  if (!table) return std::unexpected(std::move(table.error()));
+  return add_section(sheet.name, *table);
+}
+
+void WorkbookText::note(std::string line) { note_ = std::move(line); }
+
+Expected<ExtractedDocument> WorkbookText::finish() && {
+  if (!any_sheet_) return parse_failed("Workbook has no worksheets");
+  if (text_.empty()) return parse_failed("All worksheets were empty");
   ExtractedDocument doc;
   doc.format = DocumentFormat::Spreadsheet;
-  std::string& out = doc.text;
-  for (const Worksheet& sheet : sheets) {
-    Table rows;
-    const std::size_t n = std::min(sheet.rows.size(), MAX_TABLE_ROWS);
-    for (std::size_t r = 0; r < n; ++r) {
-      const TableRow& row = sheet.rows[r];
-      TableRow cut(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), MAX_TABLE_CELLS)));
-      if (std::all_of(cut.begin(), cut.end(), [](const std::string& t) { return t.empty(); })) continue;
-      rows.push_back(std::move(cut));
-    }
-    if (rows.empty()) continue;
-    const std::string_view title = utf8::trim(sheet.name);
-    if (out.size() + pipe_table_size(rows) + title.size() > kMaxTableText) {
-      return parse_failed(text_limit_message());
-    }
-    if (!out.empty()) out += "\n\n";
-    out += "## ";
-    out += title;
-    out += "\n\n";
-    out += render_pipe_table(rows);
+  doc.text = std::move(text_);
+  if (!note_.empty()) {
+    doc.text += "\n";
+    doc.text += note_;
+    doc.text += "\n";
   }
-  if (out.empty()) return parse_failed("All worksheets were empty");
   return doc;
+}
+
+Expected<ExtractedDocument> render_workbook(const std::vector<Worksheet>& sheets) {
+  WorkbookText text;
+  for (const Worksheet& sheet : sheets) {
+    if (auto r = text.add(sheet); !r) return std::unexpected(std::move(r.error()));
+  }
+  return std::move(text).finish();
 }
 
 }  // namespace pellorin

@@ -26,6 +26,7 @@
 
 #include "core/document.h"
 #include "core/engine_error.h"
+#include "readers/document_budget.h"
 #include "readers/pipe_table.h"
 
 namespace pellorin {
@@ -71,8 +72,13 @@ class SheetBuilder {
   void add(std::uint32_t row, std::uint32_t column, const CellValue& value);
   // A text owned elsewhere (a shared-string table) that outlives finish().
   void add_shared(std::uint32_t row, std::uint32_t column, std::string_view text);
+  // False when a cell there can no longer fall inside the cut range (the
+  // range only moves towards lower rows and columns), so a reader may skip
+  // building its value.
+  [[nodiscard]] bool may_keep(std::uint32_t row, std::uint32_t column) const;
 
-  // The cut range. Error: its texts would exceed kMaxTableText bytes.
+  // The cut range. Error (DocumentTooComplex): its texts would exceed
+  // kMaxTableText bytes.
   [[nodiscard]] Expected<Worksheet> finish(std::string name) &&;
 
  private:
@@ -92,8 +98,40 @@ class SheetBuilder {
   std::size_t compact_at_ = 0;
 };
 
+// Builds a workbook's text one sheet at a time, so a reader need not hold
+// every sheet's range at once.
+//
+//   WorkbookText text;
+//   for (...) if (auto r = text.add(sheet); !r) return std::unexpected(r.error());
+//   return std::move(text).finish();
+class WorkbookText {
+ public:
+  // Appends the sheet's section (nothing for a sheet without rows). Error
+  // (DocumentTooComplex): the text would exceed kMaxTableText bytes.
+  [[nodiscard]] Expected<void> add(const Worksheet& sheet);
+  // The pipe table of a sheet's section, empty for a sheet without rows,
+  // and the section of such a table: a reader whose sheets repeat one part
+  // renders its table once. Same error as add.
+  [[nodiscard]] static Expected<std::string> section_table(const Table& rows);
+  [[nodiscard]] Expected<void> add_section(std::string_view name, std::string_view table);
+  // A line after the last section saying what a cap left out ("[XLSX: ...]").
+  void note(std::string line);
+  // Errors (ParseFailed): "Workbook has no worksheets" when add was never
+  // called, "All worksheets were empty" when no sheet had rows.
+  [[nodiscard]] Expected<ExtractedDocument> finish() &&;
+
+ private:
+  std::string text_;
+  std::string note_;
+  bool any_sheet_ = false;
+};
+
 // Errors (ParseFailed): "Workbook has no worksheets", "All worksheets were
-// empty", and "Workbook text exceeds the limit of ... bytes" (kMaxTableText).
+// empty"; (DocumentTooComplex) "Workbook text exceeds the limit of ...
+// bytes" (kMaxTableText).
 [[nodiscard]] Expected<ExtractedDocument> render_workbook(const std::vector<Worksheet>& sheets);
+
+// The error for a workbook whose text would pass kMaxTableText.
+[[nodiscard]] std::unexpected<EngineError> workbook_text_too_long();
 
 }  // namespace pellorin

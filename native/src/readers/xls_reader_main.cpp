@@ -22,9 +22,6 @@
 static_assert(pellorin::kXlsReaderSanitizerExit == 86, "the options below spell the status out");
 extern "C" const char* __asan_default_options() { return "exitcode=86:abort_on_error=0:detect_leaks=1"; }
 extern "C" const char* __ubsan_default_options() { return "exitcode=86:halt_on_error=1:print_stacktrace=1"; }
-// FreeXL 1.0.6 loses a 16-byte block when it gives up on some malformed
-// compound files; nothing it exposes frees it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so\n"; }
 
 // GCC announces AddressSanitizer with __SANITIZE_ADDRESS__; clang (before
 // version 20) only through __has_feature. Missing it under clang put the

@@ -84,6 +84,9 @@ Expected<std::vector<Worksheet>> decode_xls_sheets(std::string_view bytes) {
   if (status == 0) {
     std::string message;
     if (!d.text(message) || !d.done()) return damaged();
+    // The reader program can only send text; the one budget it enforces
+    // keeps its kind on this side.
+    if (message == workbook_text_too_long().error().message) return document_too_complex(std::move(message));
     return engine_error(EngineErrorKind::ParseFailed, std::move(message));
   }
   std::size_t count = 0;

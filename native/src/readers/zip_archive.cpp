@@ -87,24 +87,36 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
   // claiming 255 MiB cost that much room before one byte was inflated. It
   // is believed up to what the stored bytes could inflate to with deflate
   // (at most 1032:1); beyond that the buffer grows with the data itself.
-  std::size_t reserve = std::min(limit, kReadChunk);
+  const auto over_budget = [&] {
+    budget_passed_ = true;
+    return std::unexpected(ZipReadError{
+        ZipReadError::Stage::Budget,
+        "archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes"});
+  };
+  const std::size_t budget_left = inflated_ > expansion_limit_ ? 0 : expansion_limit_ - inflated_;
+  std::size_t reserve = std::min({limit, kReadChunk, budget_left + 1});
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(zip_.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
     zip_uint64_t believable = kReadChunk;
-    if ((st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.comp_size < kMaxBelievedCompressed) {
-      believable = std::max<zip_uint64_t>(believable, st.comp_size * kMaxDeflateRatio);
+    const bool compressed_size_known = (st.valid & ZIP_STAT_COMP_SIZE) != 0 && st.comp_size < kMaxBelievedCompressed;
+    if (compressed_size_known) believable = std::max<zip_uint64_t>(believable, st.comp_size * kMaxDeflateRatio);
+    // A size the stored bytes can really inflate to is taken at its word
+    // when it is too much: inflating a few hundred megabytes only to learn
+    // what the header said costs seconds. A smaller claim changes nothing,
+    // the reads below stop at the limits whatever an entry holds.
+    if (compressed_size_known && st.size <= believable) {
+      if (st.size > budget_left) return over_budget();
+      if (st.size > limit) return fail(size_limit_message(limit));
     }
-    reserve = static_cast<std::size_t>(std::min<zip_uint64_t>({st.size, believable, limit}));
+    reserve = static_cast<std::size_t>(std::min<zip_uint64_t>({st.size, believable, limit, budget_left + 1}));
   }
 
   std::string out;
   out.reserve(reserve);
   char spill[kReadChunk];
   for (;;) {
-    if (inflated_ > expansion_limit_) {
-      return fail("archive expands beyond the total limit of " + std::to_string(expansion_limit_) + " bytes");
-    }
+    if (inflated_ > expansion_limit_) return over_budget();
     // Read straight into the reserved room, a chunk at a time so no more is
     // zero-filled than the next read can use; once that room is used up,
     // go on through a small buffer and let the string grow, so an honest
@@ -125,6 +137,7 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
     }
     if (got < 0) return fail(zip_error_strerror(zip_file_get_error(file.get())));
     inflated_ += static_cast<std::size_t>(got);
+    if (inflated_ > expansion_limit_) return over_budget();
     if (out.size() > limit) return fail(size_limit_message(limit));
     if (got == 0) break;
   }

@@ -8,11 +8,16 @@
 // Every read is capped: an entry whose declared size is false (a
 // decompression bomb) cannot make a read allocate or inflate more than its
 // limit plus one byte, and a read's buffer grows with what actually
-// inflates, never with the size an entry merely declares. Besides the per-entry cap, the archive keeps a
-// running total of everything inflated through it and refuses reads once
-// that passes kArchiveExpansionLimit; every read counts, a second read of
-// the same entry as much as the first, so a small file that names one huge
-// entry thousands of times cannot keep a reader busy for hours.
+// inflates, never with the size an entry merely declares. Besides the
+// per-entry cap, the archive keeps a running total of everything inflated
+// through it and stops a read as soon as that passes its expansion limit
+// (by default the document's whole budget, kDocumentInflateBudget); every
+// read counts, a second read of the same entry as much as the first, so a
+// small file that names one huge entry thousands of times cannot keep a
+// reader busy for minutes. Such a failure is Stage::Budget: the document,
+// not the entry, is too much, and readers report it as DocumentTooComplex.
+// An entry whose stated size its stored bytes could really inflate to, and
+// which would pass either limit, is refused before it is inflated.
 //
 // Ownership: the archive refers to the caller's bytes and never copies
 // them. Move-only: the libzip handle has a single owner.
@@ -28,6 +33,8 @@
 #include <string_view>
 
 #include <zip.h>
+
+#include "readers/document_budget.h"
 
 namespace pellorin {
 
@@ -47,12 +54,13 @@ struct ZipFileClose {
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
 
 // Most bytes all reads of one archive may inflate together.
-inline constexpr std::size_t kArchiveExpansionLimit = std::size_t{1} << 30;
+inline constexpr std::size_t kArchiveExpansionLimit = kDocumentInflateBudget;
 
-// Why a read failed: the entry could not be found or opened, or inflating
-// it failed or went past a limit. The message carries no prefix.
+// Why a read failed: the entry could not be found or opened, inflating it
+// failed or passed its own limit (Read), or the archive's reads together
+// passed the expansion limit (Budget). The message carries no prefix.
 struct ZipReadError {
-  enum class Stage : std::uint8_t { Open, Read };
+  enum class Stage : std::uint8_t { Open, Read, Budget };
   Stage stage = Stage::Read;
   std::string message;
 };
@@ -79,8 +87,8 @@ class ZipArchive {
   // Opens and inflates one entry, reading at most `limit` + 1 bytes.
   // Errors: Stage::Open with the archive's text when the entry is missing
   // or cannot be opened; Stage::Read with the read error text,
-  // "size exceeded maximum allowed limit of <limit> bytes", or the total
-  // limit's text.
+  // "size exceeded maximum allowed limit of <limit> bytes"; Stage::Budget
+  // with "archive expands beyond the total limit of <n> bytes".
   [[nodiscard]] std::expected<std::string, ZipReadError> read(std::string_view name, std::size_t limit);
   [[nodiscard]] std::expected<std::string, ZipReadError> read(std::uint64_t index, std::size_t limit);
 
@@ -88,12 +96,18 @@ class ZipArchive {
   // inflating it. Error: the archive's text.
   [[nodiscard]] std::expected<void, std::string> check_open(std::uint64_t index) const;
 
+  // True once a read failed because all reads together would pass the
+  // expansion limit (a read refused for what it would add counts too).
+  [[nodiscard]] bool over_budget() const { return budget_passed_; }
+  [[nodiscard]] std::size_t expansion_limit() const { return expansion_limit_; }
+
  private:
   ZipArchive(ZipPtr zip, std::size_t expansion_limit) : zip_(std::move(zip)), expansion_limit_(expansion_limit) {}
 
   ZipPtr zip_;
   std::size_t expansion_limit_;
   std::size_t inflated_ = 0;
+  bool budget_passed_ = false;
 };
 
 // "size exceeded maximum allowed limit of <limit> bytes": the text every

@@ -51,6 +51,7 @@ void check(const Result& got, const Expect& want) {
 
 Expect ok(std::string text) { return {0, std::move(text)}; }
 const Expect kUnparseable{5, ""};
+const Expect kTooComplex{11, ""};
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -378,10 +379,11 @@ TEST(Docx, BodyParagraphsRunsAndTables) {
        "ab\t\n\n"},
       {"preserved spaces", p("<w:r><w:t xml:space=\"preserve\"> </w:t><w:t>x</w:t></w:r>"), " x\n"},
       {"character references", p(r("&lt;&amp;&#x263A;")), "<&\xE2\x98\xBA\n"},
-      // References to what UTF-8 cannot carry: one U+FFFD per byte of the
-      // sequence the XML parser made of them, the text around them kept.
-      {"surrogate reference", p(r("a&#xD800;b")), "a" + repeat("\xEF\xBF\xBD", 3) + "b\n"},
-      {"reference beyond U+10FFFF", p(r("a&#x110000;b")), "a" + repeat("\xEF\xBF\xBD", 4) + "b\n"},
+      // References to what XML and UTF-8 cannot carry: one U+FFFD each,
+      // the text around them kept.
+      {"surrogate reference", p(r("a&#xD800;b")), "a\xEF\xBF\xBD" "b\n"},
+      {"reference beyond U+10FFFF", p(r("a&#x110000;b")), "a\xEF\xBF\xBD" "b\n"},
+      {"control character reference", p(r("a&#1;b&#9;c")), "a\xEF\xBF\xBD" "b\tc\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -602,10 +604,11 @@ TEST(ReaderFailures, AreStatusFive) {
 }
 
 TEST(ReaderLimits, OversizedEntries) {
-  // Entries that inflate past their caps; each deflates to a few hundred KiB.
+  // Entries that inflate past their caps; each deflates to a few hundred
+  // KiB. They pass the document's inflate budget before their own cap.
   const std::string huge_document = std::string(256 << 20, ' ') + "  ";
-  check(extract(make_zip({{"word/document.xml", huge_document}})), kUnparseable);
-  check(extract(make_xlsx({{"S", ""}}, {huge_document})), kUnparseable);
+  check(extract(make_zip({{"word/document.xml", huge_document}})), kTooComplex);
+  check(extract(make_xlsx({{"S", ""}}, {huge_document})), kTooComplex);
 
   // A chapter of 60 MiB leaves the note; its neighbours are still read.
   const std::string big_chapter = xhtml("<p>" + std::string(60 << 20, 'x') + "</p>");

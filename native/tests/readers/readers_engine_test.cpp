@@ -122,7 +122,7 @@ TEST(ReaderErrors, MessagesThroughTheDispatch) {
        "Compression method not supported"},
       {"raw nesting 65", deep_docx(62), "docx: element nesting deeper than 64 levels", ""},
       {"malformed xml", make_zip({{"word/document.xml", "<w:document><w:body></w:document>"}}), "docx: ",
-       "offset"},
+       "line 1"},
       {"no document element", make_zip({{"word/document.xml", "<root/>"}}), "docx: ", "document element"},
       {"no body", make_zip({{"word/document.xml", "<w:document xmlns:w=\"w\"/>"}}), "docx: ", "body"},
       {"hyperlinks nested 70 deep", hidden_links, "docx: nesting deeper than 64 levels", ""},
@@ -133,7 +133,7 @@ TEST(ReaderErrors, MessagesThroughTheDispatch) {
       {"ole file that is no workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
        "XLS open error: ", "compound file"},
       {"workbook without relationships", no_rels, "XLSX open error: xl/_rels/workbook.xml.rels: ", "No such file"},
-      {"malformed sheet", broken_sheet, "XLSX open error: xl/worksheets/sheet1.xml: ", "offset"},
+      {"malformed sheet", broken_sheet, "XLSX open error: xl/worksheets/sheet1.xml: ", "line"},
       {"dangling shared string", bad_shared, "XLSX open error: sheet 'A': no shared string '7'", ""},
       {"no worksheets", no_sheets, "Workbook has no worksheets", ""},
       {"every sheet empty", empty_sheets, "All worksheets were empty", ""},
@@ -234,6 +234,7 @@ TEST(ReaderLimits, DecompressedSizeAndText) {
                                      "<itemref idref=\"c0\"/><itemref idref=\"c0\"/><itemref idref=\"c0\"/>");
   const auto capped = epub_extract(book, 2500);
   ASSERT_FALSE(capped);
+  EXPECT_EQ(capped.error().kind, EngineErrorKind::DocumentTooComplex);
   EXPECT_EQ(capped.error().message, "epub: text exceeds the limit of 2500 bytes");
   EXPECT_TRUE(epub_extract(book, 5000));
 }
@@ -284,19 +285,102 @@ TEST(ReaderLimits, DeclaredEntrySizesCostNothing) {
   EXPECT_LT(book->text.size(), 4000u);
 }
 
+// A package part named again and again (by sheets, by spine items) costs
+// its inflating and parsing once: the repeats cost only their text. Each
+// part here inflates to over 1 MiB, so reading it again for every name
+// would pass the document's inflate budget many times over.
+TEST(ReaderLimits, PartNamedManyTimesIsReadOnce) {
+  const std::string padding = "<!--" + std::string(std::size_t{1} << 20, 'x') + "-->";
+  constexpr std::size_t kNames = 1100;
+
+  std::string list, rels;
+  for (std::size_t i = 0; i < kNames; ++i) {
+    const std::string n = std::to_string(i);
+    list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    rels += "<Relationship Id=\"rId" + n +
+            "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/one.xml\"/>";
+  }
+  const std::string workbook = make_zip({
+      {"xl/workbook.xml", "<workbook xmlns:r=\"r\"><sheets>" + list + "</sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels", "<Relationships>" + rels + "</Relationships>"},
+      {"xl/worksheets/one.xml", "<worksheet><sheetData>" + padding +
+                                    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>v</t></is></c></row>"
+                                    "</sheetData></worksheet>"},
+  });
+  const auto book = xlsx_extract(workbook);
+  ASSERT_TRUE(book) << book.error().message;
+  EXPECT_TRUE(book->text.starts_with("## S0\n\n| v |\n| --- |\n\n\n## S1\n")) << book->text.substr(0, 100);
+  EXPECT_NE(book->text.find("## S1099\n"), std::string::npos);
+
+  std::string spine;
+  for (std::size_t i = 1; i < kNames; ++i) spine += "<itemref idref=\"c0\"/>";
+  const auto text = epub_extract(make_epub({{"c.xhtml", xhtml(padding + "<p>w</p>")}}, spine));
+  ASSERT_TRUE(text) << text.error().message;
+  std::string expected;
+  for (std::size_t i = 0; i < kNames; ++i) expected += "w\n\n";
+  EXPECT_EQ(text->text, expected);
+}
+
+// Past a document's budget the call ends as DocumentTooComplex, whichever
+// reader meets it; within it the whole document is read.
+TEST(ReaderLimits, DocumentBudgets) {
+  // Text: runs of 1 MiB (one text node may hold at most 10 MB).
+  std::string runs;
+  const std::string run = "<w:r><w:t>" + std::string(std::size_t{1} << 20, 'x') + "</w:t></w:r>";
+  for (std::size_t i = 0; i <= kDocumentTextBudget >> 20; ++i) runs += run;
+  const auto long_text = docx_extract(make_docx("<w:p>" + runs + "</w:p>"));
+  ASSERT_FALSE(long_text);
+  EXPECT_EQ(long_text.error().kind, EngineErrorKind::DocumentTooComplex);
+  EXPECT_EQ(long_text.error().message, "docx: text exceeds the limit of 67108864 bytes");
+
+  // Inflated bytes: white space between paragraphs, past the budget.
+  const std::string spaced = "<w:p>" + run + "</w:p>" + std::string(kDocumentInflateBudget, ' ');
+  const auto inflated = docx_extract(make_docx(spaced));
+  ASSERT_FALSE(inflated);
+  EXPECT_EQ(inflated.error().kind, EngineErrorKind::DocumentTooComplex);
+  EXPECT_EQ(inflated.error().message,
+            "docx: read document.xml: archive expands beyond the total limit of 134217728 bytes");
+
+  // Just within both, the whole text.
+  const std::size_t within = (kDocumentTextBudget >> 20) - 1;
+  std::string fewer;
+  for (std::size_t i = 0; i < within; ++i) fewer += run;
+  const auto whole = docx_extract(make_docx("<w:p>" + fewer + "</w:p>"));
+  ASSERT_TRUE(whole) << whole.error().message;
+  EXPECT_EQ(whole->text.size(), (within << 20) + 1);
+
+  // Chapters within their own cap that pass the inflate budget together:
+  // the book is refused, not read with a note in place of the last one.
+  const std::string chapter = xhtml("<!--" + std::string(std::size_t{45} << 20, 'c') + "--><p>w</p>");
+  const auto book_of_comments =
+      epub_extract(make_epub({{"a.xhtml", chapter}, {"b.xhtml", chapter}, {"c.xhtml", chapter}}));
+  ASSERT_FALSE(book_of_comments);
+  EXPECT_EQ(book_of_comments.error().kind, EngineErrorKind::DocumentTooComplex);
+  EXPECT_EQ(book_of_comments.error().message, "epub: archive expands beyond the total limit of 134217728 bytes");
+
+  // Sheets: the budget bounds the text of a workbook's repeats too.
+  const std::string wide_row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
+                               std::string(std::size_t{1} << 20, 'y') + "</t></is></c></row>";
+  std::vector<std::pair<std::string, std::string>> sheets(kDocumentTextBudget >> 20, {"S", wide_row});
+  const auto book = xlsx_extract(make_xlsx(sheets));
+  ASSERT_FALSE(book);
+  EXPECT_EQ(book.error().kind, EngineErrorKind::DocumentTooComplex);
+}
+
 TEST(ReaderLimits, SheetsPerWorkbook) {
   const std::string row = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>v</t></is></c></row>";
   for (const std::size_t count : {kXlsxMaxSheets, kXlsxMaxSheets + 1}) {
     SCOPED_TRACE(count);
     std::vector<std::pair<std::string, std::string>> sheets;
     for (std::size_t i = 0; i < count; ++i) sheets.emplace_back("S" + std::to_string(i), i == 0 ? row : "");
+    // Past the cap the first sheets are kept, like the first rows of a
+    // table, and the text says what was left out.
     const auto book = xlsx_extract(make_xlsx(sheets));
-    if (count <= kXlsxMaxSheets) {
-      EXPECT_TRUE(book) << book.error().message;
-    } else {
-      ASSERT_FALSE(book);
-      EXPECT_EQ(book.error().message, "XLSX open error: the workbook lists more than 4096 sheets");
-    }
+    ASSERT_TRUE(book) << book.error().message;
+    EXPECT_TRUE(book->text.starts_with("## S0\n\n| v |\n")) << book->text.substr(0, 100);
+    const std::string note = "[XLSX: the workbook lists 4097 sheets; only the first 4096 were read]";
+    EXPECT_EQ(book->text.find(note) != std::string::npos, count > kXlsxMaxSheets) << book->text.substr(0, 200);
   }
 }
 
@@ -372,7 +456,8 @@ TEST(ReaderLimits, WorkbookTextFromSharedStrings) {
   for (std::uint32_t c = 0; c < 100; ++c) sheet.add_shared(0, c, huge);
   const auto done = std::move(sheet).finish("S");
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of 268435456 bytes");
+  EXPECT_EQ(done.error().kind, EngineErrorKind::DocumentTooComplex);
+  EXPECT_EQ(done.error().message, "Workbook text exceeds the limit of " + std::to_string(kMaxTableText) + " bytes");
 }
 
 TEST(HelperProcess, WhateverTheHelperDoesTheCallerGoesOn) {

@@ -49,7 +49,9 @@ void expect_sound(const Expected<ExtractedDocument>& doc, bool must_be_utf8 = fa
       EXPECT_TRUE(utf8::is_valid(doc->text));
     }
   } else {
-    EXPECT_EQ(doc.error().kind, EngineErrorKind::ParseFailed);
+    EXPECT_TRUE(doc.error().kind == EngineErrorKind::ParseFailed ||
+                doc.error().kind == EngineErrorKind::DocumentTooComplex)
+        << doc.error().message;
     // In sanitizer builds the workbook reader program exits with a status
     // of its own on a report, which must fail this test like one of ours.
     EXPECT_EQ(doc.error().message.find("reported a memory error"), std::string::npos) << doc.error().message;
@@ -73,6 +75,47 @@ TEST(FuzzRegressions, EveryReaderSurvivesEveryInput) {
     }
     if (utf8::is_valid(bytes)) (void)looks_delimited(bytes);
     (void)docx_max_nesting_depth(bytes);
+  }
+}
+
+// The inputs that once kept a reader busy for a minute or took gigabytes,
+// through the dispatch: each ends with its text or with the budget's
+// kind, and what it yields says why. No time is measured here (the
+// benchmarks do that); the budgets are what make these fast.
+TEST(FuzzRegressions, HostileDocumentsEndWithTextOrTheirBudget) {
+  struct Case {
+    const char* file;
+    std::int32_t status;              // of the C interface: 0, 5 or 11
+    std::vector<std::string> texts;   // each in the text (status 0) or in the message
+  };
+  const std::vector<Case> cases = {
+      // 245 MB of sheet XML: past the inflate budget before any cell.
+      {"xlsx_wide_1000x16384.xlsx", 11, {"XLSX: xl/worksheets/sheet1.xml: archive expands beyond the total limit"}},
+      // 4,096 sheets naming one part: read once, then its text 4,096 times
+      // is more than a document's text.
+      {"xlsx_4096_sheets_same_260KB_entry.xlsx", 11, {"Workbook text exceeds the limit of 67108864 bytes"}},
+      // 262 MB of paragraphs: past the inflate budget.
+      {"docx_7M_paragraphs.docx", 11, {"docx: read document.xml: archive expands beyond the total limit"}},
+      // One 50 MB chapter in the spine 1,000 times: rendered once, its
+      // second copy passes the text budget.
+      {"epub_spine_1000x_50MB.epub", 11, {"epub: text exceeds the limit of 67108864 bytes"}},
+      // Its sheets state no dimensions, which makes FreeXL lose a cell
+      // array of ~35 MB each time it reads it; refused before FreeXL runs.
+      {"xls-freexl-leak-99MB.xls", 5, {"XLS open error: sheets without dimensions other than the last one read"}},
+      // Writes cells twice: FreeXL loses the text of each date it replaces.
+      {"freexl-leak-cell-written-twice.xls", 5, {"XLS open error: a cell is written twice"}},
+      {"zip-docx-declared-255MiB.docx", 0, {"hi\n"}},
+      {"zip-xlsx-40-sheets-one-declared-entry.xlsx", 0, {"## S0\n", "## S39\n"}},
+      {"popup-payload-redactions-1e300.json", 0, {"1e300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = read(std::filesystem::path(PELLORIN_READERS_FUZZ_DIR "/regressions") / c.file);
+    ASSERT_FALSE(bytes.empty());
+    const auto doc = extract_document({DocumentInput::Kind::Bytes, bytes});
+    EXPECT_EQ(doc ? 0 : status_for(doc.error().kind), c.status) << (doc ? "" : doc.error().message);
+    const std::string& seen = doc ? doc->text : doc.error().message;
+    for (const std::string& t : c.texts) EXPECT_NE(seen.find(t), std::string::npos) << t << " in " << seen.substr(0, 300);
   }
 }
 

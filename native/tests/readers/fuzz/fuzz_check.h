@@ -25,8 +25,10 @@ inline void require(bool ok) {
 // repairs it on the way out), the rest of the record must hold.
 inline void check(const pellorin::Expected<pellorin::ExtractedDocument>& doc) {
   if (!doc) {
-    // Readers fail only with ParseFailed; the PDF reader is not built here.
-    require(doc.error().kind == pellorin::EngineErrorKind::ParseFailed);
+    // Readers fail only with ParseFailed, or DocumentTooComplex past a
+    // document's budget; the PDF reader is not built here.
+    require(doc.error().kind == pellorin::EngineErrorKind::ParseFailed ||
+            doc.error().kind == pellorin::EngineErrorKind::DocumentTooComplex);
     require(!doc.error().message.empty());
     return;
   }

@@ -30,8 +30,13 @@ for t in "${targets[@]}"; do
   [ "$t" = extract_document ] && seeds+=("$here/seeds")
   echo "== fuzzing $t for ${seconds}s"
   # New inputs go to the scratch corpus; the committed seeds stay as they
-  # are. Large allocations are legitimate up to the readers' caps.
+  # are. An input that runs past the timeout or makes the process hold more
+  # than 2 GiB fails the run like a crash, and a leak that grows with each
+  # input reaches the memory limit within the run. The slowest input the
+  # budgets allow, the 50 MB chapter of regressions/epub_spine_1000x_50MB.epub,
+  # takes 2 s in a release build but 8-11 s of CPU here (sanitizers and
+  # coverage on every byte it renders), hence 30 s.
   ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 40
 done
