@@ -225,7 +225,8 @@ TEST(InstantSanitizeEndToEnd, WindowManagerCloseGivesTheEarlierClipboardBack) {
     keyboard.hotkey();
     if (!testing::spinUntilX([&] { return (page = visiblePopup()) != nullptr; }, 10000)) return 0;
     const auto popup = static_cast<Window>(page->window()->winId());
-    if (!testing::spinUntilX([&] { return session.input->activeWindow() == popup; }, 3000)) return 0;
+    const auto focused = [&] { return session.input->activeWindow() == popup && page->window()->isActiveWindow(); };
+    if (!testing::spinUntilX(focused, 3000)) return 0;
     return popup;
   };
   const auto hidden = [&](Window popup) { return !session.input->isViewable(popup) && !page->window()->isVisible(); };
