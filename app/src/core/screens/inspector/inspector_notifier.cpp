@@ -45,9 +45,10 @@ InspectorNotifier::RunId InspectorNotifier::startRun() {
   // marks the cancelled future's continuations through raw pointers to
   // their futures' data, also when the future has long finished; the
   // continuation this notifier attached (on this object) lets go of that
-  // data once it has run, so cancelling a finished recognition wrote into
-  // freed memory, and the next file opened after a scan crashed. While the
-  // recognition runs, its continuation has not run and holds its data.
+  // data once it has run, so cancelling a finished recognition followed a
+  // dangling pointer into freed memory, and the next file opened after a
+  // scan or a photo crashed. While the recognition runs, its continuation
+  // has not run and still holds that data.
   if (!recognition_.isFinished()) recognition_.cancel();
   recognition_ = {};
   phase_ = Phase::none;
