@@ -82,14 +82,14 @@ void openThroughTheDialog(QMainWindow& window, FakeKeyboard& keyboard, const QSt
       10000))
       << "Ctrl+O opened no dialog";
   // The file's path in the name field, as if typed there.
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(name, nullptr);
+  QPointer<QLineEdit> name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_TRUE(name);
   name->setFocus();
   name->setText(path);
   ASSERT_TRUE(spinUntilX([&] { return name->hasFocus(); }, 5000));
   keyboard.chord({XK_Return});
   ASSERT_TRUE(spinUntilX([&] { return openDialog() == nullptr; }, 10000))
-      << "the dialog stayed open with " << name->text().toStdString();
+      << "the dialog stayed open with " << (name ? name->text().toStdString() : std::string());
 }
 
 TEST(RealWindow, OpensAScanThenEveryKindOfDocumentOneAfterAnother) {
