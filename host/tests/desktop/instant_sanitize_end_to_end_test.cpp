@@ -246,6 +246,14 @@ TEST(InstantSanitizeEndToEnd, WindowManagerCloseGivesTheEarlierClipboardBack) {
     clipboard->setText(u"newer clipboard"_qs);
     const Window again = press();  // a window closed by its manager may come back as a new one
     ASSERT_NE(again, 0u) << "no pop-up for the second press";
+    QStringList state;
+    EXPECT_TRUE(testing::spinUntilX(
+        [&] {
+          state = netWmState(display, again);
+          return state.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_qs) && state.contains(u"_NET_WM_STATE_ABOVE"_qs);
+        },
+        3000))
+        << "shown again without its window-manager states: " << state.join(u' ').toStdString();
     QMetaObject::invokeMethod(page->findChild<QWidget*>(u"closeButton"_qs), "click");
     ASSERT_TRUE(testing::spinUntilX([&] { return hidden(again); }, 5000));
     EXPECT_TRUE(testing::spinUntilX([&] { return clipboard->text() == u"newer clipboard"_qs; }, 3000))
