@@ -16,6 +16,14 @@
 #include "pellorin_process.h"
 #include "window_under_test.h"
 
+// In the sanitizer build: a dangling pointer followed inside Qt's own
+// (uninstrumented) library goes unseen by AddressSanitizer, and its
+// quarantine keeps freed memory unused, so the program would live on where
+// the user's crashes. Without the quarantine it crashes here as it does
+// there. ASAN_OPTIONS still sets every other option; other builds never
+// call this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=0"; }
+
 namespace pellorin::testing {
 
 WindowUnderTest& windowUnderTest() {
