@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -31,6 +32,8 @@
 #include "desktop/x11_input.h"
 
 #include <X11/Xatom.h>
+
+#include <functional>
 
 namespace pellorin::host {
 namespace {
@@ -62,46 +65,69 @@ InstantSanitizePopupPage* visiblePopup() {
   return nullptr;
 }
 
-TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
-  PELLORIN_REQUIRE_X11();
-  qunsetenv("WAYLAND_DISPLAY");
-  qputenv("XDG_SESSION_TYPE", "x11");
-  auto& services = PlatformServices::instance();
-  services.reset();
+// The main window's engine as the program wires it, with the hot key armed,
+// and another application (a helper process) frontmost with `original`
+// selected.
+class HotkeySession {
+ public:
+  explicit HotkeySession(const QString& original) {
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("XDG_SESSION_TYPE", "x11");
+    services.reset();
+    services.registerPreferences(std::make_shared<testing::FakePreferences>());
+    services.registerClipboard(std::make_shared<QtClipboard>());
+    services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
+    services.registerWindowManager(std::make_shared<X11WindowManager>());
+    DesktopIntegrationChannel::attach(*registry, {});
+    engine.attachChannel(QString::fromLatin1(desktop_channel::kName), registry);
+    armInstantSanitize(engine.scope());
+    output = dir.filePath(u"helper.txt"_qs);
+    helper.start(QStringLiteral(PELLORIN_HELPER_WINDOW), {original, output});
+  }
   // The pop-up window must go before the application object, also when an
   // assertion ends the test early.
-  const std::unique_ptr<void, void (*)(void*)> resetServices(&services, [](void* s) {
-    static_cast<PlatformServices*>(s)->reset();
-  });
-  services.registerPreferences(std::make_shared<testing::FakePreferences>());
-  services.registerClipboard(std::make_shared<QtClipboard>());
-  services.registerSecondaryWindows(std::make_shared<QtSecondaryWindows>());
-  services.registerWindowManager(std::make_shared<X11WindowManager>());
+  ~HotkeySession() {
+    helper.kill();
+    helper.waitForFinished(3000);
+    services.reset();
+  }
 
-  // The main window's engine, as the program wires it.
-  auto registry = std::make_shared<MethodChannelRegistry>();
+  // The hot key registered and the helper window active, with its text
+  // selected.
+  void waitUntilReady() {
+    ASSERT_TRUE(testing::spinUntilX([&] { return service().isRegistered(); }, 5000)) << "hot key not registered";
+    ASSERT_TRUE(helper.waitForStarted(5000));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(testing::spinUntilX(
+        [&] { return input->windowClass(input->activeWindow()).contains(u"pellorin-test-helper"_qs); }, 10000))
+        << "the helper window did not become active";
+    helperWindow = input->activeWindow();
+    testing::spinFor(200);  // the helper's selection is in place
+  }
+
+  DesktopHotkeyService& service() { return engine.scope().read(desktopHotkeyProvider); }
+
+  PlatformServices& services = PlatformServices::instance();
+  std::shared_ptr<MethodChannelRegistry> registry = std::make_shared<MethodChannelRegistry>();
   AppEngine engine{QStringList{}};
-  ProviderScope& scope = engine.scope();
-  DesktopIntegrationChannel::attach(*registry, {});
-  engine.attachChannel(QString::fromLatin1(desktop_channel::kName), registry);
-  armInstantSanitize(scope);
-  DesktopHotkeyService& service = scope.read(desktopHotkeyProvider);
-  ASSERT_TRUE(testing::spinUntilX([&] { return service.isRegistered(); }, 5000)) << "hot key not registered";
-
-  // Another application, frontmost, with its text selected.
-  const QString original = u"Write to jane.roe@example.com or call +44 20 7946 0958."_qs;
   QTemporaryDir dir;
-  const QString output = dir.filePath(u"helper.txt"_qs);
+  QString output;
   QProcess helper;
-  helper.start(QStringLiteral(PELLORIN_HELPER_WINDOW), {original, output});
-  ASSERT_TRUE(helper.waitForStarted(5000));
-  auto input = X11Input::open();
-  ASSERT_TRUE(input);
-  ASSERT_TRUE(testing::spinUntilX(
-      [&] { return input->windowClass(input->activeWindow()).contains(u"pellorin-test-helper"_qs); }, 10000))
-      << "the helper window did not become active";
-  const Window helperWindow = input->activeWindow();
-  testing::spinFor(200);  // the helper's selection is in place
+  std::unique_ptr<X11Input> input = X11Input::open();
+  Window helperWindow = 0;
+};
+
+TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
+  PELLORIN_REQUIRE_X11();
+  const QString original = u"Write to jane.roe@example.com or call +44 20 7946 0958."_qs;
+  HotkeySession session(original);
+  session.waitUntilReady();
+  if (HasFatalFailure()) return;
+  auto& services = session.services;
+  auto& input = session.input;
+  DesktopHotkeyService& service = session.service();
+  const QString output = session.output;
+  const Window helperWindow = session.helperWindow;
 
   testing::FakeKeyboard keyboard;
   keyboard.hotkey();
@@ -156,10 +182,83 @@ TEST(InstantSanitizeEndToEnd, HotkeyPopupReplace) {
       << "helper holds: " << pasted.toStdString();
   EXPECT_TRUE(testing::spinUntilX([&] { return !page->window()->isVisible() && !viewable(); }, 3000));
   EXPECT_EQ(input->activeWindow(), helperWindow);
+}
 
-  helper.kill();
-  helper.waitForFinished(3000);
-  services.reset();
+// A close by the window manager (Alt+F4, or the title bar's close button,
+// for which a pager's _NET_CLOSE_WINDOW stands) is the pop-up's own close:
+// the clipboard gets back what it held before the press, not the
+// unsanitized selection, and the next press puts back the clipboard from
+// before itself, not from before the earlier press.
+TEST(InstantSanitizeEndToEnd, WindowManagerCloseGivesTheEarlierClipboardBack) {
+  PELLORIN_REQUIRE_X11();
+  const QString original = u"Call Sam Rivers on +44 20 7946 0321 or sam.rivers@example.org."_qs;
+  HotkeySession session(original);
+  session.waitUntilReady();
+  if (HasFatalFailure()) return;
+  Display* const display = session.input->display();
+  const struct {
+    const char* how;
+    std::function<void(testing::FakeKeyboard&, Window)> close;
+  } rows[] = {
+      {"_NET_CLOSE_WINDOW",
+       [display](testing::FakeKeyboard&, Window popup) {
+         XEvent e{};
+         e.xclient.type = ClientMessage;
+         e.xclient.window = popup;
+         e.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+         e.xclient.format = 32;
+         e.xclient.data.l[0] = CurrentTime;
+         e.xclient.data.l[1] = 2;  // a pager's request
+         XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+         XFlush(display);
+       }},
+      {"Alt+F4", [](testing::FakeKeyboard& keyboard, Window) { keyboard.chord({XK_Alt_L, XK_F4}); }},
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  testing::FakeKeyboard keyboard;
+  InstantSanitizePopupPage* page = nullptr;
+  // One press from the helper: the pop-up shows (and is active, so that a
+  // key reaches it); its native window.
+  const auto press = [&]() -> Window {
+    session.input->activate(session.helperWindow);
+    if (!testing::spinUntilX([&] { return session.input->activeWindow() == session.helperWindow; }, 3000)) return 0;
+    keyboard.hotkey();
+    if (!testing::spinUntilX([&] { return (page = visiblePopup()) != nullptr; }, 10000)) return 0;
+    const auto popup = static_cast<Window>(page->window()->winId());
+    const auto focused = [&] { return session.input->activeWindow() == popup && page->window()->isActiveWindow(); };
+    if (!testing::spinUntilX(focused, 3000)) return 0;
+    return popup;
+  };
+  const auto hidden = [&](Window popup) { return !session.input->isViewable(popup) && !page->window()->isVisible(); };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    clipboard->setText(u"earlier clipboard"_qs);
+    const Window popup = press();
+    ASSERT_NE(popup, 0u) << "no active pop-up";
+    EXPECT_EQ(page->payload()->original, original);
+    r.close(keyboard, popup);
+    ASSERT_TRUE(testing::spinUntilX([&] { return hidden(popup); }, 5000)) << "the window manager did not close it";
+    EXPECT_TRUE(testing::spinUntilX([&] { return clipboard->text() == u"earlier clipboard"_qs; }, 3000))
+        << "the clipboard holds: " << clipboard->text().toStdString();
+
+    // The user copies something else; the next press, closed with the
+    // pop-up's own button, gives that back.
+    clipboard->setText(u"newer clipboard"_qs);
+    const Window again = press();  // a window closed by its manager may come back as a new one
+    ASSERT_NE(again, 0u) << "no pop-up for the second press";
+    QStringList state;
+    EXPECT_TRUE(testing::spinUntilX(
+        [&] {
+          state = netWmState(display, again);
+          return state.contains(u"_NET_WM_STATE_SKIP_TASKBAR"_qs) && state.contains(u"_NET_WM_STATE_ABOVE"_qs);
+        },
+        3000))
+        << "shown again without its window-manager states: " << state.join(u' ').toStdString();
+    QMetaObject::invokeMethod(page->findChild<QWidget*>(u"closeButton"_qs), "click");
+    ASSERT_TRUE(testing::spinUntilX([&] { return hidden(again); }, 5000));
+    EXPECT_TRUE(testing::spinUntilX([&] { return clipboard->text() == u"newer clipboard"_qs; }, 3000))
+        << "the clipboard holds: " << clipboard->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -152,8 +152,12 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
     // pop-up reports what the user did, and with it what to put back.
     service_.pending_ = Pending{previous_, payload.sanitized};
     auto self = shared_from_this();
+    // Qt 6.4 skips a .then() and an .onFailed() alike after a cancelled
+    // future: without .onCanceled() a presenter whose window went away
+    // would leave the flow running, and every later press dropped.
     service_.presenter_(payload)
         .then(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); })
+        .onCanceled(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); })
         .onFailed(&service_, [self] { self->done(InstantSanitizeOutcome::delivered); });
   }
 
@@ -167,11 +171,13 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
     service_.desktop_.cancelCapture().then(&service_, [self, outcome, notice] {
       self->service_.presenter_(InstantSanitizePayload::noticeOnly(notice))
           .then(&self->service_, [self, outcome] { self->done(outcome); })
+          .onCanceled(&self->service_, [self, outcome] { self->done(outcome); })
           .onFailed(&self->service_, [self, outcome] { self->done(outcome); });
     });
   }
 
   void done(InstantSanitizeOutcome outcome) {
+    if (promise_.future().isFinished()) return;
     service_.timings_.presented = clock_.elapsed();
     promise_.addResult(outcome);
     promise_.finish();
@@ -250,11 +256,19 @@ QFuture<std::optional<InstantSanitizeOutcome>> DesktopHotkeyService::runFlow() {
   running_ = true;
   timings_ = {};
   auto flow = std::make_shared<Flow>(*this);
-  return flow->run().then(this, [this](InstantSanitizeOutcome outcome) {
-    running_ = false;
-    Q_EMIT flowFinished(outcome);
-    return std::optional<InstantSanitizeOutcome>(outcome);
-  });
+  // A flow that ends without an outcome (a step's future cancelled and its
+  // Flow let go) still frees the hot key for the next press.
+  return flow->run()
+      .then(this,
+            [this](InstantSanitizeOutcome outcome) {
+              running_ = false;
+              Q_EMIT flowFinished(outcome);
+              return std::optional<InstantSanitizeOutcome>(outcome);
+            })
+      .onCanceled(this, [this] {
+        running_ = false;
+        return std::optional<InstantSanitizeOutcome>();
+      });
 }
 
 void DesktopHotkeyService::bindPopupActions() {

@@ -77,7 +77,8 @@ class DesktopHotkeyService : public QObject {
   [[nodiscard]] bool isRunning() const { return running_; }
 
   // One flow, as a press starts it; finishes with its outcome, or at once
-  // with none when a flow is already running.
+  // with none when a flow is already running (and with none, the hot key
+  // free again, should a step's future be cancelled under it).
   QFuture<std::optional<InstantSanitizeOutcome>> runFlow();
 
   // Replaceable for tests and the benchmark.

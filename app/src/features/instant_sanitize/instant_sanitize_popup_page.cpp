@@ -117,6 +117,25 @@ void InstantSanitizePopupPage::restyle() {
                            .arg(colors.cardBorder().name(QColor::HexArgb)));
 }
 
+void InstantSanitizePopupPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The page is put into its window after it is made; by the time it is
+  // shown, window() is the pop-up itself. Installing again only moves the
+  // filter to the front.
+  if (QWidget* top = window(); top != this) top->installEventFilter(this);
+}
+
+bool InstantSanitizePopupPage::eventFilter(QObject* watched, QEvent* event) {
+  // A close that the window manager asked for hides the window just as
+  // well, but without this the main window would never hear of it: the
+  // unsanitized selection would stay on the clipboard, and the next press
+  // would put back the clipboard of this one instead of the newer one.
+  if (watched == window() && event->type() == QEvent::Close && window()->isVisible()) {
+    sendAction(PopupAction::closed);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 InstantSanitizePopupPage::~InstantSanitizePopupPage() {
   if (windowId_ > 0) WindowMessageHub::instance().setWindowHandler(windowId_, this, {});
 }

@@ -7,7 +7,10 @@
 // payload (only its header shows), listens on the window's own channel of
 // the WindowMessageHub (ShowPayload shows a result and clears the paste
 // notice; HideSelf hides the window) and reports what the user did to the
-// main window as a PopupAction (replace, copied or closed).
+// main window as a PopupAction (replace, copied or closed). A close of the
+// window by the window manager (its title bar's close button, Alt+F4) is a
+// close without acting, as the page's own close button and Escape are: the
+// main window then puts the earlier clipboard back.
 //
 // GUI thread only.
 #pragma once
@@ -54,6 +57,8 @@ class InstantSanitizePopupPage : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void restyle();

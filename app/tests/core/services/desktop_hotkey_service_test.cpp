@@ -319,6 +319,30 @@ TEST_F(HotkeyFlowTest, APressDuringARunningFlowIsDropped) {
   EXPECT_EQ(host.calls.count(u"beginCapture"_qs), 1);
 }
 
+// A presentation whose future is cancelled (a window that went away) still
+// ends the flow, for a result and for a notice: a chained step skipped on
+// cancellation must not leave the hot key busy for good.
+TEST_F(HotkeyFlowTest, ACancelledPresentationStillEndsTheFlow) {
+  service().setPresenter([this](const InstantSanitizePayload& payload) {
+    presented.append(payload);
+    QPromise<void> p;
+    p.start();
+    p.future().cancel();
+    p.finish();
+    return p.future();
+  });
+  for (const std::optional<QString>& selection : {std::optional<QString>(u"text"_qs), std::optional<QString>()}) {
+    SCOPED_TRACE(selection ? "result" : "notice");
+    platform.clipboard->text = u"before"_qs;
+    host.selection = selection;
+    const auto outcome = await(service().runFlow(), 5000);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->has_value());
+    EXPECT_FALSE(service().isRunning());
+  }
+  EXPECT_EQ(presented.size(), 2);
+}
+
 TEST_F(HotkeyFlowTest, HostPressRunsTheFlowThroughTheRegisteredCallback) {
   desktop().ensureNativeDispatchHandler();
   ASSERT_TRUE(finishes(service().start()));

@@ -153,23 +153,34 @@ TEST_F(PopupPageTest, RefusedReplaceThenEscapeClosesAndTheNextPayloadClearsTheNo
 }
 
 // Copy puts the sanitized text (even an empty one) on the clipboard; close
-// leaves the clipboard as it is. Both hide at once, before any answer.
+// leaves the clipboard as it is. Both hide at once, before any answer. A
+// close of the window itself (the window manager's close) is a close too.
 TEST_F(PopupPageTest, CopyAndCloseReportAndHide) {
   const struct {
-    const char* control;
+    const char* control;  // null: the window is closed
     PopupAction action;
     std::optional<QString> clipboard;
-  } rows[] = {{"copyButton", PopupAction::copied, QString()}, {"closeButton", PopupAction::closed, u"selection"_qs}};
+  } rows[] = {{"copyButton", PopupAction::copied, QString()},
+              {"closeButton", PopupAction::closed, u"selection"_qs},
+              {nullptr, PopupAction::closed, u"selection"_qs}};
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.control);
+    SCOPED_TRACE(r.control != nullptr ? r.control : "window closed");
     main.actions.clear();
     open(result("", 0));
     platform.clipboard->text = u"selection"_qs;
-    click(r.control);
+    if (r.control != nullptr) {
+      click(r.control);
+    } else {
+      EXPECT_TRUE(window->close());
+    }
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(platform.clipboard->text, r.clipboard);
     ASSERT_TRUE(testing::spinUntil([&] { return main.actions.size() == 1; }, 5000));
     EXPECT_EQ(main.actions.front(), r.action);
+    // Hidden, a window closed again (the process ending) reports nothing.
+    window->close();
+    testing::drainEvents();
+    EXPECT_EQ(main.actions.size(), 1u);
   }
 }
 

@@ -297,14 +297,18 @@ void BatchNotifier::removeFile(int index) {
 void BatchNotifier::reset() { setState(BatchState{}); }
 
 QFuture<void> BatchNotifier::processQueue() {
-  if (running_) return completionFuture_;
-  running_ = true;
-  completion_ = std::make_shared<QPromise<void>>();
-  completion_->start();
-  completionFuture_ = completion_->future();
-  QFuture<void> current = completionFuture_;
-  runNext();
-  return current;
+  // A future of its own for every caller: Qt 6.4 keeps one continuation per
+  // future, so a second .then() on a shared one would replace the first,
+  // and the waiter behind that one would be cancelled instead of told.
+  auto waiter = std::make_shared<QPromise<void>>();
+  waiter->start();
+  QFuture<void> done = waiter->future();
+  waiters_.push_back(std::move(waiter));
+  if (!running_) {
+    running_ = true;
+    runNext();
+  }
+  return done;
 }
 
 void BatchNotifier::runNext() {
@@ -338,9 +342,9 @@ void BatchNotifier::runNext() {
 
 void BatchNotifier::finishRun() {
   running_ = false;
-  std::shared_ptr<QPromise<void>> completion = std::move(completion_);
-  completionFuture_ = {};
-  if (completion) completion->finish();
+  // Taken first: a continuation may start the queue again.
+  const std::vector<std::shared_ptr<QPromise<void>>> waiters = std::exchange(waiters_, {});
+  for (const auto& waiter : waiters) waiter->finish();
 }
 
 void BatchNotifier::applyExtraction(std::uint64_t id, const Extraction& outcome) {

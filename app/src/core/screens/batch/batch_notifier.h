@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/providers/provider_scope.h"
 #include "core/providers/state.h"
@@ -99,8 +100,8 @@ class BatchNotifier final : public StateNotifier<BatchState> {
 
   DocumentSeams seams_;
   bool running_ = false;
-  std::shared_ptr<QPromise<void>> completion_;
-  QFuture<void> completionFuture_;
+  // Everyone waiting for the running queue, each with a future of their own.
+  std::vector<std::shared_ptr<QPromise<void>>> waiters_;
   std::uint64_t nextId_ = 1;
 };
 

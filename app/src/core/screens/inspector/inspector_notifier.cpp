@@ -41,7 +41,15 @@ InspectorNotifier::InspectorNotifier(DocumentSeams seams)
     : StateNotifier<InspectorState>(InspectorState::idle()), seams_(std::move(seams)) {}
 
 InspectorNotifier::RunId InspectorNotifier::startRun() {
-  recognition_.cancel();
+  // Only a recognition still under way is cancelled. Qt 6.4's cancel()
+  // marks the cancelled future's continuations through raw pointers to
+  // their futures' data, also when the future has long finished; the
+  // continuation this notifier attached (on this object) lets go of that
+  // data once it has run, so cancelling a finished recognition followed a
+  // dangling pointer into freed memory, and the next file opened after a
+  // scan or a photo crashed. While the recognition runs, its continuation
+  // has not run and still holds that data.
+  if (!recognition_.isFinished()) recognition_.cancel();
   recognition_ = {};
   phase_ = Phase::none;
   return ++latestRun_;
@@ -67,9 +75,16 @@ void InspectorNotifier::setPhase(Phase phase) {
   Q_EMIT phaseChanges_.changed();
 }
 
-QFuture<QString> InspectorNotifier::track(QFuture<QString> recognition) {
+void InspectorNotifier::whenRecognised(RunId run, QFuture<QString> recognition,
+                                       std::function<void(const QString& text)> next) {
   recognition_ = recognition;
-  return recognition;
+  recognition.then(this, [this, run, next = std::move(next)](QFuture<QString> future) {
+    if (!isCurrent(run)) return;
+    // Finished: nothing is left to cancel, and a finished future is never
+    // cancelled (see startRun).
+    recognition_ = {};
+    next(recognisedText(future));
+  });
 }
 
 SanitizeFailure InspectorNotifier::engineMissingFailure(const SourceDocument& document) {
@@ -189,9 +204,7 @@ void InspectorNotifier::reset() {
 void InspectorNotifier::runImage(RunId run, const SourceDocument& document, bool isReprocess) {
   if (!isReprocess) publish(InspectorState::parsing());
   setPhase(Phase::recognizing);
-  track(ocrImageText(document)).then(this, [this, run, isReprocess](QFuture<QString> future) {
-    if (!isCurrent(run)) return;
-    const QString text = recognisedText(future);
+  whenRecognised(run, ocrImageText(document), [this, run, isReprocess](const QString& text) {
     if (text.isEmpty()) {
       currentText_.reset();
       phase_ = Phase::none;
@@ -291,9 +304,7 @@ void InspectorNotifier::handleScannedPdfOcr(RunId run, const QString& path, bool
   QFuture<QString> recognition = ocr ? guarded([&] { return ocr->recognizeTextFromPath(path, languages); })
                                      : QtFuture::makeReadyFuture(QString());
   setPhase(Phase::recognizing);
-  track(recognition).then(this, [this, run, isReprocess](QFuture<QString> future) {
-    if (!isCurrent(run)) return;
-    const QString text = recognisedText(future);
+  whenRecognised(run, recognition, [this, run, isReprocess](const QString& text) {
     if (text.isEmpty()) {
       phase_ = Phase::none;
       publish(InspectorState::error({SanitizeErrorCode::scannedPdfNeedsOcr, kScanWithoutText}));

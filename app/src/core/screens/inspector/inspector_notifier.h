@@ -93,9 +93,10 @@ class InspectorNotifier final : public StateNotifier<InspectorState> {
   // setState(), with a replaced result released off the GUI thread.
   void publish(InspectorState next);
   void setPhase(Phase phase);
-  // Keeps the recognition of the current run, to cancel it when the run
-  // is left.
-  QFuture<QString> track(QFuture<QString> recognition);
+  // Keeps the recognition of `run`, to cancel it while it is under way when
+  // the run is left, and calls `next` with its text (empty for nothing or
+  // an exception) once it finishes while `run` is still current.
+  void whenRecognised(RunId run, QFuture<QString> recognition, std::function<void(const QString& text)> next);
   void runDocument(RunId run, const SourceDocument& document, bool isReprocess);
   [[nodiscard]] bool isCurrent(RunId run) const { return run == latestRun_; }
 

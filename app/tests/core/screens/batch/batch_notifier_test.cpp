@@ -338,6 +338,33 @@ TEST_F(BatchNotifierTest, ResetDuringExtractionLeavesTheNewBatchAlone) {
   EXPECT_EQ(item(0).document.name, QStringLiteral("n.txt"));
 }
 
+// Whoever waits for the running queue is told when it has run: a combine
+// asked for while a file is being extracted is still answered after a drop
+// joins the queue, and the drop too. One shared future would not do it:
+// Qt 6.4 keeps one continuation per future, and the drop's would replace
+// the combine's, cancelling it and leaving "Combine" waiting for ever.
+TEST_F(BatchNotifierTest, EveryoneWaitingForTheRunningQueueIsAnswered) {
+  fakes.sanitizer->bytesCalls.respond = nullptr;  // the engine answers when the test says
+  fakes.source->files.insert(QStringLiteral("/d/a.pdf"), "alpha");
+  fakes.source->shared.insert(QStringLiteral("/b.txt"), textDoc(QStringLiteral("b.txt"), QStringLiteral("beta")));
+  const QFuture<void> added = batch.addFiles({fileDoc(QStringLiteral("/d/a.pdf"), SourceDocumentKind::pdf)});
+  ASSERT_TRUE(testing::waitUntil([&] { return fakes.sanitizer->bytesCalls.size() == 1; }));
+  const QFuture<std::optional<SourceDocument>> combined = batch.extractAndCombine();
+  const QFuture<void> dropped = batch.addDroppedPaths({QStringLiteral("/b.txt")});
+  ASSERT_TRUE(testing::waitUntil([&] { return batch.value().items.size() == 2; }));
+  testing::drainEvents();
+  EXPECT_FALSE(combined.isFinished()) << "the combine waits for the file being extracted";
+
+  fakes.sanitizer->bytesCalls.front().answer.finish(echo("alpha"));
+  for (const QFuture<void>& waiter : {added, dropped, QFuture<void>(combined)}) {
+    ASSERT_TRUE(waitFor(waiter));
+    EXPECT_FALSE(waiter.isCanceled());
+  }
+  ASSERT_EQ(combined.resultCount(), 1);
+  ASSERT_TRUE(combined.result());
+  EXPECT_EQ(combined.result()->text, QStringLiteral("## a.pdf\n\nalpha\n\n---\n\n## b.txt\n\nbeta"));
+}
+
 // An unreadable dropped file stays in the list, failed with its reason,
 // instead of disappearing without a word.
 TEST_F(BatchNotifierTest, DroppedPathsAreReadInOrderAndUnreadableOnesFailWithTheirReason) {

@@ -79,6 +79,47 @@ TEST_F(InspectorNotifierTest, ThePhaseFollowsTheRunAndBackCancelsTheRecognitionU
   EXPECT_EQ(notifier.phase(), Phase::none);
 }
 
+// Whatever comes after a recognition that has finished (a reprocess, Back,
+// the next file), it is not cancelled after the fact: cancelling a finished
+// future whose continuation has run reaches freed memory in Qt 6.4, which
+// crashed the program on the next file opened after a scan.
+TEST_F(InspectorNotifierTest, AFinishedRecognitionIsNeverCancelledAfterwards) {
+  const struct {
+    const char* name;
+    SourceDocument document;
+  } rows[] = {
+      {"image", fileDocument(QStringLiteral("board.png"), SourceDocumentKind::image, QStringLiteral("/docs/board.png"))},
+      {"scan", fileDocument(QStringLiteral("scan.pdf"), SourceDocumentKind::pdf, QStringLiteral("/docs/scan.pdf"))},
+  };
+  const std::function<void()> afterwards[] = {
+      [&] { notifier.reprocessCurrentDocument(); },
+      [&] { notifier.processDocument(); },
+      [&] { notifier.processFile(QStringLiteral("/docs/next.txt")); },
+      [&] { notifier.reset(); },
+  };
+  for (const auto& r : rows) {
+    for (const auto& next : afterwards) {
+      SCOPED_TRACE(r.name);
+      notifier.reset();
+      recognizer->calls.clear();
+      notifier.processDocumentFromSource(r.document);
+      if (r.document.kind == SourceDocumentKind::pdf) {
+        ASSERT_FALSE(engine->documentCalls.empty());
+        engine->documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+      }
+      ASSERT_TRUE(settle([&] { return recognizer->calls.size() == 1; }));
+      const std::size_t textCalls = engine->textCalls.size();
+      recognizer->calls[0].answer.finish(QStringLiteral("Call Ann on 555-0100"));
+      ASSERT_TRUE(settle([&] { return engine->textCalls.size() == textCalls + 1; }));
+      engine->textCalls.back().answer.finish(successWith(QStringLiteral("Call [NAME_1]")));
+      ASSERT_TRUE(settle([&] { return state().isSuccess(); }));
+      next();
+      drainEvents();
+      EXPECT_FALSE(recognizer->calls[0].answer.promise->isCanceled());
+    }
+  }
+}
+
 TEST_F(InspectorNotifierTest, AFileBeingReadShowsTheReadingPhaseUntilItsTextGoesToTheEngine) {
   using Phase = InspectorNotifier::Phase;
   notifier.processFile(QStringLiteral("/docs/notes.txt"));
