@@ -19,6 +19,7 @@
 #include "kit/views/plain_tool_tip.h"
 #include "kit/views/privacy_chip.h"
 #include "kit/l10n/app_localizations.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {
@@ -251,6 +252,12 @@ QWidget* SuccessBody::buildWide() {
   item(l10n().inspectorOpenClaude(), "claude", &SuccessBody::openClaude);
   exportButton->setMenu(menu);
   tb->addWidget(exportButton);
+  // The screen folds its app bar away above this toolbar (it would hold
+  // only this button): the settings are reached from here instead.
+  auto* settings =
+      iconButton(IconKind::settingsFine, l10n().inspectorSettings(), QStringLiteral("toolbarSettings"), toolbar);
+  connect(settings, &QToolButton::clicked, this, [this] { Q_EMIT openRoute(QString(routes::kSettings)); });
+  tb->addWidget(settings);
   col->addWidget(toolbar);
 
   // The left column and the previews.

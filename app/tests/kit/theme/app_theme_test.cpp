@@ -42,6 +42,43 @@ TEST(AppColors, HoldTheTwoPalettes) {
   }
 }
 
+TEST(AppColors, ContrastRatioFollowsTheWcagFormula) {
+  EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  EXPECT_NEAR(contrastRatio(QColor(0x00, 0xB3, 0x7E), QColor(0xF8, 0xF9, 0xFA)), 2.57, 0.01);
+}
+
+// Every colour an icon is drawn in stands out 3:1 from the grounds icons
+// sit on, in both themes, once it went through iconInk.
+TEST(AppColors, IconsStandOutThreeToOneInBothThemes) {
+  struct Row {
+    const char* ink;
+    QColor AppColors::*color;
+  };
+  const Row inks[] = {{"text", &AppColors::text},     {"muted", &AppColors::muted},
+                      {"accent", &AppColors::accent}, {"success", &AppColors::success},
+                      {"warning", &AppColors::warning}};
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const AppColors& c = AppColors::of(b);
+    for (const Row& row : inks) {
+      const QColor ink = AppColors::iconInk(c.*row.color);
+      for (const auto& [ground, name] : {std::pair{c.background, "background"}, std::pair{c.surface, "surface"}}) {
+        EXPECT_GE(contrastRatio(ink, ground), 3.0)
+            << (b == Brightness::dark ? "dark " : "light ") << row.ink << " on " << name << ": " << ink.name().toStdString();
+      }
+    }
+    // A shade, not another colour: the hue stays.
+    EXPECT_NEAR(AppColors::iconInk(c.accent).hslHueF(), c.accent.hslHueF(), 0.02);
+  }
+  // Colours that already stand out, and colours of no palette, are kept.
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::dark).accent), AppColors::of(Brightness::dark).accent);
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::light).text), AppColors::of(Brightness::light).text);
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::light).background),
+            AppColors::of(Brightness::light).background);
+  EXPECT_EQ(AppColors::iconInk(QColor(0x12, 0x34, 0x56)), QColor(0x12, 0x34, 0x56));
+}
+
 TEST(AppTheme, AppliesThePaletteOfTheBrightnessToTheWholeWindow) {
   for (Brightness b : {Brightness::light, Brightness::dark}) {
     QWidget window;
