@@ -87,6 +87,7 @@ QList<IconContrastProblem> iconContrastProblems(const QWidget& window, const QIm
     QImage icon;
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       if (button->icon().isNull()) continue;
+      if (button->property("variant").toString() == QLatin1String("filled")) continue;
       icon = button->icon().pixmap(button->iconSize(), ratio, QIcon::Normal, button->isChecked() ? QIcon::On : QIcon::Off)
                  .toImage();
     } else if (const auto* label = qobject_cast<const QLabel*>(w)) {

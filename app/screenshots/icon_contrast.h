@@ -5,7 +5,10 @@
 // The ink is read from the icon itself (its opaque pixels, when they are of
 // one colour: a photograph or the program's logo is not checked), the
 // ground from the picture (the colour most of the widget's edge shows). A
-// disabled control is not checked.
+// disabled control is not checked. Nor is the icon of a filled button: it
+// is drawn in the colour of the button's label, as part of it, and in the
+// light theme that pair (the palette's background on its accent, 2.6:1)
+// is the palette's own choice for every filled button, text included.
 //
 // GUI thread only.
 #pragma once

@@ -220,6 +220,9 @@ QWidget* SuccessBody::buildWide() {
   docName_->setObjectName(QStringLiteral("documentName"));
   docName_->setMinimumWidth(80);
   docName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Cut to the width the toolbar gives it, known only once the toolbar's
+  // layout has placed it (after this view's own resize).
+  docName_->installEventFilter(this);
   docLine_ = styledLabel({}, "bodySmall", toolbar);
   docLine_->setObjectName(QStringLiteral("documentLine"));
   names->addWidget(docName_);
@@ -374,10 +377,14 @@ void SuccessBody::release() {
 void SuccessBody::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   chooseLayout(event->size().width());
-  if (docName_) {
+}
+
+bool SuccessBody::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == docName_ && event->type() == QEvent::Resize) {
     const QString full = docName_->property("fullText").toString();
     docName_->setText(docName_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(80, docName_->width())));
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SuccessBody::chooseLayout(int width) {

@@ -31,16 +31,28 @@ double luminance(const QColor& c) {
 
 constexpr double kIconContrast = 3.0;
 
+// `over` with `tint` laid on it at `opacity`.
+QColor blend(const QColor& over, const QColor& tint, double opacity) {
+  return QColor::fromRgbF(over.redF() + (tint.redF() - over.redF()) * opacity,
+                          over.greenF() + (tint.greenF() - over.greenF()) * opacity,
+                          over.blueF() + (tint.blueF() - over.blueF()) * opacity);
+}
+
 // `color` made darker (on a light ground) or lighter (on a dark one), hue
-// and saturation kept, until it stands out 3:1 from both grounds.
+// and saturation kept, until it stands out 3:1 from the grounds such an
+// icon sits on: the background, the surface, and the colour's own tint
+// (chips and badges lay it on the background at up to 20 %).
 QColor legibleShade(const QColor& color, const AppColors& palette) {
   const bool lightGround = luminance(palette.background) > 0.5;
+  const QColor grounds[] = {palette.background, palette.surface, blend(palette.background, color, 0.20),
+                            blend(palette.surface, color, 0.20)};
+  const auto legible = [&](const QColor& ink) {
+    return std::ranges::all_of(grounds, [&](const QColor& g) { return contrastRatio(ink, g) >= kIconContrast; });
+  };
+  if (legible(color)) return color;
   QColor shade = color.toHsl();
   for (int step = 0; step < 100; ++step) {
-    if (contrastRatio(shade, palette.background) >= kIconContrast &&
-        contrastRatio(shade, palette.surface) >= kIconContrast) {
-      break;
-    }
+    if (legible(shade)) break;
     const double lightness = shade.lightnessF() + (lightGround ? -0.01 : 0.01);
     shade.setHslF(shade.hslHueF(), shade.hslSaturationF(), std::clamp(lightness, 0.0, 1.0));
   }

@@ -34,8 +34,9 @@ struct AppColors {
   // palette fall short of that on its background (the accent 2.6:1, the
   // success green 2.97:1): an icon in a palette's accent, success or
   // warning colour takes the nearest shade of the same hue that reaches
-  // 3:1 on that palette's background and surface. Every other colour
-  // (alpha included) is returned as it is.
+  // 3:1 on that palette's background and surface, and on its own tint at
+  // up to 20 % over them (the chips and badges it sits in). Every other
+  // colour (alpha included) is returned as it is.
   [[nodiscard]] static QColor iconInk(const QColor& color);
   [[nodiscard]] static QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));

@@ -155,6 +155,9 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
       // would only narrow the shaded box.
       bf.setLeftMargin(kQuoteIndent * quote);
       bf.setRightMargin(kQuotePadding);
+      // Room for the shading above and below, clear of the blocks around.
+      bf.setTopMargin(std::max<qreal>(bf.topMargin(), kQuotePadding + 4));
+      bf.setBottomMargin(std::max<qreal>(bf.bottomMargin(), kQuotePadding + 4));
     }
     cursor.setPosition(block.position());
     cursor.setBlockFormat(bf);
@@ -229,7 +232,7 @@ void MarkdownView::paintQuotes(QPainter& painter, const QRect& exposed) {
   int boxLevel = 0;
   auto flush = [&] {
     if (box.isNull()) return;
-    const QRectF shaded = box.adjusted(0, -4, 0, 4).translated(offset);
+    const QRectF shaded = box.adjusted(0, -kQuotePadding / 2.0 - 2, 0, kQuotePadding / 2.0 + 2).translated(offset);
     painter.fillRect(shaded, colors.surface);
     painter.fillRect(QRectF(shaded.left(), shaded.top(), kQuoteBarWidth, shaded.height()), colors.accent);
     box = QRectF();

@@ -63,7 +63,13 @@ TEST(AppColors, IconsStandOutThreeToOneInBothThemes) {
     const AppColors& c = AppColors::of(b);
     for (const Row& row : inks) {
       const QColor ink = AppColors::iconInk(c.*row.color);
-      for (const auto& [ground, name] : {std::pair{c.background, "background"}, std::pair{c.surface, "surface"}}) {
+      // A chip or badge: the colour's own tint at 20 % over the background.
+      const QColor own = c.*row.color;
+      const QColor tint = QColor::fromRgbF(c.background.redF() * 0.8 + own.redF() * 0.2,
+                                           c.background.greenF() * 0.8 + own.greenF() * 0.2,
+                                           c.background.blueF() * 0.8 + own.blueF() * 0.2);
+      for (const auto& [ground, name] : {std::pair{c.background, "background"}, std::pair{c.surface, "surface"},
+                                         std::pair{tint, "its own tint"}}) {
         EXPECT_GE(contrastRatio(ink, ground), 3.0)
             << (b == Brightness::dark ? "dark " : "light ") << row.ink << " on " << name << ": " << ink.name().toStdString();
       }
