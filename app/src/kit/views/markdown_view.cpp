@@ -65,6 +65,12 @@ bool isTableDelimiter(const QString& line) {
   return line.contains(QLatin1Char('|')) && delimiter.match(line).hasMatch();
 }
 
+// A line that opens a list item: "- ", "* ", "+ ", "1. " or "1) ".
+bool isListItemLine(const QString& line) {
+  static const QRegularExpression item(QStringLiteral("^\\s{0,3}([-+*]|\\d{1,9}[.)])(\\s|$)"));
+  return item.match(line).hasMatch();
+}
+
 }  // namespace
 
 QString MarkdownView::keepLineBreaks(const QString& markdown) {
@@ -74,6 +80,10 @@ QString MarkdownView::keepLineBreaks(const QString& markdown) {
   auto blank = [&](const QString& line) { return body(line).trimmed().isEmpty(); };
   QString openFence;
   bool inTable = false;
+  // Qt's importer turns a hard break into a new block, and inside a list
+  // that block becomes an item of its own (a wrapped item would show as
+  // two numbered ones): the lines of a list item stay joined.
+  bool inListItem = false;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString line = body(lines.at(i));
     QString fence;
@@ -92,10 +102,18 @@ QString MarkdownView::keepLineBreaks(const QString& markdown) {
       inTable = false;
       continue;
     }
+    static const QRegularExpression heading(QStringLiteral("^\\s{0,3}#{1,6}(\\s|$)"));
+    if (isListItemLine(line)) {
+      inListItem = true;
+    } else if (heading.match(line).hasMatch() ||
+               (i > 0 && blank(lines.at(i - 1)) && !line.startsWith(QLatin1Char(' ')) &&
+                !line.startsWith(QLatin1Char('\t')))) {
+      inListItem = false;  // a heading or a paragraph of its own after the list
+    }
     if (!inTable && i + 1 < lines.size() && line.contains(QLatin1Char('|')) && isTableDelimiter(body(lines.at(i + 1)))) {
       inTable = true;
     }
-    if (inTable || i + 1 >= lines.size() || blank(lines.at(i + 1))) continue;
+    if (inTable || inListItem || i + 1 >= lines.size() || blank(lines.at(i + 1))) continue;
     // A trailing backslash is already a hard break; two spaces after it
     // would make it a literal backslash.
     if (line.endsWith(QLatin1Char('\\')) || line.endsWith(QStringLiteral("  "))) continue;

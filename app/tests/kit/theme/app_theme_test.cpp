@@ -1,6 +1,9 @@
 #include "kit/theme/app_theme.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +86,43 @@ TEST(AppColors, IconsStandOutThreeToOneInBothThemes) {
   EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::light).background),
             AppColors::of(Brightness::light).background);
   EXPECT_EQ(AppColors::iconInk(QColor(0x12, 0x34, 0x56)), QColor(0x12, 0x34, 0x56));
+}
+
+// A checked box is the accent with a tick in the background colour (not a
+// plain filled square), in both themes.
+TEST(AppTheme, CheckedBoxesShowATick) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::dark ? "dark" : "light");
+    const AppColors& c = AppColors::of(b);
+    QWidget window;
+    AppTheme::apply(&window, b, 1.0);
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QCheckBox(QStringLiteral("English"), &window);
+    box->setChecked(true);
+    layout->addWidget(box);
+    window.show();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage shot = box->grab(indicator).toImage();
+    int accent = 0;
+    int tick = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        accent += p == c.accent.rgb();
+        tick += p == c.background.rgb();
+      }
+    }
+    EXPECT_GT(accent, shot.width() * shot.height() / 4) << "filled with the accent";
+    EXPECT_GT(tick, 2) << "a tick in the background colour";
+    box->setChecked(false);
+    const QImage off = box->grab(indicator).toImage();
+    int offAccent = 0;
+    for (int y = 0; y < off.height(); ++y)
+      for (int x = 0; x < off.width(); ++x) offAccent += off.pixel(x, y) == c.accent.rgb();
+    EXPECT_EQ(offAccent, 0) << "an unchecked box is not filled";
+  }
 }
 
 TEST(AppTheme, AppliesThePaletteOfTheBrightnessToTheWholeWindow) {

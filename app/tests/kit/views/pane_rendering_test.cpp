@@ -38,7 +38,14 @@ TEST(MarkdownLineBreaks, SingleLineBreaksBecomeHardBreaksOutsideCodeAndTables) {
       {"already hard", "ends  \nnext", "ends  \nnext"},
       {"Windows lines", "a\r\nb\r\n", "a  \r\nb\r\n"},
       {"an escaped tag line", "&lt;context&gt;\nBody", "&lt;context&gt;  \nBody"},
-      {"a list", "- one\n- two\ntext", "- one  \n- two  \ntext"},
+      // Inside a list a hard break would make a new numbered item (Qt's
+      // importer starts a block for it): an item's lines stay joined.
+      {"a list", "- one\n- two\ntext", "- one\n- two\ntext"},
+      {"a wrapped numbered item", "1. A card was used for a\n   personal purchase\n2. Next",
+       "1. A card was used for a\n   personal purchase\n2. Next"},
+      {"a paragraph after a list", "- item\nwrapped\n\nPara\nline", "- item\nwrapped\n\nPara  \nline"},
+      {"a heading after a list", "- item\n# Heading\nline one\nline two",
+       "- item\n# Heading  \nline one  \nline two"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(MarkdownView::keepLineBreaks(QString::fromUtf8(r.markdown)), QString::fromUtf8(r.kept)) << r.what;
@@ -49,7 +56,7 @@ TEST(MarkdownLineBreaks, SingleLineBreaksBecomeHardBreaksOutsideCodeAndTables) {
 // they are copied), while Markdown headings and bullets still render.
 TEST(MarkdownViewTest, ShowsTheTextsLinesAsTheyAreCopied) {
   const QString text = QStringLiteral(
-      "Quarterly report\nPrepared by [PERSON_1]\nAcme Ltd\n\n# Findings\n- first finding\n- second finding\n\n"
+      "Quarterly report\nPrepared by [PERSON_1]\nAcme Ltd\n\n# Findings\n- first finding\n- second finding that\n  wraps\n\n"
       "Address line 1\nAddress line 2\n<context>\nwrapped\n</context>");
   MarkdownView view;
   view.setMarkdownText(text);
@@ -66,7 +73,7 @@ TEST(MarkdownViewTest, ShowsTheTextsLinesAsTheyAreCopied) {
     if (b.textList() != nullptr) ++bullets;
   }
   EXPECT_TRUE(heading);
-  EXPECT_EQ(bullets, 2);
+  EXPECT_EQ(bullets, 2) << "a wrapped bullet is still one item";
 }
 
 // Where each of `tokens` sits in the document: true when every one of them
