@@ -25,6 +25,8 @@ SCENES=(
   "inspector-success inspector-success"
   "inspector-parts inspector-parts"
   "inspector-narrow inspector-narrow"
+  "inspector-document inspector-document"
+  "inspector-document-narrow inspector-document-narrow"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
   "batch-idle /batch"

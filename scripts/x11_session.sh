@@ -4,6 +4,9 @@
 # need a window manager (active window, activation requests) and must not
 # touch the user's own display.
 #   scripts/x11_session.sh ctest --test-dir build/release -L x11 --output-on-failure
+# PELLORIN_X11_SCREEN sets the screen's size (default 1440x960), to see the
+# program on a smaller desktop:
+#   PELLORIN_X11_SCREEN=1280x800 scripts/x11_session.sh build/release/bin/pellorin
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: x11_session.sh COMMAND [ARGS...]" >&2; exit 2; }
 scratch=$(mktemp -d)
@@ -15,7 +18,9 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1440x960x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+screen=${PELLORIN_X11_SCREEN:-1440x960}
+[[ $screen =~ ^[0-9]+x[0-9]+$ ]] || { echo "x11_session: PELLORIN_X11_SCREEN must be WIDTHxHEIGHT, not $screen" >&2; exit 2; }
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 server=$!
 for _ in $(seq 100); do
   [ -s "$scratch/display" ] && break

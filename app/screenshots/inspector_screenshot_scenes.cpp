@@ -35,6 +35,22 @@ SourceDocument sceneImage() {
           QByteArray("\x89PNG\r\n\x1a\n", 8), std::nullopt, std::nullopt};
 }
 
+// A document's text as a Word file gives it: lines that belong together
+// without blank lines between them, a heading, bullets, a table of
+// personal data and a quotation.
+SourceDocument sceneDocument() {
+  const QString text = QStringLiteral(
+      "Quarterly Audit Report\nPrepared by Jane Doe, Finance\n12 March 2024\n\n"
+      "# Findings\n- Customer records were exported without review\n- Two cards were stored in clear text\n\n"
+      "| Name | Email | Phone | Role |\n|---|---|---|---|\n"
+      "| Jane Doe | jane.doe@example.com | +1 415 555 0134 | customer |\n"
+      "| John Smith | john.smith@example.org | +1 212 555 0187 | supplier |\n\n"
+      "> Reviewed on-device; nothing left this machine.\n\n"
+      "Contact\nAcme Ltd, 1 Main Street\nSpringfield\n");
+  return {QStringLiteral("quarterly_report.docx"), SourceDocumentKind::docx, std::nullopt, std::nullopt, text,
+          std::nullopt};
+}
+
 }  // namespace
 
 bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
@@ -61,6 +77,11 @@ bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString
   } else if (scene == QLatin1String("inspector-narrow")) {
     window.resize(900, window.height());
     inspector.processDocument();
+  } else if (scene == QLatin1String("inspector-document")) {
+    inspector.processDocumentFromSource(sceneDocument());
+  } else if (scene == QLatin1String("inspector-document-narrow")) {
+    window.resize(900, window.height());
+    inspector.processDocumentFromSource(sceneDocument());
   } else {
     return false;
   }

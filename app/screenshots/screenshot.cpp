@@ -13,6 +13,7 @@
 #include "core/theme/theme_mode_controller.h"
 #include "pellorin/app/app_engine.h"
 #include "kit/navigator.h"
+#include "icon_contrast.h"
 #include "screenshot_scenes.h"
 
 namespace pellorin {
@@ -44,7 +45,16 @@ bool scheduleScreenshotFromEnvironment(AppEngine& engine, QMainWindow& window) {
         shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
       }
       if (shot.isNull()) shot = window.grab().toImage();
-      QApplication::exit(shot.save(out, "PNG") ? 0 : 3);
+      if (!shot.save(out, "PNG")) return QApplication::exit(3);
+      // An icon too faint to make out fails the step like a blank picture.
+      // The picture is the main window's, so a menu or dialog over it is
+      // not checked (its widgets are not the window's).
+      const QList<IconContrastProblem> problems = overlay ? QList<IconContrastProblem>() : iconContrastProblems(window, shot);
+      for (const IconContrastProblem& p : problems) {
+        std::fprintf(stderr, "pellorin: icon %s is %s on %s, %.2f:1 (needs %.0f:1)\n", qPrintable(p.widget),
+                     qPrintable(p.ink.name()), qPrintable(p.ground.name()), p.ratio, kIconMinimumContrast);
+      }
+      QApplication::exit(problems.isEmpty() ? 0 : 4);
     });
   });
   return true;

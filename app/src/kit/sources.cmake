@@ -14,6 +14,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/theme/app_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.h
   ${CMAKE_CURRENT_LIST_DIR}/theme/app_theme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_style.h
+  ${CMAKE_CURRENT_LIST_DIR}/theme/app_style.cpp
   ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.h
   ${CMAKE_CURRENT_LIST_DIR}/theme/system_color_scheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/views/app_icons.h

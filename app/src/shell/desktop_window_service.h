@@ -8,10 +8,19 @@
 // when both values are present and inside the limits; anything else
 // (absent, unreadable, out of range) means the default size.
 //
+// The window never starts larger than the screen area it opens on (the
+// screen less its panels, less the window manager's frame): a default or
+// saved size that does not fit is shrunk to fit, and so is the minimum on a
+// screen smaller than it. The frame is only known once the window manager
+// has framed the window, so the first placement allows for a typical title
+// bar and the window is fitted again, once, with the real frame.
+//
 // No preferences service means nothing is read or saved. Errors are never
 // shown: the window keeps what was applied so far. GUI thread only.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -33,9 +42,20 @@ inline constexpr int kFirstSaveDelayMs = 3000;
 // The saved size when both values are present and within the limits.
 [[nodiscard]] std::optional<QSize> readSavedSize(const PreferencesService* preferences);
 
-// Title, limits and the saved (or default) size, centred on the screen.
-void configure(QMainWindow& window, const PreferencesService* preferences);
-// configure() with the registered preferences service.
+// What the first placement allows for the window manager's frame before
+// the real one is known: a title bar and thin borders.
+inline constexpr QMargins kFrameAllowance{4, 32, 4, 4};
+
+// `wanted` shrunk, where it is larger, to the client size that fits `area`
+// with `frame` around it (never below 1 by 1).
+[[nodiscard]] QSize fitToArea(QSize wanted, const QRect& area, const QMargins& frame);
+
+// Title, limits and the saved (or default) size, fitted to `available`
+// (the usable screen area, in the screen's logical pixels) and centred on
+// it. An empty `available` means an unknown screen: nothing is fitted.
+void configure(QMainWindow& window, const PreferencesService* preferences, const QRect& available);
+// configure() with the registered preferences service and the usable area
+// of the screen the window opens on.
 void configure(QMainWindow& window);
 
 // Stores the window's size when it is at least the minimum. There is no

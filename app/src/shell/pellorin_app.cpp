@@ -12,6 +12,8 @@
 #include "kit/l10n/app_localizations.h"
 #include "kit/navigator.h"
 #include "shell/window_theme.h"
+#include "shell/window_title.h"
+#include "core/screens/inspector/inspector_providers.h"
 
 namespace pellorin {
 
@@ -29,7 +31,10 @@ PellorinApp::PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent)
   menus_ = new DesktopMenuShell(scope, nullptr, navigator_, this);
   layout->addWidget(menus_);
   layout->addWidget(stack, 1);
-  if (window != nullptr) DesktopWindowService::ensurePersistence(*window);
+  if (window != nullptr) {
+    DesktopWindowService::ensurePersistence(*window);
+    new WindowTitle(*window, scope.read(inspectorProvider));
+  }
 }
 
 InstantSanitizePopupApp::InstantSanitizePopupApp(ProviderScope& scope, QWidget* window, QWidget* parent)

@@ -29,4 +29,6 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/boot_placeholder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_theme.h
   ${CMAKE_CURRENT_LIST_DIR}/window_theme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_title.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_title.cpp
 )

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "shell/desktop_window_service.h"
+#include "pellorin/app/platform_services.h"
 #include "support/fake_platform.h"
 
 namespace pellorin {
 namespace {
 
 namespace dws = DesktopWindowService;
+
+// A screen large enough for every size the limits allow, frame included.
+const QRect kRoomyScreen(0, 0, 4000, 2400);
 
 TEST(DesktopWindowServiceTest, ConfigureRestoresOnlyAWholeInRangeSize) {
   struct Row {
@@ -38,7 +42,7 @@ TEST(DesktopWindowServiceTest, ConfigureRestoresOnlyAWholeInRangeSize) {
     if (row.width.isValid()) prefs.values.insert(QStringLiteral("window_width"), row.width);
     if (row.height.isValid()) prefs.values.insert(QStringLiteral("window_height"), row.height);
     QMainWindow window;
-    dws::configure(window, &prefs);
+    dws::configure(window, &prefs, kRoomyScreen);
     EXPECT_EQ(window.size(), row.expected) << row.what;
     EXPECT_EQ(window.minimumSize(), QSize(960, 640)) << row.what;
     EXPECT_EQ(window.maximumSize(), QSize(3840, 2160)) << row.what;
@@ -46,9 +50,80 @@ TEST(DesktopWindowServiceTest, ConfigureRestoresOnlyAWholeInRangeSize) {
   }
 }
 
+TEST(DesktopWindowServiceTest, TheWindowFitsTheScreenItOpensOn) {
+  // Screens given as their usable area (panels already taken off). The
+  // window and the frame allowance must fit inside: the title bar and the
+  // bottom of the panes stay on the screen.
+  const QMargins frame = dws::kFrameAllowance;
+  struct Row {
+    const char* what;
+    QRect available;
+    QVariant width;
+    QVariant height;
+    QSize expected;
+    QSize minimum;
+  };
+  const Row rows[] = {
+      {"1280x800, nothing saved", {0, 0, 1280, 800}, {}, {}, QSize(1280, 800).shrunkBy(frame), {960, 640}},
+      {"1280x800 under a top panel", {0, 27, 1280, 773}, {}, {}, QSize(1280, 773).shrunkBy(frame), {960, 640}},
+      {"1280x800, a saved size from a larger screen", {0, 0, 1280, 800}, 1900.0, 1100.0,
+       QSize(1280, 800).shrunkBy(frame), {960, 640}},
+      {"1280x800, a saved size that fits", {0, 0, 1280, 800}, 1000.0, 700.0, {1000, 700}, {960, 640}},
+      {"1440x960 keeps the default", {0, 0, 1440, 960}, {}, {}, {1280, 840}, {960, 640}},
+      {"a screen smaller than the minimum", {0, 0, 800, 600}, {}, {}, QSize(800, 600).shrunkBy(frame),
+       QSize(800, 600).shrunkBy(frame)},
+      {"second screen to the right", {1920, 0, 1280, 800}, {}, {}, QSize(1280, 800).shrunkBy(frame), {960, 640}},
+  };
+  for (const Row& row : rows) {
+    testing::FakePreferences prefs;
+    if (row.width.isValid()) prefs.values.insert(QStringLiteral("window_width"), row.width);
+    if (row.height.isValid()) prefs.values.insert(QStringLiteral("window_height"), row.height);
+    QMainWindow window;
+    dws::configure(window, &prefs, row.available);
+    EXPECT_EQ(window.size(), row.expected) << row.what;
+    EXPECT_EQ(window.minimumSize(), row.minimum) << row.what;
+    const QRect framed(window.pos(), window.size().grownBy(frame));
+    EXPECT_TRUE(row.available.contains(framed)) << row.what << ": " << framed.x() << "," << framed.y() << " "
+                                                << framed.width() << "x" << framed.height();
+  }
+}
+
+TEST(DesktopWindowServiceTest, FitToAreaShrinksOnlyWhatDoesNotFit) {
+  const QRect screen(0, 0, 1280, 800);
+  EXPECT_EQ(dws::fitToArea({1280, 840}, screen, {0, 30, 0, 0}), QSize(1280, 770));
+  EXPECT_EQ(dws::fitToArea({1000, 600}, screen, {2, 30, 2, 2}), QSize(1000, 600));
+  EXPECT_EQ(dws::fitToArea({3000, 2000}, screen, {}), QSize(1280, 800));
+  EXPECT_EQ(dws::fitToArea({1280, 840}, QRect(), {4, 32, 4, 4}), QSize(1, 1)) << "never an empty window";
+}
+
+// A desktop of one screen whose usable area is given.
+class OneScreen final : public ScreenService {
+ public:
+  explicit OneScreen(QRect area) : area_(area) {}
+  QRect availableGeometry(const QWindow*) const override { return area_; }
+
+ private:
+  QRect area_;
+};
+
+TEST(DesktopWindowServiceTest, TheProgramsOwnConfigureAsksThePlatformForTheScreen) {
+  testing::FakePlatform platform;
+  PlatformServices::instance().registerScreen(std::make_shared<OneScreen>(QRect(0, 0, 1280, 800)));
+  QMainWindow window;
+  dws::configure(window);
+  EXPECT_EQ(window.size(), QSize(1280, 800).shrunkBy(dws::kFrameAllowance));
+}
+
+TEST(DesktopWindowServiceTest, AnUnknownScreenFitsNothing) {
+  QMainWindow window;
+  dws::configure(window, nullptr, QRect());
+  EXPECT_EQ(window.size(), QSize(1280, 840));
+  EXPECT_EQ(window.minimumSize(), QSize(960, 640));
+}
+
 TEST(DesktopWindowServiceTest, ConfigureWithoutPreferencesUsesTheDefault) {
   QMainWindow window;
-  dws::configure(window, nullptr);
+  dws::configure(window, nullptr, kRoomyScreen);
   EXPECT_EQ(window.size(), QSize(1280, 840));
   // The program's icon, not the toolkit's generic one.
   EXPECT_FALSE(window.windowIcon().isNull());

@@ -17,8 +17,9 @@ QFuture<QString> FakeFileDialogs::saveFile(const SaveFileRequest& request) {
   return QtFuture::makeReadyFuture(saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue());
 }
 
-QFuture<QString> FakeFileDialogs::chooseDirectory(const QString&) {
+QFuture<QString> FakeFileDialogs::chooseDirectory(const QString& title) {
   ++directoryRequests;
+  directoryTitles.append(title);
   return QtFuture::makeReadyFuture(directoryAnswers.isEmpty() ? QString() : directoryAnswers.dequeue());
 }
 

@@ -42,6 +42,7 @@ class FakeFileDialogs final : public FileDialogService {
   QList<OpenFileRequest> openRequests;
   QList<SaveFileRequest> saveRequests;
   int directoryRequests = 0;
+  QStringList directoryTitles;  // the title of each folder dialog, in order
 };
 
 // Answers at once, as a desktop whose opener has already exited.

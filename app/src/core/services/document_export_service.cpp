@@ -136,14 +136,15 @@ QString DocumentExportService::shareMessage(const ServiceResult<QString>& outcom
 }
 
 QFuture<ServiceResult<SaveTarget>> DocumentExportService::saveAllToDirectory(const QList<ExportFile>& files,
-                                                                             bool overwrite) const {
+                                                                             bool overwrite,
+                                                                             const QString& dialogTitle) const {
   if (files.isEmpty()) return QtFuture::makeReadyFuture(ServiceResult<SaveTarget>::cancelled());
   FileDialogService* dialogs = PlatformServices::instance().fileDialogs();
   if (dialogs == nullptr) {
     return QtFuture::makeReadyFuture(
         ServiceResult<SaveTarget>::failed(QStringLiteral("No folder dialog is available.")));
   }
-  return dialogs->chooseDirectory(QString()).then(&writerPool(), [files, overwrite](const QString& folder) {
+  return dialogs->chooseDirectory(dialogTitle).then(&writerPool(), [files, overwrite](const QString& folder) {
     return writeAll(folder, files, overwrite);
   });
 }

@@ -82,9 +82,12 @@ class DocumentExportService {
   // Lets the user choose a folder and writes every file into it, in order.
   // Unless `overwrite`, answers fileExists and writes nothing when any
   // target exists and is not empty. On a failed write the files written
-  // before it stay, and the answer is failed.
+  // before it stay, and the answer is failed. `dialogTitle` says what the
+  // folder is for (the desktop's own title, "Find Directory", says
+  // nothing).
   [[nodiscard]] QFuture<ServiceResult<SaveTarget>> saveAllToDirectory(const QList<ExportFile>& files,
-                                                                      bool overwrite = false) const;
+                                                                      bool overwrite = false,
+                                                                      const QString& dialogTitle = {}) const;
   // The same into a folder already chosen (no dialog): an overwrite the
   // user confirmed for that folder lands in that folder and nowhere else.
   [[nodiscard]] QFuture<ServiceResult<SaveTarget>> writeAllToDirectory(const QString& folder,

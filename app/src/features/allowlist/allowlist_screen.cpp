@@ -57,7 +57,9 @@ QWidget* entryDialog(AdaptiveModal* modal) {
   cancel->setProperty("variant", QStringLiteral("text"));
   auto* add = new QPushButton(l10n().allowlistDialogAdd(), content);
   add->setObjectName(QStringLiteral("allowlistAdd"));
-  add->setProperty("variant", QStringLiteral("text"));
+  // The dialog's main action, drawn as one, and the one Enter presses.
+  add->setProperty("variant", QStringLiteral("filled"));
+  add->setStyleSheet(QStringLiteral("min-height: 36px; padding: 0 18px; font-size: 14px;"));
   add->setDefault(true);
   buttons->addWidget(cancel);
   buttons->addWidget(add);
@@ -89,12 +91,14 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   frame_ = new SettingsPageFrame(l10n().allowlistTitle(), this);
   layout->addWidget(frame_);
 
-  auto* add = new QPushButton(l10n().allowlistAddEntryButton(), this);
+  // In the page's bar, where a desktop page keeps its actions (a floating
+  // round button is a phone's idiom, and it covered the last row).
+  auto* add = new QPushButton(l10n().allowlistDialogAdd(), this);
   add->setObjectName(QStringLiteral("addEntryButton"));
-  add->setProperty("variant", QStringLiteral("filled"));
+  add->setProperty("variant", QStringLiteral("text"));
   add->setCursor(Qt::PointingHandCursor);
-  add->setMinimumWidth(160);
   connect(add, &QPushButton::clicked, this, [this] { addEntry(); });
+  frame_->addAction(add);
   addButton_ = add;
 
   // The two views share the body; sync shows the one the entries call for.
@@ -105,7 +109,7 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
 
   emptyView_ = new QWidget(body);
   auto* empty = new QVBoxLayout(emptyView_);
-  empty->setContentsMargins(16, 8, 16, 96);
+  empty->setContentsMargins(16, 8, 16, 24);
   empty->addStretch(1);
   emptyIcon_ = new QLabel(emptyView_);
   emptyIcon_->setAlignment(Qt::AlignCenter);
@@ -125,7 +129,7 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
 
   listView_ = new QWidget(body);
   auto* list = new QVBoxLayout(listView_);
-  list->setContentsMargins(16, 8, 16, 96);
+  list->setContentsMargins(16, 8, 16, 24);
   list->setSpacing(0);
   rowColumn_ = new QVBoxLayout;
   rowColumn_->setContentsMargins(0, 0, 0, 0);
@@ -147,18 +151,13 @@ AllowlistScreen::AllowlistScreen(ProviderScope& scope, QWidget* parent) : QWidge
   sync();
 }
 
-void AllowlistScreen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  addButton_->adjustSize();
-  addButton_->move(width() - addButton_->width() - 24, height() - addButton_->height() - 24);
-  addButton_->raise();
-}
-
 void AllowlistScreen::sync() {
   const QStringList entries = scope_.read(sanitizeConfigProvider).value().allowlist;
   emptyView_->setVisible(entries.isEmpty());
   listView_->setVisible(!entries.isEmpty());
-  emptyIcon_->setPixmap(appIcon(IconKind::shieldCheck, appColors(this).muted, 56).pixmap(56, 56));
+  const AppColors& colors = appColors(this);
+  emptyIcon_->setPixmap(appIcon(IconKind::shieldCheck, colors.muted, 56).pixmap(56, 56));
+  addButton_->setIcon(appIcon(IconKind::plus, colors.accent, 18));
   syncRows(entries);
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace pellorin {
@@ -30,7 +31,6 @@ class AllowlistScreen : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void sync();
@@ -38,7 +38,7 @@ class AllowlistScreen : public QWidget {
 
   ProviderScope& scope_;
   SettingsPageFrame* frame_;
-  QWidget* addButton_;
+  QPushButton* addButton_;
   QWidget* emptyView_;
   QLabel* emptyIcon_;
   QWidget* listView_;

@@ -140,7 +140,7 @@ QWidget* BatchScreen::buildIdlePanel() {
   badge->setObjectName(QStringLiteral("batchBadge"));
   badge->setFixedSize(72, 72);
   badge->setAlignment(Qt::AlignCenter);
-  badge->setPixmap(appIconPixmap(IconKind::checklist, c.accent, 36));
+  followTheme(badge, IconKind::checklist, IconTone::accent, 36);
   badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(cssColor(AppColors::withOpacity(c.accent, 0.14))));
   col->addWidget(badge, 0, Qt::AlignHCenter);
   QLabel* title = styledLabel(l10n().batchTitle(), "headlineSmall", panel);

@@ -216,7 +216,7 @@ void NotebooklmExportSheet::saveAll() {
                                                : l10n().notebooklmWrittenBefore(outcome.error(), written));
       }
     };
-    DocumentExportService{}.saveAllToDirectory(files).then(this, [self, files, finish, done](const ServiceResult<SaveTarget>& outcome) {
+    DocumentExportService{}.saveAllToDirectory(files, false, l10n().notebooklmFolderDialogTitle()).then(this, [self, files, finish, done](const ServiceResult<SaveTarget>& outcome) {
       if (!self) return done();
       if (!outcome.isDone() || !outcome.value().fileExists) return finish(outcome);
       // The question named that folder: the answer holds for it alone.

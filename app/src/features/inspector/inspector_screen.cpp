@@ -86,6 +86,7 @@ void InspectorScreen::buildUi() {
   // App bar.
   auto* bar = new QWidget(content_);
   bar->setObjectName(QStringLiteral("inspectorAppBar"));
+  appBar_ = bar;
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(8);
@@ -179,10 +180,12 @@ void InspectorScreen::withSuccess(F&& action) {
 }
 
 void InspectorScreen::syncAppBar() {
-  // The wide result's toolbar has its own back button and document name:
-  // the bar does not repeat them.
+  // The wide result's toolbar has its own back button, document name and
+  // settings button: the bar would repeat them all, so it folds away and
+  // the result gets its height.
   const InspectorState state = inspector_.value();
   const bool toolbarShows = state.isSuccess() && success_->isWide();
+  appBar_->setVisible(!toolbarShows);
   title_->setVisible(!toolbarShows);
   back_->setVisible(!state.isIdle() && !toolbarShows);
 }

@@ -87,6 +87,7 @@ class InspectorScreen final : public QWidget {
 
   QWidget* content_ = nullptr;
   Brightness builtFor_ = Brightness::light;
+  QWidget* appBar_;
   QToolButton* back_;
   QLabel* title_;
   QStackedWidget* bodies_;

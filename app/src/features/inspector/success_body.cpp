@@ -19,6 +19,7 @@
 #include "kit/views/plain_tool_tip.h"
 #include "kit/views/privacy_chip.h"
 #include "kit/l10n/app_localizations.h"
+#include "kit/routes.h"
 
 namespace pellorin {
 namespace {
@@ -219,6 +220,9 @@ QWidget* SuccessBody::buildWide() {
   docName_->setObjectName(QStringLiteral("documentName"));
   docName_->setMinimumWidth(80);
   docName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Cut to the width the toolbar gives it, known only once the toolbar's
+  // layout has placed it (after this view's own resize).
+  docName_->installEventFilter(this);
   docLine_ = styledLabel({}, "bodySmall", toolbar);
   docLine_->setObjectName(QStringLiteral("documentLine"));
   names->addWidget(docName_);
@@ -251,6 +255,12 @@ QWidget* SuccessBody::buildWide() {
   item(l10n().inspectorOpenClaude(), "claude", &SuccessBody::openClaude);
   exportButton->setMenu(menu);
   tb->addWidget(exportButton);
+  // The screen folds its app bar away above this toolbar (it would hold
+  // only this button): the settings are reached from here instead.
+  auto* settings =
+      iconButton(IconKind::settingsFine, l10n().inspectorSettings(), QStringLiteral("toolbarSettings"), toolbar);
+  connect(settings, &QToolButton::clicked, this, [this] { Q_EMIT openRoute(QString(routes::kSettings)); });
+  tb->addWidget(settings);
   col->addWidget(toolbar);
 
   // The left column and the previews.
@@ -367,10 +377,14 @@ void SuccessBody::release() {
 void SuccessBody::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   chooseLayout(event->size().width());
-  if (docName_) {
+}
+
+bool SuccessBody::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == docName_ && event->type() == QEvent::Resize) {
     const QString full = docName_->property("fullText").toString();
     docName_->setText(docName_->fontMetrics().elidedText(full, Qt::ElideRight, std::max(80, docName_->width())));
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SuccessBody::chooseLayout(int width) {

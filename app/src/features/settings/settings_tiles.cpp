@@ -358,7 +358,7 @@ QWidget* InstantSanitizeTile::buildSwitchRow(QWidget* parent) {
   subtitle_->setObjectName(QStringLiteral("hotkeySubtitle"));
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
-  switch_ = new ToggleSwitch(ToggleSwitch::Look::pill, switchRow);
+  switch_ = new ToggleSwitch(switchRow);
   switch_->setAccessibleName(l10n().settingsHotkey());
   connect(switch_, &ToggleSwitch::clicked, this, [this](bool on) { changeSwitch(on); });
   row->addWidget(switch_, 0, Qt::AlignVCenter);

@@ -62,7 +62,9 @@ QString AppLocalizationsEn::notebooklmStatsWords(qint64 v) const {
   return counted(v, QStringLiteral("word"), QStringLiteral("words")) + QStringLiteral(" in the sanitized document");
 }
 QString AppLocalizationsEn::notebooklmStatsLargest(qint64 v) const {
-  return QStringLiteral("Largest source: %1 words (NotebookLM limit: 500,000)").arg(n(v));
+  // A source's count takes in the title line the export puts on top of it,
+  // so it can pass the document's own count: say so.
+  return QStringLiteral("Largest source: %1 words with its title line (NotebookLM limit: 500,000)").arg(n(v));
 }
 QString AppLocalizationsEn::settingsCrashLogCount(int v) const {
   return QStringLiteral("%1 crash %2 recorded").arg(n(v), v == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
@@ -114,9 +116,11 @@ QString AppLocalizationsEn::inspectorErrorAnnouncement(const QString& message) c
 }
 QString AppLocalizationsEn::inspectorKeepValue(const QString& value) const { return QStringLiteral("Keep ") + value; }
 QString AppLocalizationsEn::inspectorResultLine(qint64 ms, int reductionPercent) const {
-  // A grown output shows its growth as "+N%" rather than "--N%".
-  return reductionPercent >= 0 ? QStringLiteral("%1ms • -%2% tokens").arg(n(ms), n(reductionPercent))
-                               : QStringLiteral("%1ms • +%2% tokens").arg(n(ms), n(-reductionPercent));
+  // A grown output shows its growth as "+N%" rather than "--N%", and an
+  // unchanged count no sign at all (not "-0%").
+  if (reductionPercent == 0) return QStringLiteral("%1ms • 0% tokens").arg(n(ms));
+  return reductionPercent > 0 ? QStringLiteral("%1ms • -%2% tokens").arg(n(ms), n(reductionPercent))
+                              : QStringLiteral("%1ms • +%2% tokens").arg(n(ms), n(-reductionPercent));
 }
 QString AppLocalizationsEn::inspectorDroppedMany(const QString& opened, qint64 others,
                                                  const QString& batchShortcut) const {

@@ -350,6 +350,7 @@ class AppLocalizations {
   [[nodiscard]] virtual QString notebooklmLimit25k() const = 0;
   [[nodiscard]] virtual QString notebooklmShareAll() const = 0;
   [[nodiscard]] virtual QString notebooklmSaveAll() const = 0;
+  [[nodiscard]] virtual QString notebooklmFolderDialogTitle() const = 0;
   [[nodiscard]] virtual QString notebooklmSingleSourceHint() const = 0;
   [[nodiscard]] virtual QString notebooklmTooManySources() const = 0;
   [[nodiscard]] virtual QString notebooklmWrittenBefore(const QString& error, const QStringList& written) const = 0;
@@ -870,6 +871,9 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString notebooklmLimit25k() const override { return QStringLiteral("25k"); }
   QString notebooklmShareAll() const override { return QStringLiteral("Share All"); }
   QString notebooklmSaveAll() const override { return QStringLiteral("Save All to Folder"); }
+  QString notebooklmFolderDialogTitle() const override {
+    return QStringLiteral("Choose a folder for the NotebookLM sources");
+  }
   QString notebooklmSingleSourceHint() const override {
     return QStringLiteral(
         "Fits in a single source \u2014 exported as one clean Markdown file "

@@ -29,11 +29,23 @@ struct AppColors {
   [[nodiscard]] QColor cardBorder() const { return withOpacity(accent, 0.15); }
 
   [[nodiscard]] static const AppColors& of(Brightness brightness);
+  // The colour an icon asked for in `color` is drawn in. An icon needs 3:1
+  // against what it sits on to be made out, and two colours of the light
+  // palette fall short of that on its background (the accent 2.6:1, the
+  // success green 2.97:1): an icon in a palette's accent, success or
+  // warning colour takes the nearest shade of the same hue that reaches
+  // 3:1 on that palette's background and surface, and on its own tint at
+  // up to 20 % over them (the chips and badges it sits in). Every other
+  // colour (alpha included) is returned as it is.
+  [[nodiscard]] static QColor iconInk(const QColor& color);
   [[nodiscard]] static QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(opacity));
     return color;
   }
 };
+
+// The WCAG contrast ratio of two opaque colours, 1 to 21.
+[[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);
 
 // The brightness a widget's window is shown in (light when the window was
 // never themed), and its palette.

@@ -1,5 +1,7 @@
 #include "kit/theme/app_theme.h"
 
+#include "kit/theme/app_style.h"
+
 #include <QFontDatabase>
 #include <QApplication>
 #include <QScreen>
@@ -226,10 +228,8 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
            .arg(rgbaAt(c.muted, 0.45));
   q += QStringLiteral("QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }\n");
   q += QStringLiteral("QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n");
-  // Check boxes and radio buttons in the accent colour.
-  q += QStringLiteral("QCheckBox::indicator:checked, QRadioButton::indicator:checked { background: %1;"
-                      " border: 1px solid %1; }\n")
-           .arg(rgba(c.accent));
+  // Check boxes and radio buttons: drawn by AppStyle (a rule here would
+  // replace its tick with a plain filled square).
   q += QStringLiteral("QToolTip { background: %1; color: %2; border: 1px solid %3; padding: 4px; }\n")
            .arg(rgba(c.surface), rgba(c.text), rgba(c.cardBorder()));
   q += QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 4px; }\n")
@@ -243,10 +243,10 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
 }
 
 void AppTheme::apply(QWidget* window, Brightness brightness, double textScale) {
-  // Fusion draws the same on every desktop and follows the palette fully;
-  // a style set on one widget does not reach its children, so it is the
-  // application's.
-  if (QApplication::style()->name() != QLatin1String("fusion")) QApplication::setStyle(QStringLiteral("Fusion"));
+  // Fusion (under AppStyle) draws the same on every desktop and follows the
+  // palette fully; a style set on one widget does not reach its children,
+  // so it is the application's.
+  if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new AppStyle);
   window->setProperty(kBrightnessProperty, brightness == Brightness::dark ? QStringLiteral("dark")
                                                                           : QStringLiteral("light"));
   window->setProperty(kTextScaleProperty, textScale);

@@ -1,5 +1,7 @@
 #include "kit/views/app_icons.h"
 
+#include "kit/theme/app_colors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -463,11 +465,12 @@ QPixmap appIconPixmap(IconKind kind, const QColor& color, int size, qreal device
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  paintAppIcon(painter, kind, QRectF(0, 0, size, size), color);
+  paintAppIcon(painter, kind, QRectF(0, 0, size, size), AppColors::iconInk(color));
   return pixmap;
 }
 
-QIcon appIcon(IconKind kind, const QColor& color, int size) {
+QIcon appIcon(IconKind kind, const QColor& asked, int size) {
+  const QColor color = AppColors::iconInk(asked);
   QColor dim = color;
   dim.setAlphaF(0.35f);
   QIcon icon;

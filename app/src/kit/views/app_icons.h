@@ -32,12 +32,14 @@ enum class IconKind {
   network
 };
 
-// Draws the icon into `box`.
+// Draws the icon into `box` in exactly `color`.
 void paintAppIcon(QPainter& painter, IconKind kind, const QRectF& box, const QColor& color);
 // The icon at `size` logical pixels, drawn at 1x and 2x; disabled, the
-// same drawing at 35 % opacity.
+// same drawing at 35 % opacity. Drawn in AppColors::iconInk(color), so an
+// icon in the palette's accent stands out 3:1 on either theme.
 [[nodiscard]] QIcon appIcon(IconKind kind, const QColor& color, int size);
-// The icon as one pixmap of `size` logical pixels at `devicePixelRatio`.
+// The icon as one pixmap of `size` logical pixels at `devicePixelRatio`,
+// in AppColors::iconInk(color).
 [[nodiscard]] QPixmap appIconPixmap(IconKind kind, const QColor& color, int size, qreal devicePixelRatio = 2.0);
 
 }  // namespace pellorin

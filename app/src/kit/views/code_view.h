@@ -1,6 +1,8 @@
-// CodeView: a text shown as it is, selectable monospace (13), read-only,
-// wrapped at the pane's width. A plain-text editor underneath, so a long
-// text is laid out only as far as it is scrolled to.
+// CodeView: a text shown as it is, selectable monospace (13) with a line
+// pitch of 1.4 lines, read-only, wrapped at the pane's width at word
+// boundaries (a token such as "[EMAIL_1]" or an address is never cut; a
+// word wider than the pane scrolls sideways). A plain-text editor
+// underneath, so a long text is laid out only as far as it is scrolled to.
 //
 // GUI thread only.
 #pragma once
@@ -12,6 +14,8 @@ namespace pellorin {
 class CodeView final : public QPlainTextEdit {
   Q_OBJECT
  public:
+  // Line pitch as a multiple of the font's own line height.
+  static constexpr double kLineHeight = 1.4;
   explicit CodeView(QWidget* parent = nullptr);
 };
 

@@ -1,13 +1,18 @@
 #include "kit/views/markdown_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 
 #include "kit/theme/app_colors.h"
@@ -23,6 +28,9 @@ MarkdownView::MarkdownView(QWidget* parent) : QTextBrowser(parent) {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   setFrameShape(QFrame::NoFrame);
+  // Never inside a word: Qt's default for rich text breaks a word that does
+  // not fit anywhere, so table columns showed "custom/er" and "[PHONE/_1]".
+  setWordWrapMode(QTextOption::WordWrap);
   document()->setDocumentMargin(12);
 }
 
@@ -35,6 +43,92 @@ QString MarkdownView::escapeLoneTags(const QString& markdown) {
 }
 
 namespace {
+
+// A line that opens or closes a fenced code block: up to three spaces, then
+// three or more backticks or tildes. `fence` gets the run.
+bool isFenceLine(const QString& line, QString* fence) {
+  qsizetype i = 0;
+  while (i < line.size() && i < 3 && line.at(i) == QLatin1Char(' ')) ++i;
+  if (i >= line.size()) return false;
+  const QChar mark = line.at(i);
+  if (mark != QLatin1Char('`') && mark != QLatin1Char('~')) return false;
+  qsizetype run = 0;
+  while (i + run < line.size() && line.at(i + run) == mark) ++run;
+  if (run < 3) return false;
+  if (fence != nullptr) *fence = QString(run, mark);
+  return true;
+}
+
+// The delimiter row under a table's header ("|---|:--:|", "--- | ---").
+bool isTableDelimiter(const QString& line) {
+  static const QRegularExpression delimiter(
+      QStringLiteral("^\\s*\\|?\\s*:?-+:?\\s*(\\|\\s*:?-+:?\\s*)*\\|?\\s*$"));
+  return line.contains(QLatin1Char('|')) && delimiter.match(line).hasMatch();
+}
+
+// A line that opens a list item: "- ", "* ", "+ ", "1. " or "1) ".
+bool isListItemLine(const QString& line) {
+  static const QRegularExpression item(QStringLiteral("^\\s{0,3}([-+*]|\\d{1,9}[.)])(\\s|$)"));
+  return item.match(line).hasMatch();
+}
+
+}  // namespace
+
+QString MarkdownView::keepLineBreaks(const QString& markdown) {
+  QStringList lines = markdown.split(QLatin1Char('\n'));
+  // A line of a Windows text keeps its carriage return last.
+  auto body = [](const QString& line) { return line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line; };
+  auto blank = [&](const QString& line) { return body(line).trimmed().isEmpty(); };
+  QString openFence;
+  bool inTable = false;
+  // Qt's importer turns a hard break into a new block, and inside a list
+  // that block becomes an item of its own (a wrapped item would show as
+  // two numbered ones): the lines of a list item stay joined.
+  bool inListItem = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = body(lines.at(i));
+    QString fence;
+    if (!openFence.isEmpty()) {
+      if (isFenceLine(line, &fence) && fence.at(0) == openFence.at(0) && fence.size() >= openFence.size() &&
+          line.trimmed() == fence) {
+        openFence.clear();
+      }
+      continue;
+    }
+    if (isFenceLine(line, &fence)) {
+      openFence = fence;
+      continue;
+    }
+    if (blank(line)) {
+      inTable = false;
+      continue;
+    }
+    static const QRegularExpression heading(QStringLiteral("^\\s{0,3}#{1,6}(\\s|$)"));
+    if (isListItemLine(line)) {
+      inListItem = true;
+    } else if (heading.match(line).hasMatch() ||
+               (i > 0 && blank(lines.at(i - 1)) && !line.startsWith(QLatin1Char(' ')) &&
+                !line.startsWith(QLatin1Char('\t')))) {
+      inListItem = false;  // a heading or a paragraph of its own after the list
+    }
+    if (!inTable && i + 1 < lines.size() && line.contains(QLatin1Char('|')) && isTableDelimiter(body(lines.at(i + 1)))) {
+      inTable = true;
+    }
+    if (inTable || inListItem || i + 1 >= lines.size() || blank(lines.at(i + 1))) continue;
+    // A trailing backslash is already a hard break; two spaces after it
+    // would make it a literal backslash.
+    if (line.endsWith(QLatin1Char('\\')) || line.endsWith(QStringLiteral("  "))) continue;
+    lines[i].insert(line.size(), QStringLiteral("  "));
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+namespace {
+
+// A block quote's text starts this far right of its bar (per level), and
+// keeps this far from the shaded box's right edge.
+constexpr int kQuoteIndent = 16;
+constexpr int kQuotePadding = 10;
 
 // What the rendering needs of the theme, read on the GUI thread.
 struct MarkdownStyle {
@@ -59,7 +153,10 @@ using RenderedDocument = std::unique_ptr<QTextDocument, DeleteLater>;
 void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownStyle& style) {
   doc->setDocumentMargin(12);
   doc->setDefaultFont(style.body);
-  doc->setMarkdown(MarkdownView::escapeLoneTags(markdown),
+  QTextOption wrapping = doc->defaultTextOption();
+  wrapping.setWrapMode(QTextOption::WordWrap);
+  doc->setDefaultTextOption(wrapping);
+  doc->setMarkdown(MarkdownView::keepLineBreaks(MarkdownView::escapeLoneTags(markdown)),
                    QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
                                                    QTextDocument::MarkdownNoHTML));
   QTextCursor cursor(doc);
@@ -71,6 +168,16 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
     bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
     if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
     if (codeBlock) bf.setBackground(style.surface);
+    if (const int quote = bf.intProperty(QTextFormat::BlockQuoteLevel); quote > 0) {
+      // The shading and the bar are painted by the pane (paintQuotes); the
+      // text keeps clear of the bar, and the importer's wide right margin
+      // would only narrow the shaded box.
+      bf.setLeftMargin(kQuoteIndent * quote);
+      bf.setRightMargin(kQuotePadding);
+      // Room for the shading above and below, clear of the blocks around.
+      bf.setTopMargin(std::max<qreal>(bf.topMargin(), kQuotePadding + 4));
+      bf.setBottomMargin(std::max<qreal>(bf.bottomMargin(), kQuotePadding + 4));
+    }
     cursor.setPosition(block.position());
     cursor.setBlockFormat(bf);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -120,6 +227,61 @@ void MarkdownView::changeEvent(QEvent* event) {
   if (restyled && !markdown_.isEmpty() && markdown_.size() <= kMarkdownLimit && appColors(this).surface != surface_) {
     render();
   }
+}
+
+void MarkdownView::paintEvent(QPaintEvent* event) {
+  {
+    // Under the text: the text is drawn over the shading.
+    QPainter painter(viewport());
+    paintQuotes(painter, event->rect());
+  }
+  QTextBrowser::paintEvent(event);
+}
+
+void MarkdownView::paintQuotes(QPainter& painter, const QRect& exposed) {
+  QTextDocument* doc = document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+  const qreal margin = doc->documentMargin();
+  const qreal right = std::max<qreal>(doc->size().width(), viewport()->width()) - margin;
+  const AppColors& colors = appColors(this);
+  // Consecutive quoted blocks make one box; only the blocks in view are
+  // looked at, so a long document costs nothing more.
+  QRectF box;
+  int boxLevel = 0;
+  auto flush = [&] {
+    if (box.isNull()) return;
+    const QRectF shaded = box.adjusted(0, -kQuotePadding / 2.0 - 2, 0, kQuotePadding / 2.0 + 2).translated(offset);
+    painter.fillRect(shaded, colors.surface);
+    painter.fillRect(QRectF(shaded.left(), shaded.top(), kQuoteBarWidth, shaded.height()), colors.accent);
+    box = QRectF();
+    boxLevel = 0;
+  };
+  QTextBlock block = cursorForPosition(QPoint(0, 0)).block();
+  // A quote that begins above the view still shades its visible part.
+  while (block.isValid() && block.previous().isValid() &&
+         block.previous().blockFormat().intProperty(QTextFormat::BlockQuoteLevel) > 0) {
+    block = block.previous();
+  }
+  for (; block.isValid(); block = block.next()) {
+    const QRectF r = layout->blockBoundingRect(block);
+    const int level = block.blockFormat().intProperty(QTextFormat::BlockQuoteLevel);
+    if (level <= 0) {
+      flush();
+      if (r.top() + offset.y() > exposed.bottom()) break;
+      continue;
+    }
+    const qreal left = margin + kQuoteIndent * (level - 1);
+    const QRectF part(QPointF(left, r.top()), QPointF(right, r.bottom()));
+    if (box.isNull() || level != boxLevel) {
+      flush();
+      box = part;
+      boxLevel = level;
+    } else {
+      box = box.united(part);
+    }
+  }
+  flush();
 }
 
 void MarkdownView::render() {

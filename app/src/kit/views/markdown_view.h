@@ -7,6 +7,13 @@
 // ("<context>", "</part_1_of_3>") are shown as text: they are the wrappers
 // the engine writes.
 //
+// The preview shows the lines the user copies: a single line break is kept
+// as a line break (Markdown would join the lines into one paragraph, and a
+// document's text, read from a PDF or a Word file, relies on its lines).
+// Text wraps at word boundaries only: a redaction token, an address or a
+// word is never cut in two; a table too wide for the pane scrolls sideways.
+// Block quotes sit on the surface colour behind a 3 px accent bar.
+//
 // A short text is rendered at once. A longer one is shown as plain text at
 // once and rendered on a worker; renderedMarkdown() tells when the rendered
 // form took its place (a newer text drops an older rendering). Past
@@ -21,6 +28,9 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+
+class QPainter;
 #include <QTextBrowser>
 
 namespace pellorin {
@@ -35,6 +45,12 @@ class MarkdownView final : public QTextBrowser {
   [[nodiscard]] const QString& markdownText() const { return markdown_; }
   // The Markdown with lone tag lines escaped, as it is rendered.
   [[nodiscard]] static QString escapeLoneTags(const QString& markdown);
+  // The Markdown with every line break inside a paragraph made a hard one
+  // (two trailing spaces). Code blocks, tables and lines ending in a
+  // backslash are left as they are.
+  [[nodiscard]] static QString keepLineBreaks(const QString& markdown);
+  // Width of a block quote's bar, in pixels.
+  static constexpr int kQuoteBarWidth = 3;
 
  Q_SIGNALS:
   void renderedMarkdown();
@@ -42,9 +58,11 @@ class MarkdownView final : public QTextBrowser {
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void render();
+  void paintQuotes(QPainter& painter, const QRect& exposed);
   QString markdown_;
   QColor surface_;
   quint64 generation_ = 0;

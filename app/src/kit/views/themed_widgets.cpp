@@ -57,7 +57,103 @@ class FlowLayout final : public QLayout {
   int spacing_;
 };
 
+// Keeps one widget's glyph in the colours of its window's theme. Lives as
+// the widget's child; gone once another icon replaced its own.
+class ThemedGlyph final : public QObject {
+ public:
+  ThemedGlyph(QWidget* widget, IconKind glyph, IconTone tone, int size)
+      : QObject(widget), widget_(widget), glyph_(glyph), tone_(tone), size_(size) {
+    widget->installEventFilter(this);
+    draw();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_) {
+      switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+        case QEvent::Show:
+          if (&appColors(widget_) != drawnWith_) draw();
+          break;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
+
+ private:
+  // The key of what the widget shows now; 0 for nothing.
+  qint64 shownKey() const {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) return button->icon().cacheKey();
+    if (auto* label = qobject_cast<QLabel*>(widget_)) return label->pixmap().cacheKey();
+    return 0;
+  }
+
+  void draw() {
+    if (drawnWith_ != nullptr && shownKey() != drawnKey_) {
+      // Someone else's icon now: theirs to keep in colour.
+      widget_->removeEventFilter(this);
+      deleteLater();
+      return;
+    }
+    drawnWith_ = &appColors(widget_);
+    const QColor color = toneColor(*drawnWith_, tone_);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget_)) {
+      button->setIcon(appIcon(glyph_, color, size_));
+    } else if (auto* label = qobject_cast<QLabel*>(widget_)) {
+      label->setPixmap(appIconPixmap(glyph_, color, size_));
+    }
+    drawnKey_ = shownKey();
+  }
+
+  QWidget* widget_;
+  IconKind glyph_;
+  IconTone tone_;
+  int size_;
+  const AppColors* drawnWith_ = nullptr;
+  qint64 drawnKey_ = 0;
+};
+
 }  // namespace
+
+QColor toneColor(const AppColors& colors, IconTone tone) {
+  switch (tone) {
+    case IconTone::text:
+      return colors.text;
+    case IconTone::muted:
+      return colors.muted;
+    case IconTone::accent:
+      return colors.accent;
+    case IconTone::background:
+      return colors.background;
+    case IconTone::success:
+      return colors.success;
+    case IconTone::warning:
+      return colors.warning;
+  }
+  return colors.text;
+}
+
+std::optional<IconTone> toneOf(const QColor& color) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const AppColors& colors = AppColors::of(b);
+    for (const IconTone tone : {IconTone::text, IconTone::muted, IconTone::accent, IconTone::background,
+                                IconTone::success, IconTone::warning}) {
+      if (toneColor(colors, tone) == color) return tone;
+    }
+  }
+  return std::nullopt;
+}
+
+void followTheme(QAbstractButton* button, IconKind glyph, IconTone tone, int size) {
+  new ThemedGlyph(button, glyph, tone, size);
+}
+
+void followTheme(QLabel* label, IconKind glyph, IconTone tone, int size) { new ThemedGlyph(label, glyph, tone, size); }
 
 QString cssColor(const QColor& c) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 3);
@@ -86,8 +182,8 @@ QToolButton* iconButton(IconKind glyph, const QString& tooltip, const QString& o
   button->setObjectName(objectName);
   button->setToolTip(tooltip);
   button->setAccessibleName(tooltip);
-  button->setIcon(appIcon(glyph, appColors(parent).text, 20));
   button->setIconSize(QSize(20, 20));
+  followTheme(button, glyph, IconTone::text, 20);
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
@@ -104,7 +200,11 @@ QFrame* card(const QString& objectName, int padding, QWidget* parent) {
 
 QLabel* glyphLabel(IconKind glyph, const QColor& color, int size, QWidget* parent) {
   auto* label = new QLabel(parent);
-  label->setPixmap(appIconPixmap(glyph, color, size));
+  if (const std::optional<IconTone> tone = toneOf(color)) {
+    followTheme(label, glyph, *tone, size);
+  } else {
+    label->setPixmap(appIconPixmap(glyph, color, size));
+  }
   label->setFixedSize(size, size);
   return label;
 }

@@ -62,12 +62,17 @@ TEST_F(NotebooklmSheetTest, ShortDocumentIsOneSourceSavedUnderItsStem) {
   EXPECT_EQ(sheet->wordLimit(), 475000);
   EXPECT_EQ(label(QStringLiteral("notebooklmWords")), QStringLiteral("4 words in the sanitized document"));
   EXPECT_EQ(label(QStringLiteral("notebooklmSources")), QStringLiteral("Exports 1 source for NotebookLM"));
+  // The source holds a title line ("# report.final.pdf — Part 1 of 1") the
+  // document does not: its larger count says so.
+  EXPECT_EQ(label(QStringLiteral("notebooklmLargest")),
+            QStringLiteral("Largest source: 11 words with its title line (NotebookLM limit: 500,000)"));
   EXPECT_TRUE(has(QStringLiteral("notebooklmSingleHint")));
   EXPECT_FALSE(has(QStringLiteral("notebooklmTooMany")));
 
   platform.dialogs->directoryAnswers.enqueue(dir.path());
   button(sheet, QStringLiteral("notebooklmSaveAll"))->click();
   ASSERT_TRUE(testing::waitUntil([&] { settle(); return sheet.isNull(); }));
+  EXPECT_EQ(platform.dialogs->directoryTitles, QStringList{QStringLiteral("Choose a folder for the NotebookLM sources")});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.final-notebooklm-part-01-of-01.md")});
   EXPECT_EQ(QString::fromUtf8(readAll(dir.filePath(QStringLiteral("report.final-notebooklm-part-01-of-01.md")))),
             QStringLiteral("# report.final.pdf \u2014 Part 1 of 1\n\n# Findings\n\nAll clear."));

@@ -149,6 +149,13 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   EXPECT_FALSE(backShown());
   EXPECT_FALSE(screen->findChild<QLabel*>(QStringLiteral("appBarTitle"))->isVisible());
   EXPECT_TRUE(visibleChild<QToolButton>(screen.get(), QStringLiteral("toolbarBack")) != nullptr);
+  // Nor the settings button: the bar folds away instead of holding it alone,
+  // and the toolbar ends with it.
+  EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("inspectorAppBar"))->isVisible());
+  auto* settings = visibleChild<QToolButton>(screen.get(), QStringLiteral("toolbarSettings"));
+  ASSERT_NE(settings, nullptr);
+  settings->click();
+  EXPECT_EQ(host->calls.last(), QStringLiteral("/settings"));
   // At the default window size the copy action is in view without scrolling.
   auto* copy = visibleChild<QPushButton>(screen.get(), QStringLiteral("copySanitizedMarkdown"));
   ASSERT_NE(copy, nullptr);
@@ -163,6 +170,7 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
             QStringLiteral("The file could not be parsed."));
   EXPECT_TRUE(backShown());
 
+  EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("inspectorAppBar"))->isVisible());
   screen->findChild<QToolButton*>(QStringLiteral("appBarBack"))->click();
   EXPECT_EQ(currentBody()->objectName(), QStringLiteral("idleBody"));
   EXPECT_FALSE(backShown());

@@ -1,5 +1,6 @@
 #include "features/allowlist/allowlist_screen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,34 @@ TEST_F(AllowlistScreenTest, RowsAreKeptByEntryAndTheListStaysWhereItWasScrolled)
   QCoreApplication::processEvents();
   EXPECT_TRUE(shownRows().isEmpty());
   EXPECT_TRUE(screen->findChild<QLabel*>(QStringLiteral("allowlistEmptyTitle"))->isVisibleTo(screen));
+}
+
+// A desktop page: "Add Entry" is an action of the page's bar, not a button
+// floating over the list, and in the dialog it is the main button.
+TEST_F(AllowlistScreenTest, AddSitsInThePagesBarAndIsTheDialogsMainButton) {
+  auto* add = screen->findChild<QPushButton*>(QStringLiteral("addEntryButton"));
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), QStringLiteral("Add Entry"));
+  auto* title = screen->findChild<QLabel*>(QStringLiteral("pageTitle"));
+  ASSERT_NE(title, nullptr);
+  const QRect titleRect(title->mapTo(screen, QPoint(0, 0)), title->size());
+  const QRect addRect(add->mapTo(screen, QPoint(0, 0)), add->size());
+  EXPECT_TRUE(addRect.center().y() >= titleRect.top() && addRect.center().y() <= titleRect.bottom())
+      << "on the title's row, at " << addRect.y();
+  EXPECT_GT(addRect.left(), titleRect.right());
+
+  QPointer<AdaptiveModal> modal(nullptr);
+  add->click();
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (auto* m = qobject_cast<AdaptiveModal*>(w)) modal = m;
+  }
+  ASSERT_TRUE(modal);
+  auto* confirm = modal->findChild<QPushButton*>(QStringLiteral("allowlistAdd"));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_TRUE(confirm->isDefault());
+  EXPECT_EQ(confirm->property("variant").toString(), QStringLiteral("filled"));
+  EXPECT_EQ(modal->findChild<QPushButton*>(QStringLiteral("allowlistCancel"))->property("variant").toString(),
+            QStringLiteral("text"));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(AppLocalizations, MessagesFollowTheEnglishPluralRule) {
       {t.notebooklmStatsMerged(2, 1), "2 documents merged into 1 source"},
       {t.notebooklmStatsWords(1), "1 word in the sanitized document"},
       {t.notebooklmStatsWords(25000), "25,000 words in the sanitized document"},
-      {t.notebooklmStatsLargest(480000), "Largest source: 480,000 words (NotebookLM limit: 500,000)"},
+      {t.notebooklmStatsLargest(480000), "Largest source: 480,000 words with its title line (NotebookLM limit: 500,000)"},
       {t.settingsCrashLogCount(1), "1 crash entry recorded"},
       {t.settingsCrashLogCount(3), "3 crash entries recorded"},
       {t.settingsAppVersion("0.1.0"), "Pellorin v0.1.0"},
@@ -55,7 +55,7 @@ TEST(AppLocalizations, MessagesFollowTheEnglishPluralRule) {
       {t.appTitle(), "Pellorin"},
       {t.inspectorResultLine(1250, 42), "1,250ms • -42% tokens"},
       {t.inspectorResultLine(8, -15), "8ms • +15% tokens"},
-      {t.inspectorResultLine(8, 0), "8ms • -0% tokens"},
+      {t.inspectorResultLine(8, 0), "8ms • 0% tokens"},  // no change has no sign
       {t.inspectorDroppedMany("a.pdf", 1, "Ctrl+B"),
        "Opened a.pdf only; 1 other file was not read. To sanitize several files together, use Batch Sanitize "
        "(Ctrl+B)."},

@@ -1,6 +1,9 @@
 #include "kit/theme/app_theme.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +42,86 @@ TEST(AppColors, HoldTheTwoPalettes) {
     EXPECT_EQ(c.warning.rgba(), r.warning);
     EXPECT_EQ(c.cardBorder().rgb(), c.accent.rgb());
     EXPECT_NEAR(c.cardBorder().alphaF(), 0.15, 0.005);
+  }
+}
+
+TEST(AppColors, ContrastRatioFollowsTheWcagFormula) {
+  EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+  EXPECT_NEAR(contrastRatio(QColor(0x00, 0xB3, 0x7E), QColor(0xF8, 0xF9, 0xFA)), 2.57, 0.01);
+}
+
+// Every colour an icon is drawn in stands out 3:1 from the grounds icons
+// sit on, in both themes, once it went through iconInk.
+TEST(AppColors, IconsStandOutThreeToOneInBothThemes) {
+  struct Row {
+    const char* ink;
+    QColor AppColors::*color;
+  };
+  const Row inks[] = {{"text", &AppColors::text},     {"muted", &AppColors::muted},
+                      {"accent", &AppColors::accent}, {"success", &AppColors::success},
+                      {"warning", &AppColors::warning}};
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    const AppColors& c = AppColors::of(b);
+    for (const Row& row : inks) {
+      const QColor ink = AppColors::iconInk(c.*row.color);
+      // A chip or badge: the colour's own tint at 20 % over the background.
+      const QColor own = c.*row.color;
+      const QColor tint = QColor::fromRgbF(c.background.redF() * 0.8 + own.redF() * 0.2,
+                                           c.background.greenF() * 0.8 + own.greenF() * 0.2,
+                                           c.background.blueF() * 0.8 + own.blueF() * 0.2);
+      for (const auto& [ground, name] : {std::pair{c.background, "background"}, std::pair{c.surface, "surface"},
+                                         std::pair{tint, "its own tint"}}) {
+        EXPECT_GE(contrastRatio(ink, ground), 3.0)
+            << (b == Brightness::dark ? "dark " : "light ") << row.ink << " on " << name << ": " << ink.name().toStdString();
+      }
+    }
+    // A shade, not another colour: the hue stays.
+    EXPECT_NEAR(AppColors::iconInk(c.accent).hslHueF(), c.accent.hslHueF(), 0.02);
+  }
+  // Colours that already stand out, and colours of no palette, are kept.
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::dark).accent), AppColors::of(Brightness::dark).accent);
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::light).text), AppColors::of(Brightness::light).text);
+  EXPECT_EQ(AppColors::iconInk(AppColors::of(Brightness::light).background),
+            AppColors::of(Brightness::light).background);
+  EXPECT_EQ(AppColors::iconInk(QColor(0x12, 0x34, 0x56)), QColor(0x12, 0x34, 0x56));
+}
+
+// A checked box is the accent with a tick in the background colour (not a
+// plain filled square), in both themes.
+TEST(AppTheme, CheckedBoxesShowATick) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::dark ? "dark" : "light");
+    const AppColors& c = AppColors::of(b);
+    QWidget window;
+    AppTheme::apply(&window, b, 1.0);
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QCheckBox(QStringLiteral("English"), &window);
+    box->setChecked(true);
+    layout->addWidget(box);
+    window.show();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QImage shot = box->grab(indicator).toImage();
+    int accent = 0;
+    int tick = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        accent += p == c.accent.rgb();
+        tick += p == c.background.rgb();
+      }
+    }
+    EXPECT_GT(accent, shot.width() * shot.height() / 4) << "filled with the accent";
+    EXPECT_GT(tick, 2) << "a tick in the background colour";
+    box->setChecked(false);
+    const QImage off = box->grab(indicator).toImage();
+    int offAccent = 0;
+    for (int y = 0; y < off.height(); ++y)
+      for (int x = 0; x < off.width(); ++x) offAccent += off.pixel(x, y) == c.accent.rgb();
+    EXPECT_EQ(offAccent, 0) << "an unchecked box is not filled";
   }
 }
 
