@@ -170,6 +170,8 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   options.pii_mask = req->piiMask;
   options.pseudonymize = req->pseudonymize == 1;
   options.deep_scan = on(req->deepScan);
+  // The byte at 0x31 is reserved and never read: a caller written to the
+  // published layout may leave anything there and must get the same call.
 
   auto out = text ? run_pipeline_on_text(*text, options, req->tokenizer)
                   : run_pipeline(std::move(input), options, req->tokenizer);
@@ -185,12 +187,7 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   std::vector<PiiFinding>().swap(out->findings);
   r.findingsJson = to_c_string(std::move(findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
-  // A caller that keeps its text may decline its echo, a copy as large as
-  // the text that the caller would only compare and throw away.
-  if (!text)
-    r.sourceText = to_c_string(std::move(out->source_text));
-  else
-    r.sourceText = to_c_string(on(req->omitTextEcho) ? std::string_view() : *text);
+  r.sourceText = text ? to_c_string(*text) : to_c_string(std::move(out->source_text));
   if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {
     std::free(r.markdown);
     std::free(r.sourceText);

@@ -40,18 +40,17 @@ bool FfiBridge::supportsDeepScan() const {
 
 SanitizeResult FfiBridge::call(EncodedRequest& request) const {
   const SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
-  // A text call's source text is the text itself: the engine left it out
-  // when asked to, or (an engine that echoes anyway) sent the same bytes
-  // back. The result shares the caller's text rather than holding a second
-  // copy (the reader then gives any engine copy back first, before it
-  // decodes the sanitized text).
+  // A text call gets its own text back as the source text (without NUL
+  // characters, the one way it can differ): the result shares the text the
+  // bridge sent rather than holding a second copy, and the reader gives the
+  // engine's copy back first, before it decodes the sanitized text next to
+  // it. The engine cannot be asked to leave that copy out: the record has
+  // no such switch.
   std::optional<DocumentText> knownSource;
-  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr) {
-    const std::string_view echoed(record.sourceText);
-    const bool omitted = (request.record.omitTextEcho & 1) != 0 && echoed.empty();
-    if (omitted || echoed == std::string_view(request.record.text, request.record.textLength))
-      knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
-                                              : DocumentText(request.sentText);
+  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr &&
+      std::string_view(record.sourceText) == std::string_view(request.record.text, request.record.textLength)) {
+    knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
+                                            : DocumentText(request.sentText);
   }
   // The engine is done with the request; a long document's copy goes
   // before the result's texts are decoded next to it. The reader zeroes the
