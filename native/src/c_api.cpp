@@ -137,7 +137,7 @@ char* to_c_string(std::string&& s) {
     }
     out[n] = '\0';
     // What lies beyond the end may be an older, longer text's.
-    wipe(data + s.size(), s.capacity() - s.size());
+    wipe_resident(data + s.size(), s.capacity() - s.size());
     std::string().swap(s);
   } else {
     wipe_and_release(s);

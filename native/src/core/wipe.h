@@ -12,11 +12,14 @@
 // keeps them in physical pages until the kernel gives those out again. A
 // memset before free is a dead store the optimiser may drop; these are not.
 // A std::string is wiped over its capacity, not its size: a text that
-// shrank in place left its old end there.
+// shrank in place left its old end there (its spare room beyond the size is
+// wiped where it is in memory, see wipe_resident).
 //
 // Cost: one pass of writes over memory that was just used, a few
 // milliseconds per 100 MB. Pages already released with release_pages()
 // read as zero and must not be wiped again: writing would bring them back.
+// (Pages swapped out are not in memory and so not wiped where only the
+// pages in memory are.)
 //
 // Thread safety: any thread, on memory no other thread uses.
 #pragma once
@@ -27,6 +30,13 @@
 namespace pellorin {
 
 void wipe(void* data, std::size_t bytes) noexcept;
+
+// The same for memory that may never have been written (the spare room of
+// a large buffer): only its pages that are in memory are wiped, since a
+// page never touched holds nothing, and writing zeros to it would only make
+// the kernel find it a page. Below 1 MiB, or where the kernel cannot say
+// which pages are in memory, everything is wiped.
+void wipe_resident(void* data, std::size_t bytes) noexcept;
 
 void wipe_contents(std::string& text) noexcept;
 

@@ -236,7 +236,8 @@ Expected<ChunkedText> chunk_and_join(std::string text, std::uint32_t budget, std
       });
   // The rest of the unchunked text, before it is freed; the part released
   // above reads as zero already and is not touched again.
-  wipe(text.data() + released, text.capacity() - released);
+  wipe(text.data() + released, text.size() - released);
+  wipe_resident(text.data() + text.size(), text.capacity() - text.size());
   std::string().swap(text);
   return out;
 }

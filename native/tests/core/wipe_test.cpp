@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace pellorin {
 namespace {
@@ -55,6 +60,35 @@ TEST(Wipe, RangesAndNull) {
   EXPECT_EQ(std::string(bytes, 8), std::string("ab\0\0\0fgh", 8));
   wipe(nullptr, 10);
   wipe_and_free(nullptr);
+}
+
+// Spare room never written holds nothing: it is left out of memory rather
+// than brought in to be zeroed, while every page that was written is wiped,
+// the uneven edges included.
+TEST(Wipe, ResidentWipesWrittenPagesAndLeavesUntouchedOnesOut) {
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t pages = 1024;  // 4 MiB with 4 KiB pages: above the small-range cut
+  void* map = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* base = static_cast<char*>(map);
+  const std::vector<std::size_t> written = {0, 1, 500, 1023};
+  for (const std::size_t p : written) std::memset(base + p * page, 'x', page);
+  // From the middle of the first page to the middle of the last.
+  char* from = base + page / 2;
+  const std::size_t bytes = (pages - 1) * page;
+  wipe_resident(from, bytes);
+  EXPECT_TRUE(all_zero(from, page / 2)) << "the uneven start";
+  EXPECT_TRUE(all_zero(base + page, page));
+  EXPECT_TRUE(all_zero(base + 500 * page, page));
+  EXPECT_TRUE(all_zero(base + 1023 * page, page / 2)) << "the uneven end";
+  EXPECT_FALSE(all_zero(base, page / 2)) << "outside the range";
+  EXPECT_FALSE(all_zero(base + 1023 * page + page / 2, page / 2)) << "outside the range";
+  std::vector<unsigned char> in_core(pages);
+  ASSERT_EQ(::mincore(map, pages * page, in_core.data()), 0);
+  std::size_t resident = 0;
+  for (const unsigned char c : in_core) resident += c & 1;
+  EXPECT_EQ(resident, written.size()) << "pages never written stay out of memory";
+  ::munmap(map, pages * page);
 }
 
 // The working text of a call is wiped however the scope ends.
