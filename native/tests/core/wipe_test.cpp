@@ -70,6 +70,8 @@ TEST(Wipe, ResidentWipesWrittenPagesAndLeavesUntouchedOnesOut) {
   const std::size_t pages = 1024;  // 4 MiB with 4 KiB pages: above the small-range cut
   void* map = ::mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(map, MAP_FAILED);
+  // One written byte must bring in one page, not a huge one.
+  (void)::madvise(map, pages * page, MADV_NOHUGEPAGE);
   char* base = static_cast<char*>(map);
   const std::vector<std::size_t> written = {0, 1, 500, 1023};
   for (const std::size_t p : written) std::memset(base + p * page, 'x', page);
