@@ -25,7 +25,7 @@ FfiBridge FfiBridge::fromBindings(std::optional<NativeBindings> bindings) {
   const std::uint32_t version = bindings->abiVersion();
   if (version != PELLORIN_ABI_VERSION) {
     qCWarning(lcFfi).noquote() << QStringLiteral(
-                                      "Pellorin native dylib ABI version mismatch: expected %1, got %2. Using stub "
+                                      "Pellorin native library ABI version mismatch: expected %1, got %2. Using stub "
                                       "fallback.")
                                       .arg(PELLORIN_ABI_VERSION)
                                       .arg(version);
@@ -112,15 +112,15 @@ QThreadPool& FfiBridge::workerPool() {
   return *pool;
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config) {
-  return sanitizeInIsolate(std::move(text), std::move(config), NativeBindings::defaultPlan());
+QFuture<SanitizeResult> FfiBridge::sanitizeOnWorker(QString text, SanitizeConfig config) {
+  return sanitizeOnWorker(std::move(text), std::move(config), NativeBindings::defaultPlan());
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config) {
-  return sanitizeBytesInIsolate(std::move(bytes), std::move(config), NativeBindings::defaultPlan());
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config) {
+  return sanitizeBytesOnWorker(std::move(bytes), std::move(config), NativeBindings::defaultPlan());
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config,
+QFuture<SanitizeResult> FfiBridge::sanitizeOnWorker(QString text, SanitizeConfig config,
                                                      NativeBindings::LookupPlan plan) {
   return QtConcurrent::run(&workerPool(), [text = std::move(text), config = std::move(config),
                                            plan = std::move(plan)]() -> SanitizeResult {
@@ -128,7 +128,7 @@ QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfi
   });
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config,
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config,
                                                           NativeBindings::LookupPlan plan) {
   return QtConcurrent::run(&workerPool(), [bytes = std::move(bytes), config = std::move(config),
                                            plan = std::move(plan)]() -> SanitizeResult {

@@ -486,7 +486,7 @@ TEST_F(FakeEngineTest, AnotherAbiVersionMeansStubMode) {
   EXPECT_TRUE(b.isStub());
   EXPECT_FALSE(b.supportsDeepScan());
   EXPECT_TRUE(log.captured().contains(
-      QStringLiteral("Pellorin native dylib ABI version mismatch: expected 9, got 8. Using stub fallback.")));
+      QStringLiteral("Pellorin native library ABI version mismatch: expected 9, got 8. Using stub fallback.")));
 
   const SanitizeResult text = b.sanitize(QStringLiteral("Mail ann@example.com"), SanitizeConfig{});
   ASSERT_TRUE(text.isSuccess()) << "text goes to the in-app fallback";
@@ -560,11 +560,11 @@ T await(QFuture<T> future) {
   return future.result();
 }
 
-TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt) {
+TEST_F(FakeEngineTest, WorkerRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt) {
   QObject context;
   QThread* continuationThread = nullptr;
   QString markdown;
-  auto future = FfiBridge::sanitizeInIsolate(QStringLiteral("from a worker"), SanitizeConfig{}, fakePlan())
+  auto future = FfiBridge::sanitizeOnWorker(QStringLiteral("from a worker"), SanitizeConfig{}, fakePlan())
                     .then(&context, [&](const SanitizeResult& r) {
                       continuationThread = QThread::currentThread();
                       markdown = r.isSuccess() ? r.success().markdown.toString() : QString();
@@ -575,7 +575,7 @@ TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt)
   EXPECT_EQ(markdown, QStringLiteral("from a worker"));
   EXPECT_NE(fake().fake_engine_last_request().thread_id, static_cast<unsigned long>(pthread_self()));
 
-  const SanitizeResult bytes = await(FfiBridge::sanitizeBytesInIsolate("raw", SanitizeConfig{}, fakePlan()));
+  const SanitizeResult bytes = await(FfiBridge::sanitizeBytesOnWorker("raw", SanitizeConfig{}, fakePlan()));
   EXPECT_TRUE(bytes.isSuccess());
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(fake().fake_engine_last_request().bytes), 3), "raw");
 }
@@ -583,7 +583,7 @@ TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt)
 TEST_F(FakeEngineTest, OverlappingRunsEachGetTheirOwnResult) {
   QList<QFuture<SanitizeResult>> futures;
   for (int i = 0; i < 24; ++i)
-    futures.append(FfiBridge::sanitizeInIsolate(QStringLiteral("document %1").arg(i), SanitizeConfig{}, fakePlan()));
+    futures.append(FfiBridge::sanitizeOnWorker(QStringLiteral("document %1").arg(i), SanitizeConfig{}, fakePlan()));
   for (int i = 0; i < 24; ++i) {
     const SanitizeResult r = await(futures[i]);
     ASSERT_TRUE(r.isSuccess());
@@ -594,7 +594,7 @@ TEST_F(FakeEngineTest, OverlappingRunsEachGetTheirOwnResult) {
 
 TEST_F(FakeEngineTest, ARunKeepsTheConfigurationItWasGiven) {
   SanitizeConfig config;
-  auto future = FfiBridge::sanitizeInIsolate(QStringLiteral("x"), config, fakePlan());
+  auto future = FfiBridge::sanitizeOnWorker(QStringLiteral("x"), config, fakePlan());
   config = config.copyWith({.piiMask = 1u});  // the caller changes its copy meanwhile
   ASSERT_TRUE(await(future).isSuccess());
   EXPECT_EQ(field<std::uint32_t>(fake().fake_engine_last_request(), 0x64), kDefaultPiiMask);
