@@ -18,6 +18,7 @@ if [ "$code" -eq 2 ]; then
   {
     echo "run: the build succeeded; the program is $shown."
     echo "run: start it on an X11 desktop with $shown (or ./scripts/run.sh again, which then builds nothing)."
+    echo "run: without a desktop, xvfb-run $shown runs it on a virtual display."
   } >&2
 fi
 exit "$code"

@@ -17,7 +17,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # A few tests wait on worker threads, child processes or the window system
 # with deadlines; with every core busy one of them can miss its deadline.
-# A test that fails twice in a row fails the run.
+# A test that fails twice in a row fails the run; one that needed its
+# second try is named in its step's line and in the summary, so a test that
+# fails now and then is seen rather than hidden.
 ctest_run=(ctest --output-on-failure --repeat until-pass:2)
 asan_env=(env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1)
 # clang-19 ships no symbolizer of its own; any llvm-symbolizer reads its
@@ -26,12 +28,20 @@ symbolizer=$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer-14 || c
 fuzz="$root/build/fuzz"
 summary=()
 tests_passed=0
+retried_all=()
 
 finish_failed() {
   local what=$1 log=$2
   print_summary
   echo "test: FAILED at: $what; its log is $(_relative "$log")" >&2
   exit 1
+}
+
+# The arguments joined with ", ".
+_joined() {
+  printf '%s' "$1"
+  shift
+  [ $# -eq 0 ] || printf ', %s' "$@"
 }
 
 print_summary() {
@@ -59,9 +69,15 @@ step() {
   summary+=("$title: $result")
 }
 
+# The tests ctest started more than once in a log: those that failed their
+# first try (--repeat until-pass), one name a line.
+retried_tests() {
+  sed -n 's/^ *Start \{1,\}[0-9]\{1,\}: \(.*\)$/\1/p' "$1" | sort | uniq -d
+}
+
 # Sets `result` from a step's log and adds its passed tests to the total.
 read_result() {
-  local log=$1 total skipped
+  local log=$1 total skipped retried=()
   total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   if [ -n "$total" ]; then
     # ctest counts skipped tests among the passed.
@@ -69,6 +85,11 @@ read_result() {
     tests_passed=$((tests_passed + total - skipped))
     result="$((total - skipped)) tests passed"
     [ "$skipped" -eq 0 ] || result+=", $skipped skipped (listed in $(_relative "$log"))"
+    mapfile -t retried < <(retried_tests "$log")
+    if [ ${#retried[@]} -gt 0 ]; then
+      result+=", ${#retried[@]} only on a second try: $(_joined "${retried[@]}")"
+      retried_all+=("${retried[@]}")
+    fi
   elif grep -q '^screenshots: ' "$log"; then
     result="$(grep -c '^screenshots: ' "$log") pictures"
   else
@@ -125,4 +146,7 @@ step tsan "threads under ThreadSanitizer (name recognition, pattern scans over b
 
 echo "test: summary"
 print_summary
+if [ ${#retried_all[@]} -gt 0 ]; then
+  echo "test: ${#retried_all[@]} tests failed once and passed on a second try: $(_joined "${retried_all[@]}")"
+fi
 echo "test: all $tests_passed tests passed in $(format_duration $SECONDS); the logs are $(_relative "$root/build")/test-*.log"

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer peer;
     peer.start();
-    auto f = FfiBridge::sanitizeInIsolate(text, config);
+    auto f = FfiBridge::sanitizeOnWorker(text, config);
     spinUntil([&] { return f.isFinished(); }, 10000);
     sanitizeAlone.add(static_cast<double>(peer.nsecsElapsed()) / 1e6);
   }

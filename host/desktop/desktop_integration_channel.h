@@ -1,5 +1,5 @@
 // DesktopIntegrationChannel (host): answers the application's calls on the
-// main window's channel "com.pellorin/desktop_integration" and calls it
+// main window's channel desktop_channel::kName and calls it
 // back with "onHotkeyPressed" when the global hot key fires.
 //
 // Usage (host start-up, main window only):

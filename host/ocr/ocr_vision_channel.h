@@ -1,5 +1,5 @@
 // OcrVisionChannel (host): answers "recognizeText" on the main window's
-// channel "com.pellorin/ocr".
+// channel ocr_channel::kName.
 //
 // Usage (host start-up):
 //   OcrVisionChannel::attach(mainWindowChannels, moduleOcrEngine());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "core/engine_error.h"
 #include "core/release_pages.h"
 #include "core/utf8.h"
+#include "core/wipe.h"
 #include "ner/ner_detect.h"
 #include "pellorin/pellorin_native.h"
 #include "pii/findings_json.h"
@@ -34,22 +36,39 @@ struct FileCloser {
   }
 };
 
-// Reads the whole file; on failure returns errno.
+// The read buffer of read_file, wiped when it goes: it held the file.
+struct ReadBuffer {
+  char bytes[1 << 16];
+  ~ReadBuffer() { wipe(bytes, sizeof bytes); }
+};
+
+// Reads the whole file; on failure returns errno. A document's bytes are
+// wiped wherever they were: a buffer outgrown (a file that was no regular
+// file, or grew) and the whole text when reading fails.
 std::expected<std::string, int> read_file(const char* path) {
   FileCloser f{::open(path, O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return std::unexpected(errno);
   struct stat st {};
   std::string data;
   if (::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[1 << 16];
+  ReadBuffer buf;
   while (true) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    const ssize_t n = ::read(f.fd, buf.bytes, sizeof buf.bytes);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(errno);
+      const int error = errno;
+      wipe_and_release(data);
+      return std::unexpected(error);
     }
-    data.append(buf, static_cast<std::size_t>(n));
+    if (data.size() + static_cast<std::size_t>(n) > data.capacity()) {
+      std::string grown;
+      grown.reserve(std::max(data.capacity() * 2, data.size() + static_cast<std::size_t>(n)));
+      grown.assign(data);
+      wipe_and_release(data);
+      data = std::move(grown);
+    }
+    data.append(buf.bytes, static_cast<std::size_t>(n));
   }
   return data;
 }
@@ -96,9 +115,9 @@ char* to_c_string(std::string_view s) {
   return out;
 }
 
-// The same for a text the engine lets go of: its pages are handed back as
-// they are copied, so a large text is never resident twice, and it is
-// empty afterwards.
+// The same for a text the engine lets go of: its pages are wiped and handed
+// back as they are copied, so a large text is never resident twice, and it
+// is empty afterwards.
 char* to_c_string(std::string&& s) {
   constexpr std::size_t kSlice = 2u << 20;  // whole huge pages, where the text has them
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
@@ -112,13 +131,27 @@ char* to_c_string(std::string&& s) {
       std::size_t end = pos + (kSlice - address % kSlice);
       if (end > s.size()) end = s.size();
       n += copy_without_nul(out + n, std::string_view(data + pos, end - pos));
+      wipe(data + pos, end - pos);
       release_pages(data + pos, end - pos);
       pos = end;
     }
     out[n] = '\0';
+    // What lies beyond the end may be an older, longer text's.
+    wipe_resident(data + s.size(), s.capacity() - s.size());
+    std::string().swap(s);
+  } else {
+    wipe_and_release(s);
   }
-  std::string().swap(s);
   return out;
+}
+
+// Findings carry the values they replaced.
+void wipe_and_release(std::vector<PiiFinding>& findings) noexcept {
+  for (PiiFinding& f : findings) {
+    wipe_contents(f.original);
+    wipe_contents(f.replacement);
+  }
+  std::vector<PiiFinding>().swap(findings);
 }
 
 SanitizeResponseFfi failure(std::int32_t status) {
@@ -134,6 +167,7 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
 
   // A text is read where the caller holds it; a file or bytes are copied.
   DocumentInput input;
+  const WipeOnExit input_wiped(input.data);
   std::optional<std::string_view> text;
   if (req->filePath != nullptr) {
     const std::string_view path(req->filePath);
@@ -170,6 +204,8 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   options.pii_mask = req->piiMask;
   options.pseudonymize = req->pseudonymize == 1;
   options.deep_scan = on(req->deepScan);
+  // The byte at 0x31 is reserved and never read: a caller written to the
+  // published layout may leave anything there and must get the same call.
 
   auto out = text ? run_pipeline_on_text(*text, options, req->tokenizer)
                   : run_pipeline(std::move(input), options, req->tokenizer);
@@ -182,20 +218,15 @@ SanitizeResponseFfi sanitize(const SanitizeRequestFfi* req) {
   // document is then held no more than once as input and once per result.
   r.markdown = to_c_string(std::move(out->markdown));
   std::string findings = findings_json(out->findings);
-  std::vector<PiiFinding>().swap(out->findings);
+  wipe_and_release(out->findings);
   r.findingsJson = to_c_string(std::move(findings));
   r.countsJson = to_c_string(category_counts_json(out->counters));
-  // A caller that keeps its text may decline its echo, a copy as large as
-  // the text that the caller would only compare and throw away.
-  if (!text)
-    r.sourceText = to_c_string(std::move(out->source_text));
-  else
-    r.sourceText = to_c_string(on(req->omitTextEcho) ? std::string_view() : *text);
+  r.sourceText = text ? to_c_string(*text) : to_c_string(std::move(out->source_text));
   if (!r.markdown || !r.sourceText || !r.findingsJson || !r.countsJson) {
-    std::free(r.markdown);
-    std::free(r.sourceText);
-    std::free(r.findingsJson);
-    std::free(r.countsJson);
+    wipe_and_free(r.markdown);
+    wipe_and_free(r.sourceText);
+    wipe_and_free(r.findingsJson);
+    wipe_and_free(r.countsJson);
     return failure(PELLORIN_STATUS_INTERNAL);
   }
   r.status = PELLORIN_STATUS_OK;
@@ -220,7 +251,8 @@ PELLORIN_EXPORT SanitizeResponseFfi sanitize_document(const SanitizeRequestFfi* 
   }
 }
 
-PELLORIN_EXPORT void free_string(char* s) { std::free(s); }
+// Wiped before it goes: each string held the document, or what was found in it.
+PELLORIN_EXPORT void free_string(char* s) { pellorin::wipe_and_free(s); }
 
 PELLORIN_EXPORT uint32_t pellorin_abi_version(void) { return PELLORIN_ABI_VERSION; }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/huge_pages.h"
+#include "core/wipe.h"
 #include "engine_warm_up.h"
 #include "pii/pii_scan.h"
 #include "prepare/text_preparation.h"
@@ -33,6 +34,9 @@ Expected<PipelineOutput> run_stages(std::string_view source, std::span<const Pdf
   if (!kEngineWarmUpStarted) warm_up_engine();  // no thread: the set-up happens here, as it would lazily
   PipelineOutput out;
   std::string text;
+  // The working text holds the document until it becomes the output; an
+  // error on the way must not leave it in freed memory.
+  const WipeOnExit text_wiped(text);
   if (options.strip_headers_footers) {
     text = strip_headers_footers(source, pages);
   } else {
@@ -87,6 +91,11 @@ Expected<PipelineOutput> run_stages(ExtractedDocument doc, const PipelineOptions
                                     std::chrono::steady_clock::time_point started) {
   auto out = run_stages(doc.text, doc.pages, doc.page_count, options, tokenizer, started);
   if (out) out->source_text = std::move(doc.text);
+  wipe_and_release(doc.text);
+  for (PdfPageText& page : doc.pages) {
+    wipe_and_release(page.text);
+    for (PdfLine& line : page.lines) wipe_and_release(line.text);
+  }
   return out;
 }
 
@@ -123,7 +132,7 @@ Expected<PipelineOutput> run_pipeline(DocumentInput&& input, const PipelineOptio
     return run_stages(std::move(doc), options, tokenizer, started);
   }
   auto doc = extract_document(input);
-  input.data = {};  // the file's bytes are not needed once read
+  wipe_and_release(input.data);  // the file's bytes are not needed once read
   if (!doc) return std::unexpected(std::move(doc.error()));
   return run_stages(std::move(*doc), options, tokenizer, started);
 }

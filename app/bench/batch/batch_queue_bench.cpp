@@ -42,7 +42,7 @@ double engineSeconds(const QStringList& files) {
   t.start();
   for (const QString& f : files) {
     const QByteArray bytes = DocumentIntakeService::readFile(f).value_or(QByteArray());
-    const SanitizeResult r = wait(FfiBridge::sanitizeBytesInIsolate(bytes, config));
+    const SanitizeResult r = wait(FfiBridge::sanitizeBytesOnWorker(bytes, config));
     if (r.isFailure()) std::fprintf(stderr, "engine: %s: %s\n", qPrintable(f), qPrintable(r.failure().message));
   }
   return t.nsecsElapsed() / 1e9;

@@ -38,7 +38,6 @@ class HomeGate : public QWidget {
 
   // The page shown now.
   [[nodiscard]] QWidget* currentPage() const;
-  [[nodiscard]] OnboardingStatus shownStatus() const { return shown_; }
 
  protected:
   void showEvent(QShowEvent* event) override;

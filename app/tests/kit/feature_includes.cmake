@@ -1,8 +1,8 @@
 # Fails when a screen's folder includes another screen's folder or the
 # shell, or when the kit includes a screen or the shell: screens build on
 # the kit, core and shared only, the kit on core and shared, and the shell
-# wires them together. Screenshot scenes are exempt (they stage several
-# screens at once).
+# wires them together. (The screenshot scenes, which stage several screens
+# at once, live outside src/ and are not looked at.)
 #
 # Usage: cmake -DSRC=<app/src> -P feature_includes.cmake
 cmake_minimum_required(VERSION 3.24)
@@ -13,9 +13,6 @@ set(allowed)
 set(reaches)
 foreach(file IN LISTS sources)
   file(RELATIVE_PATH rel ${SRC} ${file})
-  if(rel MATCHES "screenshot_scenes|settings_scenes")
-    continue()
-  endif()
   # A screen may include its own folder; the kit no screen at all.
   set(own "")
   if(rel MATCHES "^features/")

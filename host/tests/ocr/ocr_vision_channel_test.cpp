@@ -176,7 +176,7 @@ TEST(OcrChannelEndToEnd, ATextPdfAfterARecognisedScanIsRead) {
   const QByteArray scan = pellorin::testing::makeScannedPdf(pellorin::testing::textImage({"SCANNED LETTER"}));
   const SanitizeConfig config;
 
-  const std::optional<SanitizeResult> first = await(FfiBridge::sanitizeBytesInIsolate(scan, config));
+  const std::optional<SanitizeResult> first = await(FfiBridge::sanitizeBytesOnWorker(scan, config));
   ASSERT_TRUE(first && first->isFailure());
   EXPECT_EQ(first->failure().code, SanitizeErrorCode::scannedPdfNeedsOcr);
   // From a file of its own: the other end-to-end case watches the shared
@@ -186,7 +186,7 @@ TEST(OcrChannelEndToEnd, ATextPdfAfterARecognisedScanIsRead) {
   ASSERT_TRUE(pellorin::testing::writeFile(scanPath, scan));
   EXPECT_EQ(await(ocr.recognizeTextFromPath(scanPath, {"eng"})), QStringLiteral("SCANNED LETTER"));
   const std::optional<SanitizeResult> text =
-      await(FfiBridge::sanitizeBytesInIsolate(pellorin::testing::makePdf({{{"QUARTERLY REPORT"}}}), config));
+      await(FfiBridge::sanitizeBytesOnWorker(pellorin::testing::makePdf({{{"QUARTERLY REPORT"}}}), config));
   ASSERT_TRUE(text);
   ASSERT_TRUE(text->isSuccess()) << text->failure().toString().toStdString();
   EXPECT_TRUE(text->success().sourceText.toString().contains(QStringLiteral("QUARTERLY REPORT")))

@@ -3,14 +3,13 @@
 // document (its default settings), so request decoding, the findings and
 // counts JSON and the returned strings are all in the figure.
 //
-//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [--echo] [--unbroken] [MiB...]   # default 1 20 100
+//   build/release/bin/capi_memory_probe [--chunk] [--tokenizer N] [--unbroken] [MiB...]   # default 1 20 100
 //
 // --chunk turns automatic chunking on (budget 32000), which the app sends
 // when the user asks for parts; --tokenizer picks the token counter (the
 // app's default is 255, the character estimate; 0, 1 and 2 are the
-// vocabularies). Like the app, the probe asks the engine not to echo the
-// text back as the source text (omitTextEcho); --echo asks for the echo,
-// as a caller that leaves the switch at 0 does, for comparison.
+// vocabularies). The result's source text, the text's echo, is one of the
+// returned strings, as for every caller.
 // --unbroken takes out of the text every character the scans may cut it
 // after (commas, semicolons, quotes, brackets, ...), as in exports and
 // generated prose made of words, numbers and full stops: such a text is
@@ -59,7 +58,7 @@ bool reset_peak() {
   return static_cast<bool>(out);
 }
 
-SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t tokenizer, bool echo) {
+SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t tokenizer) {
   SanitizeRequestFfi r{};
   r.abiVersion = PELLORIN_ABI_VERSION;
   r.text = text.c_str();
@@ -69,7 +68,6 @@ SanitizeRequestFfi app_request(const std::string& text, bool chunk, std::uint8_t
   r.normalizeLayout = 1;
   r.wrapXml = 0;
   r.tokenizer = tokenizer;
-  r.omitTextEcho = echo ? 0 : 1;
   r.autoChunk = chunk ? 1 : 0;
   r.chunkBudget = 32000;
   r.pseudonymize = 0;
@@ -90,15 +88,15 @@ std::string make_text(std::size_t bytes, bool unbroken) {
   return text;
 }
 
-int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo, bool unbroken) {
+int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool unbroken) {
   {
     const std::string warm = make_text(64 << 10, unbroken);
-    const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer, echo);
+    const SanitizeRequestFfi req = app_request(warm, chunk, tokenizer);
     SanitizeResponseFfi r = sanitize_document(&req);
     release(r);
   }
   const std::string text = make_text(mib << 20, unbroken);
-  const SanitizeRequestFfi req = app_request(text, chunk, tokenizer, echo);
+  const SanitizeRequestFfi req = app_request(text, chunk, tokenizer);
   if (!reset_peak()) {
     std::fprintf(stderr, "cannot reset the peak resident size (/proc/self/clear_refs)\n");
     return 1;
@@ -117,9 +115,9 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo, bool
   for (const char* s : {r.markdown, r.sourceText, r.findingsJson, r.countsJson}) results += std::strlen(s);
   const double results_mib = static_cast<double>(results) / (1 << 20);
   std::printf(
-      "%4zu MiB%s%s%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
+      "%4zu MiB%s%s, tokenizer %3u: %8u replacements, %6.2f s, peak above the input %6.1f MiB = %.2fx the text "
       "(the returned strings: %.2fx)\n",
-      mib, chunk ? " chunked" : "", echo ? " echoed" : "", unbroken ? " unbroken" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
+      mib, chunk ? " chunked" : "", unbroken ? " unbroken" : "", tokenizer, r.redactions, seconds, above, above / static_cast<double>(mib),
       results_mib / static_cast<double>(mib));
   std::fflush(stdout);
   release(r);
@@ -130,7 +128,6 @@ int measure(std::size_t mib, bool chunk, std::uint8_t tokenizer, bool echo, bool
 
 int main(int argc, char** argv) {
   bool chunk = false;
-  bool echo = false;
   bool unbroken = false;
   std::vector<std::size_t> sizes;
   bool child = false;
@@ -138,8 +135,6 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--chunk") == 0)
       chunk = true;
-    else if (std::strcmp(argv[i], "--echo") == 0)
-      echo = true;
     else if (std::strcmp(argv[i], "--unbroken") == 0)
       unbroken = true;
     else if (std::strcmp(argv[i], "--tokenizer") == 0 && i + 1 < argc)
@@ -150,7 +145,7 @@ int main(int argc, char** argv) {
       sizes.push_back(std::strtoul(argv[i], nullptr, 10));
   }
   if (sizes.empty()) sizes = {1, 20, 100};
-  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)), echo, unbroken);
+  if (child) return measure(sizes.front(), chunk, static_cast<std::uint8_t>(std::stoul(tokenizer)), unbroken);
 
   int failures = 0;
   for (const std::size_t mib : sizes) {
@@ -159,7 +154,6 @@ int main(int argc, char** argv) {
       const std::string size = std::to_string(mib);
       std::vector<char*> args{argv[0], const_cast<char*>("--one"), const_cast<char*>(size.c_str())};
       if (chunk) args.push_back(const_cast<char*>("--chunk"));
-      if (echo) args.push_back(const_cast<char*>("--echo"));
       if (unbroken) args.push_back(const_cast<char*>("--unbroken"));
       args.push_back(const_cast<char*>("--tokenizer"));
       args.push_back(tokenizer.data());

@@ -102,14 +102,12 @@ enum {
  * Lengths are byte lengths; a length of 0 means "up to the first NUL" for
  * text, customPiiRegex and allowlist (but an empty document for bytes).
  * One-byte switches are on when their lowest bit is set; pseudonymize is on
- * only when it equals 1.
+ * only when it equals 1. The byte at 0x31 is reserved: the engine never
+ * reads it, so whatever a caller leaves there changes nothing.
  *
- * omitTextEcho: for a text input the result's sourceText is the caller's
- * own text without its NUL characters, which a caller that keeps its text
- * has no use for; with this switch on such a call returns sourceText as an
- * empty string (still not NULL) and never builds that copy, which for a
- * large text is as big as the text itself. A file or bytes input always
- * returns its extracted text. Callers that leave the byte 0 get the echo.
+ * The result's sourceText is always the document's extracted text; for a
+ * text input that is the caller's own text without its NUL characters, a
+ * copy as large as the text (the caller frees it like the other strings).
  */
 typedef struct SanitizeRequestFfi {
   uint32_t abiVersion;            /* 0x00: must be PELLORIN_ABI_VERSION */
@@ -123,7 +121,7 @@ typedef struct SanitizeRequestFfi {
   uint8_t normalizeLayout;        /* 0x2e */
   uint8_t wrapXml;                /* 0x2f */
   uint8_t tokenizer;              /* 0x30: 0 cl100k, 1 o200k, 2 claude, else estimate */
-  uint8_t omitTextEcho;           /* 0x31: switch, see above */
+  uint8_t reserved;               /* 0x31: ignored by the engine */
   const char* customPiiRegex;     /* 0x38: custom rule; NULL = none */
   uint32_t customPiiRegexLength;  /* 0x40 */
   uint8_t autoChunk;              /* 0x44 */
@@ -140,7 +138,7 @@ typedef struct SanitizeResponseFfi {
   uint32_t abiVersion;       /* 0x00: always PELLORIN_ABI_VERSION */
   int32_t status;            /* 0x04: PELLORIN_STATUS_* */
   char* markdown;            /* 0x08: sanitized output */
-  char* sourceText;          /* 0x10: extracted text before any preparation; "" for a text with omitTextEcho */
+  char* sourceText;          /* 0x10: extracted text before any preparation (a text's own, without NULs) */
   uint32_t originalTokens;   /* 0x18 */
   uint32_t sanitizedTokens;  /* 0x1c */
   uint32_t redactions;       /* 0x20: replaced occurrences */
@@ -169,7 +167,7 @@ PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, scrubPii) == 0x2d, "scrubPii
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, normalizeLayout) == 0x2e, "normalizeLayout");
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, wrapXml) == 0x2f, "wrapXml");
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, tokenizer) == 0x30, "tokenizer");
-PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, omitTextEcho) == 0x31, "omitTextEcho");
+PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, reserved) == 0x31, "reserved");
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, customPiiRegex) == 0x38, "customPiiRegex");
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, customPiiRegexLength) == 0x40, "customPiiRegexLength");
 PELLORIN_STATIC_ASSERT(offsetof(SanitizeRequestFfi, autoChunk) == 0x44, "autoChunk");

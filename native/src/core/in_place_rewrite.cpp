@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/wipe.h"
+
 namespace pellorin {
 
 void InPlaceRewriter::keep(std::size_t n) {
@@ -26,6 +28,15 @@ void InPlaceRewriter::make_room(std::size_t n) {
   // The new bytes are all written (moved rest, then output) before they
   // are read: no need to clear them first. Offsets stay valid if the buffer
   // moves.
+  if (end_ + shift > text_.capacity()) {
+    // Outgrown: the new buffer is made here rather than by the string, so
+    // that the old one, the document's text, is wiped before it goes.
+    std::string grown;
+    grown.reserve(std::max(end_ + shift, text_.capacity() + text_.capacity() / 2));
+    grown.assign(text_.data(), end_);
+    wipe_and_release(text_);
+    text_ = std::move(grown);
+  }
   text_.resize_and_overwrite(end_ + shift, [](char*, std::size_t size) { return size; });
   std::memmove(text_.data() + read_ + shift, text_.data() + read_, unread);
   read_ += shift;

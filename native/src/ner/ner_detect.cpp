@@ -29,6 +29,8 @@ Expected<NerLogits> run_session(const onnx::Session& session, NerBatch& batch) {
 
 bool ner_model_available() { return ner_state().available(); }
 
+bool ner_model_failed() { return ner_state().load() == NerLoad::Failed; }
+
 std::vector<NerSpan> ner_detect_names(std::string_view text) {
   const NerState& state = ner_state();
   if (!state.available() || utf8::trim(text).empty()) return {};

@@ -38,4 +38,12 @@ struct NerSpan {
 // True when the built-in model loaded; the first call loads it.
 [[nodiscard]] bool ner_model_available();
 
+// True when a model is built in and a runtime was found, yet no session
+// could be made from them. Deep scan then cannot look for names at all, and
+// a call that asked for it must fail rather than pass the text off as one
+// without names. A build without a model, or a machine without a runtime,
+// is not this: there the engine answers unavailable and the caller is told
+// before it asks. The first call loads the model.
+[[nodiscard]] bool ner_model_failed();
+
 }  // namespace pellorin

@@ -6,15 +6,17 @@ namespace pellorin {
 
 NerState::NerState(onnx::Environment env, onnx::Session session)
     : env_(std::make_unique<onnx::Environment>(std::move(env))),
-      session_(std::make_unique<onnx::Session>(std::move(session))) {}
+      session_(std::make_unique<onnx::Session>(std::move(session))),
+      load_(NerLoad::Loaded) {}
 
 std::unique_ptr<NerState> load_ner_model(std::span<const std::byte> model) {
   // Without a model there is nothing to run, so no runtime threads start.
-  if (model.empty() || onnx::api() == nullptr) return std::make_unique<NerState>();
+  if (model.empty()) return std::make_unique<NerState>(NerLoad::NoModel);
+  if (onnx::api() == nullptr) return std::make_unique<NerState>(NerLoad::NoRuntime);
   auto env = onnx::Environment::create();
-  if (!env) return std::make_unique<NerState>();
+  if (!env) return std::make_unique<NerState>(NerLoad::Failed);
   auto session = onnx::Session::from_bytes(*env, model, kNerOptimizationLevel);
-  if (!session) return std::make_unique<NerState>();
+  if (!session) return std::make_unique<NerState>(NerLoad::Failed);
   return std::make_unique<NerState>(std::move(*env), std::move(*session));
 }
 

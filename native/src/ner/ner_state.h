@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -27,12 +28,22 @@ namespace pellorin {
 // extended and layout optimisations).
 inline constexpr int kNerOptimizationLevel = 3;
 
+// Why a state has no session, or that it has one.
+enum class NerLoad : std::uint8_t {
+  Loaded,
+  NoModel,    // nothing built in: deep scan has nothing to look with
+  NoRuntime,  // no loadable ONNX Runtime on this machine
+  Failed,     // a model and a runtime, yet no session (a broken model, memory or threads refused)
+};
+
 class NerState {
  public:
-  NerState() = default;  // unavailable
+  NerState() = default;  // unavailable: no model
+  explicit NerState(NerLoad why) : load_(why) {}
   NerState(onnx::Environment env, onnx::Session session);
 
   [[nodiscard]] bool available() const noexcept { return session_ != nullptr; }
+  [[nodiscard]] NerLoad load() const noexcept { return load_; }
 
   // Runs `work` with the session under the lock. False (and `work` not run)
   // when unavailable or when the lock is broken.
@@ -45,12 +56,13 @@ class NerState {
  private:
   std::unique_ptr<onnx::Environment> env_;  // outlives the session
   std::unique_ptr<onnx::Session> session_;
+  NerLoad load_ = NerLoad::NoModel;
   mutable BreakableMutex mutex_;
 };
 
 // Builds a state from model bytes: environment, session options at
-// kNerOptimizationLevel, session from memory. Any failure (including empty
-// bytes) gives the unavailable state; the reason is not kept.
+// kNerOptimizationLevel, session from memory. Any failure gives an
+// unavailable state that says which step failed (empty bytes: NoModel).
 [[nodiscard]] std::unique_ptr<NerState> load_ner_model(std::span<const std::byte> model);
 
 // The state of the built-in model, loaded on the first call.

@@ -247,6 +247,10 @@ Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFla
 
 Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
                                         const DetectionContext& context) {
+  // Names were asked for and the model that finds them failed to load: no
+  // names would read as "this text has none".
+  if (flags.on(PiiKind::Name) && ner_model_failed())
+    return engine_error(EngineErrorKind::Internal, "the name model is built in but could not be loaded");
   return run_detectors_with(std::move(text), flags, context, &ner_detect_names);
 }
 

@@ -39,7 +39,9 @@ namespace pellorin {
                                                    const DetectionContext& context);
 
 // The built-in categories only (CUSTOM stays 0). Names come from
-// ner_detect_names() on the working text when NAME is enabled.
+// ner_detect_names() on the working text when NAME is enabled; Internal,
+// before any work, when NAME is enabled and the built-in name model failed
+// to load (ner_model_failed()).
 [[nodiscard]] Expected<DetectionResult> run_detectors(std::string text, const CategoryFlags& flags,
                                                       const DetectionContext& context);
 

@@ -11,6 +11,7 @@
 #include "core/byte_vectors.h"
 #include "core/in_place_rewrite.h"
 #include "core/utf8.h"
+#include "core/wipe.h"
 #include "prepare/text_preparation.h"
 
 namespace pellorin {
@@ -165,6 +166,7 @@ std::string normalize_text(std::string text) {
     rewriter.replace(n, scratch);
   }
   rewriter.finish();
+  wipe_and_release(scratch);  // the last pieces it normalised
   return text;
 }
 

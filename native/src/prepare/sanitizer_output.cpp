@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/utf8.h"
+#include "core/wipe.h"
 #include "prepare/text_preparation.h"
 
 namespace pellorin {
@@ -223,8 +225,18 @@ std::string sanitizer_output(std::string text, const PipelineOptions& options) {
     repair_lines(out);
   }
   if (options.wrap_xml) {
-    out.insert(0, "<context>\n");
-    out += "\n</context>\n";
+    constexpr std::string_view kOpen = "<context>\n";
+    constexpr std::string_view kClose = "\n</context>\n";
+    if (out.size() + kOpen.size() + kClose.size() > out.capacity()) {
+      // Grown into a buffer of its own, so that the old one is wiped first.
+      std::string wrapped;
+      wrapped.reserve(out.size() + kOpen.size() + kClose.size());
+      wrapped.append(kOpen).append(out).append(kClose);
+      wipe_and_release(out);
+      return wrapped;
+    }
+    out.insert(0, kOpen);
+    out += kClose;
   }
   return out;
 }

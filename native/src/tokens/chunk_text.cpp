@@ -6,6 +6,7 @@
 #include "pellorin_common/part_tag.h"
 #include "core/huge_pages.h"
 #include "core/release_pages.h"
+#include "core/wipe.h"
 #include "tokens/count_tokens.h"
 
 namespace pellorin {
@@ -229,9 +230,15 @@ Expected<ChunkedText> chunk_and_join(std::string text, std::uint32_t budget, std
       text, *plan, true, [&](std::string_view piece) { out.text += piece; },
       [&](std::size_t end) {
         if (end - released < (2u << 20)) return;
+        wipe(text.data() + released, end - released);
         release_pages(text.data() + released, end - released);
         released = end;
       });
+  // The rest of the unchunked text, before it is freed; the part released
+  // above reads as zero already and is not touched again.
+  wipe(text.data() + released, text.size() - released);
+  wipe_resident(text.data() + text.size(), text.capacity() - text.size());
+  std::string().swap(text);
   return out;
 }
 

@@ -170,26 +170,21 @@ TEST(CInterface, EmptyTextAndEmptyBytesSucceed) {
   EXPECT_EQ(r.source, "");
 }
 
-// A caller that keeps its text may decline its echo; nothing else about
-// the call changes, and a document's extracted text is always returned.
-TEST(CInterface, OmittingTheTextEchoChangesOnlyTheSourceOfATextInput) {
+// The byte at 0x31 is reserved: a caller that leaves it unset, or sets it,
+// gets the same call, the text's echo included.
+TEST(CInterface, TheReservedByteChangesNothing) {
   using namespace std::string_literals;
   const std::string text = "Mail ann@example.com\0 or call +44 20 7946 0958.\n\n\nIP 10.0.0.12"s;
-  const auto path = temp_file("echo.txt", text);
+  const auto path = temp_file("reserved.txt", text);
   enum class Input { Text, Bytes, File };
   struct Case {
     const char* name;
     Input input;
     uint8_t byte;
-    bool echoed;
   };
   const Case cases[] = {
-      {"text, byte clear", Input::Text, 0x00, true},
-      {"text, switch on", Input::Text, 0x01, false},
-      {"text, every bit set", Input::Text, 0xFF, false},
-      {"text, only the other bits", Input::Text, 0xFE, true},
-      {"bytes, switch on", Input::Bytes, 0x01, true},
-      {"file, switch on", Input::File, 0x01, true},
+      {"text, 1", Input::Text, 0x01},   {"text, 0xFF", Input::Text, 0xFF},   {"text, 0xFE", Input::Text, 0xFE},
+      {"bytes, 1", Input::Bytes, 0x01}, {"bytes, 0xFF", Input::Bytes, 0xFF}, {"file, 0xFF", Input::File, 0xFF},
   };
   const auto request = [&](Input input, uint8_t byte) {
     SanitizeRequestFfi req = text_request(text);
@@ -197,7 +192,7 @@ TEST(CInterface, OmittingTheTextEchoChangesOnlyTheSourceOfATextInput) {
     req.normalizeLayout = 1;
     req.autoChunk = 1;
     req.chunkBudget = 8;
-    req.omitTextEcho = byte;
+    req.reserved = byte;
     if (input != Input::Text) req.text = nullptr;
     if (input == Input::Bytes) {
       req.bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -212,11 +207,14 @@ TEST(CInterface, OmittingTheTextEchoChangesOnlyTheSourceOfATextInput) {
     SCOPED_TRACE(c.name);
     const Result before = run(request(c.input, 0));
     const Result r = run(request(c.input, c.byte));
+    ASSERT_EQ(before.status, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_FALSE(r.source_null) << "a successful call returns every string";
-    EXPECT_EQ(before.source, c.input == Input::Text ? without_nul : before.source);
+    if (c.input == Input::Text) {
+      EXPECT_EQ(before.source, without_nul) << "a text's echo is the text without NULs";
+    }
     EXPECT_FALSE(before.source.empty());
-    EXPECT_EQ(r.source, c.echoed ? before.source : "");
+    EXPECT_EQ(r.source, before.source);
     EXPECT_EQ(r.markdown, before.markdown);
     EXPECT_EQ(r.findings, before.findings);
     EXPECT_EQ(r.counts, before.counts);
@@ -230,9 +228,9 @@ TEST(CInterface, OmittingTheTextEchoChangesOnlyTheSourceOfATextInput) {
   }
   std::filesystem::remove(path);
 
-  // An empty text with the switch on is still a success with four strings.
+  // An empty text with the byte set is still a success with four strings.
   SanitizeRequestFfi empty = text_request("");
-  empty.omitTextEcho = 1;
+  empty.reserved = 0xFF;
   const Result e = run(empty);
   EXPECT_EQ(e.status, 0);
   EXPECT_FALSE(e.source_null);

@@ -56,26 +56,33 @@ std::string probe(const fs::path& engine, const fs::path& scratch) {
 
 const std::string kWithNames = "available 1 status 0 markdown [NAME_1] wrote to [EMAIL_1]\n";
 const std::string kWithoutNames = "available 0 status 0 markdown Alice Smith wrote to [EMAIL_1]\n";
+// A model that is built in but could not be loaded fails the call: "no
+// names" would claim the text has none.
+const std::string kLoadFailed = "available 0 status 99 markdown (none)\n";
 
 TEST(OnnxRuntimeAtRunTime, OnlyNameRecognitionDependsOnIt) {
-  const fs::path engine = NER_TEST_ENGINE_PATH;
-  const fs::path runtime = engine.parent_path() / "libonnxruntime.so.1";
+  const fs::path model_engine = NER_TEST_ENGINE_PATH;
+  const fs::path broken_engine = NER_BROKEN_ENGINE_PATH;
+  const fs::path runtime = model_engine.parent_path() / "libonnxruntime.so.1";
   struct Case {
     const char* name;
+    const fs::path& engine;
     bool copy_runtime;
     const char* runtime_content;  // a file in the runtime's place instead of a copy; nullptr: none
     std::string expected;
   };
   const Case cases[] = {
-      {"runtime beside the engine", true, nullptr, kWithNames},
-      {"no runtime anywhere", false, nullptr, kWithoutNames},
-      {"a runtime that is no library", false, "not a shared object", kWithoutNames},
+      {"runtime beside the engine", model_engine, true, nullptr, kWithNames},
+      {"no runtime anywhere", model_engine, false, nullptr, kWithoutNames},
+      {"a runtime that is no library", model_engine, false, "not a shared object", kWithoutNames},
+      {"a model the runtime cannot load", broken_engine, true, nullptr, kLoadFailed},
+      {"a model, but no runtime to load it", broken_engine, false, nullptr, kWithoutNames},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir;
-    const fs::path copy = dir.path / engine.filename();
-    fs::copy_file(engine, copy);
+    const fs::path copy = dir.path / c.engine.filename();
+    fs::copy_file(c.engine, copy);
     if (c.copy_runtime) fs::copy_file(runtime, dir.path / runtime.filename());
     if (c.runtime_content != nullptr) std::ofstream(dir.path / runtime.filename()) << c.runtime_content;
     EXPECT_EQ(probe(copy, dir.path), c.expected);

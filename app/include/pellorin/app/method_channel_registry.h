@@ -1,12 +1,12 @@
 // MethodChannelRegistry: the method channels of one window. The host
-// installs its handlers on the main window's registry ("com.pellorin/ocr",
-// "com.pellorin/desktop_integration"); the application code of that window
+// installs its handlers on the main window's registry (ocr_channel::kName,
+// desktop_channel::kName); the application code of that window
 // calls them through MethodChannel. A window whose registry has no handler
 // for a channel answers every call on it with "not implemented", which is
 // how the pop-up window's code finds out that it has no OCR.
 //
 // Usage (host):
-//   registry.setMethodCallHandler(u"com.pellorin/ocr"_s, ChannelSide::host,
+//   registry.setMethodCallHandler(QLatin1StringView(ocr_channel::kName), ChannelSide::host,
 //       [](const MethodCall& call, MethodReply reply) {
 //         if (call.method != u"recognizeText") return reply.notImplemented();
 //         startWork(call.arguments, reply);   // answer later, from any thread

@@ -25,7 +25,7 @@ FfiBridge FfiBridge::fromBindings(std::optional<NativeBindings> bindings) {
   const std::uint32_t version = bindings->abiVersion();
   if (version != PELLORIN_ABI_VERSION) {
     qCWarning(lcFfi).noquote() << QStringLiteral(
-                                      "Pellorin native dylib ABI version mismatch: expected %1, got %2. Using stub "
+                                      "Pellorin native library ABI version mismatch: expected %1, got %2. Using stub "
                                       "fallback.")
                                       .arg(PELLORIN_ABI_VERSION)
                                       .arg(version);
@@ -40,18 +40,17 @@ bool FfiBridge::supportsDeepScan() const {
 
 SanitizeResult FfiBridge::call(EncodedRequest& request) const {
   const SanitizeResponseFfi record = bindings_->sanitizeDocument(&request.record);
-  // A text call's source text is the text itself: the engine left it out
-  // when asked to, or (an engine that echoes anyway) sent the same bytes
-  // back. The result shares the caller's text rather than holding a second
-  // copy (the reader then gives any engine copy back first, before it
-  // decodes the sanitized text).
+  // A text call gets its own text back as the source text (without NUL
+  // characters, the one way it can differ): the result shares the text the
+  // bridge sent rather than holding a second copy, and the reader gives the
+  // engine's copy back first, before it decodes the sanitized text next to
+  // it. The engine cannot be asked to leave that copy out: the record has
+  // no such switch.
   std::optional<DocumentText> knownSource;
-  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr) {
-    const std::string_view echoed(record.sourceText);
-    const bool omitted = (request.record.omitTextEcho & 1) != 0 && echoed.empty();
-    if (omitted || echoed == std::string_view(request.record.text, request.record.textLength))
-      knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
-                                              : DocumentText(request.sentText);
+  if (record.status == PELLORIN_STATUS_OK && record.sourceText != nullptr && request.record.text != nullptr &&
+      std::string_view(record.sourceText) == std::string_view(request.record.text, request.record.textLength)) {
+    knownSource = request.sentText.isNull() ? DocumentText::fromValidUtf8(request.sharedText, request.sharedFrom)
+                                            : DocumentText(request.sentText);
   }
   // The engine is done with the request; a long document's copy goes
   // before the result's texts are decoded next to it. The reader zeroes the
@@ -113,15 +112,15 @@ QThreadPool& FfiBridge::workerPool() {
   return *pool;
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config) {
-  return sanitizeInIsolate(std::move(text), std::move(config), NativeBindings::defaultPlan());
+QFuture<SanitizeResult> FfiBridge::sanitizeOnWorker(QString text, SanitizeConfig config) {
+  return sanitizeOnWorker(std::move(text), std::move(config), NativeBindings::defaultPlan());
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config) {
-  return sanitizeBytesInIsolate(std::move(bytes), std::move(config), NativeBindings::defaultPlan());
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config) {
+  return sanitizeBytesOnWorker(std::move(bytes), std::move(config), NativeBindings::defaultPlan());
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfig config,
+QFuture<SanitizeResult> FfiBridge::sanitizeOnWorker(QString text, SanitizeConfig config,
                                                      NativeBindings::LookupPlan plan) {
   return QtConcurrent::run(&workerPool(), [text = std::move(text), config = std::move(config),
                                            plan = std::move(plan)]() -> SanitizeResult {
@@ -129,7 +128,7 @@ QFuture<SanitizeResult> FfiBridge::sanitizeInIsolate(QString text, SanitizeConfi
   });
 }
 
-QFuture<SanitizeResult> FfiBridge::sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config,
+QFuture<SanitizeResult> FfiBridge::sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config,
                                                           NativeBindings::LookupPlan plan) {
   return QtConcurrent::run(&workerPool(), [bytes = std::move(bytes), config = std::move(config),
                                            plan = std::move(plan)]() -> SanitizeResult {

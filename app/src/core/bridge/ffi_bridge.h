@@ -1,7 +1,7 @@
 // FfiBridge: the application's only door to the native engine.
 //
 // Usage (GUI thread):
-//   FfiBridge::sanitizeInIsolate(text, config)
+//   FfiBridge::sanitizeOnWorker(text, config)
 //       .then(this, [this](const SanitizeResult& r) { ... });   // back on this thread
 //
 // A bridge binds the engine's exports (NativeBindings), checks its ABI
@@ -11,8 +11,8 @@
 // export missing, another ABI version) it runs in stub mode: text goes to
 // the in-app fallback sanitizer and bytes calls fail with a fixed message.
 //
-// Every sanitize run of the application goes through sanitizeInIsolate()
-// or sanitizeBytesInIsolate(): one task on the bridge's worker pool, which
+// Every sanitize run of the application goes through sanitizeOnWorker()
+// or sanitizeBytesOnWorker(): one task on the bridge's worker pool, which
 // gets copies of the text or bytes and of the configuration, makes its own
 // bridge and hands the result back through the future. Nothing is shared
 // with the caller, and runs are neither cancelled nor ordered.
@@ -61,12 +61,12 @@ class FfiBridge {
 
   // One run on the worker pool. The future may also finish with an
   // exception (out of memory while copying); the caller decides what to show.
-  [[nodiscard]] static QFuture<SanitizeResult> sanitizeInIsolate(QString text, SanitizeConfig config);
-  [[nodiscard]] static QFuture<SanitizeResult> sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config);
+  [[nodiscard]] static QFuture<SanitizeResult> sanitizeOnWorker(QString text, SanitizeConfig config);
+  [[nodiscard]] static QFuture<SanitizeResult> sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config);
   // The same with an explicit engine lookup (tests, tools).
-  [[nodiscard]] static QFuture<SanitizeResult> sanitizeInIsolate(QString text, SanitizeConfig config,
+  [[nodiscard]] static QFuture<SanitizeResult> sanitizeOnWorker(QString text, SanitizeConfig config,
                                                                  NativeBindings::LookupPlan plan);
-  [[nodiscard]] static QFuture<SanitizeResult> sanitizeBytesInIsolate(QByteArray bytes, SanitizeConfig config,
+  [[nodiscard]] static QFuture<SanitizeResult> sanitizeBytesOnWorker(QByteArray bytes, SanitizeConfig config,
                                                                       NativeBindings::LookupPlan plan);
 
   // The pool the runs use: as many threads as cores, process-wide.

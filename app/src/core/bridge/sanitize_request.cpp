@@ -16,7 +16,7 @@ static_assert(sizeof(SanitizeRequestFfi) == 104 && alignof(SanitizeRequestFfi) =
 static_assert(offsetof(SanitizeRequestFfi, text) == 0x10 && offsetof(SanitizeRequestFfi, textLength) == 0x18);
 static_assert(offsetof(SanitizeRequestFfi, bytes) == 0x20 && offsetof(SanitizeRequestFfi, bytesLength) == 0x28);
 static_assert(offsetof(SanitizeRequestFfi, stripHeadersFooters) == 0x2c && offsetof(SanitizeRequestFfi, tokenizer) == 0x30);
-static_assert(offsetof(SanitizeRequestFfi, omitTextEcho) == 0x31);
+static_assert(offsetof(SanitizeRequestFfi, reserved) == 0x31);
 static_assert(offsetof(SanitizeRequestFfi, customPiiRegex) == 0x38 && offsetof(SanitizeRequestFfi, autoChunk) == 0x44);
 static_assert(offsetof(SanitizeRequestFfi, chunkBudget) == 0x48 && offsetof(SanitizeRequestFfi, allowlist) == 0x50);
 static_assert(offsetof(SanitizeRequestFfi, pseudonymize) == 0x5c && offsetof(SanitizeRequestFfi, deepScan) == 0x60);
@@ -33,13 +33,6 @@ namespace {
 const char kEmpty[1] = {0};
 
 std::uint8_t flag(bool on) { return on ? 1 : 0; }
-
-// The bridge keeps the text it sends, so the engine need not copy it back.
-// Its echo is the text without NUL characters, though: a text holding one
-// is echoed, so that the source text stays what the engine made of it.
-std::uint8_t omitEchoOf(const char* text, qsizetype length) {
-  return flag(std::memchr(text, '\0', static_cast<std::size_t>(length)) == nullptr);
-}
 
 // Options shared by text and bytes calls; fails when a string is too long.
 std::optional<SanitizeFailure> encodeOptions(EncodedRequest& req, const SanitizeConfig& config) {
@@ -116,7 +109,6 @@ std::expected<EncodedRequest, SanitizeFailure> encodeTextRequest(const QString& 
   if (req.text.size() > kMaxRequestLength) return std::unexpected(tooLargeFailure());
   req.record.text = req.text.isEmpty() ? kEmpty : req.text.constData();
   req.record.textLength = static_cast<std::uint32_t>(req.text.size());
-  req.record.omitTextEcho = omitEchoOf(req.record.text, req.text.size());
   if (auto failure = encodeOptions(req, config)) return std::unexpected(*failure);
   return req;
 }
@@ -134,7 +126,6 @@ std::expected<EncodedRequest, SanitizeFailure> encodeUtf8TextRequest(const QByte
   const qsizetype length = utf8.size() - from;
   req.record.text = length == 0 ? kEmpty : req.sharedText.constData() + from;
   req.record.textLength = static_cast<std::uint32_t>(length);
-  req.record.omitTextEcho = omitEchoOf(req.record.text, length);
   if (auto failure = encodeOptions(req, config)) return std::unexpected(*failure);
   return req;
 }

@@ -5,8 +5,7 @@
 // the whole sanitize_document call. The record's strings are NUL-terminated
 // UTF-8 with explicit byte lengths, unpaired surrogates sent as U+FFFD; an
 // empty text is a pointer to a lone NUL with length 0 (a null text would be
-// "no input"). A text request asks the engine not to echo the text back
-// (omitTextEcho) unless the text holds a NUL character, whose echo differs.
+// "no input"). The reserved byte stays 0.
 //
 // Pure functions; safe on any thread.
 #pragma once

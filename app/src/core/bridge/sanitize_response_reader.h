@@ -7,7 +7,7 @@
 // ends. A failure status gets the code's fixed English message.
 //
 // `knownSource`: the caller has found the engine's source text to be
-// byte for byte the text it sent, or left out at its asking (a text call);
+// byte for byte the text it sent (a text call gets its text back);
 // the result then shares that text instead of decoding a second copy of a
 // possibly very long document, and the record's own source text, if it
 // still has one, is not read.

@@ -4,7 +4,7 @@
 // the handler that answers.
 //
 // Usage (application):
-//   MethodChannel ocr(u"com.pellorin/ocr"_s, &registry, ChannelSide::app);
+//   MethodChannel ocr(QLatin1StringView(ocr_channel::kName), &registry, ChannelSide::app);
 //   ocr.invokeMethod(u"recognizeText"_s, QVariantMap{{u"path"_s, path}})
 //       .then(this, [](const MethodResult& r) { ... });
 //

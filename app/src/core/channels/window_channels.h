@@ -5,7 +5,7 @@
 // which every call answers "not implemented".
 //
 // Usage (a provider's build step):
-//   MethodChannelRegistry* channels = hostChannels(scope, u"com.pellorin/ocr"_s);
+//   MethodChannelRegistry* channels = hostChannels(scope, QLatin1StringView(ocr_channel::kName));
 //   return std::make_shared<OcrService>(OcrVisionChannel(channels));
 //
 // The registry lives as long as the window's engine (or, for the empty one,

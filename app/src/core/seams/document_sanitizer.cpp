@@ -48,7 +48,7 @@ BridgeDocumentSanitizer::BridgeDocumentSanitizer() {
 }
 
 QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeText(QString text, SanitizeConfig config) {
-  return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
+  return FfiBridge::sanitizeOnWorker(std::move(text), std::move(config));
 }
 
 QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeDocument(SourceDocument document, SanitizeConfig config) {
@@ -63,7 +63,7 @@ QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeDocument(SourceDocument
 }
 
 QFuture<SanitizeResult> BridgeDocumentSanitizer::sanitizeBytes(QByteArray bytes, SanitizeConfig config) {
-  return FfiBridge::sanitizeBytesInIsolate(std::move(bytes), std::move(config));
+  return FfiBridge::sanitizeBytesOnWorker(std::move(bytes), std::move(config));
 }
 
 }  // namespace pellorin

@@ -59,9 +59,6 @@ QFuture<bool> DeepLinkService::launch(AiApp app) const {
   return promise->future();
 }
 
-QFuture<bool> DeepLinkService::launchClaude() const { return launch(AiApp::claude); }
-QFuture<bool> DeepLinkService::launchChatGpt() const { return launch(AiApp::chatgpt); }
-
 const Provider<DeepLinkService> deepLinkServiceProvider{
     "deepLinkServiceProvider", [](ProviderScope&) { return std::make_shared<DeepLinkService>(); }};
 

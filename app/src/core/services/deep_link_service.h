@@ -25,8 +25,6 @@ enum class AiApp { chatgpt, claude };
 class DeepLinkService {
  public:
   // True when something was opened.
-  [[nodiscard]] QFuture<bool> launchClaude() const;
-  [[nodiscard]] QFuture<bool> launchChatGpt() const;
   [[nodiscard]] QFuture<bool> launch(AiApp app) const;
 
   [[nodiscard]] static QUrl appLink(AiApp app);  // "claude://", "chatgpt://"

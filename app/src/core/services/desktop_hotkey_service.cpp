@@ -195,7 +195,7 @@ class DesktopHotkeyService::Flow : public std::enable_shared_from_this<Flow> {
 DesktopHotkeyService::DesktopHotkeyService(ProviderScope& scope, DesktopIntegration& desktop, QObject* parent)
     : QObject(parent), scope_(scope), desktop_(desktop) {
   sanitizer_ = [](QString text, SanitizeConfig config) {
-    return FfiBridge::sanitizeInIsolate(std::move(text), std::move(config));
+    return FfiBridge::sanitizeOnWorker(std::move(text), std::move(config));
   };
   presenter_ = [this](const InstantSanitizePayload& payload) { return desktop_.showInstantWindow(payload); };
   namesDetected_ = [this] { return scope_.read(ffiBridgeProvider).supportsDeepScan(); };

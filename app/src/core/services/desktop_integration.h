@@ -1,5 +1,5 @@
 // DesktopIntegration: the main window's client of the host channel
-// "com.pellorin/desktop_integration" (global hot key, capture of the
+// desktop_channel::kName (global hot key, capture of the
 // frontmost application, typed copy and paste) and the main side of the
 // instant-sanitize pop-up window.
 //

@@ -1,5 +1,5 @@
 // OcrVisionChannel: the application's end of the host's text-recognition
-// channel "com.pellorin/ocr". One call of "recognizeText" with
+// channel ocr_channel::kName. One call of "recognizeText" with
 // {"path": string, "isPdf": bool, "langs": [string]}; the host answers with
 // the recognised text.
 //

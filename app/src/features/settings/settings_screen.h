@@ -59,7 +59,6 @@ class SettingsScreen : public QWidget {
   [[nodiscard]] bool isTwoPane() const { return twoPane_; }
   [[nodiscard]] Category category() const { return category_; }
   void selectCategory(Category category);
-  [[nodiscard]] QString versionText() const { return version_; }
   // The row with this title in what is shown now; null when none.
   [[nodiscard]] settings::SettingsRow* row(const QString& title) const;
   // The chunk budget tile in what is shown now; null when none.

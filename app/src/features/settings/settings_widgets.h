@@ -18,7 +18,6 @@ class SettingsRow : public QAbstractButton {
  public:
   SettingsRow(IconKind icon, QString title, QString subtitle, TrailingMark mark, QWidget* parent = nullptr);
   void setSubtitle(const QString& subtitle);
-  void setBoldTitle(bool bold) { boldTitle_ = bold; update(); }
   [[nodiscard]] QString title() const { return title_; }
   [[nodiscard]] QString subtitle() const { return subtitle_; }
   QSize sizeHint() const override;

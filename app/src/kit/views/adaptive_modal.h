@@ -47,7 +47,6 @@ class AdaptiveModal : public QWidget {
 
   // How a modal shows in a window of this size.
   [[nodiscard]] static AdaptiveModalLayout layoutFor(QSizeF window);
-  [[nodiscard]] bool isSheet() const { return !layout_.dialog; }
   [[nodiscard]] QWidget* card() const { return card_; }
   [[nodiscard]] QRect cardGeometry() const;
   void setContent(QWidget* content);

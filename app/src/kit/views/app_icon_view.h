@@ -15,7 +15,6 @@ class AppIconView : public QWidget {
   explicit AppIconView(int size, int fallbackSize, QWidget* parent = nullptr,
                        QString iconResource = QStringLiteral(":/pellorin/app_icon.svg"));
 
-  [[nodiscard]] bool iconLoaded() const { return loaded_; }
   QSize sizeHint() const override { return {size_, size_}; }
 
   // The icon at the sizes a window manager and task bar ask for; a null

@@ -25,7 +25,6 @@ class DesktopDropTarget : public QWidget {
   DesktopDropTarget(QWidget* child, Callback onPaths, QWidget* parent = nullptr);
 
   [[nodiscard]] QWidget* child() const { return child_; }
-  [[nodiscard]] bool hovering() const { return hovering_; }
 
   // The local paths a drop carries, in order, without empty ones (through
   // the platform's file-drop service when one is registered).

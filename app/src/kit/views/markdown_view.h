@@ -42,7 +42,6 @@ class MarkdownView final : public QTextBrowser {
   static constexpr qsizetype kMarkdownLimit = 32 * 1024;
   explicit MarkdownView(QWidget* parent = nullptr);
   void setMarkdownText(const QString& markdown);
-  [[nodiscard]] const QString& markdownText() const { return markdown_; }
   // The Markdown with lone tag lines escaped, as it is rendered.
   [[nodiscard]] static QString escapeLoneTags(const QString& markdown);
   // The Markdown with every line break inside a paragraph made a hard one

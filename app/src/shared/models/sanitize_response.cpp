@@ -77,8 +77,6 @@ QString qstr(const Json& v) { return QString::fromStdString(v.get<std::string>()
 
 }  // namespace
 
-int numericCode(SanitizeErrorCode code) { return row(code).status; }
-
 SanitizeFailure SanitizeFailure::customRuleSearchLimit() {
   return {SanitizeErrorCode::invalidPiiRegex,
           QStringLiteral("Your custom PII rule hit its search limit on this text. Simplify the rule in Settings.")};

@@ -36,8 +36,6 @@ enum class SanitizeErrorCode {
   unknown,
 };
 
-// The engine status value that the code stands for.
-[[nodiscard]] int numericCode(SanitizeErrorCode code);
 // The fixed message attached when the engine reports the code ("" for ok).
 [[nodiscard]] QString fixedMessage(SanitizeErrorCode code);
 // The code for an engine status; every unlisted number is `unknown`.

@@ -193,16 +193,15 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngineBeyondThePlaceholders) {
   EXPECT_EQ(fallback.success().findings, native.success().findings);
 }
 
-// The bridge asks the engine not to echo a text back and puts the text it
-// sent in its place; what the app shows and counts must be what a call that
-// gets the echo gives, NUL characters and repaired surrogates included.
+// The bridge puts the text it sent in place of the engine's echo when the
+// two are the same; what the app shows and counts must be what reading the
+// whole record gives, NUL characters and repaired surrogates included.
 SanitizeSuccess withoutTime(SanitizeSuccess s) {
   s.executionMs = 0;
   return s;
 }
 
 SanitizeResult echoedCall(const NativeBindings& engine, EncodedRequest request) {
-  request.record.omitTextEcho = 0;
   const SanitizeResponseFfi record = engine.sanitizeDocument(&request.record);
   return readResponse(record, engine.freeString);
 }

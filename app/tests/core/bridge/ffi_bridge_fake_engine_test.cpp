@@ -131,7 +131,7 @@ TEST_F(FakeEngineTest, TextRequestCarriesEveryOptionAtItsOffset) {
     EXPECT_EQ(field<std::uint8_t>(r, 0x2e), k.normalizeLayout ? 1 : 0);
     EXPECT_EQ(field<std::uint8_t>(r, 0x2f), k.wrapXml ? 1 : 0);
     EXPECT_EQ(field<std::uint8_t>(r, 0x30), wireCode(k.tokenizer));
-    EXPECT_EQ(field<std::uint8_t>(r, 0x31), 1) << "omitTextEcho: the bridge keeps the text it sent";
+    EXPECT_EQ(field<std::uint8_t>(r, 0x31), 0) << "reserved";
     for (std::size_t pad = 0x32; pad < 0x38; ++pad) EXPECT_EQ(r.raw[pad], 0) << "padding at " << pad;
     if (const auto pattern = k.customPiiRegex()) {
       ASSERT_TRUE(r.pattern_present);
@@ -159,7 +159,7 @@ TEST_F(FakeEngineTest, BytesRequestPointsAtTheDocumentAndNotAtText) {
   ASSERT_TRUE(r.bytes_present);
   EXPECT_EQ(field<std::uint32_t>(r, 0x28), 15u);
   EXPECT_EQ(std::memcmp(r.bytes, doc.constData(), 15), 0);
-  EXPECT_EQ(field<std::uint8_t>(r, 0x31), 0) << "a document's extracted text is new: it is echoed";
+  EXPECT_EQ(field<std::uint8_t>(r, 0x31), 0) << "reserved";
 }
 
 TEST_F(FakeEngineTest, EmptyInputsAreLoneNulsNotNulls) {
@@ -358,25 +358,23 @@ struct SourceCase {
   const char* source;  // the engine's source text
   QString expected;
   bool sharesSent;  // the result holds the sent text itself, not a decoded copy
-  bool echoAsked;   // the request asks for the echo (omitTextEcho clear)
 };
 
-// The engine's echo of a text is the text without its NUL characters; the
-// bridge asks it to leave the echo out when that would be the text itself.
+// The engine's echo of a text is the text without its NUL characters; when
+// it is the text itself, the result holds the text the bridge sent. Any
+// other source text is the engine's word, an empty one included.
 TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
   const QString lone = QStringLiteral("a") + QChar(0xD83D) + u'b';
   const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
   const SourceCase cases[] = {
-      {"echoed", QStringLiteral("Hi ann@example.com"), "Hi ann@example.com", QStringLiteral("Hi ann@example.com"), true,
-       false},
-      {"left out", QStringLiteral("Hi ann@example.com"), "", QStringLiteral("Hi ann@example.com"), true, false},
+      {"echoed", QStringLiteral("Hi ann@example.com"), "Hi ann@example.com", QStringLiteral("Hi ann@example.com"), true},
+      {"empty", QStringLiteral("Hi ann@example.com"), "", QString(), false},
       {"changed", QStringLiteral("Hi ann@example.com"), "Hi ann@example.com\n", QStringLiteral("Hi ann@example.com\n"),
-       false, false},
-      {"longer sent", QStringLiteral("Hi ann"), "Hi an", QStringLiteral("Hi an"), false, false},
-      {"repaired surrogate", lone, "a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb"), false, false},
-      {"left out after a repaired surrogate", lone, "", QStringLiteral("a\uFFFDb"), false, false},
-      {"a NUL inside is echoed without it", withNul, "ab", QStringLiteral("ab"), false, true},
-      {"a NUL inside and an empty echo", withNul, "", QString(), false, true},
+       false},
+      {"longer sent", QStringLiteral("Hi ann"), "Hi an", QStringLiteral("Hi an"), false},
+      {"repaired surrogate", lone, "a\xEF\xBF\xBD" "b", QStringLiteral("a\uFFFDb"), false},
+      {"a NUL inside is echoed without it", withNul, "ab", QStringLiteral("ab"), false},
+      {"a NUL inside and an empty echo", withNul, "", QString(), false},
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,7 +382,6 @@ TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
     fake().fake_engine_set_strings("out", c.source, nullptr, nullptr);
     const SanitizeResult result = bridge().sanitize(c.sent, SanitizeConfig{});
     ASSERT_TRUE(result.isSuccess());
-    EXPECT_EQ(field<std::uint8_t>(fake().fake_engine_last_request(), 0x31), c.echoAsked ? 0 : 1);
     EXPECT_EQ(result.success().sourceText, c.expected);
     EXPECT_EQ(result.success().sourceText.toString().constData() == c.sent.constData(), c.sharesSent);
     EXPECT_EQ(fake().fake_engine_unwiped_frees(), 0);
@@ -398,19 +395,15 @@ TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
     const char* source;
     QString expected;
     bool sharesSent;
-    bool echoAsked;
   };
   const Utf8Case utf8Cases[] = {
       {"echoed", QByteArray("Hi ann@example.com \xC3\xA9"), 0, "Hi ann@example.com \xC3\xA9",
-       QStringLiteral("Hi ann@example.com \u00E9"), true, false},
+       QStringLiteral("Hi ann@example.com \u00E9"), true},
       {"echoed after a byte-order mark", QByteArray("\xEF\xBB\xBFHi\r\nann"), 3, "Hi\r\nann",
-       QStringLiteral("Hi\r\nann"), true, false},
-      {"left out after a byte-order mark", QByteArray("\xEF\xBB\xBFHi\r\nann"), 3, "", QStringLiteral("Hi\r\nann"),
-       true, false},
-      {"changed", QByteArray("Hi\r\nann"), 0, "Hi\nann", QStringLiteral("Hi\nann"), false, false},
-      {"empty", QByteArray(""), 0, "", QString(), true, false},
-      {"a NUL inside is echoed without it", QByteArray("Hi\0ann", 6), 0, "Hiann", QStringLiteral("Hiann"), false,
-       true},
+       QStringLiteral("Hi\r\nann"), true},
+      {"changed", QByteArray("Hi\r\nann"), 0, "Hi\nann", QStringLiteral("Hi\nann"), false},
+      {"empty", QByteArray(""), 0, "", QString(), true},
+      {"a NUL inside is echoed without it", QByteArray("Hi\0ann", 6), 0, "Hiann", QStringLiteral("Hiann"), false},
   };
   for (const Utf8Case& c : utf8Cases) {
     SCOPED_TRACE(c.name);
@@ -423,7 +416,7 @@ TEST_F(FakeEngineTest, ASourceTextEqualToTheTextSentIsTheSentTextItself) {
     ASSERT_TRUE(sent.text_present);
     EXPECT_EQ(std::string(sent.text, field<std::uint32_t>(sent, 0x18)),
               std::string(c.file.constData() + c.from, c.file.size() - c.from));
-    EXPECT_EQ(field<std::uint8_t>(sent, 0x31), c.echoAsked ? 0 : 1);
+    EXPECT_EQ(field<std::uint8_t>(sent, 0x31), 0) << "reserved";
     EXPECT_EQ(result.success().sourceText, c.expected);
     EXPECT_EQ(result.success().sourceText.isUtf8() &&
                   result.success().sourceText.utf8().data() == c.file.constData() + c.from,
@@ -493,7 +486,7 @@ TEST_F(FakeEngineTest, AnotherAbiVersionMeansStubMode) {
   EXPECT_TRUE(b.isStub());
   EXPECT_FALSE(b.supportsDeepScan());
   EXPECT_TRUE(log.captured().contains(
-      QStringLiteral("Pellorin native dylib ABI version mismatch: expected 9, got 8. Using stub fallback.")));
+      QStringLiteral("Pellorin native library ABI version mismatch: expected 9, got 8. Using stub fallback.")));
 
   const SanitizeResult text = b.sanitize(QStringLiteral("Mail ann@example.com"), SanitizeConfig{});
   ASSERT_TRUE(text.isSuccess()) << "text goes to the in-app fallback";
@@ -567,11 +560,11 @@ T await(QFuture<T> future) {
   return future.result();
 }
 
-TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt) {
+TEST_F(FakeEngineTest, WorkerRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt) {
   QObject context;
   QThread* continuationThread = nullptr;
   QString markdown;
-  auto future = FfiBridge::sanitizeInIsolate(QStringLiteral("from a worker"), SanitizeConfig{}, fakePlan())
+  auto future = FfiBridge::sanitizeOnWorker(QStringLiteral("from a worker"), SanitizeConfig{}, fakePlan())
                     .then(&context, [&](const SanitizeResult& r) {
                       continuationThread = QThread::currentThread();
                       markdown = r.isSuccess() ? r.success().markdown.toString() : QString();
@@ -582,7 +575,7 @@ TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt)
   EXPECT_EQ(markdown, QStringLiteral("from a worker"));
   EXPECT_NE(fake().fake_engine_last_request().thread_id, static_cast<unsigned long>(pthread_self()));
 
-  const SanitizeResult bytes = await(FfiBridge::sanitizeBytesInIsolate("raw", SanitizeConfig{}, fakePlan()));
+  const SanitizeResult bytes = await(FfiBridge::sanitizeBytesOnWorker("raw", SanitizeConfig{}, fakePlan()));
   EXPECT_TRUE(bytes.isSuccess());
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(fake().fake_engine_last_request().bytes), 3), "raw");
 }
@@ -590,7 +583,7 @@ TEST_F(FakeEngineTest, IsolateRunsCallTheEngineOffTheCallersThreadAndAnswerOnIt)
 TEST_F(FakeEngineTest, OverlappingRunsEachGetTheirOwnResult) {
   QList<QFuture<SanitizeResult>> futures;
   for (int i = 0; i < 24; ++i)
-    futures.append(FfiBridge::sanitizeInIsolate(QStringLiteral("document %1").arg(i), SanitizeConfig{}, fakePlan()));
+    futures.append(FfiBridge::sanitizeOnWorker(QStringLiteral("document %1").arg(i), SanitizeConfig{}, fakePlan()));
   for (int i = 0; i < 24; ++i) {
     const SanitizeResult r = await(futures[i]);
     ASSERT_TRUE(r.isSuccess());
@@ -601,7 +594,7 @@ TEST_F(FakeEngineTest, OverlappingRunsEachGetTheirOwnResult) {
 
 TEST_F(FakeEngineTest, ARunKeepsTheConfigurationItWasGiven) {
   SanitizeConfig config;
-  auto future = FfiBridge::sanitizeInIsolate(QStringLiteral("x"), config, fakePlan());
+  auto future = FfiBridge::sanitizeOnWorker(QStringLiteral("x"), config, fakePlan());
   config = config.copyWith({.piiMask = 1u});  // the caller changes its copy meanwhile
   ASSERT_TRUE(await(future).isSuccess());
   EXPECT_EQ(field<std::uint32_t>(fake().fake_engine_last_request(), 0x64), kDefaultPiiMask);
