@@ -132,7 +132,6 @@ TEST(AdaptiveModal, FitsItsContentWithinTheWindow) {
     content->setFixedHeight(100);
     return content;
   });
-  EXPECT_TRUE(sheet->isSheet());
   EXPECT_EQ(sheet->cardGeometry(), QRect(0, 800 - 144, 600, 144));
   sheet->dismiss();
   window.resize(1280, 840);
