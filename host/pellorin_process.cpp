@@ -15,7 +15,7 @@
 #include "desktop/desktop_integration_channel.h"
 #include "desktop/x11_window_manager.h"
 #include "ocr/ocr_engine_loader.h"
-#include "ocr/ocr_vision_channel.h"
+#include "ocr/ocr_channel_handler.h"
 #include "platform/display_check.h"
 #include "platform/large_block_return.h"
 #include "platform/qt_clipboard.h"
@@ -87,7 +87,7 @@ int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
   // Text recognition serves the main window; the pop-up's calls find no
   // handler. The engine itself is loaded at the first recognition.
   auto hostChannels = std::make_shared<pellorin::MethodChannelRegistry>();
-  pellorin::host::OcrVisionChannel::attach(*hostChannels, pellorin::host::moduleOcrEngine());
+  pellorin::host::OcrChannelHandler::attach(*hostChannels, pellorin::host::moduleOcrEngine());
   engine.attachChannel(QLatin1StringView(pellorin::ocr_channel::kName), hostChannels);
   QMainWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));

@@ -30,7 +30,7 @@
 #include "pellorin/app/app_engine.h"
 #include "core/services/ocr_service.h"
 #include "ocr_engine_loader.h"
-#include "ocr_vision_channel.h"
+#include "ocr_channel_handler.h"
 
 using namespace pellorin;
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   }
 
   auto channels = std::make_shared<MethodChannelRegistry>();
-  host::OcrVisionChannel::attach(*channels, host::moduleOcrEngine());
+  host::OcrChannelHandler::attach(*channels, host::moduleOcrEngine());
   AppEngine mainWindow({});
   mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
   const OcrService& ocr = mainWindow.scope().read(ocrServiceProvider);

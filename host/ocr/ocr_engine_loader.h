@@ -11,7 +11,7 @@
 // empty text (and the developer log says why, once).
 #pragma once
 
-#include "ocr_vision_channel.h"
+#include "ocr_channel_handler.h"
 
 namespace pellorin::host {
 

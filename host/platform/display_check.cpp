@@ -22,9 +22,14 @@ std::optional<QString> displayProblem(int argc, char** argv) {
   if (!platform.startsWith(QLatin1String("xcb"))) return std::nullopt;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
+    // The program is seldom on PATH (a build tree, an install under a
+    // prefix), so the hint names it the way it was started.
+    const QString program = argc > 0 && argv[0] != nullptr && *argv[0] != '\0' ? QString::fromLocal8Bit(argv[0])
+                                                                              : QStringLiteral("pellorin");
     return QStringLiteral(
-        "Pellorin needs a graphical desktop: no X11 display is set (DISPLAY is empty).\n"
-        "Start it from a desktop session, or run it under Xvfb (xvfb-run pellorin).");
+               "Pellorin needs a graphical desktop: no X11 display is set (DISPLAY is empty).\n"
+               "Start it from a desktop session, or run it under Xvfb (xvfb-run %1).")
+        .arg(program);
   }
   DisplayPtr connection(XOpenDisplay(nullptr));
   if (!connection) {

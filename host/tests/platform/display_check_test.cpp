@@ -31,7 +31,7 @@ class EnvOverride {
 };
 
 TEST(DisplayCheck, SaysClearlyWhenThereIsNoDisplay) {
-  char program[] = "pellorin";
+  char program[] = "./build/release/bin/pellorin";
   char* argv[] = {program, nullptr};
   EnvOverride platform("QT_QPA_PLATFORM", nullptr);
   {
@@ -39,6 +39,8 @@ TEST(DisplayCheck, SaysClearlyWhenThereIsNoDisplay) {
     const auto problem = displayProblem(1, argv);
     ASSERT_TRUE(problem.has_value());
     EXPECT_TRUE(problem->contains("no X11 display")) << problem->toStdString();
+    // The hint names the program as it was started, not a bare name PATH may not hold.
+    EXPECT_TRUE(problem->contains("(xvfb-run ./build/release/bin/pellorin)")) << problem->toStdString();
   }
   {
     EnvOverride display("DISPLAY", ":4242");

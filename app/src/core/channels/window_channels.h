@@ -6,7 +6,7 @@
 //
 // Usage (a provider's build step):
 //   MethodChannelRegistry* channels = hostChannels(scope, QLatin1StringView(ocr_channel::kName));
-//   return std::make_shared<OcrService>(OcrVisionChannel(channels));
+//   return std::make_shared<OcrService>(OcrChannelClient(channels));
 //
 // The registry lives as long as the window's engine (or, for the empty one,
 // the scope). Use on the scope's thread.

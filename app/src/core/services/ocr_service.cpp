@@ -27,7 +27,7 @@ QFuture<QString> readyText(const QString& text) {
 // answer's continuation, and is removed when the last holder lets go.
 using SharedTempFile = std::shared_ptr<std::optional<OcrTempFile>>;
 
-QFuture<QString> askHost(const OcrVisionChannel& channel, const QString& path, const QStringList& langs) {
+QFuture<QString> askHost(const OcrChannelClient& channel, const QString& path, const QStringList& langs) {
   MethodChannelRegistry* home = channel.registry();
   if (!home) return readyText({});
   // Reading the first bytes may block (a slow disk, a network share); not on
@@ -60,7 +60,7 @@ QFuture<QString> OcrService::recognizeTextFromBytes(const QByteArray& bytes, boo
   MethodChannelRegistry* home = channel_.registry();
   if (!home) return readyText({});
   const OcrTempFolder folder = folder_;
-  const OcrVisionChannel channel = channel_;
+  const OcrChannelClient channel = channel_;
   return QtConcurrent::run([folder, bytes, isPdf] {
            return std::make_shared<std::optional<OcrTempFile>>(
                folder.createFile(bytes, isPdf ? QStringLiteral("pdf") : QStringLiteral("png")));
@@ -95,7 +95,7 @@ QFuture<void> OcrService::sweepStaleOcrTempFiles() {
 
 const Provider<OcrService> ocrServiceProvider{"ocrServiceProvider", [](ProviderScope& scope) {
   return std::make_shared<OcrService>(
-      OcrVisionChannel(hostChannels(scope, QLatin1StringView(ocr_channel::kName))));
+      OcrChannelClient(hostChannels(scope, QLatin1StringView(ocr_channel::kName))));
 }};
 
 }  // namespace pellorin

@@ -1,5 +1,5 @@
 // OcrService: reads the text of a scanned PDF or an image through the
-// host's text recognition (OcrVisionChannel), in the languages given.
+// host's text recognition (OcrChannelClient), in the languages given.
 //
 // Usage:
 //   OcrService& ocr = scope.read(ocrServiceProvider);
@@ -27,13 +27,13 @@
 
 #include "core/providers/provider_scope.h"
 #include "core/services/ocr_temp_folder.h"
-#include "core/services/ocr_vision_channel.h"
+#include "core/services/ocr_channel_client.h"
 
 namespace pellorin {
 
 class OcrService {
  public:
-  explicit OcrService(OcrVisionChannel channel, OcrTempFolder folder = OcrTempFolder(OcrTempFolder::defaultPath()))
+  explicit OcrService(OcrChannelClient channel, OcrTempFolder folder = OcrTempFolder(OcrTempFolder::defaultPath()))
       : channel_(std::move(channel)), folder_(std::move(folder)) {}
 
   [[nodiscard]] QFuture<QString> recognizeTextFromBytes(const QByteArray& bytes, bool isPdf,
@@ -50,7 +50,7 @@ class OcrService {
   [[nodiscard]] static bool looksLikePdf(const QString& path);
 
  private:
-  OcrVisionChannel channel_;
+  OcrChannelClient channel_;
   OcrTempFolder folder_;
 };
 

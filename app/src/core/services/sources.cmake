@@ -29,6 +29,6 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/ocr_language_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_temp_folder.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ocr_vision_channel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ocr_channel_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ocr_service.cpp
 )

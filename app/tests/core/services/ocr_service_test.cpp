@@ -61,7 +61,7 @@ class OcrServiceTest : public ::testing::Test {
   MethodChannelRegistry registry;
   FakeOcrHost host{registry};
   QString folder() const { return cache.filePath(QStringLiteral("ocr")); }
-  OcrService service() { return OcrService(OcrVisionChannel(&registry), OcrTempFolder(folder())); }
+  OcrService service() { return OcrService(OcrChannelClient(&registry), OcrTempFolder(folder())); }
   QStringList leftovers() const { return QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 };
 

@@ -25,7 +25,7 @@
 #include "features/inspector/success_body.h"
 #include "core/screens/inspector/inspector_test_support.h"
 #include "ocr_engine_loader.h"
-#include "ocr_vision_channel.h"
+#include "ocr_channel_handler.h"
 #include "pellorin/app/host_contract.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
@@ -121,7 +121,7 @@ TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   // PDF that holds only a picture of its text. Last in this file: a window
   // whose registry once had the host's channel attached is not the
   // "no recognition" case the test above needs.
-  host::OcrVisionChannel::attach(*hostChannels(scope, QLatin1StringView(ocr_channel::kName)),
+  host::OcrChannelHandler::attach(*hostChannels(scope, QLatin1StringView(ocr_channel::kName)),
                                  host::moduleOcrEngine());
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("scanned_memo.pdf"));

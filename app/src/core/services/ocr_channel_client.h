@@ -1,4 +1,4 @@
-// OcrVisionChannel: the application's end of the host's text-recognition
+// OcrChannelClient: the application's end of the host's text-recognition
 // channel ocr_channel::kName. One call of "recognizeText" with
 // {"path": string, "isPdf": bool, "langs": [string]}; the host answers with
 // the recognised text.
@@ -19,9 +19,9 @@
 
 namespace pellorin {
 
-class OcrVisionChannel {
+class OcrChannelClient {
  public:
-  explicit OcrVisionChannel(MethodChannelRegistry* registry);
+  explicit OcrChannelClient(MethodChannelRegistry* registry);
 
   [[nodiscard]] QFuture<QString> recognizeText(const QString& path, bool isPdf, const QStringList& langs) const;
 

@@ -15,7 +15,7 @@
 #include "pellorin/app/app_engine.h"
 #include "core/services/ocr_service.h"
 #include "ocr_engine_loader.h"
-#include "ocr_vision_channel.h"
+#include "ocr_channel_handler.h"
 #include "support/await_future.h"
 #include "test_documents.h"
 
@@ -59,7 +59,7 @@ TEST(OcrChannelArguments, ThePathIsRequiredAndTheRestHasDefaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::expected<OcrJob, MethodError> parsed = OcrVisionChannel::parseArguments(c.args);
+    const std::expected<OcrJob, MethodError> parsed = OcrChannelHandler::parseArguments(c.args);
     if (!c.expected) {
       ASSERT_FALSE(parsed.has_value());
       EXPECT_EQ(parsed.error(), (MethodError{QStringLiteral("args"), kArgsMessage, {}}));
@@ -74,12 +74,12 @@ TEST(OcrChannelArguments, ThePathIsRequiredAndTheRestHasDefaults) {
 TEST(OcrChannel, AnswersOnTheMainThreadWithTheEnginesTextOrAnError) {
   MethodChannelRegistry registry;
   std::atomic<QThread*> engineThread = nullptr;
-  OcrVisionChannel::attach(registry, [&](const OcrJob& job, const int*) {
+  OcrChannelHandler::attach(registry, [&](const OcrJob& job, const int*) {
     engineThread = QThread::currentThread();
     if (job.path == QStringLiteral("/throws")) throw std::runtime_error("engine broke");
     return QStringLiteral("text of ") + job.path;
   });
-  EXPECT_EQ(OcrVisionChannel::liveInstance()->parent(), &registry);
+  EXPECT_EQ(OcrChannelHandler::liveInstance()->parent(), &registry);
   const MethodChannel ocr = appChannel(registry);
 
   std::atomic<QThread*> answeredOn = nullptr;
@@ -105,7 +105,7 @@ TEST(OcrChannel, AtMostTwoRecognitionsRunAtOnce) {
   MethodChannelRegistry registry;
   QMutex mutex;
   int running = 0, most = 0;
-  OcrVisionChannel::attach(registry, [&](const OcrJob&, const int*) {
+  OcrChannelHandler::attach(registry, [&](const OcrJob&, const int*) {
     {
       QMutexLocker lock(&mutex);
       most = std::max(most, ++running);
@@ -119,13 +119,13 @@ TEST(OcrChannel, AtMostTwoRecognitionsRunAtOnce) {
   for (int i = 0; i < 6; ++i)
     calls.append(appChannel(registry).invokeMethod(QStringLiteral("recognizeText"), QVariantMap{{"path", "/p"}}));
   for (auto& call : calls) EXPECT_EQ(await(call), MethodResult::success(QStringLiteral("done")));
-  EXPECT_EQ(most, OcrVisionChannel::kMaxConcurrentCalls);
+  EXPECT_EQ(most, OcrChannelHandler::kMaxConcurrentCalls);
 }
 
 TEST(OcrChannel, ClosingTheWindowCancelsRunningRecognitions) {
   auto registry = std::make_unique<MethodChannelRegistry>();
   std::atomic<bool> started = false;
-  OcrVisionChannel::attach(*registry, [&](const OcrJob&, const int* cancel) {
+  OcrChannelHandler::attach(*registry, [&](const OcrJob&, const int* cancel) {
     started = true;
     while (!std::atomic_ref<const int>(*cancel).load()) QThread::msleep(1);
     return QStringLiteral("cut short");
@@ -134,7 +134,7 @@ TEST(OcrChannel, ClosingTheWindowCancelsRunningRecognitions) {
       appChannel(*registry).invokeMethod(QStringLiteral("recognizeText"), QVariantMap{{"path", "/p"}});
   ASSERT_TRUE(spinUntil([&] { return started.load(); }));
   registry.reset();  // returns only once the recognition has stopped
-  EXPECT_EQ(OcrVisionChannel::liveInstance(), nullptr);
+  EXPECT_EQ(OcrChannelHandler::liveInstance(), nullptr);
   ASSERT_TRUE(call.isFinished());
 }
 
@@ -143,7 +143,7 @@ TEST(OcrChannel, ClosingTheWindowCancelsRunningRecognitions) {
 TEST(OcrChannelEndToEnd, TheAppsOcrServiceReadsAScanThroughTheModule) {
   OcrService::sweepStaleOcrTempFiles().waitForFinished();  // what a crashed run left
   auto channels = std::make_shared<MethodChannelRegistry>();
-  OcrVisionChannel::attach(*channels, moduleOcrEngine());
+  OcrChannelHandler::attach(*channels, moduleOcrEngine());
   AppEngine mainWindow({});
   mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
   ProviderScope& scope = mainWindow.scope();
@@ -169,7 +169,7 @@ TEST(OcrChannelEndToEnd, TheAppsOcrServiceReadsAScanThroughTheModule) {
 // next PDF in the same process, both readers over one Poppler.
 TEST(OcrChannelEndToEnd, ATextPdfAfterARecognisedScanIsRead) {
   auto channels = std::make_shared<MethodChannelRegistry>();
-  OcrVisionChannel::attach(*channels, moduleOcrEngine());
+  OcrChannelHandler::attach(*channels, moduleOcrEngine());
   AppEngine mainWindow({});
   mainWindow.attachChannel(QStringLiteral("com.pellorin/ocr"), channels);
   const OcrService& ocr = mainWindow.scope().read(ocrServiceProvider);

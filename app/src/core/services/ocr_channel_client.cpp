@@ -1,4 +1,4 @@
-#include "core/services/ocr_vision_channel.h"
+#include "core/services/ocr_channel_client.h"
 
 #include <QVariantMap>
 
@@ -7,10 +7,10 @@
 
 namespace pellorin {
 
-OcrVisionChannel::OcrVisionChannel(MethodChannelRegistry* registry)
+OcrChannelClient::OcrChannelClient(MethodChannelRegistry* registry)
     : registry_(registry), channel_(QLatin1StringView(ocr_channel::kName), registry, ChannelSide::app) {}
 
-QFuture<QString> OcrVisionChannel::recognizeText(const QString& path, bool isPdf, const QStringList& langs) const {
+QFuture<QString> OcrChannelClient::recognizeText(const QString& path, bool isPdf, const QStringList& langs) const {
   const QVariantMap args{
       {QLatin1StringView(ocr_channel::kPath), path},
       {QLatin1StringView(ocr_channel::kIsPdf), isPdf},

@@ -1,8 +1,8 @@
-// OcrVisionChannel (host): answers "recognizeText" on the main window's
+// OcrChannelHandler (host): answers "recognizeText" on the main window's
 // channel ocr_channel::kName.
 //
 // Usage (host start-up):
-//   OcrVisionChannel::attach(mainWindowChannels, moduleOcrEngine());
+//   OcrChannelHandler::attach(mainWindowChannels, moduleOcrEngine());
 //
 // Arguments: a map with "path" (string, not empty), "isPdf" (bool;
 // otherwise the path's ending ".pdf", any case, decides) and "langs" (list
@@ -49,23 +49,23 @@ struct OcrJob {
 // at once.
 using OcrEngine = std::function<QString(const OcrJob& job, const int* cancel)>;
 
-class OcrVisionChannel : public QObject {
+class OcrChannelHandler : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxConcurrentCalls = 2;
 
   // Installs the handler on `registry`, replacing (and destroying) an
   // instance attached earlier. Call on the registry's thread.
-  static OcrVisionChannel* attach(MethodChannelRegistry& registry, OcrEngine engine);
-  [[nodiscard]] static OcrVisionChannel* liveInstance();
+  static OcrChannelHandler* attach(MethodChannelRegistry& registry, OcrEngine engine);
+  [[nodiscard]] static OcrChannelHandler* liveInstance();
 
   // The checks above, as a job or the "args" error.
   [[nodiscard]] static std::expected<OcrJob, MethodError> parseArguments(const QVariant& arguments);
 
-  ~OcrVisionChannel() override;
+  ~OcrChannelHandler() override;
 
  private:
-  OcrVisionChannel(MethodChannelRegistry& registry, OcrEngine engine);
+  OcrChannelHandler(MethodChannelRegistry& registry, OcrEngine engine);
   void handle(const MethodCall& call, const MethodReply& reply);
 
   OcrEngine engine_;

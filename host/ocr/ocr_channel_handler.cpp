@@ -1,4 +1,4 @@
-#include "ocr_vision_channel.h"
+#include "ocr_channel_handler.h"
 
 #include <QMetaType>
 #include <QVariantHash>
@@ -15,7 +15,7 @@ namespace pellorin::host {
 
 namespace {
 
-QPointer<OcrVisionChannel> gLiveInstance;
+QPointer<OcrChannelHandler> gLiveInstance;
 
 MethodError argsError() {
   return MethodError{QLatin1StringView(channel_error::kArgs), QStringLiteral("recognizeText requires a non-empty 'path'"), {}};
@@ -36,7 +36,7 @@ std::optional<QStringList> stringList(const QVariant& v) {
 
 }  // namespace
 
-std::expected<OcrJob, MethodError> OcrVisionChannel::parseArguments(const QVariant& arguments) {
+std::expected<OcrJob, MethodError> OcrChannelHandler::parseArguments(const QVariant& arguments) {
   QVariantMap args;
   if (arguments.typeId() == QMetaType::QVariantMap)
     args = arguments.toMap();
@@ -55,24 +55,24 @@ std::expected<OcrJob, MethodError> OcrVisionChannel::parseArguments(const QVaria
   return job;
 }
 
-OcrVisionChannel* OcrVisionChannel::attach(MethodChannelRegistry& registry, OcrEngine engine) {
+OcrChannelHandler* OcrChannelHandler::attach(MethodChannelRegistry& registry, OcrEngine engine) {
   delete gLiveInstance.data();
-  auto* instance = new OcrVisionChannel(registry, std::move(engine));
+  auto* instance = new OcrChannelHandler(registry, std::move(engine));
   registry.setMethodCallHandler(QLatin1StringView(ocr_channel::kName), ChannelSide::host,
                                 [instance](const MethodCall& call, MethodReply reply) { instance->handle(call, reply); });
   gLiveInstance = instance;
   return instance;
 }
 
-OcrVisionChannel* OcrVisionChannel::liveInstance() { return gLiveInstance.data(); }
+OcrChannelHandler* OcrChannelHandler::liveInstance() { return gLiveInstance.data(); }
 
-OcrVisionChannel::OcrVisionChannel(MethodChannelRegistry& registry, OcrEngine engine)
+OcrChannelHandler::OcrChannelHandler(MethodChannelRegistry& registry, OcrEngine engine)
     : QObject(&registry), engine_(std::move(engine)) {
   pool_.setMaxThreadCount(kMaxConcurrentCalls);
   pool_.setObjectName(QStringLiteral("pellorin.ocr"));
 }
 
-OcrVisionChannel::~OcrVisionChannel() {
+OcrChannelHandler::~OcrChannelHandler() {
   std::atomic_ref<int>(cancel_).store(1);
   pool_.clear();  // queued calls answer "no_reply" through their dropped replies
   pool_.waitForDone();
@@ -80,7 +80,7 @@ OcrVisionChannel::~OcrVisionChannel() {
     registry->setMethodCallHandler(QLatin1StringView(ocr_channel::kName), ChannelSide::host, {});
 }
 
-void OcrVisionChannel::handle(const MethodCall& call, const MethodReply& reply) {
+void OcrChannelHandler::handle(const MethodCall& call, const MethodReply& reply) {
   if (call.method != QLatin1StringView(ocr_channel::kRecognizeText)) {
     reply.notImplemented();
     return;
