@@ -1,5 +1,7 @@
 #include "shared/models/source_document.h"
 
+#include "shared/models/byte_signature.h"
+
 #include <QHash>
 
 namespace pellorin {
@@ -39,13 +41,6 @@ std::size_t qHash(const SourceDocument& d, std::size_t seed) noexcept {
 
 namespace {
 
-bool startsWith(const QByteArray& b, std::initializer_list<unsigned char> magic) {
-  if (b.size() < static_cast<qsizetype>(magic.size())) return false;
-  qsizetype i = 0;
-  for (unsigned char m : magic)
-    if (static_cast<unsigned char>(b[i++]) != m) return false;
-  return true;
-}
 
 quint32 le(const QByteArray& b, qsizetype at, int bytes) {
   quint32 v = 0;
@@ -82,9 +77,9 @@ QList<QByteArray> zipEntryNames(const QByteArray& b) {
 
 std::optional<SourceDocumentKind> kindFromContent(const QByteArray& b) {
   if (b.size() < 4) return std::nullopt;
-  if (startsWith(b, {0x89, 0x50, 0x4E, 0x47}) || startsWith(b, {0xFF, 0xD8, 0xFF})) return SourceDocumentKind::image;
+  if (startsWithSignature(b, {0x89, 0x50, 0x4E, 0x47}) || startsWithSignature(b, {0xFF, 0xD8, 0xFF})) return SourceDocumentKind::image;
   if (b.startsWith("%PDF-")) return SourceDocumentKind::pdf;
-  if (startsWith(b, {0x50, 0x4B, 0x03, 0x04})) {
+  if (startsWithSignature(b, {0x50, 0x4B, 0x03, 0x04})) {
     // An EPUB's first entry is its stored "mimetype" file.
     if (b.first(std::min<qsizetype>(b.size(), 128)).contains("mimetypeapplication/epub+zip")) {
       return SourceDocumentKind::epub;
@@ -95,7 +90,7 @@ std::optional<SourceDocumentKind> kindFromContent(const QByteArray& b) {
     if (names.contains("word/document.xml")) return SourceDocumentKind::docx;
     return std::nullopt;
   }
-  if (startsWith(b, {0xD0, 0xCF, 0x11, 0xE0})) return SourceDocumentKind::xlsx;
+  if (startsWithSignature(b, {0xD0, 0xCF, 0x11, 0xE0})) return SourceDocumentKind::xlsx;
   if (b.startsWith("<!DO") || b.startsWith("<htm")) return SourceDocumentKind::html;
   return std::nullopt;
 }
@@ -153,7 +148,7 @@ SourceDocumentKind sniffDocumentKind(const std::optional<QByteArray>& bytes, con
   if (const auto k = kindFromName(fileName)) return *k;
   if (!bytes || bytes->isEmpty()) return SourceDocumentKind::unknown;
   // An archive of no known kind is no text, whatever its bytes decode to.
-  if (startsWith(*bytes, {0x50, 0x4B, 0x03, 0x04})) return SourceDocumentKind::unknown;
+  if (startsWithSignature(*bytes, {0x50, 0x4B, 0x03, 0x04})) return SourceDocumentKind::unknown;
 
   constexpr qsizetype kPrefix = 1024;
   QByteArray prefix = bytes->first(std::min(bytes->size(), kPrefix));

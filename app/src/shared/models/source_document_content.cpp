@@ -1,5 +1,7 @@
 #include "shared/models/source_document_content.h"
 
+#include "shared/models/byte_signature.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -13,16 +15,9 @@ constexpr qsizetype kTextSample = 64 * 1024;
 // Readers accept up to this much junk before a PDF's header.
 constexpr qsizetype kPdfHeaderWindow = 1024;
 
-bool startsWith(const QByteArray& b, std::initializer_list<unsigned char> magic) {
-  if (b.size() < static_cast<qsizetype>(magic.size())) return false;
-  qsizetype i = 0;
-  for (unsigned char m : magic)
-    if (static_cast<unsigned char>(b[i++]) != m) return false;
-  return true;
-}
 
-bool isZip(const QByteArray& b) { return startsWith(b, {0x50, 0x4B, 0x03, 0x04}); }
-bool isCompoundFile(const QByteArray& b) { return startsWith(b, {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}); }
+bool isZip(const QByteArray& b) { return startsWithSignature(b, {0x50, 0x4B, 0x03, 0x04}); }
+bool isCompoundFile(const QByteArray& b) { return startsWithSignature(b, {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}); }
 qsizetype pdfHeaderAt(const QByteArray& b) { return b.first(std::min(b.size(), kPdfHeaderWindow)).indexOf("%PDF-"); }
 
 QString extensionOf(const QString& fileName) {
@@ -45,15 +40,15 @@ const BinaryClaim kBinaryClaims[] = {
     {"xlsx", "an XLSX workbook (a ZIP package)", isZip},
     {"epub", "an EPUB book (a ZIP package)", isZip},
     {"xls", "an Excel 97-2003 workbook", isCompoundFile},
-    {"png", "a PNG image", [](const QByteArray& b) { return startsWith(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}); }},
-    {"jpg", "a JPEG image", [](const QByteArray& b) { return startsWith(b, {0xFF, 0xD8, 0xFF}); }},
-    {"jpeg", "a JPEG image", [](const QByteArray& b) { return startsWith(b, {0xFF, 0xD8, 0xFF}); }},
+    {"png", "a PNG image", [](const QByteArray& b) { return startsWithSignature(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}); }},
+    {"jpg", "a JPEG image", [](const QByteArray& b) { return startsWithSignature(b, {0xFF, 0xD8, 0xFF}); }},
+    {"jpeg", "a JPEG image", [](const QByteArray& b) { return startsWithSignature(b, {0xFF, 0xD8, 0xFF}); }},
     {"webp", "a WebP image",
      [](const QByteArray& b) { return b.size() >= 12 && b.startsWith("RIFF") && b.mid(8, 4) == "WEBP"; }},
     {"tif", "a TIFF image",
-     [](const QByteArray& b) { return startsWith(b, {'I', 'I', 0x2A, 0x00}) || startsWith(b, {'M', 'M', 0x00, 0x2A}); }},
+     [](const QByteArray& b) { return startsWithSignature(b, {'I', 'I', 0x2A, 0x00}) || startsWithSignature(b, {'M', 'M', 0x00, 0x2A}); }},
     {"tiff", "a TIFF image",
-     [](const QByteArray& b) { return startsWith(b, {'I', 'I', 0x2A, 0x00}) || startsWith(b, {'M', 'M', 0x00, 0x2A}); }},
+     [](const QByteArray& b) { return startsWithSignature(b, {'I', 'I', 0x2A, 0x00}) || startsWithSignature(b, {'M', 'M', 0x00, 0x2A}); }},
 };
 
 // Kinds a content signature settles, whatever the name says.
