@@ -94,6 +94,18 @@ QList<QString> markdownNaming(const Names& n) {
   return out;
 }
 
+// Sets the text and waits until it is laid out: a long text is rendered on
+// a worker and arrives later.
+[[nodiscard]] bool showRendered(MarkdownView& view, const QString& markdown) {
+  bool rendered = markdown.size() <= MarkdownView::kRenderAtOnce;
+  const QMetaObject::Connection done =
+      QObject::connect(&view, &MarkdownView::renderedMarkdown, [&] { rendered = true; });
+  view.setMarkdownText(markdown);
+  const bool shown = testing::waitUntil([&] { return rendered; });
+  QObject::disconnect(done);
+  return shown;
+}
+
 TEST(MarkdownViewResources, AFifoNamedAsAnImageIsNeverOpened) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -105,10 +117,7 @@ TEST(MarkdownViewResources, AFifoNamedAsAnImageIsNeverOpened) {
   for (const QString& markdown : markdownNaming({fifo, QStringLiteral("chart.png")})) {
     SCOPED_TRACE(markdown.left(60).toStdString());
     MarkdownView view;
-    bool rendered = markdown.size() <= MarkdownView::kRenderAtOnce;
-    QObject::connect(&view, &MarkdownView::renderedMarkdown, [&] { rendered = true; });
-    view.setMarkdownText(markdown);
-    ASSERT_TRUE(testing::waitUntil([&] { return rendered; }));
+    ASSERT_TRUE(showRendered(view, markdown));
     (void)paint(view);
     EXPECT_TRUE(view.toPlainText().contains(QStringLiteral("After the chart.")));
   }
@@ -128,10 +137,7 @@ TEST(MarkdownViewResources, ALocalImageNamedByTheDocumentIsNotDrawn) {
   for (const QString& markdown : markdownNaming({png, QStringLiteral("photo.png")})) {
     SCOPED_TRACE(markdown.left(60).toStdString());
     MarkdownView view;
-    bool rendered = markdown.size() <= MarkdownView::kRenderAtOnce;
-    QObject::connect(&view, &MarkdownView::renderedMarkdown, [&] { rendered = true; });
-    view.setMarkdownText(markdown);
-    ASSERT_TRUE(testing::waitUntil([&] { return rendered; }));
+    ASSERT_TRUE(showRendered(view, markdown));
     EXPECT_EQ(reddishPixels(paint(view)), 0);
     const QVariant resource = view.document()->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(png));
     EXPECT_EQ(resource.value<QImage>().size(), QSize(1, 1));
