@@ -28,6 +28,7 @@
 #include "readers/parser_epub.h"
 #include "readers/parser_xls.h"
 #include "readers/parser_xlsx.h"
+#include "readers/shared_strings.h"
 #include "readers/workbook.h"
 #include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
@@ -533,6 +534,48 @@ TEST(XlsReaderProgram, FailuresOfTheProgramFailOneWorkbook) {
   // The real one, found beside the engine.
   ASSERT_FALSE(xls_reader_path().empty());
   EXPECT_TRUE(xls_extract(workbook));
+}
+
+// The shared-string table: which text each <si> gives, whatever shape the
+// entries take, and libxml2's first fatal error for a damaged table.
+TEST(SharedStringTable, EntriesAndErrors) {
+  const std::string ns = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::vector<std::string> entries;
+    std::string error;  // non-empty: the message contains it
+  };
+  const Case cases[] = {
+      {"plain texts", ns + "<si><t>a</t></si><si><t xml:space=\"preserve\"> b </t></si></sst>", {"a", " b "}, ""},
+      {"empty entries", ns + "<si/><si></si><si><t/></si><si><t>x</t></si></sst>", {"", "", "", "x"}, ""},
+      {"rich-text runs", ns + "<si><r><rPr><b/></rPr><t>bo</t></r><r><t>ld</t></r></si></sst>", {"bold"}, ""},
+      {"phonetic runs left out", ns + "<si><t>kanji</t><rPh sb=\"0\" eb=\"1\"><t>kana</t></rPh><phoneticPr/></si></sst>",
+       {"kanji"}, ""},
+      {"prefixed names", "<x:sst xmlns:x=\"urn:x\"><x:si><x:t>p</x:t></x:si><x:si><x:r><x:t>q</x:t></x:r></x:si></x:sst>",
+       {"p", "q"}, ""},
+      {"references and CDATA", ns + "<si><t>&amp;&lt;&#x41;<![CDATA[<c>]]></t></si></sst>", {"&<A<c>"}, ""},
+      {"text outside <t> and deeper elements", ns + "<si>no<t>yes<u>no</u></t><x><t>no</t></x></si></sst>", {"yes"}, ""},
+      {"another document element", "<table><si><t>a</t></si></table>", {}, ""},
+      {"entries only under the document element", ns + "<si><t>a</t></si><other><si><t>b</t></si></other></sst>",
+       {"a"}, ""},
+      {"malformed", ns + "<si><t>a</si></sst>", {}, "line 1"},
+      {"undeclared entity", ns + "<si><t>&nope;</t></si></sst>", {}, "nope"},
+      {"empty part", "", {}, "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = parse_shared_strings(c.xml);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(table);
+      EXPECT_NE(table.error().find(c.error), std::string::npos) << table.error();
+      continue;
+    }
+    ASSERT_TRUE(table) << table.error();
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < table->size(); ++i) got.emplace_back((*table)[i]);
+    EXPECT_EQ(got, c.entries);
+  }
 }
 
 // Our pass over the records before FreeXL: boolean and error cells, and
