@@ -31,6 +31,8 @@ enum Record : std::uint16_t {
   kLabelSst = 0x00FD,
   kFormula = 0x0006,
   kString = 0x0207,
+  kBlank = 0x0201,
+  kMulblank = 0x00BE,
 };
 
 // The largest sheet the format allows; FreeXL sizes its cell array from the
@@ -39,6 +41,14 @@ constexpr std::uint32_t kMaxRows = 65'536;
 constexpr std::uint32_t kMaxColumns = 256;
 // Four full sheets: 1 GiB of FreeXL's 16-byte cell slots.
 constexpr std::uint64_t kMaxDeclaredCells = std::uint64_t{1} << 26;
+// Below that, the slots FreeXL allocates are paid for by the cells the file
+// holds: 4 Mi slots (64 MiB) for any workbook, and 16 more per cell record.
+// A spreadsheet program states each sheet's used range, which its cells
+// fill far more densely; a 12 KB file that states four full sheets of a
+// few cells would cost 1 GiB. A cell takes 2 bytes of a record at least
+// (MULBLANK), so a 1 MB file stays within 192 MiB of slots.
+constexpr std::uint64_t kFreeSlots = std::uint64_t{1} << 22;
+constexpr std::uint64_t kSlotsPerHeldCell = 16;
 
 std::uint16_t u16(std::string_view s, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
@@ -126,6 +136,7 @@ class Scanner {
       std::snprintf(text, sizeof text, "damaged record 0x%04X at offset %zu", type, offset);
       return fail(text);
     };
+    held_cells_ += cells_in(type, n);
     switch (type) {
       case kEof:
         bof_ = Bof::Expected;
@@ -201,6 +212,9 @@ class Scanner {
       if (!sheet.has_dimension) cells += (sheet.max_row + 1) * (sheet.max_column + 1);
     }
     if (cells > kMaxDeclaredCells) return fail("sheets state more than 67108864 cells in all");
+    if (cells > kFreeSlots + kSlotsPerHeldCell * held_cells_) {
+      return fail("sheets state " + std::to_string(cells) + " cells but the file holds " + std::to_string(held_cells_));
+    }
     // After its parse FreeXL gives each sheet that stated no dimensions its
     // extent, but sizes the cell array of the sheet it read last, each
     // time dropping the array that sheet had without freeing it: up to 16
@@ -225,6 +239,26 @@ class Scanner {
 
  private:
   enum class Bof { First, Expected, InSubstream };
+
+  // The cells a record of this type and size holds (0 for other records).
+  static std::uint64_t cells_in(std::uint16_t type, std::size_t size) {
+    switch (type) {
+      case kNumber:
+      case kRk:
+      case kLabel:
+      case kLabelSst:
+      case kBoolerr:
+      case kFormula:
+      case kBlank:
+        return 1;
+      case kMulrk:
+        return size >= 10 ? (size - 6) / 6 : 0;
+      case kMulblank:
+        return size >= 8 ? (size - 6) / 2 : 0;
+      default:
+        return 0;
+    }
+  }
 
   // A BIFF8 string header at `at` (flags, then FreeXL's reading of the
   // optional fields) and `chars` characters fit in the record.
@@ -419,7 +453,11 @@ class Scanner {
   std::expected<void, std::string> sst_strings(std::string_view body, std::size_t at) {
     const std::size_t n = body.size();
     while (sst_index_ < sst_count_) {
-      if (at >= n) return {};
+      // FreeXL skips a string's formatting runs inside the record where its
+      // text ends; runs that go on past it leave FreeXL reading the next
+      // string from a state it never filled (and sizing an allocation from it).
+      if (at > n) return fail("shared string formatting runs cross a record boundary");
+      if (at == n) return {};
       if (at + 3 > n) return fail("shared string header cut by the record end");
       const std::size_t chars = u16(body, at);
       const std::uint8_t flags = u8(body, at + 2);
@@ -449,6 +487,7 @@ class Scanner {
   std::uint16_t prev_type_ = 0;
   int active_ = -1;
   std::uint64_t declared_cells_ = 0;
+  std::uint64_t held_cells_ = 0;
   std::vector<std::uint32_t> sheet_offsets_;
   std::vector<Sheet> sheets_;
   bool pending_text_ = false;

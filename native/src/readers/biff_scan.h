@@ -13,7 +13,10 @@
 //    decodes, that what FreeXL will read lies inside the record and the
 //    record inside the stream: string lengths, the shared-string table
 //    with its continuations, sheet dimensions and cell columns (which size
-//    FreeXL's cell arrays, at most 2^26 cells for all sheets together).
+//    FreeXL's cell arrays, at most 2^26 cells for all sheets together, and
+//    no more than 4 Mi cells plus 16 for every cell the records hold, so
+//    the memory FreeXL takes follows what the file holds, not what it
+//    states).
 //
 // The sheets are numbered as FreeXL numbers them: one per BOUNDSHEET
 // record, in order; a sheet's records follow the BOF record at the stream

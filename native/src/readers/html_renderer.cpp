@@ -383,29 +383,120 @@ class Renderer {
   int list_depth_ = 0;
 };
 
-// The deepest element nesting a document may have: as many ancestors as
-// libxml2 allows without XML_PARSE_HUGE. That option has to be on (without
-// it any text node over 10 MB stops the parser), and it lifts libxml2's own
-// depth limit with the text limit, so the parser is stopped here instead:
-// the Renderer recurses once per level, and a hostile page of 100,000
-// nested elements must fail at once, not build a tree that deep.
+// The deepest element nesting the tree gets. XML_PARSE_HUGE has to be on
+// (without it any text node over 10 MB stops the parser), and it lifts
+// libxml2's own depth limit with the text limit. Legacy pages nest far
+// deeper than any author meant: 400 paragraphs that never close their
+// <font> are 800 levels. Past this depth elements stop nesting instead: each
+// becomes a childless mark beside the last element within the depth (a
+// paragraph or a break keeps its line), and its text goes to that element.
+// The Renderer recurses once per level, and libxml2 searches its stack of
+// open elements on every end tag, so both stay this shallow whatever the
+// page nests.
 constexpr int kMaxHtmlDepth = 256;
 
 struct DepthGuard {
-  startElementSAXFunc start_element = nullptr;  // libxml2's tree builder
-  bool too_deep = false;
+  // libxml2's tree builder.
+  startElementSAXFunc start_element = nullptr;
+  endElementSAXFunc end_element = nullptr;
+  charactersSAXFunc characters = nullptr;
+  ignorableWhitespaceSAXFunc whitespace = nullptr;
+  cdataBlockSAXFunc cdata = nullptr;
 };
+
+DepthGuard& guard_of(htmlParserCtxtPtr ctxt) { return *static_cast<DepthGuard*>(ctxt->_private); }
+
+// The element on top of libxml2's stack lies past the depth: it has more
+// than kMaxHtmlDepth ancestors.
+bool past_depth(htmlParserCtxtPtr ctxt) { return ctxt->nameNr - 1 > kMaxHtmlDepth; }
+
+// What stands in the tree for an element past the depth; nullptr for none.
+const char* flattened_mark(std::string_view name) {
+  switch (kind_of(name)) {
+    case Kind::Break:
+      return "br";
+    case Kind::Rule:
+      return "hr";
+    case Kind::Image:
+      return "img";
+    case Kind::Paragraph:
+    case Kind::Heading:
+    case Kind::Quote:
+    case Kind::Pre:
+    case Kind::List:
+    case Kind::DefinitionList:
+    case Kind::Table:
+      return "p";
+    case Kind::Container:
+    case Kind::ListItem:
+    case Kind::Term:
+    case Kind::Definition:
+      return "div";
+    default:
+      return nullptr;
+  }
+}
 
 void start_element_within_depth(void* context, const xmlChar* name, const xmlChar** attributes) {
   auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
-  auto* guard = static_cast<DepthGuard*>(ctxt->_private);
+  DepthGuard& guard = guard_of(ctxt);
   // The element is already on the name stack: the rest are its ancestors.
-  if (ctxt->nameNr - 1 > kMaxHtmlDepth) {
-    guard->too_deep = true;
-    xmlStopParser(ctxt);
+  if (!past_depth(ctxt)) {
+    guard.start_element(context, name, attributes);
     return;
   }
-  guard->start_element(context, name, attributes);
+  // An element past the depth that is still open when the next one starts
+  // is closed here: only the newest stays on libxml2's stack, so it never
+  // holds more than one element past the depth. Its end tag, when it comes,
+  // matches nothing open and is dropped as any stray end tag is. The names
+  // are the parser's dictionary strings; nothing is freed with them.
+  constexpr int kKept = kMaxHtmlDepth + 2;
+  if (ctxt->nameNr > kKept) {
+    ctxt->nameTab[kKept - 1] = ctxt->nameTab[ctxt->nameNr - 1];
+    for (int i = kKept; i < ctxt->nameNr; ++i) ctxt->nameTab[i] = nullptr;
+    ctxt->nameNr = kKept;
+  }
+  const char* mark = flattened_mark(std::string_view(reinterpret_cast<const char*>(name)));
+  if (mark == nullptr || ctxt->node == nullptr) return;
+  xmlNodePtr node = xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>(mark), nullptr);
+  if (node == nullptr) return;
+  if (std::string_view(mark) == "img") {
+    for (const xmlChar** a = attributes; a != nullptr && a[0] != nullptr; a += 2) {
+      if (xmlStrcasecmp(a[0], reinterpret_cast<const xmlChar*>("alt")) == 0 && a[1] != nullptr) {
+        xmlNewProp(node, reinterpret_cast<const xmlChar*>("alt"), a[1]);
+      }
+    }
+  }
+  xmlAddChild(ctxt->node, node);
+  // The next text starts a node of its own after the mark.
+  ctxt->nodemem = -1;
+}
+
+void end_element_within_depth(void* context, const xmlChar* name) {
+  auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
+  // An element past the depth was never given to the tree builder.
+  if (!past_depth(ctxt)) guard_of(ctxt).end_element(context, name);
+}
+
+// The text of a script or style past the depth would land in its ancestor.
+bool dropped_text(htmlParserCtxtPtr ctxt) {
+  return past_depth(ctxt) && ctxt->name != nullptr &&
+         kind_of(std::string_view(reinterpret_cast<const char*>(ctxt->name))) == Kind::Skip;
+}
+
+void characters_within_depth(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
+  if (!dropped_text(ctxt)) guard_of(ctxt).characters(context, text, length);
+}
+
+void whitespace_within_depth(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
+  if (!dropped_text(ctxt)) guard_of(ctxt).whitespace(context, text, length);
+}
+
+void cdata_within_depth(void* context, const xmlChar* text, int length) {
+  auto* ctxt = static_cast<htmlParserCtxtPtr>(context);
+  if (!dropped_text(ctxt)) guard_of(ctxt).cdata(context, text, length);
 }
 
 }  // namespace
@@ -423,14 +514,19 @@ std::expected<std::string, std::string> render_html(std::string_view bytes) {
   // nesting limit that goes with it.
   constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                           HTML_PARSE_COMPACT | XML_PARSE_HUGE;
-  DepthGuard guard{ctxt->sax->startElement};
+  xmlSAXHandler& sax = *ctxt->sax;
+  DepthGuard guard{sax.startElement, sax.endElement, sax.characters, sax.ignorableWhitespace, sax.cdataBlock};
+  if (!guard.start_element || !guard.end_element || !guard.characters || !guard.whitespace || !guard.cdata) {
+    return std::unexpected(std::string("cannot create a parser"));
+  }
   ctxt->_private = &guard;
-  ctxt->sax->startElement = start_element_within_depth;
+  sax.startElement = start_element_within_depth;
+  sax.endElement = end_element_within_depth;
+  sax.characters = characters_within_depth;
+  sax.ignorableWhitespace = whitespace_within_depth;
+  sax.cdataBlock = cdata_within_depth;
   XmlDocPtr doc(htmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                                    options));
-  if (guard.too_deep) {
-    return std::unexpected("Excessive depth in document: " + std::to_string(kMaxHtmlDepth));
-  }
   // The parser halts (and disables its callbacks) on fatal conditions;
   // recoverable markup errors leave it running.
   if (ctxt->disableSAX != 0) {

@@ -22,10 +22,16 @@
 // Size: text nodes of any length are read (libxml2's 10 MB limit per text
 // node is lifted).
 //
-// Errors: "Excessive depth in document: 256" for elements with more than
-// 256 ancestors (the limit also bounds the renderer's own recursion; the
-// parse stops at the first such element); input of 2 GiB or more; any
-// other fatal parser condition, with the parser's message.
+// Depth: elements with more than 256 ancestors do not nest. Each becomes a
+// childless mark beside the last element within the depth (a paragraph,
+// block or line break keeps its break, an image its alt text) and its text
+// goes to that element, so a legacy page that never closes its <font> tags
+// reads whole while the renderer's recursion and the parser's work per end
+// tag stay bounded. Script and style text past the depth is dropped as it
+// is within it.
+//
+// Errors: input of 2 GiB or more; any fatal parser condition, with the
+// parser's message.
 // Output: nothing is printed; libxml2's reports are silenced on the calling
 // thread while it parses (its previous handlers are put back afterwards).
 // Thread safety: may run on many threads at once.

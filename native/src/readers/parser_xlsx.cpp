@@ -1,6 +1,7 @@
 #include "readers/parser_xlsx.h"
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "core/utf8.h"
 #include "readers/package_path.h"
+#include "readers/shared_strings.h"
 #include "readers/workbook.h"
 #include "readers/xml_pull_reader.h"
 #include "readers/zip_archive.h"
@@ -29,12 +31,8 @@ Failure open_error(std::string message) {
   return engine_error(EngineErrorKind::ParseFailed, "XLSX open error: " + std::move(message));
 }
 
-// Streams one part of the package through `visit(reader)`, which sees every
-// node and may fail. Only what the visitor keeps outlives the walk: no part
-// is ever held as a tree, so a sheet of millions of cells costs the cells
-// its cut range keeps.
-template <typename Visit>
-Expected<void> walk_part(ZipArchive& zip, std::string_view name, Visit&& visit) {
+// One part of the package, repaired for libxml2 (replace_invalid_char_refs).
+Expected<std::string> read_part(ZipArchive& zip, std::string_view name) {
   auto xml = zip.read(name, kXlsxEntryLimit);
   if (!xml) {
     std::string message = std::string(name) + ": " + xml.error().message;
@@ -42,6 +40,17 @@ Expected<void> walk_part(ZipArchive& zip, std::string_view name, Visit&& visit) 
     return open_error(std::move(message));
   }
   replace_invalid_char_refs(*xml);
+  return std::move(*xml);
+}
+
+// Streams one part of the package through `visit(reader)`, which sees every
+// node and may fail. Only what the visitor keeps outlives the walk: no part
+// is ever held as a tree, so a sheet of millions of cells costs the cells
+// its cut range keeps.
+template <typename Visit>
+Expected<void> walk_part(ZipArchive& zip, std::string_view name, Visit&& visit) {
+  auto xml = read_part(zip, name);
+  if (!xml) return std::unexpected(std::move(xml.error()));
   auto reader = XmlPullReader::open(*xml);
   if (!reader) return open_error(std::string(name) + ": " + reader.error());
   for (;;) {
@@ -52,9 +61,9 @@ Expected<void> walk_part(ZipArchive& zip, std::string_view name, Visit&& visit) 
   }
 }
 
-// The text of a string item (a shared string's <si>, an inline string's
-// <is>) as its nodes stream past: its own <t> and the <t> of its rich-text
-// runs; phonetic runs are left out.
+// The text of an inline string's <is> as its nodes stream past: its own <t>
+// and the <t> of its rich-text runs; phonetic runs are left out (the rules
+// of a shared string's <si>, shared_strings.h).
 class StringItem {
  public:
   // `depth`: the depth of the item's own element.
@@ -91,25 +100,6 @@ class StringItem {
   int t_depth_ = -1;
   bool run_ = false;
   std::string text_;
-};
-
-// All shared strings in one buffer: a workbook may hold millions of them,
-// and one allocation each would cost more than their text.
-class SharedStrings {
- public:
-  void add(std::string_view s) {
-    text_ += s;
-    ends_.push_back(text_.size());
-  }
-  [[nodiscard]] std::size_t size() const { return ends_.size(); }
-  [[nodiscard]] std::string_view operator[](std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - begin);
-  }
-
- private:
-  std::string text_;
-  std::vector<std::size_t> ends_;
 };
 
 struct Relationship {
@@ -341,36 +331,12 @@ Expected<void> read_relationships(ZipArchive& zip, std::unordered_map<std::strin
   return walked;
 }
 
-// sst (0) > si (1).
 Expected<SharedStrings> read_shared_strings(ZipArchive& zip, std::string_view part) {
-  SharedStrings shared;
-  bool root = false, in_item = false;
-  StringItem item;
-  auto walked = walk_part(zip, part, [&](XmlPullReader& xml) -> Expected<void> {
-    const int depth = xml.depth();
-    if (in_item) {
-      if (xml.kind() == XmlPullReader::Kind::EndElement && depth == 1) {
-        shared.add(item.text());
-        in_item = false;
-      } else {
-        item.node(xml);
-      }
-      return {};
-    }
-    if (xml.kind() != XmlPullReader::Kind::Element) return {};
-    if (depth == 0) root = xml.local_name() == "sst";
-    if (depth == 1 && root && xml.local_name() == "si") {
-      if (xml.is_empty_element()) {
-        shared.add({});
-      } else {
-        in_item = true;
-        item.begin(depth);
-      }
-    }
-    return {};
-  });
-  if (!walked) return std::unexpected(std::move(walked.error()));
-  return shared;
+  auto xml = read_part(zip, part);
+  if (!xml) return std::unexpected(std::move(xml.error()));
+  auto table = parse_shared_strings(*xml);
+  if (!table) return open_error(std::string(part) + ": " + table.error());
+  return std::move(*table);
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ struct XmlPullReader::State {
   // vocabularies are matched by local name, and files that declare their
   // prefixes sloppily still open in every office suite.
   std::optional<std::string> error;
+  // The current node's type and depth, asked of libxml2 once per node: the
+  // readers ask for them several times on each of millions of nodes.
+  int type = 0;
+  int depth = 0;
 };
 
 namespace {
@@ -103,15 +107,20 @@ std::expected<XmlPullReader, std::string> XmlPullReader::open(std::string_view x
 }
 
 std::expected<bool, std::string> XmlPullReader::next() {
-  const int r = xmlTextReaderRead(state_->reader.get());
+  xmlTextReaderPtr reader = state_->reader.get();
+  const int r = xmlTextReaderRead(reader);
   if (state_->error) return std::unexpected(*state_->error);
-  if (r == 1) return true;
+  if (r == 1) {
+    state_->type = xmlTextReaderNodeType(reader);
+    state_->depth = xmlTextReaderDepth(reader);
+    return true;
+  }
   if (r == 0) return false;
   return std::unexpected(std::string("malformed XML"));
 }
 
 XmlPullReader::Kind XmlPullReader::kind() const {
-  switch (xmlTextReaderNodeType(state_->reader.get())) {
+  switch (state_->type) {
     case XML_READER_TYPE_ELEMENT:
       return Kind::Element;
     case XML_READER_TYPE_END_ELEMENT:
@@ -127,7 +136,7 @@ XmlPullReader::Kind XmlPullReader::kind() const {
 }
 
 std::string_view XmlPullReader::local_name() const {
-  const int type = xmlTextReaderNodeType(state_->reader.get());
+  const int type = state_->type;
   if (type != XML_READER_TYPE_ELEMENT && type != XML_READER_TYPE_END_ELEMENT) return {};
   // An element whose prefix was never declared keeps its whole name.
   std::string_view name = view(xmlTextReaderConstLocalName(state_->reader.get()));
@@ -137,7 +146,7 @@ std::string_view XmlPullReader::local_name() const {
 
 bool XmlPullReader::is_empty_element() const { return xmlTextReaderIsEmptyElement(state_->reader.get()) == 1; }
 
-int XmlPullReader::depth() const { return xmlTextReaderDepth(state_->reader.get()); }
+int XmlPullReader::depth() const { return state_->depth; }
 
 std::string_view XmlPullReader::text() const {
   if (kind() != Kind::Text) return {};
@@ -146,7 +155,7 @@ std::string_view XmlPullReader::text() const {
 
 std::string XmlPullReader::attribute(std::string_view name) {
   xmlTextReaderPtr r = state_->reader.get();
-  if (xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT) return {};
+  if (state_->type != XML_READER_TYPE_ELEMENT) return {};
   std::string value;
   for (int more = xmlTextReaderMoveToFirstAttribute(r); more == 1; more = xmlTextReaderMoveToNextAttribute(r)) {
     if (xmlTextReaderIsNamespaceDecl(r) == 1) continue;

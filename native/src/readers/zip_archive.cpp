@@ -127,10 +127,11 @@ std::expected<std::string, ZipReadError> ZipArchive::read(std::uint64_t index, s
     zip_int64_t got = 0;
     if (reserved > 0) {
       const std::size_t want = std::min({room, reserved, kReadChunk});
-      const std::size_t old = out.size();
-      out.resize(old + want);
-      got = zip_fread(file.get(), out.data() + old, want);
-      out.resize(old + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0)));
+      // The room is filled by the read, never zeroed first.
+      out.resize_and_overwrite(out.size() + want, [&](char* data, std::size_t size) {
+        got = zip_fread(file.get(), data + size - want, want);
+        return size - want + static_cast<std::size_t>(std::max<zip_int64_t>(got, 0));
+      });
     } else {
       got = zip_fread(file.get(), spill, std::min(room, kReadChunk));
       if (got > 0) out.append(spill, static_cast<std::size_t>(got));

@@ -313,15 +313,44 @@ TEST(Html, CharacterEncodings) {
   }
 }
 
-TEST(Html, NestingLimit) {
-  const auto page = [](int divs) { return "<html><body>" + nested("<div>", "</div>", divs, "x") + "</body></html>"; };
-  check(extract(page(300)), kUnparseable);
-  check(extract(page(200)), ok("x\n"));
-  // html, body and 255 divs: the innermost has 256 ancestors, one more is
-  // too many.
-  check(extract(page(255)), ok("x\n"));
-  check(extract(page(256)), kUnparseable);
-  check(extract(page(100000)), kUnparseable);
+// Past 256 ancestors elements stop nesting but their text is read: legacy
+// pages that never close a <font> read whole, and no nesting, however deep,
+// makes the parse or the rendering fail.
+TEST(Html, DeepNestingReadsOn) {
+  const auto page = [](const std::string& body) { return "<html><body>" + body + "</body></html>"; };
+  std::string legacy, legacy_text;
+  for (int i = 0; i < 400; ++i) {
+    legacy += "<p><font face=\"Arial\">Paragraph " + std::to_string(i) + " text here.\n";
+    legacy_text += (i == 0 ? "" : "\n\n") + std::string("Paragraph ") + std::to_string(i) + " text here.";
+  }
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string text;
+  };
+  const Case cases[] = {
+      // html, body and 254 divs: the innermost div has 255 ancestors.
+      {"within the depth", nested("<div>", "</div>", 254, "x"), "x\n"},
+      {"at the depth", nested("<div>", "</div>", 255, "x"), "x\n"},
+      {"one past it", nested("<div>", "</div>", 256, "x"), "x\n"},
+      {"100,000 levels", nested("<div>", "</div>", 100000, "x"), "x\n"},
+      {"100,000 levels never closed", repeat("<span>", 100000) + "x", "x\n"},
+      {"100,000 open levels then 100,000 stray end tags", repeat("<span>", 100000) + "x" + repeat("</p>", 100000),
+       "x\n"},
+      {"400 paragraphs that never close their font", legacy, legacy_text + "\n"},
+      {"blocks and breaks past the depth keep their lines",
+       nested("<span>", "</span>", 300, "<p>one</p><p>two<br>three</p><div>four</div><hr>five"),
+       "one\n\ntwo\nthree\nfour\n\n---\n\nfive\n"},
+      {"image alt text past the depth", nested("<span>", "</span>", 300, "see <img alt=\"the chart\"> here"),
+       "see the chart here\n"},
+      {"script and style past the depth stay hidden",
+       nested("<span>", "</span>", 300, "<script>var s = 'no';</script><style>p{}</style>shown"), "shown\n"},
+      {"text after the deep part", nested("<div>", "</div>", 300, "deep") + "<p>after</p>", "deep\n\nafter\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    check(extract(page(c.body)), ok(c.text));
+  }
 }
 
 // A text node beyond libxml2's default limit of 10 MB, in a page and in a

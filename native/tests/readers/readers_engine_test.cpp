@@ -28,6 +28,7 @@
 #include "readers/parser_epub.h"
 #include "readers/parser_xls.h"
 #include "readers/parser_xlsx.h"
+#include "readers/shared_strings.h"
 #include "readers/workbook.h"
 #include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
@@ -128,8 +129,6 @@ TEST(ReaderErrors, MessagesThroughTheDispatch) {
       {"hyperlinks nested 70 deep", hidden_links, "docx: nesting deeper than 64 levels", ""},
       {"tables nested 70 deep", deep_tables, "docx: nesting deeper than 64 levels", ""},
       {"epub entry that cannot be opened", epub_bad_entry, "epub: ", "Compression method not supported"},
-      {"html nested 300 deep", "<html><body>" + nested("<div>", "</div>", 300, "x") + "</body></html>",
-       "html: ", "Excessive depth"},
       {"ole file that is no workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0'),
        "XLS open error: ", "compound file"},
       {"workbook without relationships", no_rels, "XLSX open error: xl/_rels/workbook.xml.rels: ", "No such file"},
@@ -537,6 +536,48 @@ TEST(XlsReaderProgram, FailuresOfTheProgramFailOneWorkbook) {
   EXPECT_TRUE(xls_extract(workbook));
 }
 
+// The shared-string table: which text each <si> gives, whatever shape the
+// entries take, and libxml2's first fatal error for a damaged table.
+TEST(SharedStringTable, EntriesAndErrors) {
+  const std::string ns = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  struct Case {
+    const char* name;
+    std::string xml;
+    std::vector<std::string> entries;
+    std::string error;  // non-empty: the message contains it
+  };
+  const Case cases[] = {
+      {"plain texts", ns + "<si><t>a</t></si><si><t xml:space=\"preserve\"> b </t></si></sst>", {"a", " b "}, ""},
+      {"empty entries", ns + "<si/><si></si><si><t/></si><si><t>x</t></si></sst>", {"", "", "", "x"}, ""},
+      {"rich-text runs", ns + "<si><r><rPr><b/></rPr><t>bo</t></r><r><t>ld</t></r></si></sst>", {"bold"}, ""},
+      {"phonetic runs left out", ns + "<si><t>kanji</t><rPh sb=\"0\" eb=\"1\"><t>kana</t></rPh><phoneticPr/></si></sst>",
+       {"kanji"}, ""},
+      {"prefixed names", "<x:sst xmlns:x=\"urn:x\"><x:si><x:t>p</x:t></x:si><x:si><x:r><x:t>q</x:t></x:r></x:si></x:sst>",
+       {"p", "q"}, ""},
+      {"references and CDATA", ns + "<si><t>&amp;&lt;&#x41;<![CDATA[<c>]]></t></si></sst>", {"&<A<c>"}, ""},
+      {"text outside <t> and deeper elements", ns + "<si>no<t>yes<u>no</u></t><x><t>no</t></x></si></sst>", {"yes"}, ""},
+      {"another document element", "<table><si><t>a</t></si></table>", {}, ""},
+      {"entries only under the document element", ns + "<si><t>a</t></si><other><si><t>b</t></si></other></sst>",
+       {"a"}, ""},
+      {"malformed", ns + "<si><t>a</si></sst>", {}, "line 1"},
+      {"undeclared entity", ns + "<si><t>&nope;</t></si></sst>", {}, "nope"},
+      {"empty part", "", {}, "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = parse_shared_strings(c.xml);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(table);
+      EXPECT_NE(table.error().find(c.error), std::string::npos) << table.error();
+      continue;
+    }
+    ASSERT_TRUE(table) << table.error();
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < table->size(); ++i) got.emplace_back((*table)[i]);
+    EXPECT_EQ(got, c.entries);
+  }
+}
+
 // Our pass over the records before FreeXL: boolean and error cells, and
 // the files it refuses because FreeXL would read past its buffers there.
 TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
@@ -586,6 +627,14 @@ TEST(XlsRecordPass, BooleanErrorCellsAndRefusedFiles) {
        "XLS open error: shared strings with phonetic data are not supported"},
       {"dimensions beyond the format", patched(data_dimension + 14, std::string_view("\x2c\x01", 2)),
        "XLS open error: sheet dimensions beyond 65536 rows or 256 columns"},
+      {"a full sheet stated for a few cells",
+       patched(data_dimension + 8, std::string_view("\x00\x00\x01\x00\x00\x00\x00\x01", 8)),
+       "XLS open error: sheets state 16777216 cells but the file holds "},
+      {"a quarter sheet stated for a few cells is still read",
+       patched(data_dimension + 8, std::string_view("\x00\x40\x00\x00\x00\x00\x00\x01", 8)),
+       "Pen | blue,3,45306,true,Div0"},
+      {"formatting runs past their record with strings left", patched(sst + 14, std::string_view("\x08\xff\x7f", 3)),
+       "XLS open error: shared string formatting runs cross a record boundary"},
       {"a cell beyond the last column", patched(boolerr_div0 + 6, std::string_view("\x2c\x01", 2)),
        "XLS open error: cell beyond column 256"},
       {"an encrypted workbook", patched(boundsheet, std::string_view("\x2f\x00", 2)),

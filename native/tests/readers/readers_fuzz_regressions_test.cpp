@@ -102,6 +102,10 @@ TEST(FuzzRegressions, HostileDocumentsEndWithTextOrTheirBudget) {
       // Its sheets state no dimensions, which makes FreeXL lose a cell
       // array of ~35 MB each time it reads it; refused before FreeXL runs.
       {"xls-freexl-leak-99MB.xls", 5, {"XLS open error: sheets without dimensions other than the last one read"}},
+      // A shared string's formatting runs reach past its record while
+      // strings remain: FreeXL then reads the next string from a state it
+      // never filled, and crashed on it now and then.
+      {"xls_fuzz_segv_71fba011.xls", 5, {"XLS open error: shared string formatting runs cross a record boundary"}},
       // Writes cells twice: FreeXL loses the text of each date it replaces.
       {"freexl-leak-cell-written-twice.xls", 5, {"XLS open error: a cell is written twice"}},
       {"zip-docx-declared-255MiB.docx", 0, {"hi\n"}},

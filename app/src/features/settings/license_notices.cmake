@@ -9,7 +9,6 @@ set(pellorin_notices
   "PCRE2|/usr/share/doc/libpcre2-8-0/copyright"
   "ICU|/usr/share/doc/libicu72/copyright"
   "libzip|/usr/share/doc/libzip4/copyright"
-  "pugixml|/usr/share/doc/libpugixml1v5/copyright"
   "Poppler|/usr/share/doc/libpoppler126/copyright"
   "Tesseract OCR|/usr/share/doc/libtesseract5/copyright"
   "Leptonica|/usr/share/doc/liblept5/copyright"

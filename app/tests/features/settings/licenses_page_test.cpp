@@ -16,7 +16,7 @@ TEST(LicenseNotices, TheBuildEmbedsEveryLinkedLibraryAfterTheRegisteredNotices) 
     EXPECT_GT(e.text.size(), 100) << e.packages.join(", ").toStdString();
     EXPECT_FALSE(e.text.contains("@@notice@@"));
   }
-  for (const char* library : {"Qt 6", "PCRE2", "ICU", "libzip", "pugixml", "Poppler", "Tesseract OCR", "ONNX Runtime",
+  for (const char* library : {"Qt 6", "PCRE2", "ICU", "libzip", "Poppler", "Tesseract OCR", "ONNX Runtime",
                               "FreeXL", "libxml2"}) {
     EXPECT_TRUE(names.contains(QString::fromUtf8(library))) << library;
   }
