@@ -76,13 +76,14 @@ struct DrawingLimits {
   // idle one and a refusal by the clock depends on the machine.
   std::chrono::milliseconds time_per_page{5'000};
   std::chrono::milliseconds time_per_document{30'000};
-  // Character codes mapped by the ToUnicode maps Poppler parses, counted
-  // each time it parses one (to_unicode_guard.h): about 20 ns a code, so a
-  // page's share is some 0.1 s and the document's floor some 0.3 s. A
-  // map of a whole two-byte code space is 65,536 codes; the maps of
-  // LibreOffice, pdfTeX and Word map a few hundred to a few thousand.
-  std::uint64_t to_unicode_codes_per_page = 4ull << 20;
-  std::uint64_t to_unicode_codes_per_document = 16ull << 20;
+  // The work of parsing the fonts' ToUnicode maps, counted each time
+  // Poppler parses one (to_unicode_guard.h), in units of about 5 ns on an
+  // idle machine: a page's share is some 40 ms, the document's floor some
+  // 0.35 s. A map of a whole two-byte code space costs 65,536 units; the
+  // maps of LibreOffice, pdfTeX and Word cost a few thousand to a few tens
+  // of thousands, those of a font of every CJK ideograph about a million.
+  std::uint64_t to_unicode_units_per_page = 8ull << 20;
+  std::uint64_t to_unicode_units_per_document = 64ull << 20;
   // The text of one ToUnicode map, after decompression: Poppler reads it
   // whole into memory. A map of every CJK ideograph is well under 1 MB.
   std::uint64_t to_unicode_map_bytes = 4ull << 20;
@@ -118,9 +119,9 @@ class DrawingBudget {
   // `n` more bytes of a font program, of which `program` have now been
   // read: false past the limit for one program or for the document.
   bool font_bytes(std::uint64_t n, std::uint64_t program) noexcept;
-  // `codes` more character codes of ToUnicode maps about to be parsed:
-  // false past the page's or the document's limit.
-  bool to_unicode_codes(std::uint64_t codes) noexcept;
+  // `units` more work of ToUnicode maps about to be parsed
+  // (to_unicode_cost): false past the page's or the document's limit.
+  bool to_unicode_work(std::uint64_t units) noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }
   [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
@@ -140,7 +141,7 @@ class DrawingBudget {
   std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
   std::uint64_t page_forms_ = 0, doc_forms_ = 0;
   std::uint64_t font_bytes_ = 0;
-  std::uint64_t page_codes_ = 0, doc_codes_ = 0;
+  std::uint64_t page_units_ = 0, doc_units_ = 0;
   std::uint32_t depth_ = 0;
   std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
   std::chrono::steady_clock::time_point page_start_{};

@@ -133,7 +133,7 @@ std::uint64_t to_unicode_cost(std::string_view text) noexcept {
 
 bool ToUnicodeGuard::begin_page(const Object& resources) {
   measure_drawings(resources, 0);
-  return budget_.to_unicode_codes(fonts_cost(resources));
+  return budget_.to_unicode_work(fonts_cost(resources));
 }
 
 bool ToUnicodeGuard::form(Ref ref) {
@@ -142,10 +142,10 @@ bool ToUnicodeGuard::form(Ref ref) {
     const Object form = xref_->fetch(ref);
     it = forms_.emplace(ref.num, form_cost(form)).first;
   }
-  return budget_.to_unicode_codes(it->second);
+  return budget_.to_unicode_work(it->second);
 }
 
-bool ToUnicodeGuard::group() { return budget_.to_unicode_codes(group_cost_); }
+bool ToUnicodeGuard::group() { return budget_.to_unicode_work(group_cost_); }
 
 std::uint64_t ToUnicodeGuard::fonts_cost(const Object& resources) {
   if (!resources.isDict()) return 0;
