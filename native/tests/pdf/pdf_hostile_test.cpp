@@ -80,13 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/glyphs_300000_on_a0_sheet.pdf", {}, std::string(300000, 'x')},
         // ToUnicode maps whose parsing costs Poppler seconds, charged before
         // it parses them: one map, maps of many fonts, a map parsed again at
-        // every drawing of a form or on every page, ranges to two characters.
+        // every drawing of a form or on every page, ranges to two characters;
+        // and a composite font's embedded encoding.
         Case{"regressions/pdf_tounicode_8000_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/to_unicode_400_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/to_unicode_full_ranges_on_60_fonts.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/to_unicode_form_drawn_300_times.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/to_unicode_60000_entries_on_16_pages.pdf", EngineErrorKind::DocumentTooComplex},
         Case{"hostile/to_unicode_two_character_targets.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/cmap_encoding_4000_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
         // A map as producers write them, on every page: read through it.
         Case{"hostile/to_unicode_sane_on_300_pages.pdf", {}, sane_pages_text()}),
     [](const auto& info) {

@@ -120,7 +120,7 @@ class DrawingBudget {
   // read: false past the limit for one program or for the document.
   bool font_bytes(std::uint64_t n, std::uint64_t program) noexcept;
   // `units` more work of ToUnicode maps about to be parsed
-  // (to_unicode_cost): false past the page's or the document's limit.
+  // (cmap_cost): false past the page's or the document's limit.
   bool to_unicode_work(std::uint64_t units) noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }

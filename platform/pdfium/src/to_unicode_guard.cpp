@@ -10,7 +10,7 @@
 namespace pdfium_standin {
 namespace {
 
-// Units of the cost model (to_unicode_cost), measured on Poppler 22.12.
+// Units of the cost model (cmap_cost), measured on Poppler 22.12.
 constexpr std::uint64_t kEntryCost = 64;
 constexpr std::uint64_t kStringCodeCost = 100;
 // Poppler reads a font's map with two-byte codes and clamps a range's ends
@@ -98,7 +98,7 @@ std::uint64_t code_cost(std::string_view target) noexcept {
 
 }  // namespace
 
-std::uint64_t to_unicode_cost(std::string_view text) noexcept {
+std::uint64_t cmap_cost(std::string_view text) noexcept {
   std::uint64_t cost = text.size();
   Tokens tokens(text);
   std::string_view t1, t2, t3;
@@ -125,6 +125,20 @@ std::uint64_t to_unicode_cost(std::string_view text) noexcept {
         } else if (codes && is_hex_string(t3) && low <= high) {
           cost = saturating_add(cost, (std::uint64_t{high} - low + 1) * code_cost(t3));
         }
+      }
+    } else if (t1 == "begincidchar") {
+      while (tokens.next(t1) && t1 != "endcidchar") {
+        if (!tokens.next(t2) || t2 == "endcidchar") break;
+        cost = saturating_add(cost, kEntryCost);
+      }
+    } else if (t1 == "begincidrange") {
+      // An encoding's ranges cost Poppler less per code than a ToUnicode
+      // map's; a unit per code still bounds them.
+      while (tokens.next(t1) && t1 != "endcidrange") {
+        if (!tokens.next(t2) || t2 == "endcidrange" || !tokens.next(t3) || t3 == "endcidrange") break;
+        std::uint32_t low = 0, high = 0;
+        const bool codes = code_of(t1, low) && code_of(t2, high) && low <= high;
+        cost = saturating_add(cost, kEntryCost + (codes ? std::uint64_t{high} - low + 1 : 0));
       }
     }
   }
@@ -158,7 +172,14 @@ std::uint64_t ToUnicodeGuard::fonts_cost(const Object& resources) {
 
 std::uint64_t ToUnicodeGuard::map_cost(const Object& font) {
   if (!font.isDict()) return 0;
-  const Object ref = font.dictLookupNF("ToUnicode").copy();
+  std::uint64_t cost = stream_cost(font.dictLookupNF("ToUnicode"));
+  // A composite font's encoding may be a CMap of its own, parsed with it.
+  if (font.dictLookup("Subtype").isName("Type0"))
+    cost = saturating_add(cost, stream_cost(font.dictLookupNF("Encoding")));
+  return cost;
+}
+
+std::uint64_t ToUnicodeGuard::stream_cost(const Object& ref) {
   // A stream is always an indirect object; a name is one of Poppler's own
   // maps, read from its data files.
   if (!ref.isRef()) return 0;
@@ -171,12 +192,16 @@ std::uint64_t ToUnicodeGuard::map_cost(const Object& font) {
     std::string text;
     s->reset();
     unsigned char block[16384];
-    for (int n; text.size() <= limit && (n = s->doGetChars(sizeof block, block)) > 0;)
+    // Reading is work too, and spends the budget as it goes: a page may
+    // name thousands of maps that each inflate to the limit.
+    for (int n; text.size() <= limit && (n = s->doGetChars(sizeof block, block)) > 0;) {
       text.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(n));
+      if (!budget_.to_unicode_work(static_cast<std::uint64_t>(n))) break;
+    }
     s->close();
     // A map too long to measure is one no font needs: Poppler would hold
     // it whole in memory on every parse.
-    cost = text.size() > limit ? kUnmeasurable : to_unicode_cost(text);
+    cost = text.size() > limit ? kUnmeasurable : cmap_cost(text);
   }
   maps_.emplace(ref.getRefNum(), cost);
   return cost;

@@ -1,5 +1,6 @@
 // to_unicode_guard: what Poppler's parsing of the fonts' ToUnicode maps
-// will cost, counted against the drawing budget before Poppler parses them.
+// (and of the CMaps composite fonts embed as their encoding) will cost,
+// counted against the drawing budget before Poppler parses them.
 //
 // Poppler parses a font's ToUnicode map each time it opens a resource
 // dictionary that names the font: once for every page that uses it and
@@ -33,12 +34,12 @@
 
 namespace pdfium_standin {
 
-// The cost of parsing the map `text` once, in units of about 5 ns of
+// The cost of parsing the CMap `text` once, in units of about 5 ns of
 // Poppler's time on an idle machine: a unit per byte read, per code of
-// single characters a range maps, 64 per entry, 100 per code mapped to
-// several characters. Codes are taken as Poppler takes them for a font's
-// map, within two bytes.
-[[nodiscard]] std::uint64_t to_unicode_cost(std::string_view text) noexcept;
+// single characters (or CIDs) a range maps, 64 per entry, 100 per code
+// mapped to several characters. Codes are taken as Poppler takes them for
+// a font's map, within two bytes.
+[[nodiscard]] std::uint64_t cmap_cost(std::string_view text) noexcept;
 
 class ToUnicodeGuard {
  public:
@@ -60,12 +61,13 @@ class ToUnicodeGuard {
  private:
   std::uint64_t fonts_cost(const Object& resources);
   std::uint64_t map_cost(const Object& font);
+  std::uint64_t stream_cost(const Object& ref);
   std::uint64_t form_cost(const Object& form);
   void measure_drawings(const Object& resources, std::uint32_t depth);
 
   XRef* xref_;
   DrawingBudget& budget_;
-  std::unordered_map<int, std::uint64_t> maps_;   // by the map's object number
+  std::unordered_map<int, std::uint64_t> maps_;   // by the CMap stream's object number
   std::unordered_map<int, std::uint64_t> forms_;  // by the form's object number
   std::unordered_set<int> measured_;              // forms and groups walked
   std::uint64_t group_cost_ = 0;

@@ -209,6 +209,25 @@ def main():
     to_unicode_doc("to_unicode_60000_entries_on_16_pages.pdf",
                    [cmap(bfchars=[(0x41 + k % 26, b"%04X" % (0x61 + k % 26)) for k in range(60000)])], pages=16)
     to_unicode_doc("to_unicode_two_character_targets.pdf", [cmap(full(40, b"0041%04X"))])
+    # A composite font whose encoding is an embedded CMap of 4,000 ranges
+    # over the whole code space, parsed with the font on every page too.
+    encoding = b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Y def\n" \
+               b"1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+    for block in range(40):
+        encoding += b"100 begincidrange\n" + b"".join(b"<0000> <FFFF> %d\n" % (block * 100 + k) for k in range(100))
+        encoding += b"endcidrange\n"
+    encoding += b"endcmap CMapName currentdict /CMap defineresource pop end end\n"
+    write("cmap_encoding_4000_full_ranges.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        b"<< /Type /Font /Subtype /Type0 /BaseFont /Wide /Encoding 6 0 R /DescendantFonts [7 0 R] >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(b"BT /F1 12 Tf 72 720 Td <00410042> Tj ET\n"),
+        stream(encoding, b" /Type /CMap /CMapName /Y"),
+        b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Wide /CIDSystemInfo << /Registry (Adobe) "
+        b"/Ordering (Identity) /Supplement 0 >> >>",
+    ])
     # A map as producers write it, the whole code space mapped to itself and
     # capitals to small letters, on 300 pages: read, and read through it.
     to_unicode_doc("to_unicode_sane_on_300_pages.pdf",
