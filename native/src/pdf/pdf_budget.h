@@ -11,13 +11,16 @@
 // DocumentTooComplex) rather than read for minutes, or cut short without
 // saying so.
 //
-// The character limit grows with the file: Flate packs ordinary text about
-// four to one, so a real document holds a few characters per byte of file
-// at most, while a bomb holds hundreds. Eight characters per byte, and never
-// less than 4 Mi characters (over a thousand dense pages) nor more than
-// 64 Mi, so a small file may still hold a long text. Time is a backstop for
-// work the counts do not see: a minute, where the 265-page benchmark
-// document takes about a second on a loaded machine.
+// Both limits grow with the file, without a ceiling, so that a printout or
+// a book of any length reads whole: an honest document stores the text it
+// yields, while a bomb yields hundreds of characters per byte it stores.
+// Flate packs ordinary text about four to one, so a real document holds a
+// few characters per byte of file at most (LibreOffice's printout of a
+// 120,000-row ledger, 9.4 MB, holds 7.5 M); eight characters per byte are
+// allowed, and never less than 4 Mi characters (over a thousand dense
+// pages), so a small file may still hold a long text. Time is a backstop
+// for work the counts do not see: a minute, and ten seconds more per
+// megabyte, where pdftotext reads that ledger in 19 s on a loaded machine.
 //
 // Thread safety: a value per call, used by one thread.
 #pragma once
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 
 namespace pellorin {
 
@@ -36,9 +40,15 @@ struct PdfBudgetLimits {
 // The limits for a PDF of `input_bytes` bytes.
 [[nodiscard]] inline PdfBudgetLimits pdf_budget_limits(std::size_t input_bytes) noexcept {
   constexpr std::size_t kFloor = std::size_t{4} << 20;
-  constexpr std::size_t kCeiling = std::size_t{64} << 20;
-  const std::size_t by_size = input_bytes > kCeiling / 8 ? kCeiling : input_bytes * 8;
-  return {std::clamp(by_size, kFloor, kCeiling), std::chrono::minutes(1)};
+  constexpr std::size_t kPerByte = 8;
+  const std::size_t chars =
+      input_bytes > std::numeric_limits<std::size_t>::max() / kPerByte ? std::numeric_limits<std::size_t>::max()
+                                                                        : input_bytes * kPerByte;
+  // Ten seconds per megabyte, as milliseconds per hundred bytes; capped
+  // far beyond any run so that the sum cannot overflow.
+  const auto extra_ms = static_cast<std::chrono::milliseconds::rep>(
+      std::min<std::size_t>(input_bytes / 100, std::size_t{1} << 40));
+  return {std::max(chars, kFloor), std::chrono::minutes(1) + std::chrono::milliseconds(extra_ms)};
 }
 
 class PdfBudget {

@@ -108,6 +108,7 @@ TEST(PdfThroughCInterface, HostileDocumentsEndWithTheirStatus) {
   };
   for (const Row& row : {Row{"pdf_content_bomb_200MB.pdf", PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX},
                          Row{"pdf_form_exponential_2e30.pdf", PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX},
+                         Row{"pdf_tounicode_8000_full_ranges.pdf", PELLORIN_STATUS_DOCUMENT_TOO_COMPLEX},
                          Row{"pdf-page-count-2e9.pdf", PELLORIN_STATUS_PARSE_FAILED}}) {
     SCOPED_TRACE(row.file);
     const Result r = sanitize_bytes(read_file(std::string(PELLORIN_PDF_REGRESSIONS) + "/" + row.file));

@@ -157,12 +157,26 @@ TEST(PdfExtractFake, DocumentBudgetOfCharactersAndTime) {
   }
 }
 
-// The limits grow with the file, between their floor and ceiling.
-TEST(PdfBudgetLimits, GrowWithTheFileBetweenFloorAndCeiling) {
-  EXPECT_EQ(pdf_budget_limits(0).max_chars, std::size_t{4} << 20);
-  EXPECT_EQ(pdf_budget_limits(std::size_t{1} << 20).max_chars, std::size_t{8} << 20);
-  EXPECT_EQ(pdf_budget_limits(std::size_t{1} << 30).max_chars, std::size_t{64} << 20);
-  EXPECT_EQ(pdf_budget_limits(SIZE_MAX).max_chars, std::size_t{64} << 20);
+// The limits grow with the file from their floor, without a ceiling: a
+// document of any length may read whole.
+TEST(PdfBudgetLimits, GrowWithTheFileFromTheirFloor) {
+  using std::chrono::milliseconds;
+  struct Row {
+    std::size_t bytes;
+    std::size_t chars;
+    milliseconds time;
+  };
+  const Row rows[] = {
+      {0, std::size_t{4} << 20, std::chrono::minutes(1)},
+      {std::size_t{1} << 20, std::size_t{8} << 20, std::chrono::minutes(1) + milliseconds(10'485)},
+      {std::size_t{1} << 30, std::size_t{8} << 30, std::chrono::minutes(1) + milliseconds(10'737'418)},
+      {SIZE_MAX, SIZE_MAX, std::chrono::minutes(1) + milliseconds(std::int64_t{1} << 40)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    EXPECT_EQ(pdf_budget_limits(row.bytes).max_chars, row.chars);
+    EXPECT_EQ(pdf_budget_limits(row.bytes).max_time, row.time);
+  }
 }
 
 TEST(PdfExtractFake, LinesCarryTheirPositions) {

@@ -25,6 +25,13 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
 
 class PdfHostile : public ::testing::TestWithParam<Case> {};
 
+// Its map turns capitals into small letters.
+std::string sane_pages_text() {
+  std::string text = "hello from the page";
+  for (int page = 1; page < 300; ++page) text += "\n\nhello from the page";
+  return text;
+}
+
 TEST_P(PdfHostile, EndsWithItsOutcome) {
   const Case& c = GetParam();
   const auto doc = pdf_extract(pellorin_test::read_file(std::string(PELLORIN_PDF_TESTS) + "/" + c.file));
@@ -70,7 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
         // A page may hold glyphs by its area: a letter page not 300,000,
         // a sheet the size of A0 does.
         Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex},
-        Case{"hostile/glyphs_300000_on_a0_sheet.pdf", {}, std::string(300000, 'x')}),
+        Case{"hostile/glyphs_300000_on_a0_sheet.pdf", {}, std::string(300000, 'x')},
+        // ToUnicode maps whose parsing costs Poppler seconds, charged before
+        // it parses them: one map, maps of many fonts, a map parsed again at
+        // every drawing of a form or on every page, ranges to two characters;
+        // and a composite font's embedded encoding.
+        Case{"regressions/pdf_tounicode_8000_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/to_unicode_400_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/to_unicode_full_ranges_on_60_fonts.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/to_unicode_form_drawn_300_times.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/to_unicode_60000_entries_on_16_pages.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/to_unicode_two_character_targets.pdf", EngineErrorKind::DocumentTooComplex},
+        Case{"hostile/cmap_encoding_4000_full_ranges.pdf", EngineErrorKind::DocumentTooComplex},
+        // A map as producers write them, on every page: read through it.
+        Case{"hostile/to_unicode_sane_on_300_pages.pdf", {}, sane_pages_text()}),
     [](const auto& info) {
       std::string name = info.param.file;
       name = name.substr(name.find('/') + 1);

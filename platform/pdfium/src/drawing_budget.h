@@ -12,13 +12,24 @@
 // (the document's streams then go dry, guarded_mem_stream.h) and the page
 // reports that the document is too complex.
 //
-// The limits are set far above what real documents use (a dense text page
-// runs some ten thousand operators, draws a few thousand glyphs and a few
-// dozen forms from well under a megabyte of content; a technical drawing
-// runs a few hundred thousand operators) and low enough that a page ends
-// in well under a second and a document in a few on an idle machine (and
-// within the fuzzer's ten seconds in a sanitizer build), and that the
-// glyphs collected stay within tens of MB.
+// A page's limits are fixed, set far above what real pages use (a dense
+// text page runs some ten thousand operators, draws a few thousand glyphs
+// and a few dozen forms from well under a megabyte of content; a technical
+// drawing runs a few hundred thousand operators) and low enough that a page
+// ends in well under a second on an idle machine and its glyphs stay within
+// tens of MB.
+//
+// The document's limits grow with the file (drawing_limits_for): an honest
+// long document stores what it draws, so its work grows with its bytes (a
+// LibreOffice printout of 2,265 pages, 9.4 MB, parses 90 MB of content in
+// 1.5 million steps and draws 7.5 million glyphs), while a bomb, a form
+// loop or a page tree whose thousands of pages share one content stream
+// asks for work out of all proportion to the bytes it stores. Below a
+// megabyte every document gets the floors, which end a document in a few
+// seconds on an idle machine (and within the fuzzer's ten seconds in a
+// sanitizer build); above it the work allowed is a fixed multiple of what
+// the largest honest documents need per byte, so no file costs more than a
+// few times what an honest one of its size costs.
 //
 // One per document, used by one thread at a time (the library's callers
 // serialise their calls).
@@ -33,7 +44,8 @@ struct DrawingLimits {
   // Poppler asks whether to stop after about every eleventh operator it
   // runs; each ask is a step, and so is each saved graphics state (every
   // "q" and every nested drawing). 200,000 steps are some 2 million
-  // operators.
+  // operators. The document's limits here are floors (see
+  // drawing_limits_for).
   std::uint64_t steps_per_page = 200'000;
   std::uint64_t steps_per_document = 1'000'000;
   // A page may hold a glyph per two square points of its area (glyphs
@@ -64,7 +76,25 @@ struct DrawingLimits {
   // idle one and a refusal by the clock depends on the machine.
   std::chrono::milliseconds time_per_page{5'000};
   std::chrono::milliseconds time_per_document{30'000};
+  // The work of parsing the fonts' ToUnicode maps, counted each time
+  // Poppler parses one (to_unicode_guard.h), in units of about 5 ns on an
+  // idle machine: a page's share is some 40 ms, the document's floor some
+  // 0.35 s. A map of a whole two-byte code space costs 65,536 units; the
+  // maps of LibreOffice, pdfTeX and Word cost a few thousand to a few tens
+  // of thousands, those of a font of every CJK ideograph about a million.
+  std::uint64_t to_unicode_units_per_page = 8ull << 20;
+  std::uint64_t to_unicode_units_per_document = 64ull << 20;
+  // The text of one ToUnicode map, after decompression: Poppler reads it
+  // whole into memory. A map of every CJK ideograph is well under 1 MB.
+  std::uint64_t to_unicode_map_bytes = 4ull << 20;
 };
+
+// The limits for a document of `file_bytes` bytes: the document's totals
+// grow with the bytes at rates some four times what the densest honest
+// documents measured need (up to 64 bytes of content inflated from a byte
+// of file, where LibreOffice's and pdfTeX's text pages inflate ten), never
+// below the floors of DrawingLimits{}. The page's limits stay as they are.
+[[nodiscard]] DrawingLimits drawing_limits_for(std::uint64_t file_bytes) noexcept;
 
 class DrawingBudget {
  public:
@@ -89,6 +119,9 @@ class DrawingBudget {
   // `n` more bytes of a font program, of which `program` have now been
   // read: false past the limit for one program or for the document.
   bool font_bytes(std::uint64_t n, std::uint64_t program) noexcept;
+  // `units` more work of ToUnicode maps about to be parsed
+  // (cmap_cost): false past the page's or the document's limit.
+  bool to_unicode_work(std::uint64_t units) noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }
   [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
@@ -108,6 +141,7 @@ class DrawingBudget {
   std::uint64_t page_bytes_ = 0, doc_bytes_ = 0;
   std::uint64_t page_forms_ = 0, doc_forms_ = 0;
   std::uint64_t font_bytes_ = 0;
+  std::uint64_t page_units_ = 0, doc_units_ = 0;
   std::uint32_t depth_ = 0;
   std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
   std::chrono::steady_clock::time_point page_start_{};

@@ -25,6 +25,7 @@
 #include "glyph_collector.h"
 #include "guarded_mem_stream.h"
 #include "object_number_guard.h"
+#include "to_unicode_guard.h"
 #include "pellorin/poppler_global_params.h"
 
 #define PDFIUM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -38,6 +39,8 @@ struct fpdf_document_t__ {
   std::unique_ptr<PDFDoc> doc;
   // Fonts and forms whose font programs were measured already.
   std::set<int> checked;
+  // What the fonts' ToUnicode maps cost Poppler each time it parses them.
+  std::unique_ptr<pdfium_standin::ToUnicodeGuard> maps;
 };
 
 struct fpdf_page_t__ {
@@ -148,7 +151,7 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    auto budget = std::make_unique<DrawingBudget>(DrawingLimits{});
+    auto budget = std::make_unique<DrawingBudget>(drawing_limits_for(size));
     auto* stream = new GuardedMemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull), budget.get());
     std::optional<GooString> user;
     if (password != nullptr) user.emplace(password);
@@ -161,7 +164,8 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    return new Document{std::move(budget), std::move(doc), {}};
+    auto maps = std::make_unique<ToUnicodeGuard>(doc->getXRef(), *budget);
+    return new Document{std::move(budget), std::move(doc), {}, std::move(maps)};
   } catch (...) {
     last_error = kErrUnknown;
     return nullptr;
@@ -206,12 +210,13 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
       return nullptr;
     }
     budget.begin_page(page->page->getCropWidth() * page->page->getCropHeight());
-    if (!font_programs_within(*page->page, budget, page->document->checked)) {
+    if (!font_programs_within(*page->page, budget, page->document->checked) ||
+        !page->document->maps->begin_page(*page->page->getResourceDictObject())) {
       last_error = kErrTooComplex;
       return nullptr;
     }
     auto text = std::make_unique<TextPage>();
-    GlyphCollector collector(text->glyphs, budget);
+    GlyphCollector collector(text->glyphs, budget, *page->document->maps);
     // Page content only: PDFium's text page leaves annotations out.
     // Poppler adds the page's own rotation to the one asked for; asking
     // for its opposite leaves the page unturned.

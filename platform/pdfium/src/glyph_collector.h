@@ -4,9 +4,9 @@
 // glyph's advance by the font's ascent and descent) in page coordinates
 // with y upwards.
 //
-// Usage: construct over an empty vector and the document's budget, run
-// Page::display with it and abort_check() as its abort callback, read the
-// vector; when budget.spent() the page was cut short. One collector per
+// Usage: construct over an empty vector, the document's budget and its
+// ToUnicode guard, run Page::display with it and abort_check() as its abort
+// callback, read the vector; when budget.spent() the page was cut short. One collector per
 // page; not shared between threads.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <OutputDev.h>
 
 #include "drawing_budget.h"
+#include "to_unicode_guard.h"
 
 namespace pdfium_standin {
 
@@ -29,7 +30,8 @@ struct Glyph {
 
 class GlyphCollector final : public OutputDev {
  public:
-  GlyphCollector(std::vector<Glyph>& out, DrawingBudget& budget) : out_(out), budget_(budget) {}
+  GlyphCollector(std::vector<Glyph>& out, DrawingBudget& budget, ToUnicodeGuard& maps)
+      : out_(out), budget_(budget), maps_(maps) {}
 
   // Poppler's abort callback (data: the collector): counts a step of the
   // budget and stops the drawing once the budget is spent.
@@ -52,13 +54,19 @@ class GlyphCollector final : public OutputDev {
   // skipped whole (drawForm, which draws nothing) once it does not.
   bool useDrawForm() override { return !budget_.form_allowed(); }
   void drawForm(Ref) override { budget_.refuse_form(); }
-  void beginForm(Ref) override { budget_.enter_form(); }
+  // Poppler opens a form's resources, and parses its fonts' ToUnicode
+  // maps, at every drawing of it, right after this call.
+  void beginForm(Ref ref) override {
+    budget_.enter_form();
+    (void)maps_.form(ref);
+  }
   void endForm(Ref) override { budget_.leave_form(); }
   // A soft mask or transparency group is drawn like a form but reaches the
   // device only here, and cannot be skipped: it counts as a form drawing,
   // so that a chain of them spends the budget as fast as forms do.
   void beginTransparencyGroup(GfxState*, const double*, GfxColorSpace*, bool, bool, bool) override {
     budget_.count_group();
+    (void)maps_.group();
   }
 
   void drawChar(GfxState* state, double x, double y, double dx, double dy, double origin_x, double origin_y,
@@ -77,6 +85,7 @@ class GlyphCollector final : public OutputDev {
 
   std::vector<Glyph>& out_;
   DrawingBudget& budget_;
+  ToUnicodeGuard& maps_;
   Pen pen_;
 };
 

@@ -93,6 +93,46 @@ def soft_masks_chain(name, depth):
     page_doc(name, stream(b"/G gs\n" + text()), b"/Font << /F1 3 0 R >> /ExtGState << /G 6 0 R >>", extra)
 
 
+def cmap(bfranges=(), bfchars=()):
+    """A ToUnicode map of (low, high, target) ranges and (code, target)
+    entries; targets are hex digits, codes two bytes."""
+    out = b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /X def\n" \
+          b"1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+    ranges, chars = list(bfranges), list(bfchars)
+    for i in range(0, len(ranges), 100):
+        block = ranges[i:i + 100]
+        out += b"%d beginbfrange\n" % len(block)
+        out += b"".join(b"<%04X> <%04X> <%s>\n" % (lo, hi, t) for lo, hi, t in block) + b"endbfrange\n"
+    for i in range(0, len(chars), 100):
+        block = chars[i:i + 100]
+        out += b"%d beginbfchar\n" % len(block)
+        out += b"".join(b"<%04X> <%s>\n" % (c, t) for c, t in block) + b"endbfchar\n"
+    return stream(out + b"endcmap CMapName currentdict /CMap defineresource pop end end\n")
+
+
+def to_unicode_doc(name, maps, pages=1, line=b"HELLO from the page", form_draws=0):
+    """Pages that each draw `line` once in every font (one font per map), or
+    a form that does, `form_draws` times. Objects: catalog 1, pages 2,
+    content 3, form 4, then each font and its map, then the pages."""
+    fonts = b"".join(b"/F%d %d 0 R " % (k, 5 + 2 * k) for k in range(len(maps)))
+    shows = b"".join(b"BT /F%d 12 Tf 72 %d Td (%s) Tj ET\n" % (k, 720 - 14 * k, line) for k in range(len(maps)))
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", None]
+    if form_draws:
+        objects += [stream(b"/X Do\n" * form_draws), form(shows, b"/Font << %s >>" % fonts)]
+        resources = b"/XObject << /X 4 0 R >>"
+    else:
+        objects += [stream(shows), b"null"]
+        resources = b"/Font << %s >>" % fonts
+    for k, m in enumerate(maps):
+        objects += [b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode %d 0 R >>" % (6 + 2 * k), m]
+    first = len(objects) + 1
+    objects += [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << %s >> /Contents 3 0 R >>"
+                % resources] * pages
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (
+        b" ".join(b"%d 0 R" % (first + p) for p in range(pages)), pages)
+    write(name, objects)
+
+
 def main():
     # Forms inside forms, drawn once each: read as usual.
     forms_chain("forms_nested_five.pdf", 5, 1)
@@ -157,6 +197,43 @@ def main():
         b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
         stream(b"\0" * (200 << 20)),
     ])
+    # ToUnicode maps that cost Poppler seconds to parse, from a few KB: a
+    # whole two-byte code space mapped 400 times over; 60 fonts of three
+    # such ranges each on one page; a form whose font maps four drawn 300
+    # times (Poppler parses the map at every drawing); 60,000 single entries
+    # on 16 pages (and at every page); ranges to two characters each.
+    full = lambda n, t=b"%04X": [(0, 0xFFFF, t % (k % 0xFFFF)) for k in range(n)]
+    to_unicode_doc("to_unicode_400_full_ranges.pdf", [cmap(full(400))])
+    to_unicode_doc("to_unicode_full_ranges_on_60_fonts.pdf", [cmap(full(3)) for _ in range(60)])
+    to_unicode_doc("to_unicode_form_drawn_300_times.pdf", [cmap(full(4))], form_draws=300)
+    to_unicode_doc("to_unicode_60000_entries_on_16_pages.pdf",
+                   [cmap(bfchars=[(0x41 + k % 26, b"%04X" % (0x61 + k % 26)) for k in range(60000)])], pages=16)
+    to_unicode_doc("to_unicode_two_character_targets.pdf", [cmap(full(40, b"0041%04X"))])
+    # A composite font whose encoding is an embedded CMap of 4,000 ranges
+    # over the whole code space, parsed with the font on every page too.
+    encoding = b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Y def\n" \
+               b"1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+    for block in range(40):
+        encoding += b"100 begincidrange\n" + b"".join(b"<0000> <FFFF> %d\n" % (block * 100 + k) for k in range(100))
+        encoding += b"endcidrange\n"
+    encoding += b"endcmap CMapName currentdict /CMap defineresource pop end end\n"
+    write("cmap_encoding_4000_full_ranges.pdf", [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+        b"<< /Type /Font /Subtype /Type0 /BaseFont /Wide /Encoding 6 0 R /DescendantFonts [7 0 R] >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        b"/Contents 5 0 R >>",
+        stream(b"BT /F1 12 Tf 72 720 Td <00410042> Tj ET\n"),
+        stream(encoding, b" /Type /CMap /CMapName /Y"),
+        b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Wide /CIDSystemInfo << /Registry (Adobe) "
+        b"/Ordering (Identity) /Supplement 0 >> >>",
+    ])
+    # A map as producers write it, the whole code space mapped to itself and
+    # capitals to small letters, on 300 pages: read, and read through it.
+    to_unicode_doc("to_unicode_sane_on_300_pages.pdf",
+                   [cmap([(0, 0xFFFF, b"0000")] + [(0x41 + k, 0x41 + k, b"%04X" % (0x61 + k)) for k in range(26)]
+                         + [(0x100 + 8 * k, 0x107 + 8 * k, b"%04X" % (0x100 + 8 * k)) for k in range(300)])],
+                   pages=300)
     # A page tree without /Count over one page with text: it cannot be counted.
     write("page_tree_without_count.pdf", [
         b"<< /Type /Catalog /Pages 2 0 R >>",

@@ -1,0 +1,76 @@
+// to_unicode_guard: what Poppler's parsing of the fonts' ToUnicode maps
+// (and of the CMaps composite fonts embed as their encoding) will cost,
+// counted against the drawing budget before Poppler parses them.
+//
+// Poppler parses a font's ToUnicode map each time it opens a resource
+// dictionary that names the font: once for every page that uses it and
+// again at every drawing of a form whose resources name it. The parse costs
+// about 5 ns (on an idle machine) for every code a range maps, some 300 ns
+// for every entry, and 500 ns and 55 bytes for every code mapped to more
+// than one character, so a map of 2 KB that repeats a range over the whole
+// two-byte code space 8,000 times runs for seconds, and a map of a few
+// hundred such ranges on a thousand pages does too. Each map is measured
+// here once per document (read in small blocks, never kept), and its cost
+// is charged whenever Poppler is about to parse it again; once the budget
+// is spent the document's streams go dry (guarded_mem_stream.h), so a parse
+// that still starts reads an empty map.
+//
+// Usage, per document: construct over its cross-reference table and
+// budget; call begin_page() before a page is drawn, form() as a form is
+// about to be drawn and group() as a soft mask or transparency group opens.
+//
+// Thread safety: as Poppler's objects, one thread at a time.
+#pragma once
+
+#include <Object.h>
+#include <XRef.h>
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "drawing_budget.h"
+
+namespace pdfium_standin {
+
+// The cost of parsing the CMap `text` once, in units of about 5 ns of
+// Poppler's time on an idle machine: a unit per byte read, per code of
+// single characters (or CIDs) a range maps, 64 per entry, 100 per code
+// mapped to several characters. Codes are taken as Poppler takes them for
+// a font's map, within two bytes.
+[[nodiscard]] std::uint64_t cmap_cost(std::string_view text) noexcept;
+
+class ToUnicodeGuard {
+ public:
+  ToUnicodeGuard(XRef* xref, DrawingBudget& budget) : xref_(xref), budget_(budget) {}
+  ToUnicodeGuard(const ToUnicodeGuard&) = delete;
+  ToUnicodeGuard& operator=(const ToUnicodeGuard&) = delete;
+
+  // Charges the maps of the page's own fonts (`resources`, its resource
+  // dictionary) and measures those of the forms and soft-mask groups the
+  // page may draw. False once the budget is spent.
+  bool begin_page(const Object& resources);
+  // Charges the maps of the fonts of form `ref`, about to be drawn.
+  bool form(Ref ref);
+  // Charges a soft mask or transparency group that has just opened its
+  // resources: the device is not told which group it is, so it costs as
+  // much as the costliest soft-mask group the document's pages reached.
+  bool group();
+
+ private:
+  std::uint64_t fonts_cost(const Object& resources);
+  std::uint64_t map_cost(const Object& font);
+  std::uint64_t stream_cost(const Object& ref);
+  std::uint64_t form_cost(const Object& form);
+  void measure_drawings(const Object& resources, std::uint32_t depth);
+
+  XRef* xref_;
+  DrawingBudget& budget_;
+  std::unordered_map<int, std::uint64_t> maps_;   // by the CMap stream's object number
+  std::unordered_map<int, std::uint64_t> forms_;  // by the form's object number
+  std::unordered_set<int> measured_;              // forms and groups walked
+  std::uint64_t group_cost_ = 0;
+};
+
+}  // namespace pdfium_standin
