@@ -81,6 +81,17 @@ struct RegionFilter {
   bool within_clusters = false;
   std::size_t seed_cluster_run = 0;
   std::size_t seed_cluster_head = 0;
+  // Optional test of a byte offset inside a region: false only where no
+  // match can start (checked against the bytes around it, most often the
+  // length of the run of digits that starts there). With it, a region is
+  // searched by trying the pattern anchored at the offsets it accepts, in
+  // order, instead of letting the regex engine try every offset: a page of
+  // numbers is one long region, where a digit pattern costs little only if
+  // most offsets are turned away before the engine sees them. The first
+  // accepted offset where the anchored pattern matches is where the
+  // unanchored search's leftmost match starts, and there both match alike,
+  // so the matches are the same.
+  bool (*may_start)(std::string_view text, std::size_t pos) noexcept = nullptr;
 };
 
 // The filter of a catalogue pattern, or nullptr when it has none.
@@ -90,11 +101,14 @@ struct RegionFilter {
 // left to right without overlap, visiting only the regions `filter`
 // admits. `digits`, when given, must index `text` as it is; digit seeds are
 // then taken from its clusters instead of a search of the whole text.
-// Error: the regex engine's message.
+// `anchored`, when given with a filter that has `may_start`, must be
+// `pattern` behind \G (force_anchored_regex); it is then tried only at the
+// offsets may_start accepts. Error: the regex engine's message.
 template <typename OnMatch>
 [[nodiscard]] std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
                                                                      const RegionFilter& filter, OnMatch&& on_match,
-                                                                     const DigitClusterIndex* digits = nullptr);
+                                                                     const DigitClusterIndex* digits = nullptr,
+                                                                     const Regex* anchored = nullptr);
 
 // --- implementation -------------------------------------------------------
 
@@ -133,9 +147,10 @@ struct Span {
 template <typename OnMatch>
 std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
                                                        const RegionFilter& filter, OnMatch&& on_match,
-                                                       const DigitClusterIndex* digits) {
+                                                       const DigitClusterIndex* digits, const Regex* anchored) {
   using namespace region_detail;
   std::string error;
+  const bool by_starts = anchored != nullptr && filter.may_start != nullptr;
   // Handles the seed at `seed`; returns where the search for seeds goes on.
   auto visit = [&](std::size_t seed) -> std::size_t {
     if (filter.verify != nullptr && !filter.verify(text, seed)) return seed + 1;
@@ -144,7 +159,22 @@ std::expected<void, std::string> for_each_region_match(std::string_view text, co
     if (!admits(text, region, filter)) return region.end;
     const std::string_view subject = text.substr(0, subject_end(text, region.end));
     std::size_t from = region.begin;
-    while (from < region.end) {
+    while (by_starts && from < region.end) {
+      while (from < region.end && !filter.may_start(subject, from)) ++from;
+      if (from >= region.end) break;
+      auto found = anchored->search(subject, from);
+      if (!found) {
+        error = std::move(found.error());
+        return text.size();
+      }
+      if (*found && (*found)->start() == from && (*found)->end() > from) {
+        on_match(**found);
+        from = (*found)->end();
+      } else {
+        ++from;  // may_start accepts no UTF-8 continuation byte
+      }
+    }
+    while (!by_starts && from < region.end) {
       auto found = pattern.search(subject, from);
       if (!found) {
         error = std::move(found.error());
