@@ -260,6 +260,21 @@ constexpr std::uint32_t lengths(std::initializer_list<unsigned> ns) {
   return bits;
 }
 
+// The first runs of each pattern: its first group, or its first groups
+// written without their separators.
+constexpr std::uint32_t kIpRuns = lengths({1, 2, 3});
+constexpr std::uint32_t kIlRuns = lengths({3, 9});
+constexpr std::uint32_t kNhsRuns = lengths({3, 6, 10});
+constexpr std::uint32_t kCaSinRuns = lengths({3, 6, 9});
+constexpr std::uint32_t kJpRuns = lengths({4, 8, 12});
+constexpr std::uint32_t kKrRuns = lengths({6, 13});
+constexpr std::uint32_t kNdcRuns = lengths({4, 5});
+constexpr std::uint32_t kSsnRuns = lengths({3});
+// PHONE's digit starts: two to four digits before a separator, four or
+// five of a trunk-0 number, the pairs of a French number (two, four, ...
+// ten) or the five of an Indian mobile one.
+constexpr std::uint32_t kPhoneRuns = lengths({2, 3, 4, 5, 6, 8, 10});
+
 // \b\d with any run after it (CARD).
 bool digit_at_word_start(std::string_view text, std::size_t pos) noexcept {
   return digit_run_at(text, pos) != kNo;
@@ -272,14 +287,12 @@ bool one_or_two_at_word_start(std::string_view text, std::size_t pos) noexcept {
   return (c == '1' || c == '2') && digit_run_at(text, pos) != kNo;
 }
 
-// PHONE: "+" or "(" (four branches), else a digit after \b whose run is the
-// first group: two to four digits before a separator, four or five of a
-// trunk-0 number, the pairs of a French number (two, four, ... ten) or the
-// five of an Indian mobile one.
+// PHONE: "+" or "(" (four branches), else a digit after \b whose run is
+// the first group (kPhoneRuns).
 bool phone_start(std::string_view text, std::size_t pos) noexcept {
   const unsigned char c = at(text, pos);
   if (c == '+' || c == '(') return true;
-  return run_of<lengths({2, 3, 4, 5, 6, 8, 10})>(text, pos);
+  return run_of<kPhoneRuns>(text, pos);
 }
 
 // IPV6: a group of one to four hex digits and its ":" after \b, or "::"
@@ -371,7 +384,8 @@ FilterTable build_table() {
     f.counted_byte = '.';
     f.min_counted = 3;
     f.min_length = 7;
-    f.may_start = run_of<lengths({1, 2, 3})>;
+    f.may_start = run_of<kIpRuns>;
+    f.start_runs = kIpRuns;
     t.set(PiiKind::Ip, f);
   }
   const Members spaced = Members().digits().chars("-").ascii_space().high();  // \d, [-\s]
@@ -381,21 +395,22 @@ FilterTable build_table() {
     t.set(PiiKind::Card, f);
   }
   using StartTest = bool (*)(std::string_view, std::size_t) noexcept;
-  auto grouped = [&](std::size_t min_digits, bool (*groups)(std::string_view) noexcept, StartTest starts) {
+  auto grouped = [&](std::size_t min_digits, bool (*groups)(std::string_view) noexcept, StartTest starts,
+                     std::uint32_t runs) {
     RegionFilter f = digits_filter(spaced, min_digits, 0);
     f.shape = groups;
     f.may_start = starts;
+    f.start_runs = runs;
     return f;
   };
   // Exactly `digits` in a row.
-  auto run = [&](std::size_t digits, StartTest starts) {
+  auto run = [&](std::size_t digits, StartTest starts, std::uint32_t runs) {
     RegionFilter f = digits_filter(Members().digits().high(), digits, digits);
     f.may_start = starts;
+    f.start_runs = runs;
     return f;
   };
-  // The lengths of the first run: the first group, or the first groups
-  // written without their separators.
-  t.set(PiiKind::IlNationalId, grouped(9, il_id_groups, run_of<lengths({3, 9})>));
+  t.set(PiiKind::IlNationalId, grouped(9, il_id_groups, run_of<kIlRuns>, kIlRuns));
   {
     RegionFilter f = make(Members().upper().digits().ascii_space().high(), Seed::DigitOrHigh);
     f.verify = nino_letters_before;
@@ -410,10 +425,10 @@ FilterTable build_table() {
     f.seed_cluster_head = 2;
     t.set(PiiKind::UkNino, f);
   }
-  t.set(PiiKind::NhsNumber, grouped(10, nhs_groups, run_of<lengths({3, 6, 10})>));
-  t.set(PiiKind::CaSin, grouped(9, ca_sin_groups, run_of<lengths({3, 6, 9})>));
-  t.set(PiiKind::JpMyNumber, grouped(12, jp_my_number_groups, run_of<lengths({4, 8, 12})>));
-  t.set(PiiKind::DeSteuerId, run(11, run_of<lengths({11})>));
+  t.set(PiiKind::NhsNumber, grouped(10, nhs_groups, run_of<kNhsRuns>, kNhsRuns));
+  t.set(PiiKind::CaSin, grouped(9, ca_sin_groups, run_of<kCaSinRuns>, kCaSinRuns));
+  t.set(PiiKind::JpMyNumber, grouped(12, jp_my_number_groups, run_of<kJpRuns>, kJpRuns));
+  t.set(PiiKind::DeSteuerId, run(11, run_of<lengths({11})>, lengths({11})));
   {
     RegionFilter f = digits_filter(spaced, 15, 0);
     f.may_start = one_or_two_at_word_start;
@@ -438,11 +453,11 @@ FilterTable build_table() {
     f.seed_cluster_run = 7;
     t.set(PiiKind::EsDni, f);
   }
-  t.set(PiiKind::AuTfn, run(8, run_of<lengths({8, 9})>));
-  t.set(PiiKind::NlBsn, run(9, run_of<lengths({9})>));
-  t.set(PiiKind::KrRrn, grouped(13, kr_rrn_groups, run_of<lengths({6, 13})>));
+  t.set(PiiKind::AuTfn, run(8, run_of<lengths({8, 9})>, lengths({8, 9})));
+  t.set(PiiKind::NlBsn, run(9, run_of<lengths({9})>, lengths({9})));
+  t.set(PiiKind::KrRrn, grouped(13, kr_rrn_groups, run_of<kKrRuns>, kKrRuns));
 
-  t.set(PiiKind::Npi, run(10, run_of<lengths({10})>));
+  t.set(PiiKind::Npi, run(10, run_of<lengths({10})>, lengths({10})));
   {  // [A-Z]{2}\d{7}
     RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
     f.verify = two_upper_before;
@@ -459,7 +474,8 @@ FilterTable build_table() {
     f.counted_byte = '-';
     f.min_counted = 2;
     f.min_length = 10;
-    f.may_start = run_of<lengths({4, 5})>;
+    f.may_start = run_of<kNdcRuns>;
+    f.start_runs = kNdcRuns;
     t.set(PiiKind::Ndc, f);
   }
   {  // [A-TV-Z][0-9][0-9](\.[0-9A-Z]{1,4})?, ASCII only
@@ -476,6 +492,8 @@ FilterTable build_table() {
     RegionFilter f = digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0);
     f.shape = phone_shape;
     f.may_start = phone_start;
+    f.start_runs = kPhoneRuns;
+    f.starts_at_opener = true;
     t.set(PiiKind::Phone, f);
   }
   {  // \d{3}-\d{2}-\d{4}
@@ -483,7 +501,8 @@ FilterTable build_table() {
     f.counted_byte = '-';
     f.min_counted = 2;
     f.min_length = 11;
-    f.may_start = run_of<lengths({3})>;
+    f.may_start = run_of<kSsnRuns>;
+    f.start_runs = kSsnRuns;
     t.set(PiiKind::Ssn, f);
   }
   return t;

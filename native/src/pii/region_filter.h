@@ -91,7 +91,16 @@ struct RegionFilter {
   // accepted offset where the anchored pattern matches is where the
   // unanchored search's leftmost match starts, and there both match alike,
   // so the matches are the same.
+  // It never accepts an ASCII digit right after another (every digit
+  // pattern begins with \b or a non-digit), so the rest of a run it turned
+  // away is passed over.
   bool (*may_start)(std::string_view text, std::size_t pos) noexcept = nullptr;
+  // With clusters: when not 0, every match starts with a run of ASCII
+  // digits whose length has its bit here (as DigitCluster::run_lengths
+  // counts them), or at a "+" or "(" when `starts_at_opener`; a cluster
+  // with no such run (and no non-ASCII byte) holds no match.
+  std::uint32_t start_runs = 0;
+  bool starts_at_opener = false;
 };
 
 // The filter of a catalogue pattern, or nullptr when it has none.
@@ -127,6 +136,10 @@ struct Span {
 // True when [begin, end) reaches every count of the filter.
 [[nodiscard]] bool admits(std::string_view text, Span region, const RegionFilter& filter) noexcept;
 
+// Regions up to this long are checked against the filter's counts and
+// shape before a search even when the filter has a start test.
+inline constexpr std::size_t kCountedRegionBytes = 64;
+
 // End of the subject for a region search: one whole character past the
 // region, so \b at the region's end sees the next character.
 [[nodiscard]] std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept;
@@ -136,6 +149,8 @@ struct Span {
 // every cluster of the text.
 [[nodiscard]] inline bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
   if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
+  if (f.start_runs != 0 && (c.run_lengths & (f.start_runs | kRunAny)) == 0 && !(f.starts_at_opener && c.opens))
+    return false;
   if (f.min_counted == 0) return true;
   if (f.counted_byte == '.') return c.dots >= f.min_counted;
   if (f.counted_byte == '-') return c.dashes >= f.min_counted;
@@ -156,11 +171,18 @@ std::expected<void, std::string> for_each_region_match(std::string_view text, co
     if (filter.verify != nullptr && !filter.verify(text, seed)) return seed + 1;
     const Span region = expand(text, seed, filter);
     if (region.end == region.begin) return seed + 1;  // a seed that is no member
-    if (!admits(text, region, filter)) return region.end;
+    // A long region of numbers meets every count; with a start test the
+    // counting pass would only repeat the walk the start test makes.
+    const bool counted = !by_starts || region.end - region.begin <= kCountedRegionBytes;
+    if (counted && !admits(text, region, filter)) return region.end;
     const std::string_view subject = text.substr(0, subject_end(text, region.end));
     std::size_t from = region.begin;
     while (by_starts && from < region.end) {
-      while (from < region.end && !filter.may_start(subject, from)) ++from;
+      while (from < region.end && !filter.may_start(subject, from)) {
+        const auto c = static_cast<unsigned char>(subject[from++]);
+        if (c >= '0' && c <= '9')
+          while (from < region.end && subject[from] >= '0' && subject[from] <= '9') ++from;
+      }
       if (from >= region.end) break;
       auto found = anchored->search(subject, from);
       if (!found) {

@@ -306,7 +306,8 @@ bool same_clusters(const std::vector<DigitCluster>& a, const std::vector<DigitCl
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].begin != b[i].begin || a[i].end != b[i].end || a[i].digits != b[i].digits ||
-        a[i].longest_run != b[i].longest_run || a[i].dots != b[i].dots || a[i].dashes != b[i].dashes)
+        a[i].longest_run != b[i].longest_run || a[i].dots != b[i].dots || a[i].dashes != b[i].dashes ||
+        a[i].run_lengths != b[i].run_lengths || a[i].opens != b[i].opens)
       return false;
   }
   return true;
@@ -331,7 +332,9 @@ TEST(DigitClusterIndex, EditsGiveWhatAFreshBuildGives) {
       std::string out;
       std::size_t pos = 0;
       while (pos < text.size()) {
-        std::size_t b = pos + rnd(40);
+        // Sparse edits in odd rounds: an index is brought up to date
+        // around them; dense edits have it made again.
+        std::size_t b = pos + rnd(round % 2 == 0 ? 40 : 400);
         if (b >= text.size()) break;
         std::size_t e = b + 1 + rnd(12);
         if (e > text.size()) e = text.size();
