@@ -276,13 +276,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      // With --benchmark_repetitions the medians stand for the runs.
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
       const auto bps = r.counters.find("bytes_per_second");
       if (bps == r.counters.end()) continue;
-      const std::string name = r.benchmark_name();
-      if (name.starts_with("BM_Sanitize/")) sanitize_.emplace_back(r.report_label, bps->second.value / 1e6);
-      if (name.starts_with("BM_SanitizeBaseline/")) baseline_[r.report_label] = bps->second.value / 1e6;
-      if (name.starts_with("BM_Detector/")) detector_[r.report_label] = bps->second.value / 1e6;
+      const std::string name = r.run_name.function_name + "/";
+      const double rate = bps->second.value / 1e6;
+      if (name == "BM_Sanitize/") sanitize_[r.report_label] = rate;
+      if (name == "BM_SanitizeBaseline/") baseline_[r.report_label] = rate;
+      if (name == "BM_Detector/") detector_[r.report_label] = rate;
     }
   }
   void Finalize() override {
@@ -295,7 +298,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       std::printf("\nsanitize_document, default categories (10 MB each)\n%-14s %10s %12s", "text", "MB/s", "prose/this");
       if (base_prose != baseline_.end()) std::printf(" %14s %12s", "baseline MB/s", "prose/this");
       std::printf("\n");
-      for (const auto& [label, rate] : sanitize_) {
+      for (const char* kind : kKindNames) {
+        const auto found = sanitize_.find(kind);
+        if (found == sanitize_.end()) continue;
+        const std::string& label = found->first;
+        const double rate = found->second;
         std::printf("%-14s %10.1f %11.2fx", label.c_str(), rate, prose > 0 ? prose / rate : 0.0);
         const auto base = baseline_.find(label);
         if (base_prose != baseline_.end() && base != baseline_.end())
@@ -313,7 +320,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::vector<std::pair<std::string, double>> sanitize_;
+  std::map<std::string, double> sanitize_;
   std::map<std::string, double> baseline_;
   std::map<std::string, double> detector_;
 };
