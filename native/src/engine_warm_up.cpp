@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "pii/pii_catalog.h"
+#include "pii/region_filter.h"
 
 namespace pellorin {
 
@@ -13,7 +14,9 @@ void warm_up_engine() {
   for (const CatalogEntry& e : kRunOrder) {
     if (e.scan == ScanKind::Names || e.kind == PiiKind::Custom) continue;
     (void)force_regex(e.kind);
-    if (e.scan == ScanKind::Labelled) (void)force_anchored_regex(e.kind);
+    const RegionFilter* regions = region_filter(e.kind);
+    if (e.scan == ScanKind::Labelled || (regions != nullptr && regions->may_start != nullptr))
+      (void)force_anchored_regex(e.kind);
     (void)force_branch_regexes(e.kind);
   }
   (void)force_iban_whole_regex();

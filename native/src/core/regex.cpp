@@ -1,5 +1,7 @@
 #include "core/regex.h"
 
+#include <algorithm>
+
 #include "core/utf8.h"
 
 namespace pellorin {
@@ -35,11 +37,47 @@ std::string pcre2_message(int code) {
   return n < 0 ? "pcre2 error " + std::to_string(code) : std::string(reinterpret_cast<char*>(buf), n);
 }
 
+// The bytes a match may begin with, from PCRE2's start analysis; every
+// byte when it has none.
+std::array<bool, 256> first_bytes_of(const pcre2_code* code) {
+  std::array<bool, 256> first{};
+  std::uint32_t type = 0;
+  if (pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1) {
+    std::uint32_t unit = 0;
+    if (pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &unit) == 0 && unit < first.size()) {
+      first[unit] = true;
+      // Under (?i) a letter's other case, and characters beyond ASCII that
+      // fold to it (the Kelvin sign, the long s), match too.
+      if ((unit | 0x20) >= 'a' && (unit | 0x20) <= 'z') {
+        first[unit ^ 0x20] = true;
+        for (std::size_t b = 0x80; b < first.size(); ++b) first[b] = true;
+      }
+      return first;
+    }
+  }
+  const std::uint8_t* bitmap = nullptr;
+  if (type == 0 && pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &bitmap) == 0 && bitmap != nullptr) {
+    for (std::size_t b = 0; b < first.size(); ++b) first[b] = (bitmap[b / 8] >> (b % 8) & 1u) != 0;
+    return first;
+  }
+  first.fill(true);
+  return first;
+}
+
 }  // namespace
 
+void RegexMatch::assign(const std::size_t* offsets, std::size_t count) {
+  count_ = count;
+  if (count <= kInline) {
+    std::copy(offsets, offsets + count, inline_.begin());
+  } else {
+    more_.assign(offsets, offsets + count);
+  }
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> RegexMatch::group(std::size_t i) const noexcept {
-  if (2 * i + 1 >= offsets_.size()) return std::nullopt;
-  const std::size_t b = offsets_[2 * i], e = offsets_[2 * i + 1];
+  if (2 * i + 1 >= count_) return std::nullopt;
+  const std::size_t b = offset(2 * i), e = offset(2 * i + 1);
   if (b == PCRE2_UNSET || e == PCRE2_UNSET) return std::nullopt;
   return std::pair{b, e};
 }
@@ -57,7 +95,8 @@ std::expected<Regex, std::string> Regex::compile(std::string_view pattern, Limit
   (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
   std::uint32_t captures = 0;
   pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
-  return Regex(std::move(code), limits, captures);
+  const std::array<bool, 256> first = first_bytes_of(code.get());
+  return Regex(std::move(code), limits, captures, first);
 }
 
 std::string Regex::escape(std::string_view literal) {
@@ -105,7 +144,8 @@ std::expected<std::optional<RegexMatch>, std::string> Regex::search(std::string_
   const std::uint32_t pairs = std::min<std::uint32_t>(pcre2_get_ovector_count(s.data.get()), capture_count_ + 1);
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(s.data.get());
   RegexMatch m;
-  m.offsets_.assign(ov, ov + 2 * pairs);
+  static_assert(sizeof(PCRE2_SIZE) == sizeof(std::size_t));
+  m.assign(ov, 2 * static_cast<std::size_t>(pairs));
   return std::optional<RegexMatch>{std::move(m)};
 }
 

@@ -20,6 +20,7 @@
 // with generous limits only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -44,16 +45,26 @@ using common::Pcre2MatchDataPtr;
 
 // One match: byte offsets into the subject. Group 0 is the whole match; a
 // group that took no part is std::nullopt.
+//
+// The offsets of the built-in patterns (at most two groups) are held in
+// the match itself: a page of numbers makes hundreds of thousands of
+// searches, and one allocation each cost more than many of the searches.
 class RegexMatch {
  public:
-  [[nodiscard]] std::size_t start() const noexcept { return offsets_[0]; }
-  [[nodiscard]] std::size_t end() const noexcept { return offsets_[1]; }
+  [[nodiscard]] std::size_t start() const noexcept { return offset(0); }
+  [[nodiscard]] std::size_t end() const noexcept { return offset(1); }
   [[nodiscard]] std::optional<std::pair<std::size_t, std::size_t>> group(std::size_t i) const noexcept;
-  [[nodiscard]] std::size_t group_count() const noexcept { return offsets_.size() / 2; }
+  [[nodiscard]] std::size_t group_count() const noexcept { return count_ / 2; }
 
  private:
   friend class Regex;
-  std::vector<std::size_t> offsets_;
+  static constexpr std::size_t kInline = 6;  // three pairs: the match and two groups
+  [[nodiscard]] std::size_t offset(std::size_t k) const noexcept { return count_ <= kInline ? inline_[k] : more_[k]; }
+  void assign(const std::size_t* offsets, std::size_t count);
+
+  std::array<std::size_t, kInline> inline_{};
+  std::vector<std::size_t> more_;  // all offsets, when there are more than kInline
+  std::size_t count_ = 0;
 };
 
 class Regex {
@@ -89,16 +100,24 @@ class Regex {
 
   [[nodiscard]] std::uint32_t capture_count() const noexcept { return capture_count_; }
 
+  // False when no match can begin with `byte` (PCRE2's own start analysis:
+  // a fixed first character, its other case and every non-ASCII lead byte
+  // when it is a letter, or the bitmap of possible first bytes). True when
+  // the analysis says nothing. Lets a caller that tries many patterns at
+  // one offset pass over those that cannot match there.
+  [[nodiscard]] bool may_start_with(unsigned char byte) const noexcept { return first_bytes_[byte]; }
+
  private:
   [[nodiscard]] std::expected<std::optional<RegexMatch>, std::string> search(
       std::string_view subject, std::size_t from, common::UserPatternBudget* budget) const;
 
-  Regex(Pcre2CodePtr code, Limits limits, std::uint32_t captures)
-      : code_(std::move(code)), limits_(limits), capture_count_(captures) {}
+  Regex(Pcre2CodePtr code, Limits limits, std::uint32_t captures, const std::array<bool, 256>& first_bytes)
+      : code_(std::move(code)), limits_(limits), capture_count_(captures), first_bytes_(first_bytes) {}
 
   Pcre2CodePtr code_;
   Limits limits_ = Limits::Builtin;
   std::uint32_t capture_count_ = 0;
+  std::array<bool, 256> first_bytes_{};
 };
 
 }  // namespace pellorin

@@ -32,7 +32,13 @@ void DigitClusterIndex::scan(std::string_view text, std::size_t begin, std::size
     if (seed >= end) break;
     std::size_t b = seed;
     while (b > pos && kClusterByte[at(text, b - 1)]) --b;
-    std::size_t digits = 0, run = 0, longest = 0, dots = 0, dashes = 0;
+    std::size_t digits = 0, run = 0, longest = 0, dots = 0, dashes = 0, ascii_run = 0;
+    std::uint32_t run_lengths = 0;
+    bool opens = false;
+    auto end_ascii_run = [&] {
+      if (ascii_run != 0) run_lengths |= 1u << (ascii_run < 31 ? ascii_run : 31);
+      ascii_run = 0;
+    };
     std::size_t e = b;
     for (; e < end; ++e) {
       const unsigned char c = at(text, e);
@@ -40,17 +46,26 @@ void DigitClusterIndex::scan(std::string_view text, std::size_t begin, std::size
       if ((c >= '0' && c <= '9') || c >= 0x80) {
         ++digits;
         longest = std::max(longest, ++run);
+        if (c >= 0x80) {
+          run_lengths |= kRunAny;
+          end_ascii_run();
+        } else {
+          ++ascii_run;
+        }
       } else {
         run = 0;
+        end_ascii_run();
         dots += c == '.' ? 1 : 0;
         dashes += c == '-' ? 1 : 0;
+        opens = opens || c == '+' || c == '(';
       }
     }
+    end_ascii_run();
     // A cluster with neither two digits in a row nor four digits can hold
     // no match of any filter that uses the index: not worth listing.
     if (longest >= 2 || digits >= 4) {
       out.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e), saturated(digits),
-                     saturated(longest), saturated(dots), saturated(dashes)});
+                     saturated(longest), saturated(dots), saturated(dashes), run_lengths, opens});
     }
     pos = e;
   }
@@ -63,6 +78,13 @@ void DigitClusterIndex::build(std::string_view text) {
 
 void DigitClusterIndex::apply_edits(std::string_view text, std::span<const TextEdit> edits) {
   if (edits.empty()) return;
+  // A scan that replaced values all over a page of numbers touched most
+  // clusters: one pass over the new text costs less than looking again
+  // around every edit and merging, and gives the same index.
+  if (edits.size() >= clusters_.size() / 2) {
+    build(text);
+    return;
+  }
   // Windows of the new text to look at again: each edit's new range grown
   // over cluster bytes on both sides, so they end on non-cluster bytes and
   // any cluster an edit created, cut or joined lies inside one.

@@ -37,7 +37,17 @@ struct DigitCluster {
   std::uint16_t longest_run = 0;  // consecutive such bytes
   std::uint16_t dots = 0;
   std::uint16_t dashes = 0;
+  // The lengths of its runs of ASCII digits: bit n for a run of n digits
+  // (1 to 30), bit 31 for one of 31 or more, and bit 0 when the cluster
+  // holds a byte >= 0x80 (which may be a digit of another script, so a run
+  // of any length may be read there). Lets a pattern whose matches start
+  // with a run of certain lengths pass over a whole page of numbers that
+  // has none (kRunAny).
+  std::uint32_t run_lengths = 0;
+  bool opens = false;  // holds a "+" or a "("
 };
+
+inline constexpr std::uint32_t kRunAny = 1u;
 
 // One replaced range: [old_begin, old_end) of the text before a scan became
 // [new_begin, new_end) of the text after it.

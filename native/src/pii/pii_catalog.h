@@ -119,7 +119,8 @@ struct CategoryFlags {
 [[nodiscard]] const Regex& force_regex(PiiKind kind);
 
 // The pattern behind \G, so a search matches only at its start offset.
-// For the labelled categories (MRN, DOCKET, FIN_ACCOUNT).
+// For the labelled categories (MRN, DOCKET, FIN_ACCOUNT) and those whose
+// region filter tests where a match may start (RegionFilter::may_start).
 [[nodiscard]] const Regex& force_anchored_regex(PiiKind kind);
 
 // For the alternations (PHONE, IPV6): each branch alone, anchored at the

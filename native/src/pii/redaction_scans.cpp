@@ -152,7 +152,9 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
                                                            std::span<const Regex> branches, PiiKind kind) {
   if (!may_run_longer(kind, text, end)) return end;
   std::size_t best = end;
+  const auto first = static_cast<unsigned char>(text[start]);
   for (const Regex& branch : branches) {
+    if (!branch.may_start_with(first)) continue;  // most branches begin with "+", "(", "0" or "::"
     auto m = branch.search(text, start);
     if (!m) return std::unexpected(std::move(m.error()));
     if (*m && (*m)->start() == start && (*m)->end() > best && (*m)->end() <= limit) best = (*m)->end();
@@ -200,7 +202,8 @@ ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAi
   const DigitClusterIndex* digits = w.digits ? &*w.digits : nullptr;
   std::expected<void, std::string> walked;
   if (aids.regions != nullptr) {
-    walked = for_each_region_match(w.text, pattern, *aids.regions, on_match, digits);
+    const Regex* anchored = aids.regions->may_start != nullptr ? &force_anchored_regex(kind) : nullptr;
+    walked = for_each_region_match(w.text, pattern, *aids.regions, on_match, digits, anchored);
   } else if (aids.label_starts) {
     walked = for_each_anchored_match(w.text, force_anchored_regex(kind), kind, on_match);
   } else {

@@ -1,6 +1,7 @@
 #include "pii/region_filter.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "pii/byte_search.h"
 
@@ -209,6 +210,112 @@ bool kr_rrn_groups(std::string_view region) noexcept {
   return fits_digit_groups(region, kShapes);
 }
 
+// --- start tests: where in a region a match may begin ---------------------
+//
+// Each accepts every offset where its pattern could start a match and
+// turns away most others by the bytes around it. A byte that starts a
+// non-ASCII character (0xC0 and up) may be a digit, a letter or a space
+// under \d, (?i) and \s: accepted wherever it stands, as is an ASCII run
+// that a non-ASCII character ends, or one behind such a character (\b
+// cannot be judged there). A UTF-8 continuation byte starts nothing.
+
+constexpr bool is_word(unsigned char c) noexcept {
+  return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// What stands at `pos` for a pattern that starts with \b and an ASCII
+// digit: kNo when no such match can start there, kUnknown when a non-ASCII
+// character decides it, else the length of the run of ASCII digits there.
+constexpr std::size_t kNo = 0;
+constexpr std::size_t kUnknown = ~std::size_t{0};
+
+std::size_t digit_run_at(std::string_view text, std::size_t pos) noexcept {
+  const unsigned char c = at(text, pos);
+  if (c >= 0xC0) return kUnknown;
+  if (!is_digit(c)) return kNo;
+  if (pos > 0) {
+    const unsigned char before = at(text, pos - 1);
+    if (before >= 0x80) return kUnknown;
+    if (is_word(before)) return kNo;  // no \b between two word characters
+  }
+  std::size_t end = pos + 1;
+  while (end < text.size() && is_digit(at(text, end))) ++end;
+  if (end < text.size() && at(text, end) >= 0x80) return kUnknown;
+  return end - pos;
+}
+
+// A start whose first run of digits is one of the lengths in `lengths`
+// (bit n: a run of n digits). Runs longer than 31 digits match none of
+// these patterns.
+template <std::uint32_t kLengths>
+bool run_of(std::string_view text, std::size_t pos) noexcept {
+  const std::size_t run = digit_run_at(text, pos);
+  if (run == kUnknown) return true;
+  return run != kNo && run < 32 && ((kLengths >> run) & 1u) != 0;
+}
+
+constexpr std::uint32_t lengths(std::initializer_list<unsigned> ns) {
+  std::uint32_t bits = 0;
+  for (const unsigned n : ns) bits |= 1u << n;
+  return bits;
+}
+
+// The first runs of each pattern: its first group, or its first groups
+// written without their separators.
+constexpr std::uint32_t kIpRuns = lengths({1, 2, 3});
+constexpr std::uint32_t kIlRuns = lengths({3, 9});
+constexpr std::uint32_t kNhsRuns = lengths({3, 6, 10});
+constexpr std::uint32_t kCaSinRuns = lengths({3, 6, 9});
+constexpr std::uint32_t kJpRuns = lengths({4, 8, 12});
+constexpr std::uint32_t kKrRuns = lengths({6, 13});
+constexpr std::uint32_t kNdcRuns = lengths({4, 5});
+constexpr std::uint32_t kSsnRuns = lengths({3});
+// PHONE's digit starts: two to four digits before a separator, four or
+// five of a trunk-0 number, the pairs of a French number (two, four, ...
+// ten) or the five of an Indian mobile one.
+constexpr std::uint32_t kPhoneRuns = lengths({2, 3, 4, 5, 6, 8, 10});
+
+// \b\d with any run after it (CARD).
+bool digit_at_word_start(std::string_view text, std::size_t pos) noexcept {
+  return digit_run_at(text, pos) != kNo;
+}
+
+// \b[12] (FR_NIR).
+bool one_or_two_at_word_start(std::string_view text, std::size_t pos) noexcept {
+  const unsigned char c = at(text, pos);
+  if (c >= 0x80) return false;  // [12] is ASCII
+  return (c == '1' || c == '2') && digit_run_at(text, pos) != kNo;
+}
+
+// PHONE: "+" or "(" (four branches), else a digit after \b whose run is
+// the first group (kPhoneRuns).
+bool phone_start(std::string_view text, std::size_t pos) noexcept {
+  const unsigned char c = at(text, pos);
+  if (c == '+' || c == '(') return true;
+  return run_of<kPhoneRuns>(text, pos);
+}
+
+// IPV6: a group of one to four hex digits and its ":" after \b, or "::"
+// after a word character (\b::).
+bool ipv6_start(std::string_view text, std::size_t pos) noexcept {
+  auto hex = [](unsigned char c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+  const unsigned char c = at(text, pos);
+  if (c >= 0xC0) return true;
+  if (c == ':') {
+    if (pos + 1 >= text.size() || at(text, pos + 1) != ':') return false;
+    return pos > 0 && (at(text, pos - 1) >= 0x80 || is_word(at(text, pos - 1)));
+  }
+  if (!hex(c)) return false;
+  if (pos > 0) {
+    const unsigned char before = at(text, pos - 1);
+    if (before < 0x80 && is_word(before)) return false;
+  }
+  std::size_t end = pos + 1;
+  while (end < text.size() && end - pos <= 4 && hex(at(text, end))) ++end;
+  if (end - pos > 4) return false;
+  return end < text.size() && (at(text, end) == ':' || at(text, end) >= 0x80);
+}
+
 // --- the table --------------------------------------------------------------
 
 struct FilterTable {
@@ -269,6 +376,7 @@ FilterTable build_table() {
     f.counted_byte = ':';
     f.min_counted = 2;
     f.min_length = 3;
+    f.may_start = ipv6_start;
     t.set(PiiKind::Ipv6, f);
   }
   {  // Four dotted numbers.
@@ -276,16 +384,33 @@ FilterTable build_table() {
     f.counted_byte = '.';
     f.min_counted = 3;
     f.min_length = 7;
+    f.may_start = run_of<kIpRuns>;
+    f.start_runs = kIpRuns;
     t.set(PiiKind::Ip, f);
   }
   const Members spaced = Members().digits().chars("-").ascii_space().high();  // \d, [-\s]
-  t.set(PiiKind::Card, digits_filter(Members().digits().chars(" -").high(), 13, 0));
-  auto grouped = [&](std::size_t min_digits, bool (*groups)(std::string_view) noexcept) {
+  {
+    RegionFilter f = digits_filter(Members().digits().chars(" -").high(), 13, 0);
+    f.may_start = digit_at_word_start;
+    t.set(PiiKind::Card, f);
+  }
+  using StartTest = bool (*)(std::string_view, std::size_t) noexcept;
+  auto grouped = [&](std::size_t min_digits, bool (*groups)(std::string_view) noexcept, StartTest starts,
+                     std::uint32_t runs) {
     RegionFilter f = digits_filter(spaced, min_digits, 0);
     f.shape = groups;
+    f.may_start = starts;
+    f.start_runs = runs;
     return f;
   };
-  t.set(PiiKind::IlNationalId, grouped(9, il_id_groups));
+  // Exactly `digits` in a row.
+  auto run = [&](std::size_t digits, StartTest starts, std::uint32_t runs) {
+    RegionFilter f = digits_filter(Members().digits().high(), digits, digits);
+    f.may_start = starts;
+    f.start_runs = runs;
+    return f;
+  };
+  t.set(PiiKind::IlNationalId, grouped(9, il_id_groups, run_of<kIlRuns>, kIlRuns));
   {
     RegionFilter f = make(Members().upper().digits().ascii_space().high(), Seed::DigitOrHigh);
     f.verify = nino_letters_before;
@@ -300,11 +425,15 @@ FilterTable build_table() {
     f.seed_cluster_head = 2;
     t.set(PiiKind::UkNino, f);
   }
-  t.set(PiiKind::NhsNumber, grouped(10, nhs_groups));
-  t.set(PiiKind::CaSin, grouped(9, ca_sin_groups));
-  t.set(PiiKind::JpMyNumber, grouped(12, jp_my_number_groups));
-  t.set(PiiKind::DeSteuerId, digits_filter(Members().digits().high(), 11, 11));
-  t.set(PiiKind::FrNir, digits_filter(spaced, 15, 0));
+  t.set(PiiKind::NhsNumber, grouped(10, nhs_groups, run_of<kNhsRuns>, kNhsRuns));
+  t.set(PiiKind::CaSin, grouped(9, ca_sin_groups, run_of<kCaSinRuns>, kCaSinRuns));
+  t.set(PiiKind::JpMyNumber, grouped(12, jp_my_number_groups, run_of<kJpRuns>, kJpRuns));
+  t.set(PiiKind::DeSteuerId, run(11, run_of<lengths({11})>, lengths({11})));
+  {
+    RegionFilter f = digits_filter(spaced, 15, 0);
+    f.may_start = one_or_two_at_word_start;
+    t.set(PiiKind::FrNir, f);
+  }
   {  // [A-Z]{6}\d{2}[A-Z]\d{2}[A-Z]\d{3}[A-Z]
     RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
     f.verify = upper_before;
@@ -324,11 +453,11 @@ FilterTable build_table() {
     f.seed_cluster_run = 7;
     t.set(PiiKind::EsDni, f);
   }
-  t.set(PiiKind::AuTfn, digits_filter(Members().digits().high(), 8, 8));
-  t.set(PiiKind::NlBsn, digits_filter(Members().digits().high(), 9, 9));
-  t.set(PiiKind::KrRrn, grouped(13, kr_rrn_groups));
+  t.set(PiiKind::AuTfn, run(8, run_of<lengths({8, 9})>, lengths({8, 9})));
+  t.set(PiiKind::NlBsn, run(9, run_of<lengths({9})>, lengths({9})));
+  t.set(PiiKind::KrRrn, grouped(13, kr_rrn_groups, run_of<kKrRuns>, kKrRuns));
 
-  t.set(PiiKind::Npi, digits_filter(Members().digits().high(), 10, 10));
+  t.set(PiiKind::Npi, run(10, run_of<lengths({10})>, lengths({10})));
   {  // [A-Z]{2}\d{7}
     RegionFilter f = make(Members().upper().digits().high(), Seed::DigitOrHigh);
     f.verify = two_upper_before;
@@ -345,6 +474,8 @@ FilterTable build_table() {
     f.counted_byte = '-';
     f.min_counted = 2;
     f.min_length = 10;
+    f.may_start = run_of<kNdcRuns>;
+    f.start_runs = kNdcRuns;
     t.set(PiiKind::Ndc, f);
   }
   {  // [A-TV-Z][0-9][0-9](\.[0-9A-Z]{1,4})?, ASCII only
@@ -360,6 +491,9 @@ FilterTable build_table() {
   {
     RegionFilter f = digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0);
     f.shape = phone_shape;
+    f.may_start = phone_start;
+    f.start_runs = kPhoneRuns;
+    f.starts_at_opener = true;
     t.set(PiiKind::Phone, f);
   }
   {  // \d{3}-\d{2}-\d{4}
@@ -367,6 +501,8 @@ FilterTable build_table() {
     f.counted_byte = '-';
     f.min_counted = 2;
     f.min_length = 11;
+    f.may_start = run_of<kSsnRuns>;
+    f.start_runs = kSsnRuns;
     t.set(PiiKind::Ssn, f);
   }
   return t;

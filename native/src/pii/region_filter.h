@@ -81,6 +81,26 @@ struct RegionFilter {
   bool within_clusters = false;
   std::size_t seed_cluster_run = 0;
   std::size_t seed_cluster_head = 0;
+  // Optional test of a byte offset inside a region: false only where no
+  // match can start (checked against the bytes around it, most often the
+  // length of the run of digits that starts there). With it, a region is
+  // searched by trying the pattern anchored at the offsets it accepts, in
+  // order, instead of letting the regex engine try every offset: a page of
+  // numbers is one long region, where a digit pattern costs little only if
+  // most offsets are turned away before the engine sees them. The first
+  // accepted offset where the anchored pattern matches is where the
+  // unanchored search's leftmost match starts, and there both match alike,
+  // so the matches are the same.
+  // It never accepts an ASCII digit right after another (every digit
+  // pattern begins with \b or a non-digit), so the rest of a run it turned
+  // away is passed over.
+  bool (*may_start)(std::string_view text, std::size_t pos) noexcept = nullptr;
+  // With clusters: when not 0, every match starts with a run of ASCII
+  // digits whose length has its bit here (as DigitCluster::run_lengths
+  // counts them), or at a "+" or "(" when `starts_at_opener`; a cluster
+  // with no such run (and no non-ASCII byte) holds no match.
+  std::uint32_t start_runs = 0;
+  bool starts_at_opener = false;
 };
 
 // The filter of a catalogue pattern, or nullptr when it has none.
@@ -90,11 +110,14 @@ struct RegionFilter {
 // left to right without overlap, visiting only the regions `filter`
 // admits. `digits`, when given, must index `text` as it is; digit seeds are
 // then taken from its clusters instead of a search of the whole text.
-// Error: the regex engine's message.
+// `anchored`, when given with a filter that has `may_start`, must be
+// `pattern` behind \G (force_anchored_regex); it is then tried only at the
+// offsets may_start accepts. Error: the regex engine's message.
 template <typename OnMatch>
 [[nodiscard]] std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
                                                                      const RegionFilter& filter, OnMatch&& on_match,
-                                                                     const DigitClusterIndex* digits = nullptr);
+                                                                     const DigitClusterIndex* digits = nullptr,
+                                                                     const Regex* anchored = nullptr);
 
 // --- implementation -------------------------------------------------------
 
@@ -113,6 +136,10 @@ struct Span {
 // True when [begin, end) reaches every count of the filter.
 [[nodiscard]] bool admits(std::string_view text, Span region, const RegionFilter& filter) noexcept;
 
+// Regions up to this long are checked against the filter's counts and
+// shape before a search even when the filter has a start test.
+inline constexpr std::size_t kCountedRegionBytes = 64;
+
 // End of the subject for a region search: one whole character past the
 // region, so \b at the region's end sees the next character.
 [[nodiscard]] std::size_t subject_end(std::string_view text, std::size_t region_end) noexcept;
@@ -122,6 +149,8 @@ struct Span {
 // every cluster of the text.
 [[nodiscard]] inline bool cluster_admits(const DigitCluster& c, const RegionFilter& f) noexcept {
   if (c.end - c.begin < f.min_length || c.digits < f.min_digits || c.longest_run < f.min_digit_run) return false;
+  if (f.start_runs != 0 && (c.run_lengths & (f.start_runs | kRunAny)) == 0 && !(f.starts_at_opener && c.opens))
+    return false;
   if (f.min_counted == 0) return true;
   if (f.counted_byte == '.') return c.dots >= f.min_counted;
   if (f.counted_byte == '-') return c.dashes >= f.min_counted;
@@ -133,18 +162,41 @@ struct Span {
 template <typename OnMatch>
 std::expected<void, std::string> for_each_region_match(std::string_view text, const Regex& pattern,
                                                        const RegionFilter& filter, OnMatch&& on_match,
-                                                       const DigitClusterIndex* digits) {
+                                                       const DigitClusterIndex* digits, const Regex* anchored) {
   using namespace region_detail;
   std::string error;
+  const bool by_starts = anchored != nullptr && filter.may_start != nullptr;
   // Handles the seed at `seed`; returns where the search for seeds goes on.
   auto visit = [&](std::size_t seed) -> std::size_t {
     if (filter.verify != nullptr && !filter.verify(text, seed)) return seed + 1;
     const Span region = expand(text, seed, filter);
     if (region.end == region.begin) return seed + 1;  // a seed that is no member
-    if (!admits(text, region, filter)) return region.end;
+    // A long region of numbers meets every count; with a start test the
+    // counting pass would only repeat the walk the start test makes.
+    const bool counted = !by_starts || region.end - region.begin <= kCountedRegionBytes;
+    if (counted && !admits(text, region, filter)) return region.end;
     const std::string_view subject = text.substr(0, subject_end(text, region.end));
     std::size_t from = region.begin;
-    while (from < region.end) {
+    while (by_starts && from < region.end) {
+      while (from < region.end && !filter.may_start(subject, from)) {
+        const auto c = static_cast<unsigned char>(subject[from++]);
+        if (c >= '0' && c <= '9')
+          while (from < region.end && subject[from] >= '0' && subject[from] <= '9') ++from;
+      }
+      if (from >= region.end) break;
+      auto found = anchored->search(subject, from);
+      if (!found) {
+        error = std::move(found.error());
+        return text.size();
+      }
+      if (*found && (*found)->start() == from && (*found)->end() > from) {
+        on_match(**found);
+        from = (*found)->end();
+      } else {
+        ++from;  // may_start accepts no UTF-8 continuation byte
+      }
+    }
+    while (!by_starts && from < region.end) {
       auto found = pattern.search(subject, from);
       if (!found) {
         error = std::move(found.error());

@@ -100,6 +100,73 @@ class FragmentText {
   std::uint64_t s_;
 };
 
+// Texts made of numbers and little else, as spreadsheets, exports and
+// logs are: digit groups of every length joined by the separators the
+// patterns take (and some they do not), long runs of one digit and a space,
+// hex groups with colons, ledger rows, a few non-ASCII digits and spaces.
+// Where a page holds nothing but numbers, the region filters see one long
+// region, and only the start tests keep the patterns from running at every
+// byte.
+class DenseNumbers {
+ public:
+  explicit DenseNumbers(std::uint64_t seed) : s_(seed) {}
+
+  std::string make(std::size_t bytes) {
+    std::string out;
+    while (out.size() < bytes) {
+      switch (next() % 6) {
+        case 0: {  // "1 1 1 ..." or "7-7-7-..."
+          const char digit = static_cast<char>('0' + next() % 10);
+          const char* sep = next() % 2 == 0 ? " " : "-";
+          for (std::size_t i = 0, n = 10 + next() % 60; i < n; ++i) {
+            out.push_back(digit);
+            out += sep;
+          }
+          break;
+        }
+        case 1: {  // hex groups
+          for (std::size_t i = 0, n = 2 + next() % 12; i < n; ++i) {
+            for (std::size_t k = 0, m = 1 + next() % 4; k < m; ++k) out.push_back("0123456789abcdefABCDEF"[next() % 22]);
+            out += next() % 6 == 0 ? "::" : ":";
+          }
+          out += "1 ";
+          break;
+        }
+        case 2: {  // a ledger row
+          out += "2024-0" + std::to_string(1 + next() % 9) + "-1" + std::to_string(next() % 10) + "  ";
+          out += digits(6 + next() % 5) + "  " + std::to_string(next() % 100000) + "." + digits(2) + "  ";
+          out += std::to_string(next() % 1000) + "\n";
+          break;
+        }
+        default: {  // digit groups of any length with any separator
+          for (std::size_t i = 0, n = 1 + next() % 10; i < n; ++i) {
+            out += digits(1 + next() % 13);
+            static const char* const kSeps[] = {" ", " ", "-", "-", ".", "\n", "  ", ", ", "+", "(", ")", "/", ":",
+                                                "x", "\u00a0", "\u0663", "\u2009", "A", "\t"};
+            out += kSeps[next() % std::size(kSeps)];
+          }
+          break;
+        }
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::uint64_t next() {
+    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::string digits(std::size_t n) {
+    std::string d;
+    for (std::size_t i = 0; i < n; ++i) d.push_back(static_cast<char>('0' + next() % 10));
+    return d;
+  }
+  std::uint64_t s_;
+};
+
 using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
 
 Spans plain_matches(const Regex& re, std::string_view text) {
@@ -108,19 +175,22 @@ Spans plain_matches(const Regex& re, std::string_view text) {
   return out;
 }
 
-Spans filtered_matches(const Regex& re, const RegionFilter& f, std::string_view text, const DigitClusterIndex* index) {
+Spans filtered_matches(const Regex& re, const RegionFilter& f, std::string_view text, const DigitClusterIndex* index,
+                       const Regex* anchored = nullptr) {
   Spans out;
   EXPECT_TRUE(for_each_region_match(text, re, f, [&](const RegexMatch& m) { out.emplace_back(m.start(), m.end()); },
-                                    index)
+                                    index, anchored)
                   .has_value());
   return out;
 }
 
 TEST(RegionFilter, FindsExactlyThePlainMatches) {
   FragmentText gen(7);
+  DenseNumbers dense(11);
   std::array<std::size_t, kPiiKindCount> seen{};  // the comparison must not be vacuous
-  for (int round = 0; round < 60; ++round) {
-    const std::string text = gen.make(400);
+  for (int round = 0; round < 80; ++round) {
+    // Mostly near-misses among words; every fourth text numbers alone.
+    const std::string text = round % 4 == 3 ? dense.make(6000) : gen.make(400);
     DigitClusterIndex index;
     index.build(text);
     for (const CatalogEntry& e : kRunOrder) {
@@ -132,6 +202,11 @@ TEST(RegionFilter, FindsExactlyThePlainMatches) {
       seen[counter_index(e.kind)] += want.size();
       EXPECT_EQ(filtered_matches(re, *f, text, nullptr), want);
       EXPECT_EQ(filtered_matches(re, *f, text, &index), want);
+      if (f->may_start != nullptr) {
+        const Regex& anchored = force_anchored_regex(e.kind);
+        EXPECT_EQ(filtered_matches(re, *f, text, nullptr, &anchored), want);
+        EXPECT_EQ(filtered_matches(re, *f, text, &index, &anchored), want);
+      }
     }
   }
   for (const CatalogEntry& e : kRunOrder) {
@@ -231,7 +306,8 @@ bool same_clusters(const std::vector<DigitCluster>& a, const std::vector<DigitCl
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].begin != b[i].begin || a[i].end != b[i].end || a[i].digits != b[i].digits ||
-        a[i].longest_run != b[i].longest_run || a[i].dots != b[i].dots || a[i].dashes != b[i].dashes)
+        a[i].longest_run != b[i].longest_run || a[i].dots != b[i].dots || a[i].dashes != b[i].dashes ||
+        a[i].run_lengths != b[i].run_lengths || a[i].opens != b[i].opens)
       return false;
   }
   return true;
@@ -256,7 +332,9 @@ TEST(DigitClusterIndex, EditsGiveWhatAFreshBuildGives) {
       std::string out;
       std::size_t pos = 0;
       while (pos < text.size()) {
-        std::size_t b = pos + rnd(40);
+        // Sparse edits in odd rounds: an index is brought up to date
+        // around them; dense edits have it made again.
+        std::size_t b = pos + rnd(round % 2 == 0 ? 40 : 400);
         if (b >= text.size()) break;
         std::size_t e = b + 1 + rnd(12);
         if (e > text.size()) e = text.size();
@@ -358,6 +436,34 @@ std::string prose_with_values(std::size_t bytes, std::uint64_t seed) {
     pos = space + 1;
   }
   return out;
+}
+
+TEST(Detectors, FastRunEqualsTheReferenceRunOverDenseNumbers) {
+  // Pages of numbers, scanned with the start tests, in blocks and on
+  // threads, against whole-text scans with the patterns alone.
+  DenseNumbers gen(31);
+  const Allowlist none;
+  struct Case {
+    std::size_t bytes;
+    bool pseudonymize;
+    std::size_t block_bytes;
+    unsigned threads;
+  };
+  const Case cases[] = {
+      {20000, false, 0, 1}, {20000, true, 1024, 1}, {60000, false, 4096, 4}, {60000, true, 256 * 1024, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = gen.make(c.bytes);
+    SCOPED_TRACE("bytes " + std::to_string(text.size()) + " block " + std::to_string(c.block_bytes));
+    const DetectionContext ctx{none, c.pseudonymize, false};
+    const CategoryFlags flags = category_flags(0x1FFEFFFFu, false);
+    auto fast = run_detectors_with(text, flags, ctx, find_ann, {true, c.block_bytes, c.threads});
+    auto slow = run_detectors_with(text, flags, ctx, find_ann, {false, 0});
+    ASSERT_TRUE(fast.has_value());
+    ASSERT_TRUE(slow.has_value());
+    expect_same_detection(*fast, *slow);
+    EXPECT_GT(slow->findings.size(), 20u);  // not vacuous
+  }
 }
 
 TEST(Detectors, FastRunEqualsTheReferenceRunOverProse) {
