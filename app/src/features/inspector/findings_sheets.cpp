@@ -263,7 +263,11 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setStyleSheet(QStringLiteral("QTreeView#findingsList { background: transparent; }"));
+  // The style fills the indent before a selected finding with the
+  // selection colour: the same tint as the row, not a block of opaque accent.
+  list_->setStyleSheet(QStringLiteral("QTreeView#findingsList { background: transparent;"
+                                      " selection-background-color: %1; }")
+                           .arg(cssColor(AppColors::withOpacity(c.accent, 0.16))));
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionResizeMode(FindingsModel::valueColumn, QHeaderView::Stretch);
   list_->header()->setSectionResizeMode(FindingsModel::keepColumn, QHeaderView::Fixed);
