@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -26,6 +28,7 @@
 #include "features/inspector/findings_model.h"
 #include "features/inspector/findings_sheets.h"
 #include "features/settings/feedback_dialog.h"
+#include "kit/theme/app_colors.h"
 #include "kit/theme/app_theme.h"
 #include "kit/views/adaptive_modal.h"
 #include "support/fake_platform.h"
@@ -195,6 +198,43 @@ TEST_F(SheetsByKeyboardTest, ReviewKeepsAValueOnlyFromItsFocusedKeep) {
     modal()->dismiss();
     closeModals();
   }
+}
+
+// Where the keyboard is shows: a ring round the focused row, or round its
+// Keep once the focus is there, and neither once the list lost the focus.
+TEST_F(SheetsByKeyboardTest, ReviewDrawsTheRingWhereTheKeyboardIs) {
+  FindingsReviewSheet* sheet = FindingsReviewSheet::open(kFindings, &window);
+  QTreeView* list = sheet->list();
+  const QColor ring = AppColors::of(Brightness::light).text;
+  // Whether a pixel within 2 of `p` on its line is in the ring's colour.
+  const auto ringAt = [&](QPoint p) {
+    const QImage image = list->viewport()->grab().toImage();
+    for (int x = std::max(0, p.x() - 2); x <= p.x() + 2; ++x) {
+      const QColor seen = image.pixelColor(x, p.y());
+      if (std::abs(seen.red() - ring.red()) + std::abs(seen.green() - ring.green()) +
+              std::abs(seen.blue() - ring.blue()) < 150)
+        return true;
+    }
+    return false;
+  };
+  QTest::keyClick(list, Qt::Key_Down);
+  QCoreApplication::processEvents();  // the list's final layout
+  const QModelIndex value = list->currentIndex();
+  const QPoint rowEdge(1, list->visualRect(value).center().y());
+  // The left edge of Keep's pill: at most 60 wide, centred in its cell.
+  const auto keepEdge = [&] {
+    const QRect cell = list->visualRect(value.siblingAtColumn(FindingsModel::keepColumn));
+    return QPoint(cell.center().x() - std::min(cell.width() - 8, 60) / 2 + 1, cell.center().y());
+  };
+  EXPECT_TRUE(ringAt(rowEdge)) << "the focused row is not ringed";
+  EXPECT_FALSE(ringAt(keepEdge()));
+  QTest::keyClick(list, Qt::Key_Right);
+  EXPECT_FALSE(ringAt(rowEdge));
+  EXPECT_TRUE(ringAt(keepEdge())) << "the focused Keep is not ringed";
+  QTest::keyClick(list, Qt::Key_Tab);
+  ASSERT_FALSE(list->hasFocus());
+  EXPECT_FALSE(ringAt(rowEdge));
+  EXPECT_FALSE(ringAt(keepEdge()));
 }
 
 // Close by keys: Enter on the close button, and Escape; nothing is kept.
