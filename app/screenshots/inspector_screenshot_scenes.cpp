@@ -116,10 +116,10 @@ bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString
     clickLater(window, QStringLiteral("restoreValues"), 400);
   } else if (scene == QLatin1String("inspector-focus-segment")) {
     inspector.processDocument();
-    focusLater(window, QStringLiteral("modeClean"), 500);
+    focusLater(window, QStringLiteral("modeClean"), 650);
   } else if (scene == QLatin1String("inspector-focus-chip")) {
     inspector.processDocument();
-    focusLater(window, QStringLiteral("profileChip_legal"), 500);
+    focusLater(window, QStringLiteral("profileChip_legal"), 650);
   } else if (scene == QLatin1String("inspector-parts")) {
     config.set(config.value().copyWith({.wrapXml = true, .autoChunk = true, .chunkBudget = 200}));
     inspector.processDocument();
