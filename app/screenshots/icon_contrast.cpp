@@ -98,7 +98,10 @@ QList<IconContrastProblem> iconContrastProblems(const QWidget& window, const QIm
     }
     const QColor ink = glyphInk(icon);
     if (!ink.isValid()) continue;
-    const QRect area(w->mapTo(&window, QPoint(0, 0)) * ratio, w->size() * ratio);
+    QRect area(w->mapTo(&window, QPoint(0, 0)) * ratio, w->size() * ratio);
+    // A focused control's edge is its focus ring (2 px): the icon sits on
+    // what lies inside it.
+    if (w->hasFocus()) area.adjust(int(2 * ratio), int(2 * ratio), -int(2 * ratio), -int(2 * ratio));
     const QColor ground = groundOf(shot, area);
     if (!ground.isValid()) continue;
     const double r = contrastRatio(ink, ground);

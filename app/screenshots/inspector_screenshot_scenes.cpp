@@ -1,5 +1,7 @@
 #include "inspector_screenshot_scenes.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPromise>
 #include <QPushButton>
@@ -53,6 +55,40 @@ SourceDocument sceneDocument() {
 
 }  // namespace
 
+namespace {
+
+// Clicks the visible button of that name, once the result is on screen.
+void clickLater(QMainWindow& window, const QString& name, int afterMs) {
+  QTimer::singleShot(afterMs, &window, [&window, name] {
+    for (auto* b : window.findChildren<QPushButton*>(name))
+      if (b->isVisible()) return b->click();
+  });
+}
+
+// Keys typed into whatever has the focus then, as a keyboard types them.
+void typeLater(QMainWindow& window, QList<Qt::Key> keys, int afterMs) {
+  QTimer::singleShot(afterMs, &window, [keys] {
+    for (Qt::Key key : keys) {
+      QWidget* focus = QApplication::focusWidget();
+      if (focus == nullptr) return;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(focus, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+      QApplication::sendEvent(focus, &release);
+    }
+  });
+}
+
+// Puts the keyboard focus on the visible widget of that name.
+void focusLater(QMainWindow& window, const QString& name, int afterMs) {
+  QTimer::singleShot(afterMs, &window, [&window, name] {
+    for (auto* w : window.findChildren<QWidget*>(name))
+      if (w->isVisible()) return w->setFocus(Qt::TabFocusReason);
+  });
+}
+
+}  // namespace
+
 bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString& scene) {
   InspectorNotifier& inspector = scope.read(inspectorProvider);
   auto& recognizer = scope.read(textRecognizerProvider);
@@ -65,12 +101,25 @@ bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString
     inspector.processDocumentFromSource(sceneImage());
   } else if (scene == QLatin1String("inspector-success") || scene == QLatin1String("inspector-review")) {
     inspector.processDocument();
-    if (scene == QLatin1String("inspector-review")) {
-      QTimer::singleShot(400, &window, [&window] {
-        for (auto* b : window.findChildren<QPushButton*>(QStringLiteral("reviewFindings")))
-          if (b->isVisible()) return b->click();
-      });
-    }
+    if (scene == QLatin1String("inspector-review")) clickLater(window, QStringLiteral("reviewFindings"), 400);
+  } else if (scene == QLatin1String("inspector-review-row") || scene == QLatin1String("inspector-review-keep")) {
+    // The review by keyboard: a row moved to (ringed and selected), or its
+    // Keep focused after Enter.
+    inspector.processDocument();
+    clickLater(window, QStringLiteral("reviewFindings"), 400);
+    typeLater(window,
+              scene == QLatin1String("inspector-review-row") ? QList<Qt::Key>{Qt::Key_Down}
+                                                             : QList<Qt::Key>{Qt::Key_Down, Qt::Key_Return},
+              550);
+  } else if (scene == QLatin1String("inspector-restore")) {
+    inspector.processDocument();
+    clickLater(window, QStringLiteral("restoreValues"), 400);
+  } else if (scene == QLatin1String("inspector-focus-segment")) {
+    inspector.processDocument();
+    focusLater(window, QStringLiteral("modeClean"), 650);
+  } else if (scene == QLatin1String("inspector-focus-chip")) {
+    inspector.processDocument();
+    focusLater(window, QStringLiteral("profileChip_legal"), 650);
   } else if (scene == QLatin1String("inspector-parts")) {
     config.set(config.value().copyWith({.wrapXml = true, .autoChunk = true, .chunkBudget = 200}));
     inspector.processDocument();

@@ -39,6 +39,14 @@ QHash<QString, SettingsScene> settingsScreenshotScenes() {
            }
          });
        }},
+      // A new, empty rule: it says at once why it cannot be added yet.
+      {QStringLiteral("rule-editor-new"),
+       [](ProviderScope&, Navigator& nav, QWidget& window) {
+         nav.pushNamed(routes::kCustomPiiRules);
+         QTimer::singleShot(50, &window, [&window] {
+           if (auto* screen = window.findChild<CustomPiiRulesScreen*>()) screen->openRuleEditor();
+         });
+       }},
       {QStringLiteral("allowlist-entries"),
        [](ProviderScope& s, Navigator& nav, QWidget&) {
          s.read(sanitizeConfigProvider).update([](const SanitizeConfig& c) {

@@ -7,6 +7,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/routes.h
   ${CMAKE_CURRENT_LIST_DIR}/navigator.h
   ${CMAKE_CURRENT_LIST_DIR}/navigator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/button_enter_key.h
+  ${CMAKE_CURRENT_LIST_DIR}/button_enter_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.h
   ${CMAKE_CURRENT_LIST_DIR}/l10n/app_localizations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/l10n/desktop_menu_texts.h

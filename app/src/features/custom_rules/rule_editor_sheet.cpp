@@ -44,6 +44,9 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Not a Tab stop: it draws no focus, and it scrolls to the field that
+  // takes the focus anyway.
+  scroll->setFocusPolicy(Qt::NoFocus);
   outer->addWidget(scroll);
   auto* content = new QWidget;
   scroll->setWidget(content);
@@ -85,11 +88,6 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   pattern_->setPlaceholderText(l10n().customRulesEditorPatternHint());
   pattern_->setFont(AppTheme::font(TextStyle::code, modal));
   connect(pattern_, &QLineEdit::textChanged, this, &RuleEditorSheet::validate);
-  // An empty pattern is only reproached once the user has had a go at it.
-  connect(pattern_, &QLineEdit::textEdited, this, [this] {
-    patternTouched_ = true;
-    showPatternError();
-  });
   column->addWidget(pattern_);
   error_ = new QLabel(content);
   error_->setObjectName(QStringLiteral("rulePatternError"));
@@ -123,6 +121,9 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   sample_ = new QPlainTextEdit(QString::fromUtf8(kStartSample), content);
   sample_->setObjectName(QStringLiteral("ruleSampleField"));
   sample_->setFixedHeight(64);
+  // A sample to try the pattern on, not a document: Tab moves on to the
+  // buttons instead of typing a tab.
+  sample_->setTabChangesFocus(true);
   connect(sample_, &QPlainTextEdit::textChanged, this, &RuleEditorSheet::refresh);
   column->addWidget(sample_);
 
@@ -162,6 +163,9 @@ RuleEditorSheet::RuleEditorSheet(AdaptiveModal* modal, const QString& initialNam
   save_->setMinimumHeight(44);
   save_->setStyleSheet(QStringLiteral("min-height: 44px;"));
   connect(save_, &QPushButton::clicked, this, &RuleEditorSheet::submit);
+  // Enter in the name or the pattern saves a valid rule, as in any dialog
+  // (the modal presses its default button while it is enabled).
+  modal_->setDefaultButton(save_);
   buttons->addWidget(cancel);
   buttons->addWidget(save_);
   outer->addLayout(buttons);
@@ -179,8 +183,9 @@ bool RuleEditorSheet::canSave() const {
 }
 
 void RuleEditorSheet::showPatternError() {
-  const bool untouchedEmpty = !patternTouched_ && pattern_->text().trimmed().isEmpty();
-  error_->setText(untouchedEmpty ? QString() : check_.message);
+  // Also on a new, empty rule: the message says at once why "Add Rule" is
+  // not yet enabled.
+  error_->setText(check_.message);
   error_->setVisible(!error_->text().isEmpty());
 }
 

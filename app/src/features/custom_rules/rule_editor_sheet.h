@@ -74,7 +74,6 @@ class RuleEditorSheet : public QWidget {
   QPushButton* save_;
   void showPatternError();
   CustomPatternCheck check_;
-  bool patternTouched_ = false;
   CustomRulePreview preview_;
   quint64 generation_ = 0;
   int previewsShown_ = 0;

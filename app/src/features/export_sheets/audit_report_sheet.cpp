@@ -67,6 +67,9 @@ AuditReportSheet::AuditReportSheet(Inputs inputs, AdaptiveModal* modal)
   QPushButton* shareButton = variantButton(l10n().auditReportShare(), "text", QStringLiteral("auditShare"), this);
   col->addWidget(shareButton);
   buttons_ = {pdf, md, shareButton};
+  // The sheet's main answer: it takes the focus on opening (where its ring
+  // shows, unlike a segment of the detail selector) and Enter presses it.
+  modal_->setDefaultButton(pdf);
   connect(pdf, &QPushButton::clicked, this, &AuditReportSheet::savePdf);
   connect(md, &QPushButton::clicked, this, &AuditReportSheet::saveMarkdown);
   connect(shareButton, &QPushButton::clicked, this, &AuditReportSheet::share);

@@ -27,8 +27,12 @@ SegmentedChoice segmentedChoice(const QStringList& labels, const QStringList& ob
       QStringLiteral("QFrame#segmentedChoice { border: 1px solid %1; border-radius: 10px; }"
                      "QFrame#segmentedChoice QPushButton { border: none; border-radius: 8px; padding: 6px 12px;"
                      " background: transparent; font-weight: 600; min-height: 0; }"
-                     "QFrame#segmentedChoice QPushButton:checked { background: %2; color: %3; }")
-          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent)));
+                     "QFrame#segmentedChoice QPushButton:checked { background: %2; color: %3; }"
+                     // Focus is a ring, not the tint that marks the chosen segment;
+                     // the padding gives back the ring's width.
+                     "QFrame#segmentedChoice QPushButton:focus { border: 2px solid %4; padding: 4px 10px; }")
+          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent),
+               cssColor(c.focusRing())));
   auto* row = new QHBoxLayout(s.frame);
   row->setContentsMargins(3, 3, 3, 3);
   row->setSpacing(2);

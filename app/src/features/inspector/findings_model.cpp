@@ -71,7 +71,8 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags FindingsModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
+  // A kind row is a caption: the arrow keys pass over it to the findings.
+  if (finding(index) == nullptr) return Qt::NoItemFlags;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

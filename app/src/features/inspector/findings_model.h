@@ -6,7 +6,7 @@
 // (column 0 the kind code as it stands, column 1 the number of its
 // findings), and under it one row per finding of that kind in list order
 // (column 0 the original value, with the replacement as SubtitleRole;
-// column 1 "Keep").
+// column 1 "Keep"). Kind rows are captions, neither enabled nor selectable.
 //
 // Read-only; the findings are shared with the result, not copied.
 // GUI thread only (like every model a view reads).

@@ -2,9 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
-#include <QShortcut>
+#include <QToolButton>
 #include <QTreeView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/screens/inspector/findings_review.h"
 #include "features/inspector/findings_model.h"
@@ -25,15 +27,108 @@
 namespace pellorin {
 namespace {
 
-QHBoxLayout* sheetHeader(IconKind glyph, const QString& title, QWidget* parent) {
+// The icon, the title and a close button: Escape and a click beside the
+// card close the sheet too, but neither is seen.
+QHBoxLayout* sheetHeader(IconKind glyph, const QString& title, AdaptiveSheet* sheet) {
   auto* h = new QHBoxLayout;
   h->setSpacing(10);
-  h->addWidget(glyphLabel(glyph, appColors(parent).accent, 22, parent));
-  auto* label = styledLabel(title, "headlineSmall", parent);
+  h->addWidget(glyphLabel(glyph, appColors(sheet).accent, 22, sheet));
+  auto* label = styledLabel(title, "headlineSmall", sheet);
   label->setObjectName(QStringLiteral("sheetTitle"));
   h->addWidget(label, 1);
+  QToolButton* close = iconButton(IconKind::close, l10n().inspectorCloseSheet(), QStringLiteral("sheetClose"), sheet);
+  QObject::connect(close, &QToolButton::clicked, sheet, &AdaptiveSheet::close);
+  h->addWidget(close, 0, Qt::AlignTop);
   return h;
 }
+
+// Where a row's "Keep" is drawn: a pill in the middle of its cell.
+QRect keepPill(const QRect& cell) {
+  const QSize size(std::min(cell.width() - 8, 60), std::min(cell.height() - 12, 28));
+  QRect pill(QPoint(), size);
+  pill.moveCenter(cell.center());
+  return pill;
+}
+
+// The list of findings as a keyboard grid. Up and Down move between the
+// findings (the kind captions are passed over), Left and Right between a
+// finding's value and its "Keep". Keep is a button in the row: Enter or
+// Space keeps the value only while Keep has the focus, drawn as a ring
+// round it; on the value they move the focus to the row's Keep. So a value
+// never comes back into the text from a key pressed to move about, and the
+// key that keeps it is pressed on a visibly focused "Keep", as a click is.
+class FindingsList final : public QTreeView {
+ public:
+  FindingsList(std::function<void(const QModelIndex&)> keep, QWidget* parent)
+      : QTreeView(parent), keep_(std::move(keep)) {}
+
+  // The cell the keyboard is on, when the list has the focus.
+  [[nodiscard]] QModelIndex focusedCell() const {
+    return hasFocus() && currentIndex().isValid() ? currentIndex() : QModelIndex();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const QModelIndex current = currentIndex();
+    const bool onFinding = current.isValid() && current.parent().isValid();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Space:
+      case Qt::Key_Select:
+        if (!plain) break;
+        event->accept();
+        // A held key repeats: it must not go on to keep what it moved to.
+        if (!onFinding || event->isAutoRepeat()) return;
+        if (current.column() == FindingsModel::keepColumn) {
+          keep_(current);
+        } else {
+          setCurrentIndex(current.siblingAtColumn(FindingsModel::keepColumn));
+        }
+        return;
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+        if (!plain || !onFinding) break;
+        event->accept();
+        setCurrentIndex(current.siblingAtColumn(event->key() == Qt::Key_Right ? FindingsModel::keepColumn
+                                                                                : FindingsModel::valueColumn));
+        return;
+      default:
+        break;
+    }
+    QTreeView::keyPressEvent(event);
+  }
+
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QTreeView::drawRow(painter, option, index);
+    // The row with the keyboard on its value gets the ring; on Keep the
+    // delegate rings the button instead.
+    const QModelIndex focus = focusedCell();
+    if (!focus.isValid() || focus.column() != FindingsModel::valueColumn || focus.row() != index.row() ||
+        focus.parent() != index.parent()) {
+      return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(appColors(this).focusRing(), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 6, 6);
+    painter->restore();
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+  }
+
+ private:
+  std::function<void(const QModelIndex&)> keep_;
+};
 
 // Paints a findings row: a kind row as a caption with its count, a finding
 // as its original over its replacement (each on one line, cut with an
@@ -50,7 +145,7 @@ class FindingRowDelegate final : public QStyledItemDelegate {
     p->save();
     const QRect r = option.rect;
     const bool finding = index.parent().isValid();
-    if (option.state & QStyle::State_Selected) p->fillRect(r, AppColors::withOpacity(colors_.accent, 0.10));
+    if (option.state & QStyle::State_Selected) p->fillRect(r, AppColors::withOpacity(colors_.accent, 0.16));
     QFont font = option.font;
     if (!finding) {
       font.setPixelSize(11);
@@ -67,6 +162,15 @@ class FindingRowDelegate final : public QStyledItemDelegate {
     p->setPen(AppColors::withOpacity(colors_.muted, 0.15));
     p->drawLine(r.bottomLeft(), r.bottomRight());
     if (index.column() == FindingsModel::keepColumn) {
+      const auto* list = dynamic_cast<const FindingsList*>(option.widget);
+      if (list != nullptr && list->focusedCell() == index) {
+        // The focused Keep, drawn as a focused text button.
+        const QRectF pill = QRectF(keepPill(r)).adjusted(1, 1, -1, -1);
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setBrush(AppColors::withOpacity(colors_.accent, 0.16));
+        p->setPen(QPen(colors_.focusRing(), 2));
+        p->drawRoundedRect(pill, 8, 8);
+      }
       font.setPixelSize(13);
       font.setWeight(QFont::DemiBold);
       p->setFont(font);
@@ -129,10 +233,7 @@ RestoreNamesSheet* RestoreNamesSheet::open(const QList<RedactionFinding>& findin
   RestoreNamesSheet* sheet = nullptr;
   showAdaptiveModal(
       context,
-      [&](AdaptiveModal* m) {
-        m->setFitContent(false);  // a pasted answer to read and edit: the full card
-        return sheet = new RestoreNamesSheet(findings, m);
-      },
+      [&](AdaptiveModal* m) { return sheet = new RestoreNamesSheet(findings, m); },
       true);
   return sheet;
 }
@@ -150,7 +251,7 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   col->addWidget(hint);
 
   model_ = new FindingsModel(findings, this);
-  list_ = new QTreeView(this);
+  list_ = new FindingsList([this](const QModelIndex& index) { keepAt(index); }, this);
   list_->setObjectName(QStringLiteral("findingsList"));
   list_->setModel(model_);
   list_->setItemDelegate(new FindingRowDelegate(c, list_));
@@ -162,24 +263,27 @@ FindingsReviewSheet::FindingsReviewSheet(const QList<RedactionFinding>& findings
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setStyleSheet(QStringLiteral("QTreeView#findingsList { background: transparent; }"));
+  // The style fills the indent before a selected finding with the
+  // selection colour: the same tint as the row, not a block of opaque accent.
+  list_->setStyleSheet(QStringLiteral("QTreeView#findingsList { background: transparent;"
+                                      " selection-background-color: %1; }")
+                           .arg(cssColor(AppColors::withOpacity(c.accent, 0.16))));
   list_->header()->setStretchLastSection(false);
   list_->header()->setSectionResizeMode(FindingsModel::valueColumn, QHeaderView::Stretch);
   list_->header()->setSectionResizeMode(FindingsModel::keepColumn, QHeaderView::Fixed);
   list_->header()->resizeSection(FindingsModel::keepColumn, 72);
   list_->expandAll();
-  // "Keep" is the row's one action: a click on it, or Enter on the row.
+  // "Keep" is the row's one action: a click on it, or Enter or Space while
+  // it has the focus (FindingsList). Not `activated`: that also fires on a
+  // double click (or a single one where the desktop opens items so), and
+  // Keep takes a value out of the redaction.
   connect(list_, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     if (index.column() == FindingsModel::keepColumn) keepAt(index);
   });
-  // Not `activated`: that also fires on a double click (or a single one
-  // where the desktop opens items so), and Keep takes a value out of the
-  // redaction.
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-    auto* enter = new QShortcut(key, list_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(enter, &QShortcut::activated, this, [this] { keepAt(list_->currentIndex()); });
-  }
   col->addWidget(list_, 1);
+  // The sheet opens on the list: the arrow keys work at once, and the ring
+  // shows where they start.
+  setFocusProxy(list_);
 }
 
 void FindingsReviewSheet::keepAt(const QModelIndex& index) {
@@ -206,6 +310,8 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   answer_->setObjectName(QStringLiteral("restoreAnswer"));
   answer_->setPlaceholderText(l10n().inspectorRestoreHint());
   answer_->setFixedHeight(answer_->fontMetrics().lineSpacing() * 4 + 20);
+  // A pasted answer has no use for typed tabs; Tab must reach the copy button.
+  answer_->setTabChangesFocus(true);
   col->addWidget(answer_);
   // The user opened the sheet to paste the answer: typing starts there.
   setFocusProxy(answer_);
@@ -216,8 +322,8 @@ RestoreNamesSheet::RestoreNamesSheet(const QList<RedactionFinding>& findings, Ad
   restored_->setReadOnly(true);
   restored_->setAcceptRichText(false);
   restored_->setMaximumHeight(160);
+  restored_->setTabChangesFocus(true);
   col->addWidget(restored_);
-  col->addStretch();
   copy_ = variantButton(l10n().inspectorCopyRestoredText(), "filled", QStringLiteral("copyRestoredText"), this);
   copy_->setIcon(appIcon(IconKind::copyFine, c.background, 20));
   col->addWidget(copy_);

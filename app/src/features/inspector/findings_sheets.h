@@ -5,7 +5,13 @@
 //                        values back, on the device.
 // Both open as the window's adaptive modal (an overlay: a dialog card in a
 // wide window, a bottom sheet in a narrow one; no nested event loop) and
-// are deleted with it when it closes.
+// are deleted with it when it closes; each has a close button.
+//
+// Keyboard: the review opens on its list, where the arrows move between
+// the findings and between a finding's value and its "Keep"; the focused
+// row or Keep is ringed, the selected row tinted. Enter or Space keeps a
+// value only from its focused Keep (on the value they move the focus
+// there). The restore sheet opens on the answer field, which Tab leaves.
 //
 // GUI thread only.
 #pragma once

@@ -218,10 +218,20 @@ void InspectorScreen::sync() {
       const bool hasFindings = !state.success().result.findings.isEmpty();
       // A hidden page keeps the size it last had until it is shown; given
       // its size first, the result page picks its layout once.
-      if (bodies_->currentWidget() != success_) success_->setGeometry(bodies_->contentsRect());
+      const bool arriving = bodies_->currentWidget() != success_;
+      if (arriving) success_->setGeometry(bodies_->contentsRect());
       success_->setInputs({state, config_.value(), state.success().usedStub ? false : deepScanSupported_,
                            inspector_.currentText().value_or(DocumentText()), doc, hasFindings, hasFindings});
       bodies_->setCurrentWidget(success_);
+      // The page that had the focus (Open File, the spinner) is gone: left
+      // to Qt, the focus would fall on the next control in the chain, a
+      // profile chip halfway down the options. It goes to what the user
+      // came for, unless it is somewhere else on purpose (a dialog, a
+      // modal over the window, a field of another page).
+      if (arriving) {
+        QWidget* focus = window()->focusWidget();
+        if (focus == nullptr || !focus->isVisible() || isAncestorOf(focus)) success_->focusMainAction();
+      }
       break;
     }
   }

@@ -254,8 +254,12 @@ PreviewSideBySideView::PreviewSideBySideView(QWidget* parent) : QWidget(parent) 
       QStringLiteral("QFrame#previewModeSegments { border: 1px solid %1; border-radius: 10px; }"
                      "QFrame#previewModeSegments QPushButton { border: none; border-radius: 8px; padding: 5px 12px;"
                      " background: transparent; font-size: 12px; font-weight: 600; min-height: 0; }"
-                     "QFrame#previewModeSegments QPushButton:checked { background: %2; color: %3; }")
-          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent)));
+                     "QFrame#previewModeSegments QPushButton:checked { background: %2; color: %3; }"
+                     // Focus is a ring, not the tint that marks the chosen segment;
+                     // the padding gives back the ring's width.
+                     "QFrame#previewModeSegments QPushButton:focus { border: 2px solid %4; padding: 3px 10px; }")
+          .arg(cssColor(c.cardBorder()), cssColor(AppColors::withOpacity(c.accent, 0.18)), cssColor(c.accent),
+               cssColor(c.focusRing())));
   auto* seg = new QHBoxLayout(segmentsBox);
   seg->setContentsMargins(3, 3, 3, 3);
   seg->setSpacing(2);

@@ -374,6 +374,13 @@ void SuccessBody::release() {
   fillOnPaint_ = false;
 }
 
+void SuccessBody::focusMainAction() {
+  QWidget* shown = layouts_->currentWidget();
+  if (auto* copy = shown->findChild<QPushButton*>(QStringLiteral("copySanitizedMarkdown")); copy != nullptr) {
+    copy->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 void SuccessBody::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   chooseLayout(event->size().width());

@@ -57,6 +57,9 @@ class SuccessBody final : public QWidget {
   // Lets go of the texts of the last result (the screen left the success
   // state): a result that is no longer shown must not keep its memory.
   void release();
+  // Puts the keyboard on the shown layout's main action, "Copy Sanitized
+  // Markdown" (a result has just come on screen).
+  void focusMainAction();
 
   [[nodiscard]] bool isWide() const { return wide_; }
   [[nodiscard]] PreviewViewMode mode() const { return mode_; }

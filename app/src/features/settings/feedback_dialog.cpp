@@ -62,6 +62,10 @@ AdaptiveModal* FeedbackDialog::show(QWidget* context, FeedbackCategory initialCa
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(dialog);
     scroll->setWidget(holder);
+    // The user came to write: the keys typed at once go to the first field
+    // (the modal focuses its content's focus proxy on opening).
+    scroll->setFocusProxy(initialCategory == FeedbackCategory::patternRequest ? dialog->patternNameField()
+                                                                              : dialog->subjectField());
     return scroll;
   });
 }
@@ -124,6 +128,8 @@ FeedbackDialog::FeedbackDialog(AdaptiveModal* modal, FeedbackCategory initialCat
   details_->setObjectName(QStringLiteral("feedbackDetails"));
   details_->setPlaceholderText(l10n().feedbackDetailsHint());
   details_->setFixedHeight(details_->fontMetrics().lineSpacing() * 4 + 20);
+  // Tab moves on to the buttons; a typed tab would only end in the mail.
+  details_->setTabChangesFocus(true);
   column->addWidget(labelledField(l10n().feedbackDetails(), details_, this));
 
   includeDevice_ = new QCheckBox(l10n().feedbackIncludeDevice(), this);

@@ -302,6 +302,7 @@ class AppLocalizations {
   [[nodiscard]] virtual QString inspectorTargetTokenizer() const = 0;
   [[nodiscard]] virtual QString inspectorTokenAnalytics() const = 0;
   [[nodiscard]] virtual QString inspectorKeep() const = 0;
+  [[nodiscard]] virtual QString inspectorCloseSheet() const = 0;
   [[nodiscard]] virtual QString inspectorRestoreIntro() const = 0;
   [[nodiscard]] virtual QString inspectorRestoreHint() const = 0;
   [[nodiscard]] virtual QString inspectorRestoredText() const = 0;
@@ -809,6 +810,7 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString inspectorTargetTokenizer() const override { return QStringLiteral("Target tokenizer"); }
   QString inspectorTokenAnalytics() const override { return QStringLiteral("Token Analytics"); }
   QString inspectorKeep() const override { return QStringLiteral("Keep"); }
+  QString inspectorCloseSheet() const override { return QStringLiteral("Close"); }
   QString inspectorRestoreIntro() const override {
     return QStringLiteral(
         "Paste the AI's answer here. The real values are substituted back "

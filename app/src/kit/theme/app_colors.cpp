@@ -102,7 +102,7 @@ void drawFocusRing(QPainter& painter, const QWidget& control, const AppColors& c
   painter.save();
   painter.setOpacity(1.0);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(AppColors::withOpacity(colors.text, 0.85), 1.5));
+  painter.setPen(QPen(colors.focusRing(), 1.5));
   const QRectF ring = QRectF(control.rect()).adjusted(0.75, 0.75, -0.75, -0.75);
   painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
   painter.restore();

@@ -27,6 +27,9 @@ struct AppColors {
 
   // The accent at 15 % opacity.
   [[nodiscard]] QColor cardBorder() const { return withOpacity(accent, 0.15); }
+  // The keyboard focus ring: in the text colour, so it shows on both
+  // palettes and never reads as the accent of a selected chip or segment.
+  [[nodiscard]] QColor focusRing() const { return withOpacity(text, 0.85); }
 
   [[nodiscard]] static const AppColors& of(Brightness brightness);
   // The colour an icon asked for in `color` is drawn in. An icon needs 3:1

@@ -1,5 +1,6 @@
 #include "kit/theme/app_theme.h"
 
+#include "kit/button_enter_key.h"
 #include "kit/theme/app_style.h"
 
 #include <QFontDatabase>
@@ -202,7 +203,10 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
            .arg(rgba(c.accent));
   q += QStringLiteral("QPushButton[variant=\"text\"]:focus, QToolButton:focus { background: %1; }\n")
            .arg(rgbaAt(c.accent, 0.16));
-  q += QStringLiteral("QPushButton[variant=\"chip\"]:focus { border-color: %1; }\n").arg(rgba(c.accent));
+  // A chip's accent border means "selected"; focus is a ring of its own,
+  // in the text colour, whether the chip is selected or not.
+  q += QStringLiteral("QPushButton[variant=\"chip\"]:focus { border: 2px solid %1; padding: 3px 9px; }\n")
+           .arg(rgba(c.focusRing()));
   // Tabs
   q += QStringLiteral("QTabBar::tab { background: transparent; color: %1; padding: 8px 16px; font-size: %2px;"
                       " font-weight: 500; border: none; border-bottom: 2px solid transparent; }\n")
@@ -247,6 +251,9 @@ void AppTheme::apply(QWidget* window, Brightness brightness, double textScale) {
   // palette fully; a style set on one widget does not reach its children,
   // so it is the application's.
   if (qobject_cast<AppStyle*>(QApplication::style()) == nullptr) QApplication::setStyle(new AppStyle);
+  // Keys belong with the looks: every themed window takes Enter on a
+  // focused button the same way.
+  installButtonEnterKey();
   window->setProperty(kBrightnessProperty, brightness == Brightness::dark ? QStringLiteral("dark")
                                                                           : QStringLiteral("light"));
   window->setProperty(kTextScaleProperty, textScale);

@@ -716,3 +716,25 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
 
 }  // namespace
 }  // namespace pellorin
+
+namespace pellorin {
+namespace {
+
+// Opened from the home page by keyboard, the result comes up with the focus
+// on its main action, not on whatever control follows in the chain (a
+// profile chip halfway down the options).
+TEST_F(InspectorScreenTest, AResultComesUpWithTheFocusOnItsMainAction) {
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  auto* open = visibleChild<QPushButton>(screen.get(), QStringLiteral("openFileButton"));
+  ASSERT_NE(open, nullptr);
+  open->setFocus(Qt::TabFocusReason);
+  runSample(resultWith(QStringLiteral("[EMAIL_1]"), {{"EMAIL", 1, "t@m.example", "[EMAIL_1]"}}));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName(), QStringLiteral("copySanitizedMarkdown"));
+  EXPECT_TRUE(focus->isVisible());
+}
+
+}  // namespace
+}  // namespace pellorin

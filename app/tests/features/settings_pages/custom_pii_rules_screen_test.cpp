@@ -91,7 +91,7 @@ TEST_F(CustomPiiRulesScreenTest, TheEditorOpensWithTheNameFieldFocused) {
 TEST_F(CustomPiiRulesScreenTest, EditorChecksThePatternAndPreviewsTheSample) {
   RuleEditorSheet* sheet = open();
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(text(sheet, "rulePatternError"), QString()) << "nothing typed yet, nothing to reproach";
+  EXPECT_EQ(text(sheet, "rulePatternError"), QStringLiteral("Pattern cannot be empty")) << "why Add Rule is off";
   EXPECT_FALSE(saveEnabled(sheet));
   sheet->findChild<QLineEdit*>(QStringLiteral("ruleNameField"))->setText(QStringLiteral("Tags"));
 
