@@ -160,9 +160,10 @@ std::optional<FenceLine> fence_line(std::string_view line) {
 // the first entry past here. Asked in text order, it answers in one walk.
 class ClosingFences {
  public:
-  explicit ClosingFences(std::string_view text) {
-    collect(text, '`', backticks_);
-    collect(text, '~', tildes_);
+  // The fences of `text` from `from` on.
+  ClosingFences(std::string_view text, std::size_t from) {
+    collect(text, from, '`', backticks_);
+    collect(text, from, '~', tildes_);
   }
 
   [[nodiscard]] bool closed_after(const FenceLine& fence, std::size_t line_start) {
@@ -182,9 +183,8 @@ class ClosingFences {
   };
 
   // Looks only at lines that hold three marks in a row, each line once.
-  static void collect(std::string_view text, char mark, Marks& marks) {
+  static void collect(std::string_view text, std::size_t from, char mark, Marks& marks) {
     const std::string run(3, mark);
-    std::size_t from = 0;
     while (from < text.size()) {
       const std::size_t hit = text.find(run, from);
       if (hit == std::string_view::npos) return;
@@ -263,9 +263,9 @@ class Compactor {
 void repair_lines(std::string& text) {
   char* const data = text.data();
   const std::size_t size = text.size();
-  const bool has_fences = text.find("```") != std::string::npos || text.find("~~~") != std::string::npos;
+  // Found when the first opening fence is met: a text without one pays
+  // nothing but a look at its lines' first bytes.
   std::optional<ClosingFences> closing;
-  if (has_fences) closing.emplace(text);
   std::optional<FenceLine> open_fence;
   auto line_end_from = [&](std::size_t from) {
     const void* nl = std::memchr(data + from, '\n', size - from);
@@ -289,9 +289,11 @@ void repair_lines(std::string& text) {
       } else {
         code = true;
       }
-    } else if (closing) {
-      const std::optional<FenceLine> fence = fence_line(line);
-      if (fence && fence->opens && closing->closed_after(*fence, pos)) {
+    } else if (const std::optional<FenceLine> fence = fence_line(line); fence && fence->opens) {
+      // Only input not read yet is looked at: the text from here on is as
+      // it came.
+      if (!closing) closing.emplace(std::string_view(data, size), pos);
+      if (closing->closed_after(*fence, pos)) {
         open_fence = fence;
         opens = true;
       }
