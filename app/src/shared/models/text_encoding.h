@@ -36,7 +36,7 @@ enum class TextEncoding { utf8, utf16le, utf16be, windows1252 };
 [[nodiscard]] TextEncoding detectTextEncoding(QByteArrayView bytes);
 
 // UTF-16 without a byte-order mark, as its zero bytes show: little- or
-// big-endian, or none. Reads at most `sample` bytes of the start.
+// big-endian, or none. Reads at most the first 64 KiB.
 [[nodiscard]] std::optional<TextEncoding> utf16WithoutMark(QByteArrayView bytes);
 
 // `bytes` as UTF-8 when they are in another encoding (no byte-order mark
