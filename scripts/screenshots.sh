@@ -27,6 +27,7 @@ SCENES=(
   "inspector-narrow inspector-narrow"
   "inspector-document inspector-document"
   "inspector-document-narrow inspector-document-narrow"
+  "inspector-unread-pages inspector-unread-pages"
   "inspector-error inspector-error"
   "inspector-review inspector-review"
   "inspector-review-row inspector-review-row"

@@ -53,6 +53,37 @@ SourceDocument sceneDocument() {
           std::nullopt};
 }
 
+// A letter of two pages as a PDF: the first with its text, the second a
+// page without any (where a scan would be). The reader reads the first
+// only, and the result says so.
+SourceDocument sceneLetterWithScan() {
+  const QByteArray text =
+      "BT /F1 12 Tf 72 760 Td 16 TL (Northwind Traders, 12 Harbour Road, Bristol) Tj T* T* "
+      "(Dear Ms Whitfield,) Tj T* (Please find the signed delivery note attached on the next page.) Tj T* "
+      "(Write to eleanor.whitfield@example.co.uk or call +44 20 7946 0958.) Tj T* T* (Kind regards) Tj ET";
+  const QList<QByteArray> objects{
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R >> >> /Contents 6 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+  };
+  QByteArray pdf("%PDF-1.4\n");
+  QList<qsizetype> offsets;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    offsets.append(pdf.size());
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (const qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return {QStringLiteral("delivery_letter.pdf"), SourceDocumentKind::pdf, std::nullopt, pdf, std::nullopt,
+          std::nullopt};
+}
+
 }  // namespace
 
 namespace {
@@ -128,6 +159,8 @@ bool showInspectorScene(ProviderScope& scope, QMainWindow& window, const QString
     inspector.processDocument();
   } else if (scene == QLatin1String("inspector-document")) {
     inspector.processDocumentFromSource(sceneDocument());
+  } else if (scene == QLatin1String("inspector-unread-pages")) {
+    inspector.processDocumentFromSource(sceneLetterWithScan());
   } else if (scene == QLatin1String("inspector-document-narrow")) {
     window.resize(900, window.height());
     inspector.processDocumentFromSource(sceneDocument());

@@ -3,8 +3,10 @@
 // a name or number split over two lines, and saves tokens.
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/utf8.h"
 #include "core/wipe.h"
@@ -127,6 +129,84 @@ bool joins(std::string_view line, std::string_view next) {
   return !partial_address(last_word(trimmed)) && !partial_address(first_word(next));
 }
 
+// A code fence: up to three spaces, then three or more backticks or tildes.
+// A backtick fence's info string holds no backtick; a closing fence has
+// nothing after its run but white space.
+struct FenceLine {
+  char mark;
+  std::size_t length;
+  bool opens;
+  bool closes;
+};
+
+std::optional<FenceLine> fence_line(std::string_view line) {
+  std::size_t i = 0;
+  while (i < 3 && i < line.size() && line[i] == ' ') ++i;
+  if (i >= line.size() || (line[i] != '`' && line[i] != '~')) return std::nullopt;
+  const char mark = line[i];
+  std::size_t n = 0;
+  while (i + n < line.size() && line[i + n] == mark) ++n;
+  if (n < 3) return std::nullopt;
+  const std::string_view rest = line.substr(i + n);
+  return FenceLine{mark, n, mark == '~' || rest.find('`') == std::string_view::npos,
+                   rest.find_first_not_of(" \t\r") == std::string_view::npos};
+}
+
+// Where the closing fences of a text are, to tell an opening fence that is
+// closed later (a code block, kept line for line) from a stray one, which
+// must not stop the rest of the text from being repaired. For each mark it
+// keeps only the fences no later fence outruns: positions rising, lengths
+// falling, so "is there a closing fence of at least n marks after here" is
+// the first entry past here. Asked in text order, it answers in one walk.
+class ClosingFences {
+ public:
+  // The fences of `text` from `from` on.
+  ClosingFences(std::string_view text, std::size_t from) {
+    collect(text, from, '`', backticks_);
+    collect(text, from, '~', tildes_);
+  }
+
+  [[nodiscard]] bool closed_after(const FenceLine& fence, std::size_t line_start) {
+    Marks& marks = fence.mark == '`' ? backticks_ : tildes_;
+    while (marks.next < marks.entries.size() && marks.entries[marks.next].line_start <= line_start) ++marks.next;
+    return marks.next < marks.entries.size() && marks.entries[marks.next].length >= fence.length;
+  }
+
+ private:
+  struct Entry {
+    std::size_t line_start;
+    std::size_t length;
+  };
+  struct Marks {
+    std::vector<Entry> entries;
+    std::size_t next = 0;
+  };
+
+  // Looks only at lines that hold three marks in a row, each line once.
+  static void collect(std::string_view text, std::size_t from, char mark, Marks& marks) {
+    const std::string run(3, mark);
+    while (from < text.size()) {
+      const std::size_t hit = text.find(run, from);
+      if (hit == std::string_view::npos) return;
+      const std::size_t newline = hit == 0 ? std::string_view::npos : text.rfind('\n', hit - 1);
+      const std::size_t line_start = newline == std::string_view::npos ? 0 : newline + 1;
+      std::size_t line_end = text.find('\n', hit);
+      if (line_end == std::string_view::npos) line_end = text.size();
+      if (line_start >= from) {
+        const std::optional<FenceLine> fence = fence_line(text.substr(line_start, line_end - line_start));
+        if (fence && fence->mark == mark && fence->closes) {
+          while (!marks.entries.empty() && marks.entries.back().length <= fence->length) marks.entries.pop_back();
+          marks.entries.push_back({line_start, fence->length});
+        }
+      }
+      from = line_end + 1;
+    }
+  }
+
+  Marks backticks_;
+  Marks tildes_;
+};
+
 // Compacts a text in place from front to back: input bytes are kept or
 // dropped in order, and kept bytes that follow each other in the input are
 // moved together, once, when a drop ends their run. Most lines of a text
@@ -174,9 +254,19 @@ class Compactor {
 // before it starts with a letter, so stripping never reaches back past a
 // joining space. A joining line break becomes a space where it stands,
 // before it is moved: it is input not read yet, which no output has reached.
+//
+// Code is no prose: the lines between an opening and a closing fence stay
+// as they are, each on its own, with their indentation, trailing spaces and
+// blank lines (only a carriage return at a line's end goes, so that the text
+// has one kind of line end). An opening fence that nothing closes is read
+// as text, so that a stray one does not stop the repair of all that follows.
 void repair_lines(std::string& text) {
   char* const data = text.data();
   const std::size_t size = text.size();
+  // Found when the first opening fence is met: a text without one pays
+  // nothing but a look at its lines' first bytes.
+  std::optional<ClosingFences> closing;
+  std::optional<FenceLine> open_fence;
   auto line_end_from = [&](std::size_t from) {
     const void* nl = std::memchr(data + from, '\n', size - from);
     return nl == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(nl) - data);
@@ -189,20 +279,44 @@ void repair_lines(std::string& text) {
   while (true) {
     const std::string_view line(data + pos, end - pos);
     const bool last = end == size;
+    // Inside a code block: this line and the line break after it are kept.
+    bool code = false;
+    bool opens = false;
+    if (open_fence) {
+      const std::optional<FenceLine> fence = fence_line(line);
+      if (fence && fence->mark == open_fence->mark && fence->length >= open_fence->length && fence->closes) {
+        open_fence.reset();
+      } else {
+        code = true;
+      }
+    } else if (const std::optional<FenceLine> fence = fence_line(line); fence && fence->opens) {
+      // Only input not read yet is looked at: the text from here on is as
+      // it came.
+      if (!closing) closing.emplace(std::string_view(data, size), pos);
+      if (closing->closed_after(*fence, pos)) {
+        open_fence = fence;
+        opens = true;
+      }
+    }
     std::size_t next_end = size;
     bool joined = false;
     if (!last) {
       next_end = line_end_from(end + 1);
-      joined = joins(line, std::string_view(data + end + 1, next_end - end - 1));
+      if (!code && !opens) joined = joins(line, std::string_view(data + end + 1, next_end - end - 1));
     }
     std::size_t kept = line.size();
-    if (!joined)
+    if (code) {
+      if (kept > 0 && line[kept - 1] == '\r') --kept;
+    } else if (!joined) {
       while (kept > 0 && is_trailing(line[kept - 1])) --kept;
+    }
     out.keep(kept);
     if (kept < line.size()) out.drop(line.size() - kept);
-    if (!line.empty()) breaks = 0;
+    if (!line.empty() || code) breaks = 0;
     if (last) break;
-    if (joined) {
+    if (code) {
+      out.keep(1);
+    } else if (joined) {
       data[end] = ' ';
       out.keep(1);
     } else if (++breaks <= 2) {

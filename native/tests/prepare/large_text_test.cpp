@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "core/document.h"
 #include "core/utf8.h"
@@ -71,24 +74,9 @@ std::string reference_normalize(std::string_view text) {
   return out;
 }
 
-// The four layout passes as written in the description: each a new string.
-std::string reference_layout(std::string text) {
-  std::string a;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\u00ad") == 0) {
-      ++i;
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      continue;
-    }
-    a.push_back(text[i]);
-  }
-  std::vector<std::string_view> lines;
-  for (std::size_t pos = 0;;) {
-    const std::size_t nl = a.find('\n', pos);
-    lines.push_back(std::string_view(a).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
-    if (nl == std::string::npos) break;
-    pos = nl + 1;
-  }
+// The three line passes as written in the description, each a new string,
+// over a run of lines that holds no code block.
+std::string reference_line_passes(const std::vector<std::string_view>& lines) {
   auto joins = [](std::string_view line, std::string_view next) {
     if (line.empty() || next.empty()) return false;
     std::size_t p = 0;
@@ -138,6 +126,75 @@ std::string reference_layout(std::string text) {
     pos = nl + 1;
   }
   return d;
+}
+
+// A fence line as CommonMark has it: up to three spaces, three or more
+// backticks or tildes; an opening backtick fence's info has no backtick, a
+// closing fence nothing but white space after its run.
+struct RefFence {
+  char mark = 0;
+  std::size_t length = 0;
+  bool opens = false;
+  bool closes = false;
+};
+
+std::optional<RefFence> reference_fence(std::string_view line) {
+  const std::size_t indent = line.find_first_not_of(' ');
+  if (indent == std::string_view::npos || indent > 3) return std::nullopt;
+  const char mark = line[indent];
+  if (mark != '`' && mark != '~') return std::nullopt;
+  const std::size_t end = std::min(line.size(), line.find_first_not_of(mark, indent));
+  if (end - indent < 3) return std::nullopt;
+  const std::string_view rest = line.substr(end);
+  return RefFence{mark, end - indent, mark == '~' || rest.find('`') == std::string_view::npos,
+                  rest.find_first_not_of(" \t\r") == std::string_view::npos};
+}
+
+// The four layout passes, with the lines of every closed code block kept as
+// they are (a carriage return at their end aside) and left out of the passes.
+std::string reference_layout(std::string text) {
+  std::string a;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\u00ad") == 0) {
+      ++i;
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      continue;
+    }
+    a.push_back(text[i]);
+  }
+  std::vector<std::string_view> lines;
+  for (std::size_t pos = 0;;) {
+    const std::size_t nl = a.find('\n', pos);
+    lines.push_back(std::string_view(a).substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
+    if (nl == std::string::npos) break;
+    pos = nl + 1;
+  }
+  std::string out;
+  std::vector<std::string_view> prose;
+  bool closing_line = false;  // a fence that closes a block opens none
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    prose.push_back(lines[i]);
+    const std::optional<RefFence> open = reference_fence(lines[i]);
+    if (std::exchange(closing_line, false) || !open || !open->opens) continue;
+    std::size_t close = i + 1;
+    for (; close < lines.size(); ++close) {
+      const std::optional<RefFence> f = reference_fence(lines[close]);
+      if (f && f->mark == open->mark && f->length >= open->length && f->closes) break;
+    }
+    if (close == lines.size()) continue;  // never closed: prose
+    out += reference_line_passes(prose);
+    prose.clear();
+    for (std::size_t c = i + 1; c < close; ++c) {
+      std::string_view code = lines[c];
+      if (!code.empty() && code.back() == '\r') code.remove_suffix(1);
+      out += '\n';
+      out += code;
+    }
+    out += '\n';
+    i = close - 1;  // the closing fence starts the next run of prose
+    closing_line = true;
+  }
+  return out + reference_line_passes(prose);
 }
 
 TEST(LargeText, NormaliseGivesWhatTheWholeTextGives) {

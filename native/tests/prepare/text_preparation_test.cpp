@@ -64,6 +64,33 @@ TEST(Layout, Passes) {
   }
 }
 
+// Code is kept line for line: the wrapped-line, blank-line and trailing
+// white-space passes leave the lines between an opening and a closing fence
+// as they are. A fence that nothing closes is no code block.
+TEST(Layout, FencedCodeBlocksKeepTheirLines) {
+  const TextCase cases[] = {
+      {"code between fences", "Notes:\n```\ncode line one: jane@example.com\ncode line two: keep  spacing  \ncode three\n```\n",
+       "Notes:\n```\ncode line one: jane@example.com\ncode line two: keep  spacing  \ncode three\n```\n"},
+      {"blank lines inside code", "```\na\n\n\n\nb\n```\n\n\n\nthe end", "```\na\n\n\n\nb\n```\n\nthe end"},
+      {"prose after the block is repaired", "```\nx = 1\n```\nthe text\nwraps here", "```\nx = 1\n```\nthe text wraps here"},
+      {"tilde fence with an info string", "~~~python\nprint(x)\nreturn y\n~~~", "~~~python\nprint(x)\nreturn y\n~~~"},
+      {"indented fences", "   ```\n  indented\n  code\n   ```", "   ```\n  indented\n  code\n   ```"},
+      {"a longer closing fence closes", "````\na\nb\n`````\nc\nd", "````\na\nb\n`````\nc d"},
+      {"a shorter fence does not close", "````\na\nb\n```\nc\nd\n````", "````\na\nb\n```\nc\nd\n````"},
+      {"the other mark does not close", "```\na\nb\n~~~\nc\n```", "```\na\nb\n~~~\nc\n```"},
+      {"carriage returns go, spaces stay", "```\r\nkeep  \r\nlines\r\n```\r\n", "```\nkeep  \nlines\n```\n"},
+      {"an unclosed fence is prose", "```\nthe quick\nbrown fox", "```\nthe quick brown fox"},
+      {"an unclosed tilde fence is prose", "~~~ note\nthe quick\nbrown fox", "~~~ note the quick brown fox"},
+      {"four spaces make no fence", "    ```\nthe quick\nbrown\n    ```", "    ```\nthe quick brown\n    ```"},
+      {"a backtick in the info string opens nothing", "``` a`b\nx y\nz\n```", "``` a`b\nx y z\n```"},
+      {"the closing fence opens no second block", "```\na\n```\nb\nc\n```", "```\na\n```\nb c\n```"},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sanitizer_output(c.input, layout_only()), c.expected);
+  }
+}
+
 TEST(Layout, ContextWrapperComesLast) {
   PipelineOptions o;
   o.wrap_xml = true;

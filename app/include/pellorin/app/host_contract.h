@@ -60,6 +60,8 @@ inline constexpr char kRecognizeText[] = "recognizeText";
 inline constexpr char kPath[] = "path";    // string, not empty
 inline constexpr char kIsPdf[] = "isPdf";  // bool
 inline constexpr char kLangs[] = "langs";  // list of language codes
+// A PDF's pages after this many are not recognised in one call.
+inline constexpr int kMaxPdfPages = 50;
 }  // namespace ocr_channel
 
 // Error codes a channel answers with.

@@ -148,17 +148,22 @@ SourceDocument DocumentIntakeService::fromFile(std::optional<QByteArray> bytes, 
   const std::expected<SourceDocumentKind, QString> checked =
       bytes ? checkDocumentContent(*bytes, name) : std::expected<SourceDocumentKind, QString>(std::unexpected(QString()));
   doc.kind = checked ? *checked : sniffDocumentKind(bytes, name);
-  // Everything after intake reads text as UTF-8: a UTF-16 file becomes the
-  // UTF-8 it stands for, once, here.
-  if (bytes && checked && doc.kind != SourceDocumentKind::image && hasUtf16ByteOrderMark(*bytes)) {
-    if (auto utf8 = utf16ToUtf8(*bytes)) bytes = std::move(*utf8);
+  // Everything after intake reads text as UTF-8: a UTF-16 or Windows-1252
+  // file becomes the UTF-8 it stands for, once, here (the engine would
+  // otherwise read every accented letter of it as a replacement character,
+  // and would not see a table in a legacy CSV).
+  if (bytes && checked) {
+    if (auto utf8 = textBytesAsUtf8(doc.kind, *bytes)) bytes = std::move(*utf8);
   }
   doc.path = std::move(path);
   if (doc.kind == SourceDocumentKind::text && !(decoding == TextDecoding::keepBytes && bytes)) {
     if (bytes) {
       doc.text = decodeUtf8(*bytes);
     } else if (doc.path && !doc.path->isEmpty()) {
-      if (auto read = readFile(*doc.path)) doc.text = decodeUtf8(*read);
+      if (auto read = readFile(*doc.path)) {
+        if (auto utf8 = textBytesAsUtf8(doc.kind, *read)) *read = std::move(*utf8);
+        doc.text = decodeUtf8(*read);
+      }
     }
   }
   doc.bytes = std::move(bytes);

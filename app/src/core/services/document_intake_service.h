@@ -19,10 +19,10 @@
 // content is not what its name claims, or that should be text and is not
 // (checkDocumentContent), is refused the same way: "Could not read
 // broken.pdf: the name says PDF, but the content is not a PDF document."
-// The kind follows the content. UTF-16 text with a byte-order mark is
-// turned into UTF-8 bytes at once (and decoded as any text); a text file
-// that is not valid UTF-8 is a `text` document without text, which the
-// engine reads with replacement characters.
+// The kind follows the content. Text in UTF-16 (with or without a
+// byte-order mark) or in a legacy 8-bit encoding (Windows-1252, Latin-1) is
+// turned into UTF-8 bytes at once (text_encoding.h) and decoded as any
+// text, so nothing after intake meets anything but UTF-8.
 //
 // Thread safety: the service is a constant; pickFile/pickFiles on the GUI
 // thread (they open a dialog), the rest from any thread.
@@ -82,8 +82,8 @@ class DocumentIntakeService {
                                                                   TextDecoding decoding = TextDecoding::decode);
   // A document from bytes already in hand (or read from the path when
   // there are none), classified by content (checkDocumentContent's kind
-  // when it accepts the bytes, else the sniffer's); UTF-16 text comes out
-  // as UTF-8 bytes.
+  // when it accepts the bytes, else the sniffer's); text in another
+  // encoding comes out as UTF-8 bytes.
   [[nodiscard]] static SourceDocument fromFile(std::optional<QByteArray> bytes, const QString& name,
                                                std::optional<QString> path,
                                                TextDecoding decoding = TextDecoding::decode);

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QLocale>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +16,12 @@ namespace pellorin {
 namespace {
 
 // What the application holds beside the engine's own peak, per input byte:
-// the file's bytes (1) and the result's output and source texts copied out
-// of the engine's answer (about 1 each for a text; less for the others,
-// whose text is smaller than their file, so this errs on the safe side).
+// the file's bytes (1), the sanitized text copied out of the engine's answer
+// (about 1) and, for a document read from its bytes, its extracted source
+// text (about 1; less for the packages, whose text is smaller than their
+// file). A text file's source is the file's own bytes: the bridge keeps
+// them instead of the engine's copy.
+constexpr double kApplicationShareOfText = 2.0;
 constexpr double kApplicationShare = 3.0;
 
 std::atomic<qint64> overriddenAvailable{-1};
@@ -29,18 +35,24 @@ QString gigabytes(qint64 bytes) {
 
 double peakBytesPerInputByte(SourceDocumentKind kind) {
   // The engine's peak per input byte, measured with
-  // app/bench/intake/peak_per_byte.py on documents of 24 MiB (text 4.6,
-  // Markdown 4.6, CSV 7.2, HTML 7.7, DOCX 18.2, EPUB 18.1, XLSX 39.1, PDF
-  // with compressed pages 21.5), rounded up. A file taken as text may still
-  // be read as CSV or HTML (the engine decides by content), so the text
-  // kinds share the largest of their figures. Packages unpack to many times
-  // their size; a workbook's sheets compress best of all.
-  double engine = 8;
+  // app/bench/intake/peak_per_byte.py: the text kinds on documents of
+  // 300 MiB, the size where a limit bites (text 3.5, Markdown 3.5, CSV 5.1,
+  // HTML 5.8; at 24 MiB a fixed part of the peak weighs more: 4.6, 4.6,
+  // 7.2, 7.7), the packages on 24 MiB (DOCX 18.2, EPUB 18.1, XLSX 39.1, PDF
+  // with compressed pages 21.5), rounded up. A text file is sent as text,
+  // which the engine never reads as a table or a page; a file of no known
+  // kind is sent as bytes, which it may read as either. Packages unpack to
+  // many times their size; a workbook's sheets compress best of all.
+  double engine = 6;
+  double application = kApplicationShare;
   switch (kind) {
     case SourceDocumentKind::text:
+      engine = 4;
+      application = kApplicationShareOfText;
+      break;
     case SourceDocumentKind::csv:
     case SourceDocumentKind::html:
-    case SourceDocumentKind::unknown: engine = 8; break;
+    case SourceDocumentKind::unknown: engine = 6; break;
     case SourceDocumentKind::docx:
     case SourceDocumentKind::epub: engine = 19; break;
     case SourceDocumentKind::pdf: engine = 22; break;
@@ -50,21 +62,47 @@ double peakBytesPerInputByte(SourceDocumentKind kind) {
     // does; not measured, so counted as a workbook.
     case SourceDocumentKind::image: engine = 40; break;
   }
-  return engine + kApplicationShare;
+  return engine + application;
+}
+
+std::optional<qint64> memAvailableFromMeminfo(QByteArrayView meminfo) {
+  constexpr QByteArrayView kKey("MemAvailable:");
+  for (qsizetype at = 0; at < meminfo.size();) {
+    qsizetype end = meminfo.indexOf('\n', at);
+    if (end < 0) end = meminfo.size();
+    const QByteArrayView line = meminfo.sliced(at, end - at);
+    at = end + 1;
+    if (!line.startsWith(kKey)) continue;
+    const QList<QByteArray> fields = line.sliced(kKey.size()).toByteArray().simplified().split(' ');
+    bool ok = false;
+    const qint64 kib = fields.first().toLongLong(&ok);
+    if (!ok || kib < 0 || (fields.size() > 1 && fields[1] != "kB")) return std::nullopt;
+    return kib * 1024;
+  }
+  return std::nullopt;
+}
+
+std::optional<qint64> memAvailableFromFile(const QString& path) {
+  // Read to the end by read() alone: a file in /proc reports a size of 0,
+  // so QFile::atEnd() is true before anything has been read and a loop
+  // guarded by it never reads a line.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QByteArray text;
+  char buffer[4096];
+  while (text.size() < 1024 * 1024) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer, got);
+  }
+  ::close(fd);
+  return memAvailableFromMeminfo(text);
 }
 
 qint64 availableMemoryBytes() {
   if (const qint64 forced = overriddenAvailable.load(); forced >= 0) return forced;
-  QFile meminfo(QStringLiteral("/proc/meminfo"));
-  if (meminfo.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    while (!meminfo.atEnd()) {
-      const QByteArray line = meminfo.readLine();
-      if (!line.startsWith("MemAvailable:")) continue;
-      bool ok = false;
-      const qint64 kib = line.mid(13).trimmed().split(' ').first().toLongLong(&ok);
-      if (ok) return kib * 1024;
-    }
-  }
+  if (const std::optional<qint64> available = memAvailableFromFile(QStringLiteral("/proc/meminfo"))) return *available;
   const long pages = ::sysconf(_SC_AVPHYS_PAGES);
   const long pageSize = ::sysconf(_SC_PAGESIZE);
   return pages > 0 && pageSize > 0 ? qint64{pages} * pageSize : 0;

@@ -18,6 +18,7 @@
 // process-wide figure: use it while no other thread reads files.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -41,8 +42,16 @@ inline constexpr qint64 kEngineInputCeiling = qint64{0xFFFFFFFF};
 
 // Physical memory free for new work, in bytes: MemAvailable of
 // /proc/meminfo, else the free pages sysconf reports; the figure set by a
-// ScopedAvailableMemory while one lives.
+// ScopedAvailableMemory while one lives. Free pages leave out the page
+// cache, which the kernel gives up on demand: on a machine that has read
+// many files they are a fraction of what is available.
 [[nodiscard]] qint64 availableMemoryBytes();
+
+// MemAvailable of a /proc/meminfo text ("MemAvailable:   22817340 kB"), in
+// bytes; none when the text has no such line or it does not read as one.
+[[nodiscard]] std::optional<qint64> memAvailableFromMeminfo(QByteArrayView meminfo);
+// The same read from the file at `path` (a file of /proc, whose size is 0).
+[[nodiscard]] std::optional<qint64> memAvailableFromFile(const QString& path);
 
 // The largest input of `kind` that fits in `available` bytes of memory.
 [[nodiscard]] qint64 inputLimitBytes(SourceDocumentKind kind, qint64 available);

@@ -12,6 +12,8 @@ target_sources(pellorin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/preview_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/success_body.h
   ${CMAKE_CURRENT_LIST_DIR}/success_body.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unread_pages_notice.h
+  ${CMAKE_CURRENT_LIST_DIR}/unread_pages_notice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/findings_sheets.h
   ${CMAKE_CURRENT_LIST_DIR}/findings_sheets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/inspector_host.h

@@ -14,6 +14,7 @@
 #include "kit/views/themed_widgets.h"
 #include "features/inspector/options_cards.h"
 #include "features/inspector/token_metrics_card.h"
+#include "features/inspector/unread_pages_notice.h"
 #include "shared/text/freed_memory.h"
 #include "kit/theme/app_colors.h"
 #include "kit/views/plain_tool_tip.h"
@@ -158,6 +159,8 @@ QWidget* SuccessBody::buildNarrow() {
   pickerRow->addStretch();
   pickerRow->addWidget(narrow_.tokenizer);
   col->addLayout(pickerRow);
+  narrowUnread_ = new UnreadPagesNotice(content);
+  col->addWidget(narrowUnread_);
   // The sanitized text and its copy action first, the cards below them.
   tabView_ = new PreviewTabView(content);
   connect(tabView_, &PreviewTabView::copyPart, this, [this](const QString& body, int index, int total) {
@@ -262,6 +265,9 @@ QWidget* SuccessBody::buildWide() {
   connect(settings, &QToolButton::clicked, this, [this] { Q_EMIT openRoute(QString(routes::kSettings)); });
   tb->addWidget(settings);
   col->addWidget(toolbar);
+  // What the result leaves out is said above all of it.
+  wideUnread_ = new UnreadPagesNotice(content);
+  col->addWidget(wideUnread_);
 
   // The left column and the previews.
   auto* row = new QHBoxLayout;
@@ -355,6 +361,8 @@ void SuccessBody::setInputs(const SuccessInputs& in) {
                                              " font-size: 11px; font-weight: 700;")
                                   .arg(cssColor(AppColors::withOpacity(tone, 0.15)), cssColor(tone)));
   findingsButtons_->setVisible(count > 0 && (in.canReview || in.canRestore));
+  narrowUnread_->setNotice(s.unreadPages);
+  wideUnread_->setNotice(s.unreadPages);
 }
 
 void SuccessBody::resetMode() {

@@ -32,6 +32,7 @@ namespace pellorin {
 
 class ModelSelectorDropdown;
 class TokenMetricsCard;
+class UnreadPagesNotice;
 class ProfileSelector;
 class TogglesCard;
 
@@ -133,6 +134,8 @@ class SuccessBody final : public QWidget {
   QLabel* docLine_ = nullptr;
   QLabel* entityBadge_ = nullptr;
   QWidget* findingsButtons_ = nullptr;
+  UnreadPagesNotice* narrowUnread_ = nullptr;
+  UnreadPagesNotice* wideUnread_ = nullptr;
 };
 
 }  // namespace pellorin

@@ -1,6 +1,7 @@
 #include "shared/models/source_document_content.h"
 
 #include "shared/models/byte_signature.h"
+#include "shared/models/text_encoding.h"
 
 #include <QStringDecoder>
 
@@ -66,32 +67,65 @@ bool settledByContent(SourceDocumentKind kind) {
   }
 }
 
-// Why the sample is no text, or nothing. Tolerates a few invalid UTF-8
-// sequences (a Latin-1 letter in a mostly English text reads as one
-// replacement character, as before), not a majority of them.
-std::optional<QString> notText(const QByteArray& bytes) {
-  if (hasUtf16ByteOrderMark(bytes)) {
-    const QByteArray sample = bytes.first(std::min(bytes.size(), kTextSample) & ~qsizetype{1});
-    QStringDecoder decoder(sample.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    const QString text = decoder(sample.sliced(2));
-    if (bytes.size() % 2 != 0 || decoder.hasError() || text.contains(QChar(0)))
-      return QStringLiteral("the content is not text: it starts like UTF-16 text but does not decode as such.");
-    return std::nullopt;
-  }
-  const QByteArray sample = bytes.first(std::min(bytes.size(), kTextSample));
-  if (sample.contains('\0')) return QStringLiteral("the content is not text: it holds binary data.");
-  // Not stateless: a character cut at the sample's end waits for bytes
-  // that never come instead of counting as invalid.
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  const QString text = decoder(sample);
+// Characters no text file holds in number: C0 controls other than the
+// usual white space and ESC (logs and terminal captures keep colour codes),
+// and, in text read as Windows-1252, the C1 range its unassigned bytes map to.
+qsizetype suspiciousCharacters(const QString& text, bool countC1) {
   qsizetype suspicious = 0;
   for (const QChar c : text) {
     const char16_t u = c.unicode();
     const bool control = u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != u'\v' && u != 0x1B;
-    if (u == 0xFFFD || control) ++suspicious;
+    if (u == 0xFFFD || control || (countC1 && u >= 0x80 && u < 0xA0)) ++suspicious;
   }
-  if (suspicious * 5 > text.size() * 2)
-    return QStringLiteral("the content is not text: it is mostly bytes that are not UTF-8 characters.");
+  return suspicious;
+}
+
+// Why the sample is no text, or nothing. Text is UTF-8, UTF-16 (with a
+// byte-order mark, or without one when its zero bytes say so), or a legacy
+// 8-bit encoding (text_encoding.h), which intake turns into UTF-8.
+std::optional<QString> notText(const QByteArray& bytes) {
+  const std::optional<TextEncoding> unmarked = hasUtf16ByteOrderMark(bytes) ? std::nullopt : utf16WithoutMark(bytes);
+  if (hasUtf16ByteOrderMark(bytes) || unmarked) {
+    const bool little = unmarked ? *unmarked == TextEncoding::utf16le : bytes.startsWith("\xFF\xFE");
+    const QByteArray sample = bytes.first(std::min(bytes.size(), kTextSample) & ~qsizetype{1});
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decoder(unmarked ? sample : sample.sliced(2));
+    if (bytes.size() % 2 != 0 || decoder.hasError() || text.contains(QChar(0)))
+      return QStringLiteral("the content is not text: it starts like UTF-16 text but does not decode as such.");
+    // Zero bytes in the right places alone do not make a text: an array of
+    // small numbers has them too, and decodes to control characters.
+    if (unmarked && suspiciousCharacters(text, false) * 10 > text.size())
+      return QStringLiteral("the content is not text: it holds binary data.");
+    return std::nullopt;
+  }
+  QByteArray sample = bytes.first(std::min(bytes.size(), kTextSample));
+  if (sample.contains('\0')) return QStringLiteral("the content is not text: it holds binary data.");
+  // A character cut at the sample's end is no fault of the file.
+  if (bytes.size() > sample.size()) {
+    for (qsizetype back = 1; back <= 3 && back <= sample.size(); ++back) {
+      const auto c = static_cast<unsigned char>(sample[sample.size() - back]);
+      if ((c & 0xC0) == 0x80) continue;
+      const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      if (len > back) sample.truncate(sample.size() - back);
+      break;
+    }
+  }
+  if (const std::optional<QByteArray> legacy = textAsUtf8(sample)) {
+    // Western legacy text is mostly ASCII with a letter of its own here and
+    // there. Bytes that are mostly outside UTF-8 are something else: noise,
+    // or an encoding (Cyrillic, Greek) that Windows-1252 would only garble.
+    if (invalidUtf8Bytes(sample) * 5 > sample.size() * 2)
+      return QStringLiteral("the content is not text: it is mostly bytes that are not UTF-8 characters.");
+    // Legacy text has next to no control characters; bytes that are no
+    // text at all decode to many.
+    const QString text = QString::fromUtf8(*legacy);
+    if (suspiciousCharacters(text, true) * 10 > text.size())
+      return QStringLiteral("the content is not text: it holds binary data.");
+    return std::nullopt;
+  }
+  const QString text = QString::fromUtf8(sample);
+  if (suspiciousCharacters(text, false) * 5 > text.size() * 2)
+    return QStringLiteral("the content is not text: it holds binary data.");
   return std::nullopt;
 }
 
@@ -139,10 +173,24 @@ QByteArray bytesForEngine(SourceDocumentKind kind, QByteArray bytes) {
     if (header > 0) return bytes.sliced(header);
     return bytes;
   }
-  if (kind != SourceDocumentKind::image && hasUtf16ByteOrderMark(bytes)) {
-    if (auto utf8 = utf16ToUtf8(bytes)) return std::move(*utf8);
-  }
+  if (auto utf8 = textBytesAsUtf8(kind, bytes)) return std::move(*utf8);
   return bytes;
+}
+
+std::optional<QByteArray> textBytesAsUtf8(SourceDocumentKind kind, const QByteArray& bytes) {
+  switch (kind) {
+    case SourceDocumentKind::text:
+    case SourceDocumentKind::csv:
+    case SourceDocumentKind::unknown:
+      return textAsUtf8(bytes);
+    case SourceDocumentKind::image:
+      return std::nullopt;
+    default:
+      // An HTML page names its own encoding, which the engine's reader
+      // honours: only a byte-order mark is taken off here, as before.
+      if (hasUtf16ByteOrderMark(bytes)) return utf16ToUtf8(bytes);
+      return std::nullopt;
+  }
 }
 
 }  // namespace pellorin

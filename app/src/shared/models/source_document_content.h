@@ -10,9 +10,10 @@
 //       -> that kind, whatever the name says (a PDF named .docx is a PDF)
 //   name claims a binary kind the content does not have
 //       -> "the name says PDF, but the content is not a PDF document."
-//   anything else must be text: UTF-8 (a few invalid sequences are
-//   tolerated, a Latin-1 letter here and there) or UTF-16 with a
-//   byte-order mark; NUL bytes or mostly invalid UTF-8 are refused.
+//   anything else must be text: UTF-8, UTF-16 (with a byte-order mark, or
+//   without one when its zero bytes say so) or a legacy 8-bit encoding
+//   (text_encoding.h); NUL bytes elsewhere, or many control characters,
+//   are refused as binary data.
 //
 // The kind returned for accepted content is sniffDocumentKind()'s, so the
 // label follows the content. Callers say "Could not read <name>: <reason>".
@@ -42,10 +43,18 @@ namespace pellorin {
 // bytes are not UTF-16 with a mark or do not decode.
 [[nodiscard]] std::optional<QByteArray> utf16ToUtf8(const QByteArray& bytes);
 
-// The bytes as the engine is to be given them: UTF-16 text as UTF-8 (the
-// engine reads text as UTF-8 only), a PDF from its "%PDF-" header on (the
-// engine recognises a PDF only by a header at the very start, while
+// The bytes as the engine is to be given them: text in another encoding as
+// UTF-8 (textBytesAsUtf8: the engine reads text as UTF-8 only, and tells
+// delimited data from prose only in UTF-8), a PDF from its "%PDF-" header on
+// (the engine recognises a PDF only by a header at the very start, while
 // readers accept a little junk before it). Anything else as it is.
 [[nodiscard]] QByteArray bytesForEngine(SourceDocumentKind kind, QByteArray bytes);
+
+// For a text or delimited-data file (kind text, csv or unknown) in UTF-16
+// or a legacy 8-bit encoding: its UTF-8 (text_encoding.h). For an HTML
+// page, which declares its own encoding to the engine's reader, and other
+// documents: the UTF-8 of UTF-16 with a byte-order mark only. None when
+// the bytes are to be used as they are.
+[[nodiscard]] std::optional<QByteArray> textBytesAsUtf8(SourceDocumentKind kind, const QByteArray& bytes);
 
 }  // namespace pellorin

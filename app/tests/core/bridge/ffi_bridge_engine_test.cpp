@@ -1,7 +1,9 @@
 // The bridge against the real engine library of this build, found the way
 // the application finds it (beside the executable, in ../lib), and the
 // fallback sanitizer held to the engine on inputs where both must agree.
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include "core/bridge/sanitize_request.h"
 #include "core/bridge/sanitize_response_reader.h"
 #include "core/fallback/ffi_stub.h"
+#include "core/seams/document_sanitizer.h"
+#include "core/services/document_intake_service.h"
 #include "support/qt_printers.h"
 
 namespace pellorin {
@@ -264,6 +268,50 @@ TEST(RealEngineTest, InvalidCustomRuleFailsOnBothSides) {
   ASSERT_TRUE(native.isFailure());
   ASSERT_TRUE(fallback.isFailure());
   EXPECT_EQ(native.failure(), fallback.failure());
+}
+
+// A spreadsheet's semicolon CSV and a letter written on Windows reach the
+// engine as the UTF-8 they stand for, whether intake read their bytes or
+// the run reads the file at their path: the CSV is read as a table and
+// no letter of either becomes a replacement character.
+TEST(RealEngineTest, LegacyEncodedFilesAreReadWhole) {
+  QTemporaryDir dir;
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+    const char* expected;  // in the sanitized text
+  };
+  const Row rows[] = {
+      {"clients.csv", "Nom;Pr\xE9nom;Ville\r\nDupr\xE9;H\xE9l\xE8ne;Orl\xE9" "ans\r\nM\xFCller;Fran\xE7ois;S\xE8te\r\n",
+       "| Dupré | Hélène | Orléans |"},
+      {"lettre.txt", "Ch\xE8re H\xE9l\xE8ne Dupr\xE9,\r\nvoici la facture de 1 250 \x80.\r\n",
+       "Chère Hélène Dupré,"},
+  };
+  const FfiBridge bridge = FfiBridge::create();
+  ASSERT_FALSE(bridge.isStub());
+  const SanitizeConfig config = bare().copyWith({.scrubPii = false});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = dir.filePath(QLatin1String(row.name));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(row.bytes);
+    f.close();
+    const ServiceResult<SourceDocument> read = DocumentIntakeService::readDocument(path, TextDecoding::keepBytes);
+    ASSERT_TRUE(read.isDone());
+    SourceDocument pathOnly = read.value();
+    pathOnly.bytes.reset();
+    for (const SourceDocument& document : {read.value(), pathOnly}) {
+      const SanitizeResult result = sanitizeDocumentInWorker(
+          document, config, [&](const QByteArray& b, const SanitizeConfig& c) { return bridge.sanitizeBytes(b, c); },
+          [&](const QByteArray& t, qsizetype from, const SanitizeConfig& c) { return bridge.sanitizeUtf8(t, from, c); },
+          DocumentIntakeService::readFile);
+      ASSERT_TRUE(result.isSuccess()) << result.failure().message.toStdString();
+      const QString markdown = result.success().markdown.toString();
+      EXPECT_TRUE(markdown.contains(QString::fromUtf8(row.expected))) << markdown.toStdString();
+      EXPECT_FALSE(result.success().sourceText.toString().contains(QChar(0xFFFD)));
+    }
+  }
 }
 
 }  // namespace

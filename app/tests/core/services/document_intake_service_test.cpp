@@ -10,6 +10,7 @@
 
 #include "core/services/input_limits.h"
 #include "shared/models/document_text.h"
+#include "shared/models/source_document_content.h"
 
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
@@ -66,8 +67,8 @@ TEST_F(IntakeTest, ClassifiesByContentNotByExtension) {
       {"book.zip", fixture("book.epub"), SourceDocumentKind::epub, std::nullopt},
       {"photo.pdf", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), SourceDocumentKind::image, std::nullopt},
       {"page.txt", "<!DOCTYPE html><p>x</p>", SourceDocumentKind::html, std::nullopt},
-      // Latin-1 is not UTF-8: still a text document, without text.
-      {"latin.txt", QByteArray("caf\xE9 cr\xE8me\n"), SourceDocumentKind::text, std::nullopt},
+      // Latin-1 is read as the Windows-1252 it is a part of.
+      {"latin.txt", QByteArray("caf\xE9 cr\xE8me\n"), SourceDocumentKind::text, QStringLiteral("café crème\n")},
       {"README", "no extension at all\n", SourceDocumentKind::text, QStringLiteral("no extension at all\n")},
   };
   for (const Row& row : rows) {
@@ -77,8 +78,73 @@ TEST_F(IntakeTest, ClassifiesByContentNotByExtension) {
     EXPECT_EQ(r.value().kind, row.kind) << row.name;
     EXPECT_EQ(r.value().name, QLatin1String(row.name));
     EXPECT_EQ(r.value().path, path);
-    EXPECT_EQ(r.value().bytes, row.bytes) << row.name;
+    EXPECT_EQ(r.value().bytes, row.text ? row.text->toUtf8() : row.bytes) << row.name;
     EXPECT_EQ(r.value().text, row.text) << row.name;
+  }
+}
+
+QByteArray utf16(const QString& text, bool little, bool mark) {
+  QByteArray out;
+  if (mark) out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+  for (const QChar c : text) {
+    const char low = static_cast<char>(c.unicode() & 0xFF);
+    const char high = static_cast<char>(c.unicode() >> 8);
+    out += little ? low : high;
+    out += little ? high : low;
+  }
+  return out;
+}
+
+// A text file in any encoding people's programs still write reaches the rest
+// of the application as the UTF-8 it stands for, letter for letter, both as
+// the decoded text and as the bytes a reader hands the engine; what is no
+// text is still refused.
+TEST_F(IntakeTest, TextInEveryCommonEncodingArrivesAsUtf8) {
+  const QString letter = QStringLiteral("Madame Hélène Dupré\r\n12, rue de l'Église — 1 250 €\r\n");
+  const QByteArray cp1252("Madame H\xE9l\xE8ne Dupr\xE9\r\n12, rue de l'\xC9glise \x97 1 250 \x80\r\n");
+  QByteArray samples;  // 16-bit measurements: zero high bytes, and control characters
+  for (int i = 0; i < 300; ++i) samples += QByteArray::fromRawData("\x03\0\x11\0\x07\0", 6);
+  struct Row {
+    const char* name;
+    QByteArray bytes;
+    SourceDocumentKind kind;
+    std::optional<QString> text;  // none: refused
+    const char* error;
+  };
+  const Row rows[] = {
+      {"utf8.txt", letter.toUtf8(), SourceDocumentKind::text, letter, ""},
+      {"bom.txt", "\xEF\xBB\xBF" + letter.toUtf8(), SourceDocumentKind::text, letter, ""},
+      {"lettre.txt", cp1252, SourceDocumentKind::text, letter, ""},
+      {"latin1.md", "Fran\xE7ois M\xFCller\n", SourceDocumentKind::text, QStringLiteral("François Müller\n"), ""},
+      {"le-bom.txt", utf16(letter, true, true), SourceDocumentKind::text, letter, ""},
+      {"be-bom.txt", utf16(letter, false, true), SourceDocumentKind::text, letter, ""},
+      {"le.txt", utf16(letter, true, false), SourceDocumentKind::text, letter, ""},
+      {"be.txt", utf16(letter, false, false), SourceDocumentKind::text, letter, ""},
+      {"no-extension", cp1252, SourceDocumentKind::text, letter, ""},
+      {"samples.txt", samples, SourceDocumentKind::text, std::nullopt,
+       "Could not read samples.txt: the content is not text: it holds binary data."},
+      {"program.txt", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20).repeated(20),
+       SourceDocumentKind::text, std::nullopt, "Could not read program.txt: the content is not text: it holds binary data."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = write(QLatin1String(row.name), row.bytes);
+    const ServiceResult<SourceDocument> decoded = dropped(path);
+    auto keptFuture = DocumentIntakeService().fromSharedPath(path, TextDecoding::keepBytes);
+    ASSERT_TRUE(waitFor(keptFuture));
+    const ServiceResult<SourceDocument> kept = keptFuture.result();
+    if (!row.text) {
+      ASSERT_TRUE(decoded.isFailed());
+      EXPECT_EQ(decoded.error(), QLatin1String(row.error));
+      EXPECT_TRUE(kept.isFailed());
+      continue;
+    }
+    ASSERT_TRUE(decoded.isDone()) << decoded.error().toStdString();
+    EXPECT_EQ(decoded.value().kind, row.kind);
+    EXPECT_EQ(decoded.value().text, row.text);
+    ASSERT_TRUE(kept.isDone());
+    const QByteArray forEngine = bytesForEngine(kept.value().kind, *kept.value().bytes);
+    EXPECT_EQ(QString::fromUtf8(forEngine).remove(QChar(0xFEFF)), *row.text) << "what the engine reads";
   }
 }
 
@@ -238,6 +304,42 @@ TEST_F(IntakeTest, AFileIsRefusedOnlyWhenThisMachinesMemoryCannotHoldIt) {
   const QString path = dir.filePath(QStringLiteral("huge.txt"));
   ASSERT_TRUE(QFile::resize(path, inputLimitBytes(SourceDocumentKind::text, free) + 1));
   EXPECT_TRUE(DocumentIntakeService::readFileWithin(path, 2 * free).has_value());
+}
+
+// The free-memory figure is MemAvailable, read from a file whose size is
+// reported as 0, never the free pages (a fraction of it once the page
+// cache has filled).
+TEST(IntakeMemory, TheLimitReadsMemAvailable) {
+  const QByteArray meminfo =
+      "MemTotal:       24682080 kB\nMemFree:         6837220 kB\nMemAvailable:   22817340 kB\n"
+      "Buffers:           78124 kB\n";
+  struct Row {
+    const char* what;
+    QByteArray text;
+    std::optional<qint64> bytes;
+  };
+  const Row rows[] = {
+      {"the kernel's layout", meminfo, qint64{22817340} * 1024},
+      {"the last line, without a line end", "MemFree: 1 kB\nMemAvailable: 2048 kB", qint64{2048} * 1024},
+      {"no such line (kernels before 3.14)", "MemTotal: 1024 kB\nMemFree: 512 kB\n", std::nullopt},
+      {"a look-alike key", "MemAvailableX: 5 kB\nMemAvailable: 7 kB\n", qint64{7} * 1024},
+      {"not a number", "MemAvailable: lots kB\n", std::nullopt},
+      {"another unit", "MemAvailable: 7 MB\n", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Row& row : rows) EXPECT_EQ(memAvailableFromMeminfo(row.text), row.bytes) << row.what;
+
+  // The real file, as the limit reads it: the same figure as a plain read
+  // of it, within what the machine may have done in between.
+  QFile real(QStringLiteral("/proc/meminfo"));
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  const std::optional<qint64> direct = memAvailableFromMeminfo(real.readAll());
+  ASSERT_TRUE(direct.has_value());
+  const std::optional<qint64> read = memAvailableFromFile(QStringLiteral("/proc/meminfo"));
+  ASSERT_TRUE(read.has_value()) << "a file of /proc reads as empty to a loop guarded by atEnd()";
+  EXPECT_NEAR(static_cast<double>(*read), static_cast<double>(*direct), 0.1 * static_cast<double>(*direct));
+  EXPECT_NEAR(static_cast<double>(availableMemoryBytes()), static_cast<double>(*direct),
+              0.1 * static_cast<double>(*direct));
 }
 
 TEST(IntakeNames, TakeTheTextAfterTheLastSeparator) {

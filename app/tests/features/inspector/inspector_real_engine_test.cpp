@@ -116,6 +116,19 @@ TEST_F(InspectorRealEngineTest, AnImageOnlyPdfWithoutRecognitionEndsInTheScanErr
             QStringLiteral("Scanned PDF requires OCR, but no text could be recognized."));
 }
 
+TEST_F(InspectorRealEngineTest, AScannedPageAfterATextPageIsNamedAsNotRead) {
+  // LibreOffice's letter and a scan of it (fixtures/make_unread_pages_fixtures.sh):
+  // the reader reads the text page; the result says the other was not read.
+  drop(fixture("app/tests/features/inspector/fixtures/text_then_scan.pdf"));
+  const InspectorState state = screen->notifier().value();
+  ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
+  EXPECT_EQ(state.success().result.pageCount, 2);
+  EXPECT_TRUE(rawShown().contains(QStringLiteral("Dear Ms Whitfield"))) << rawShown().toStdString();
+  auto* notice = visibleChild<QLabel>(screen->successBody(), QStringLiteral("unreadPagesText"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->text().startsWith(QStringLiteral("1 of 2 pages has no text layer"))) << notice->text().toStdString();
+}
+
 TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   // The program's own recognition (Tesseract behind the OCR channel) on a
   // PDF that holds only a picture of its text. Last in this file: a window

@@ -29,6 +29,7 @@
 #include "features/inspector/preview_views.h"
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
+#include "features/inspector/unread_pages_notice.h"
 #include "core/screens/inspector/inspector_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
@@ -712,6 +713,58 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
   copy->click();
   EXPECT_EQ(host->clipboard, QStringLiteral("Reply to t@m.example."));
   EXPECT_EQ(SnackBar::current(screen.get()), QStringLiteral("Copied restored text to clipboard"));
+}
+
+// What a PDF's result leaves out is said above the result, in either
+// layout: a scanned page after a text page (the engine reads the text page
+// and counts both), and the pages of a scan past what recognition reads.
+// A result that holds its whole document says nothing.
+TEST_F(InspectorScreenTest, PagesLeftUnreadAreNamedAboveTheResult) {
+  auto shownNotice = [&]() -> std::optional<QString> {
+    auto* notice = visibleChild<UnreadPagesNotice>(screen->successBody(), QStringLiteral("unreadPagesNotice"));
+    if (notice == nullptr) return std::nullopt;
+    return notice->text();
+  };
+  auto fixture = [](const char* name) { return QStringLiteral(PELLORIN_INSPECTOR_FIXTURES "/") + QLatin1String(name); };
+  auto succeeded = [&] { return inspector().value().isSuccess(); };
+
+  screen->onFilesDropped({fixture("text_then_scan.pdf")});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
+  SanitizeSuccess letter = resultWith(QStringLiteral("Dear Ms Whitfield,"));
+  letter.sourceText = QStringLiteral("Northwind Traders\nDear Ms Whitfield,\nKind regards");
+  letter.pageCount = 2;
+  engine->documentCalls.back().answer.finish(letter);
+  ASSERT_TRUE(settle(succeeded));
+  const QString scannedPage = QStringLiteral(
+      "1 of 2 pages has no text layer (a scanned image or an empty page) and was not read: text recognition runs "
+      "only on a PDF without any text.");
+  EXPECT_EQ(shownNotice(), scannedPage);
+  screen->resize(800, 840);
+  ASSERT_TRUE(settle([&] { return !screen->successBody()->isWide(); }));
+  EXPECT_EQ(shownNotice(), scannedPage) << "the narrow layout says it too";
+  screen->resize(1280, 840);
+  ASSERT_TRUE(settle([&] { return screen->successBody()->isWide(); }));
+
+  screen->onFilesDropped({fixture("scan_60_pages.pdf")});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 2; }));
+  engine->documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::scannedPdfNeedsOcr));
+  ASSERT_TRUE(settle([&] { return recognizer->calls.size() == 1; }));
+  recognizer->calls.back().answer.finish(QStringLiteral("Delivery note, page 1"));
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 1; }));
+  engine->textCalls.back().answer.finish(resultWith(QStringLiteral("Delivery note, page 1")));
+  ASSERT_TRUE(settle(succeeded));
+  EXPECT_EQ(shownNotice(), QStringLiteral("Pages 51–60 of 60 were not read: text recognition reads at most the "
+                                          "first 50 pages of a scanned PDF."));
+  // A reprocess of the recognised text keeps saying so.
+  const InspectorState first = inspector().value();
+  inspector().reprocessCurrentDocument();
+  ASSERT_TRUE(settle([&] { return engine->textCalls.size() == 2; }));
+  engine->textCalls.back().answer.finish(resultWith(QStringLiteral("Delivery note, page 1")));
+  ASSERT_TRUE(settle([&] { return !(inspector().value() == first) && succeeded(); }));
+  EXPECT_TRUE(shownNotice().has_value());
+
+  runSample(resultWith(QStringLiteral("# Clean")));
+  EXPECT_EQ(shownNotice(), std::nullopt);
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST(DocumentContent, TheEngineGetsUtf8TextAndAPdfFromItsHeaderOn) {
       {"UTF-16 little-endian text", SourceDocumentKind::text, utf16le(QStringLiteral("Grüße")), "Grüße"},
       {"UTF-16 big-endian CSV", SourceDocumentKind::csv, be, "Hi"},
       {"UTF-8 stays as it is", SourceDocumentKind::text, "\xEF\xBB\xBFplain", "\xEF\xBB\xBFplain"},
+      {"UTF-16 without a mark", SourceDocumentKind::text, QByteArray("H\0i\0", 4), "Hi"},
+      {"a Windows-1252 CSV", SourceDocumentKind::csv, "Nom;Pr\xE9nom\r\n", "Nom;Pr\xC3\xA9nom\r\n"},
+      // Its reader honours the charset it declares.
+      {"an HTML page keeps its encoding", SourceDocumentKind::html, "<html><meta charset=windows-1252>caf\xE9",
+       "<html><meta charset=windows-1252>caf\xE9"},
       {"a PDF after some junk", SourceDocumentKind::pdf, "junk\r\n%PDF-1.4\n", "%PDF-1.4\n"},
       {"a PDF at the start", SourceDocumentKind::pdf, "%PDF-1.4\n", "%PDF-1.4\n"},
       {"an image is never text", SourceDocumentKind::image, be, be},

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/screens/inspector/sample_document.h"
+#include "core/screens/inspector/unread_pages.h"
 #include "core/services/extraction_route.h"
 #include "pellorin/app/exception_message.h"
 #include "shared/text/freed_memory.h"
@@ -286,7 +287,15 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
   if (result.isSuccess()) {
     const SanitizeSuccess& success = result.success();
     if (!success.sourceText.isEmpty()) currentText_ = success.sourceText;
-    publish(InspectorState::success({success, usedStub, currentDocument_, config}));
+    std::optional<QString> unread;
+    if (currentDocument_ && currentDocument_->kind == SourceDocumentKind::pdf) {
+      // A scan's text came from recognition, which reads only its first
+      // pages: how many it has is told by the file.
+      std::optional<qint64> recognisedPages;
+      if (textFromOcr_ && currentDocument_->bytes) recognisedPages = pdfPageCount(*currentDocument_->bytes);
+      if (!textFromOcr_ || recognisedPages) unread = unreadPagesNotice(success, *currentDocument_, recognisedPages);
+    }
+    publish(InspectorState::success({success, usedStub, currentDocument_, config, unread}));
     return;
   }
   const SanitizeFailure& failure = result.failure();

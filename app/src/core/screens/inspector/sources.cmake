@@ -18,4 +18,6 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sanitize_profile_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.h
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unread_pages.h
+  ${CMAKE_CURRENT_LIST_DIR}/unread_pages.cpp
 )

@@ -572,10 +572,15 @@ TEST(SanitizeDocumentInWorkerTest, ReadsBytesOrPathAndTurnsExceptionsIntoFailure
       {"a text file read from its path", fileDocument(QStringLiteral("a.txt"), SourceDocumentKind::text,
                                                       QStringLiteral("/x"), std::nullopt),
        QByteArray("from file"), false, TextCall{QByteArray("from file"), 0}},
-      {"a Latin-1 text file goes as bytes", textFile(QByteArray("caf\xE9")), std::nullopt, false,
-       BytesCall{QByteArray("caf\xE9")}},
-      {"a text file cut inside a character goes as bytes", textFile(QByteArray("ab\xC3")), std::nullopt, false,
-       BytesCall{QByteArray("ab\xC3")}},
+      // Nothing but UTF-8 reaches the engine: a legacy file goes as the text
+      // it stands for, every byte a character.
+      {"a Latin-1 text file is sent as its text", textFile(QByteArray("caf\xE9")), std::nullopt, false,
+       TextCall{QByteArray("caf\xC3\xA9"), 0}},
+      {"a Latin-1 text file read from its path", fileDocument(QStringLiteral("a.txt"), SourceDocumentKind::text,
+                                                               QStringLiteral("/x"), std::nullopt),
+       QByteArray("cr\xE8me"), false, TextCall{QByteArray("cr\xC3\xA8me"), 0}},
+      {"a text file cut inside a character keeps its last byte", textFile(QByteArray("ab\xC3")), std::nullopt,
+       false, TextCall{QByteArray("ab\xC3\x83"), 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
