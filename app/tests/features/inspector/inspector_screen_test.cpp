@@ -30,6 +30,7 @@
 #include "features/inspector/state_bodies.h"
 #include "features/inspector/success_body.h"
 #include "core/screens/inspector/inspector_test_support.h"
+#include "shell/default_inspector_host.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "support/test_files.h"
@@ -124,6 +125,18 @@ class InspectorScreenTest : public ::testing::Test {
     }));
   }
 
+  // The error page of a file that another try cannot mend: no Retry, and
+  // "Open another file" once, as its main answer.
+  void expectNoRetryAndOneOpenAnother() {
+    EXPECT_EQ(visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton")), nullptr);
+    int offers = 0;
+    for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+      if (b->isVisibleTo(screen.get()) && b->text() == QStringLiteral("Open another file")) ++offers;
+    }
+    EXPECT_EQ(offers, 1);
+    EXPECT_NE(visibleChild<QPushButton>(screen.get(), QStringLiteral("errorOpenAnotherFileMain")), nullptr);
+  }
+
   std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
   QTemporaryDir files;
@@ -167,7 +180,7 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
   EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("errorMessage"))->text(),
-            QStringLiteral("The file could not be parsed."));
+            QStringLiteral("Could not read memo.txt: the file is damaged, or not the kind of document its name says."));
   EXPECT_TRUE(backShown());
 
   EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("inspectorAppBar"))->isVisible());
@@ -236,9 +249,21 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
     auto* message = visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), QLatin1String(row.message));
+    expectNoRetryAndOneOpenAnother();
   }
   EXPECT_TRUE(engine->documentCalls.empty());
   EXPECT_TRUE(engine->textCalls.empty());
+
+  // A PDF the engine cannot parse (damaged) is named, and reading it again
+  // would fail the same way.
+  screen->onFilesDropped({file(QStringLiteral("damaged.pdf"), "%PDF-1.7\n1 0 obj << /Type /Cat")});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
+  engine->documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+  EXPECT_EQ(visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("Could not read damaged.pdf: the file is damaged, or not the kind of document its name says."));
+  expectNoRetryAndOneOpenAnother();
+  engine->documentCalls.clear();
 
   screen->onFilesDropped({file(QStringLiteral("hostile.pdf"), "%PDF-1.7\n1 0 obj << >> endobj\n")});
   ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
@@ -310,6 +335,59 @@ TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
   EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::parseFailed), true));
   EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::scannedPdfNeedsOcr), false));
   EXPECT_FALSE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::encryptedPdf), true));
+}
+
+// "Open another file" keeps what is on screen until a file is chosen: a
+// dialog the user cancels leaves the result (or the error) as it was, and
+// only a chosen file replaces it. Through the program's own host and the
+// fake open dialog.
+TEST_F(InspectorScreenTest, ACancelledOpenKeepsWhatIsOnScreen) {
+  screen = std::make_unique<InspectorScreen>(scope, std::make_shared<DefaultInspectorHost>(inspector()));
+  screen->resize(1280, 840);
+  screen->show();
+  const QString next = file(QStringLiteral("next.txt"), "Next words");
+  const struct {
+    const char* from;    // the page the user is on
+    const char* button;  // its "Open another file"
+  } rows[] = {
+      {"successBody", "toolbarOpenAnother"},
+      {"errorBody", "errorOpenAnotherFile"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.from);
+    if (QLatin1String(r.from) == QLatin1String("successBody")) {
+      runSample(resultWith(QStringLiteral("Clean words")));
+    } else {
+      inspector().processDocument();
+      engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::unknown));
+    }
+    ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QLatin1String(r.from); }));
+    const InspectorState before = inspector().value();
+    const QString titleBefore = title();
+    auto* another = visibleChild<QAbstractButton>(screen.get(), QString::fromLatin1(r.button));
+    ASSERT_NE(another, nullptr);
+
+    // Escape in the dialog: it answers nothing.
+    platform.dialogs->openAnswers.clear();
+    const qsizetype asked = platform.dialogs->openRequests.size();
+    another->click();
+    ASSERT_TRUE(settle([&] { return platform.dialogs->openRequests.size() == asked + 1; }));
+    settle([] { return false; });  // whatever the cancel would do, done by now
+    EXPECT_EQ(currentBody()->objectName(), QLatin1String(r.from));
+    EXPECT_EQ(inspector().value(), before);
+    EXPECT_EQ(title(), titleBefore);
+
+    // A file chosen: it is read and run, and its result replaces the old.
+    platform.dialogs->openAnswers.enqueue({next});
+    const std::size_t runs = engine->textCalls.size();
+    another->click();
+    ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+    engine->textCalls.back().answer.finish(resultWith(QStringLiteral("Next clean words")));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    EXPECT_EQ(inspector().value().success().result.markdown.toString(), QStringLiteral("Next clean words"));
+    EXPECT_EQ(inspector().currentDocument()->name, QStringLiteral("next.txt"));
+    inspector().reset();
+  }
 }
 
 // Back from the settings with other options, the result on screen (and
