@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -278,6 +279,23 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
 
 // Arriving at the home page, the first Tab goes to "Open File", then to the
 // sample and batch buttons; the same after Back from a result.
+// In a window shorter than the home page (a 1280 x 800 screen) the page
+// scrolls; squeezed, the guarantee card's wrapped lines were drawn over
+// one another and cut.
+TEST_F(InspectorScreenTest, AShortWindowScrollsTheHomePageInsteadOfSqueezingIt) {
+  for (const int height : {840, 560, 420}) {
+    SCOPED_TRACE(height);
+    screen->resize(1280, height);
+    QCoreApplication::processEvents();
+    auto* card = visibleChild<QFrame>(screen.get(), QStringLiteral("privacyGuarantees"));
+    ASSERT_NE(card, nullptr);
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(screen.get()) || !label->wordWrap() || label->text().isEmpty()) continue;
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+  }
+}
+
 TEST_F(InspectorScreenTest, TheFirstTabOnTheHomePageGoesToOpenFile) {
   screen->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
