@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -279,6 +280,30 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
 
 // Arriving at the home page, the first Tab goes to "Open File", then to the
 // sample and batch buttons; the same after Back from a result.
+// A document without text (an empty .txt, blank lines alone) says so in
+// both panes instead of leaving them blank.
+TEST_F(InspectorScreenTest, ADocumentWithoutTextSaysSoInBothPanes) {
+  for (const QByteArray& content : {QByteArray(), QByteArray("\n\n  \n")}) {
+    SCOPED_TRACE(content.size());
+    screen->onFilesDropped({file(QStringLiteral("empty.txt"), content)});
+    ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
+    engine->textCalls.back().answer.finish(resultWith(QString()));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    settle([] { return false; });
+    auto* clean = visibleChild<QTextEdit>(screen->successBody(), QStringLiteral("markdownPane"));
+    auto* raw = visibleChild<QPlainTextEdit>(screen->successBody(), QStringLiteral("codePane"));
+    ASSERT_NE(clean, nullptr);
+    ASSERT_NE(raw, nullptr);
+    for (const auto& [pane, shown] : {std::pair{QString(clean->placeholderText()), clean->document()->isEmpty()},
+                                      std::pair{QString(raw->placeholderText()), raw->document()->isEmpty()}}) {
+      EXPECT_EQ(pane, QStringLiteral("This document has no text."));
+      EXPECT_TRUE(shown) << "an empty pane shows its placeholder";
+    }
+    engine->textCalls.clear();
+    inspector().reset();
+  }
+}
+
 // In a window shorter than the home page (a 1280 x 800 screen) the page
 // scrolls; squeezed, the guarantee card's wrapped lines were drawn over
 // one another and cut.
