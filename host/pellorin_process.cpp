@@ -44,6 +44,23 @@ void registerPlatformServices(const std::shared_ptr<pellorin::host::XdgShare>& s
   services.registerClipboard(std::make_shared<QtClipboard>());
 }
 
+// Drops every platform service at the end of its scope. Declared after the
+// application object and before the main window, so it ends after the
+// window and its engine (whose widgets may still call a service as they go)
+// and before the application object.
+struct PlatformServicesLifetime {
+  PlatformServicesLifetime() = default;
+  PlatformServicesLifetime(const PlatformServicesLifetime&) = delete;
+  PlatformServicesLifetime& operator=(const PlatformServicesLifetime&) = delete;
+  ~PlatformServicesLifetime() {
+    auto& services = pellorin::PlatformServices::instance();
+    // The pop-up windows first, while every other service they might call
+    // as they go is still there.
+    services.registerSecondaryWindows(nullptr);
+    services.reset();
+  }
+};
+
 }  // namespace
 
 int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
@@ -56,6 +73,12 @@ int runPellorin(int argc, char** argv, const BeforeShow& beforeShow) {
     return 2;
   }
   pellorin::Application app(argc, argv);
+  // The platform services own widgets (the pop-up windows and their
+  // engines) and Qt objects: they go with this function, while the
+  // application object and every window's channels still live. Left to the
+  // services' static instance they would be torn down after main returns,
+  // a pop-up page then unregistering from a channel hub already destroyed.
+  const PlatformServicesLifetime servicesLifetime;
   pellorin::Application::setApplicationName(QStringLiteral("pellorin"));
   pellorin::Application::setOrganizationName(QStringLiteral("pellorin"));
   pellorin::Application::setApplicationDisplayName(QStringLiteral("Pellorin"));

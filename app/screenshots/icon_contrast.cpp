@@ -64,6 +64,25 @@ QColor groundOf(const QImage& shot, const QRect& area) {
   return QColor::fromRgb(best);
 }
 
+// The colour in the rectangle that stands out most from `ground`: on a
+// filled button, its label's ink (glyph edges blend towards the ground,
+// their cores do not).
+QColor strongestInk(const QImage& shot, const QRect& area, const QColor& ground) {
+  const QRect r = area.intersected(shot.rect());
+  QColor best;
+  double most = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (const double ratio = contrastRatio(c, ground); ratio > most) {
+        most = ratio;
+        best = c;
+      }
+    }
+  }
+  return best;
+}
+
 QString nameOf(const QWidget& w) {
   if (!w.objectName().isEmpty()) return w.objectName();
   if (!w.accessibleName().isEmpty()) return w.accessibleName();
@@ -85,9 +104,23 @@ QList<IconContrastProblem> iconContrastProblems(const QWidget& window, const QIm
   for (const QWidget* w : root->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(&window) || !w->isEnabled() || w->width() < 4 || w->height() < 4) continue;
     QImage icon;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w);
+        button != nullptr && button->property("variant").toString() == QLatin1String("filled")) {
+      // Label and icon are drawn in one colour on the button's fill: that
+      // pair must read as text does. Inside a focus ring's width, so the
+      // ring is neither ground nor ink.
+      const QRect inner = QRect(w->mapTo(&window, QPoint(0, 0)) * ratio, w->size() * ratio).adjusted(4, 4, -4, -4);
+      const QColor ground = groundOf(shot, inner);
+      if (!ground.isValid()) continue;
+      const QColor ink = strongestInk(shot, inner, ground);
+      if (!ink.isValid()) continue;
+      if (const double r = contrastRatio(ink, ground); r < kTextMinimumContrast) {
+        problems.append({nameOf(*w), ink, ground, r, kTextMinimumContrast});
+      }
+      continue;
+    }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
       if (button->icon().isNull()) continue;
-      if (button->property("variant").toString() == QLatin1String("filled")) continue;
       icon = button->icon().pixmap(button->iconSize(), ratio, QIcon::Normal, button->isChecked() ? QIcon::On : QIcon::Off)
                  .toImage();
     } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
@@ -105,7 +138,7 @@ QList<IconContrastProblem> iconContrastProblems(const QWidget& window, const QIm
     const QColor ground = groundOf(shot, area);
     if (!ground.isValid()) continue;
     const double r = contrastRatio(ink, ground);
-    if (r < kIconMinimumContrast) problems.append({nameOf(*w), ink, ground, r});
+    if (r < kIconMinimumContrast) problems.append({nameOf(*w), ink, ground, r, kIconMinimumContrast});
   }
   return problems;
 }

@@ -46,13 +46,14 @@ bool scheduleScreenshotFromEnvironment(AppEngine& engine, QMainWindow& window) {
       }
       if (shot.isNull()) shot = window.grab().toImage();
       if (!shot.save(out, "PNG")) return QApplication::exit(3);
-      // An icon too faint to make out fails the step like a blank picture.
+      // An icon too faint to make out, or a filled button's label, fails
+      // the step like a blank picture.
       // The picture is the main window's, so a menu or dialog over it is
       // not checked (its widgets are not the window's).
       const QList<IconContrastProblem> problems = overlay ? QList<IconContrastProblem>() : iconContrastProblems(window, shot);
       for (const IconContrastProblem& p : problems) {
-        std::fprintf(stderr, "pellorin: icon %s is %s on %s, %.2f:1 (needs %.0f:1)\n", qPrintable(p.widget),
-                     qPrintable(p.ink.name()), qPrintable(p.ground.name()), p.ratio, kIconMinimumContrast);
+        std::fprintf(stderr, "pellorin: %s is %s on %s, %.2f:1 (needs %.1f:1)\n", qPrintable(p.widget),
+                     qPrintable(p.ink.name()), qPrintable(p.ground.name()), p.ratio, p.needed);
       }
       QApplication::exit(problems.isEmpty() ? 0 : 4);
     });

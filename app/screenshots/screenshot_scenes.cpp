@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "batch_screenshot_scenes.h"
+#include "kit/l10n/app_localizations.h"
 #include "core/screens/onboarding/onboarding_status.h"
 #include "inspector_screenshot_scenes.h"
 #include "instant_sanitize_screenshot_scenes.h"
@@ -47,9 +48,10 @@ QWidget* sharedViewsPage() {
   title->setProperty("textStyle", QStringLiteral("headlineSmall"));
   layout->addWidget(title);
   auto* chips = new QHBoxLayout;
-  chips->addWidget(new PrivacyChip(IconKind::shieldCheck, QStringLiteral("100% On-Device")));
-  chips->addWidget(new PrivacyChip(IconKind::cloudOff, QStringLiteral("Zero Telemetry")));
-  chips->addWidget(new PrivacyChip(IconKind::lock, QStringLiteral("100% RAM Only")));
+  // The product's own words, so the picture shows what the screens say.
+  chips->addWidget(new PrivacyChip(IconKind::shieldCheck, l10n().inspectorChipOnDevice()));
+  chips->addWidget(new PrivacyChip(IconKind::cloudOff, l10n().inspectorChipZeroTelemetry()));
+  chips->addWidget(new PrivacyChip(IconKind::lock, l10n().inspectorChipRamOnly()));
   chips->addStretch(1);
   layout->addLayout(chips);
   auto* bar = new TokenReductionBar(0.42);

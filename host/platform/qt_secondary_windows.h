@@ -2,7 +2,9 @@
 // application engine of its own, started with {"multi_window", argument}.
 // Such engines get the same platform services (they are process-wide) but
 // none of the main window's host channels. Closing a secondary window
-// hides it; the windows live until the process ends.
+// hides it; the windows live as long as this service, which the host drops
+// before its application object ends (pellorin_process.cpp): a widget must
+// never outlive that object, nor the channel hub its page unregisters from.
 #pragma once
 
 #include <QHash>

@@ -77,10 +77,13 @@ QFuture<ServiceResult<QString>> XdgShare::shareFiles(const QList<SharedFile>& fi
       ->run(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(folder).toString()}, XdgLinkLauncher::kOpenWaitMs)
       .then([folder](const CommandResult& r) {
         if (openerSucceeded(r)) return ServiceResult<QString>::done(folder);
+        // The files hold the document: with nobody to hand them to they go
+        // at once, so the message must not send the user to their folder.
         QDir(folder).removeRecursively();
-        return ServiceResult<QString>::failed(r.status == CommandResult::Status::failedToStart
-                                                  ? QStringLiteral("xdg-open could not be started.")
-                                                  : QStringLiteral("No file manager could open %1.").arg(folder));
+        return ServiceResult<QString>::failed(
+            r.status == CommandResult::Status::failedToStart
+                ? QStringLiteral("xdg-open could not be started.")
+                : QStringLiteral("No file manager could open a folder for them, so nothing was kept."));
       });
 }
 

@@ -33,7 +33,7 @@ PellorinApp::PellorinApp(ProviderScope& scope, QWidget* window, QWidget* parent)
   layout->addWidget(stack, 1);
   if (window != nullptr) {
     DesktopWindowService::ensurePersistence(*window);
-    new WindowTitle(*window, scope.read(inspectorProvider));
+    new WindowTitle(*window, scope.read(inspectorProvider), navigator_);
   }
 }
 

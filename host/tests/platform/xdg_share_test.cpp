@@ -61,6 +61,8 @@ TEST(XdgShare, IsNotSharedAndLeavesNothingWhenTheFileManagerCannotBeOpened) {
     const ServiceResult<QString> outcome = await(share.shareFiles({{"a.md", "a", "text/markdown"}}));
     EXPECT_EQ(outcome.isDone(), row.shared);
     EXPECT_EQ(outcome.error().toStdString().rfind(row.error, 0), 0u) << outcome.error().toStdString();
+    // The folder is gone: the message must not name it.
+    EXPECT_FALSE(outcome.error().contains(dir.path())) << outcome.error().toStdString();
     if (row.shared) {
       EXPECT_FALSE(outcome.value().isEmpty());
     }

@@ -186,7 +186,9 @@ class PlatformServices {
   void registerLinkLauncher(std::shared_ptr<LinkLauncherService> s) { linkLauncher_ = std::move(s); }
   void registerWindowManager(std::shared_ptr<WindowManagerService> s) { windowManager_ = std::move(s); }
   void registerClipboard(std::shared_ptr<ClipboardAccessService> s) { clipboard_ = std::move(s); }
-  // Drops every registration (tests).
+  // Drops every registration: tests, and the host before its application
+  // object ends (the services own windows and Qt objects, which must not
+  // wait for static destruction).
   void reset() { *this = PlatformServices(); }
 
   [[nodiscard]] FileDropService* fileDrop() const { return fileDrop_.get(); }

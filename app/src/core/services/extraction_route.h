@@ -36,7 +36,9 @@ enum class ExtractionRoute {
 // fixed message, except where the document's name says more than it. A
 // document the engine refuses as too complex (too many objects, too deep,
 // too large once unpacked) is "<name> is too complex to read safely.";
-// nothing may read it further, text recognition included.
+// nothing may read it further, text recognition included. One the engine
+// could not parse (a damaged PDF) is "Could not read <name>: the file is
+// damaged, ...", as intake words the files it refuses.
 [[nodiscard]] SanitizeFailure namedFailure(const SanitizeFailure& failure, const QString& documentName);
 [[nodiscard]] bool isTooComplex(const SanitizeResult& result);
 

@@ -307,7 +307,8 @@ void InspectorScreen::onProfileSelected(SanitizationProfile profile) {
 }
 
 void InspectorScreen::openAnotherFile() {
-  inspector_.reset();
+  // What is on screen stays until another file is chosen: a dialog the
+  // user cancels must not cost the result (or the error) in front of it.
   host_->openFile(this);
 }
 

@@ -121,6 +121,9 @@ CleanPreview::CleanPreview(bool withHeader, QWidget* parent) : QWidget(parent) {
     col->addLayout(navRow);
   }
   markdown_ = new MarkdownView(frame);
+  // A document without text would leave two blank panes and the user
+  // guessing whether anything was read.
+  markdown_->setPlaceholderText(l10n().inspectorNoText());
   frame->layout()->addWidget(markdown_);
   note_ = excerptNote(frame);
   frame->layout()->addWidget(note_);
@@ -195,6 +198,7 @@ RawPreview::RawPreview(QWidget* parent) : QWidget(parent) {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   code_ = new CodeView(this);
+  code_->setPlaceholderText(l10n().inspectorNoText());
   col->addWidget(code_, 1);
   note_ = excerptNote(this);
   col->addWidget(note_);
@@ -202,7 +206,10 @@ RawPreview::RawPreview(QWidget* parent) : QWidget(parent) {
 
 void RawPreview::setText(const DocumentText& raw) {
   const PreviewExcerpt excerpt = previewExcerpt(raw, PreviewSyntax::plain);
-  code_->setPlainText(excerpt.shown);
+  // Blank lines alone say nothing either: the pane is left empty, which
+  // shows that there is no text.
+  const bool blank = std::ranges::all_of(excerpt.shown, [](QChar c) { return c.isSpace(); });
+  code_->setPlainText(blank ? QString() : excerpt.shown);
   showNote(note_, excerpt);
 }
 

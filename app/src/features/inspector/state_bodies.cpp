@@ -8,6 +8,7 @@
 #include <QShowEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -194,11 +195,25 @@ IdleBody::IdleBody(QWidget* parent) : QWidget(parent) {
   row->addWidget(right);
   col->addLayout(row, 1);
 
-  auto* outer = new QHBoxLayout(this);
+  // A window shorter than the page (a 1280 x 800 screen, larger text)
+  // scrolls it: squeezed instead, the cards' wrapped lines were drawn over
+  // one another.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("idleScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  auto* page = new QWidget(scroll);
+  auto* centred = new QHBoxLayout(page);
+  centred->setContentsMargins(0, 0, 0, 0);
+  centred->addStretch();
+  centred->addWidget(content, 100);
+  centred->addStretch();
+  scroll->setWidget(page);
+  auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  outer->addStretch();
-  outer->addWidget(content, 100);
-  outer->addStretch();
+  outer->addWidget(scroll);
 }
 
 QString IdleBody::engineGuarantee(bool engineLoaded, bool findsNames) {
@@ -280,6 +295,7 @@ ErrorBody::ErrorBody(QWidget* parent) : QWidget(parent) {
   back->setIcon(appIcon(IconKind::home, c.accent, 18));
   auto* another =
       variantButton(l10n().inspectorOpenAnotherFile(), "text", QStringLiteral("errorOpenAnotherFile"), content);
+  anotherAbove_ = another;
   another->setIcon(appIcon(IconKind::folder, c.accent, 18));
   connect(back, &QPushButton::clicked, this, &ErrorBody::back);
   connect(another, &QPushButton::clicked, this, &ErrorBody::openAnotherFile);
@@ -370,6 +386,9 @@ void ErrorBody::setFailure(const SanitizeFailure& failure, TokenizerType tokeniz
   const bool retry = retryCanSucceed(failure, image);
   retry_->setVisible(retry);
   openInstead_->setVisible(!retry);
+  // Where the main answer is to open another file, the top row does not
+  // offer it a second time.
+  anotherAbove_->setVisible(retry);
   message_->setText(failure.message);
   centre_->setAccessibleName(l10n().inspectorErrorAnnouncement(failure.message));
   tokenizer_->setCurrent(tokenizer);

@@ -92,6 +92,7 @@ class ErrorBody final : public QWidget {
   QWidget* centre_;
   QPushButton* retry_;
   QPushButton* openInstead_;
+  QPushButton* anotherAbove_;  // the top row's "Open another file"
   ModelSelectorDropdown* tokenizer_;
 };
 

@@ -44,7 +44,7 @@ class IconBadge final : public QWidget {
       p.drawEllipse(box);
       box = box.adjusted(box.width() * 0.26, box.height() * 0.26, -box.width() * 0.26, -box.height() * 0.26);
     }
-    paintAppIcon(p, kind_, box, c.accent);
+    paintAppIcon(p, kind_, box, AppColors::iconInk(c.accent));
   }
 
  private:
@@ -63,7 +63,7 @@ class StepNumber final : public QWidget {
     p.setRenderHint(QPainter::Antialiasing);
     const AppColors& c = appColors(this);
     p.setPen(Qt::NoPen);
-    p.setBrush(c.accent);
+    p.setBrush(c.filledButton());  // the number is drawn in the background colour on it
     p.drawEllipse(rect());
     QFont f = font();
     f.setBold(true);

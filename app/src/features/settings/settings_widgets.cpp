@@ -50,7 +50,9 @@ void SettingsRow::paintEvent(QPaintEvent*) {
   }
   const int iconSize = 22;
   const QRectF iconBox(16, (height() - iconSize) / 2.0, iconSize, iconSize);
-  paintAppIcon(p, icon_, iconBox, AppColors::withOpacity(c.accent, dim));
+  // Painted directly, so in the accent's legible shade by hand: the light
+  // palette's accent itself stands only 2.6:1 on the row.
+  paintAppIcon(p, icon_, iconBox, AppColors::withOpacity(AppColors::iconInk(c.accent), dim));
 
   const int textLeft = 16 + iconSize + 16;
   const int markWidth = mark_ == TrailingMark::none ? 0 : 36;

@@ -260,6 +260,8 @@ class AppLocalizations {
   [[nodiscard]] virtual QString inspectorRunningOcr() const = 0;
   [[nodiscard]] virtual QString inspectorSanitizingDocument() const = 0;
   [[nodiscard]] virtual QString inspectorRawCopied() const = 0;
+  // What a result pane shows for a document without any text.
+  [[nodiscard]] virtual QString inspectorNoText() const = 0;
   [[nodiscard]] virtual QString inspectorRestoredCopied() const = 0;
   [[nodiscard]] virtual QString inspectorIdleTagline() const = 0;
   [[nodiscard]] virtual QString inspectorChipOnDevice() const = 0;
@@ -553,16 +555,16 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString customRulesEmptyIntro() const override {
     return QStringLiteral(
         "Custom rules allow you to target specific internal keywords, secret project names, employee tags, "
-        "or custom Regex patterns before sending documents to AI models.\n\nAll redactions occur 100% "
-        "locally on your device in RAM. Rules last until Pellorin quits; they are not saved.");
+        "or custom Regex patterns before sending documents to AI models.\n\nAll redactions are made on your "
+        "device, in memory. Rules last until Pellorin quits; they are not saved.");
   }
   QString customRulesPresetTemplates() const override { return QStringLiteral("Quick Preset Templates"); }
   QString customRulesInfoTitle() const override { return QStringLiteral("On-Device Custom Redaction Rules"); }
   QString customRulesInfoText() const override {
     return QStringLiteral(
         "Define custom regex rules to strip proprietary tags, internal project codes, or sensitive patterns "
-        "before sharing documents with LLMs. All processing runs 100% in local RAM. Rules last until Pellorin "
-        "quits; they are not saved.");
+        "before sharing documents with LLMs. Rules are applied on your device, in memory. Rules last until "
+        "Pellorin quits; they are not saved.");
   }
   QString customRulesAddRuleCompact() const override { return QStringLiteral("+ Add Rule"); }
   QString customRulesEdit() const override { return QStringLiteral("Edit"); }
@@ -750,13 +752,14 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString inspectorRunningOcr() const override { return QStringLiteral("Running on-device OCR…"); }
   QString inspectorSanitizingDocument() const override { return QStringLiteral("Sanitizing document…"); }
   QString inspectorRawCopied() const override { return QStringLiteral("Raw document copied to clipboard"); }
+  QString inspectorNoText() const override { return QStringLiteral("This document has no text."); }
   QString inspectorRestoredCopied() const override { return QStringLiteral("Copied restored text to clipboard"); }
   QString inspectorIdleTagline() const override {
     return QStringLiteral("Privacy tool that strips personal data from documents — entirely offline, no cloud.");
   }
   QString inspectorChipOnDevice() const override { return QStringLiteral("100% On-Device"); }
   QString inspectorChipZeroTelemetry() const override { return QStringLiteral("Zero Telemetry"); }
-  QString inspectorChipRamOnly() const override { return QStringLiteral("100% RAM Only"); }
+  QString inspectorChipRamOnly() const override { return QStringLiteral("Processed in Memory"); }
   QString inspectorDropTitle() const override { return QStringLiteral("Drag and drop files here"); }
   QString inspectorDropText() const override {
     return QStringLiteral(
@@ -779,9 +782,9 @@ class AppLocalizationsEn final : public AppLocalizations {
   QString inspectorGuaranteeNoNetworkText() const override {
     return QStringLiteral("Zero cloud telemetry or data uploads");
   }
-  QString inspectorGuaranteeRamOnly() const override { return QStringLiteral("RAM-Only Buffers"); }
+  QString inspectorGuaranteeRamOnly() const override { return QStringLiteral("Processed in Memory"); }
   QString inspectorGuaranteeRamOnlyText() const override {
-    return QStringLiteral("Engine buffers zeroed after every run");
+    return QStringLiteral("Only OCR and Share write temporary files");
   }
   QString inspectorEngineFallback() const override {
     return QStringLiteral("Engine library not found: basic fallback detectors, text only");

@@ -28,8 +28,8 @@ inline QString keyboardShortcuts() { return QStringLiteral("Keyboard Shortcuts")
 inline QString about() { return QStringLiteral("About Pellorin"); }
 inline QString aboutPromise() {
   return QStringLiteral(
-      "No network calls. Documents are sanitized in memory; text recognition (OCR) uses a private temporary file, "
-      "removed right after.");
+      "No network calls. Documents are sanitized in memory. Only text recognition (OCR) writes a private temporary "
+      "file, removed right after; Share puts its files in your cache folder.");
 }
 
 inline QKeySequence openFileShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_O); }

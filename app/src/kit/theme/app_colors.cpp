@@ -88,6 +88,43 @@ QColor AppColors::iconInk(const QColor& color) {
   return color;
 }
 
+namespace {
+
+// `fill` made darker (under a light label) or lighter (under a dark one),
+// hue and saturation kept, until `label` reads on it at kTextContrast.
+QColor fillUnder(const QColor& label, const QColor& fill) {
+  if (contrastRatio(label, fill) >= kTextContrast) return fill;
+  const bool labelIsLight = luminance(label) > luminance(fill);
+  QColor shade = fill.toHsl();
+  for (int step = 0; step < 200 && contrastRatio(label, shade) < kTextContrast; ++step) {
+    const double lightness = shade.lightnessF() + (labelIsLight ? -0.005 : 0.005);
+    shade.setHslF(shade.hslHueF(), shade.hslSaturationF(), std::clamp(lightness, 0.0, 1.0));
+  }
+  // In 8-bit channels, as a style sheet names and the screen shows it (and
+  // checked again there: rounding must not cost the last hundredth).
+  QColor rounded = QColor::fromRgb(shade.toRgb().rgb());
+  for (int step = 0; step < 8 && contrastRatio(label, rounded) < kTextContrast; ++step) {
+    rounded = labelIsLight ? rounded.darker(101) : rounded.lighter(101);
+  }
+  return rounded;
+}
+
+bool lightLabel(const AppColors& c) { return luminance(c.background) > luminance(c.accent); }
+
+}  // namespace
+
+QColor AppColors::filledButton() const { return fillUnder(background, accent); }
+
+QColor AppColors::filledButtonHover() const {
+  const QColor fill = filledButton();
+  return lightLabel(*this) ? fill.darker(110) : fill.lighter(110);
+}
+
+QColor AppColors::filledButtonPressed() const {
+  const QColor fill = filledButton();
+  return lightLabel(*this) ? fill.darker(125) : fill.darker(110);
+}
+
 Brightness brightnessOf(const QWidget* widget) {
   const QWidget* window = widget != nullptr ? widget->window() : nullptr;
   if (window == nullptr) return Brightness::light;

@@ -30,6 +30,16 @@ struct AppColors {
   // The keyboard focus ring: in the text colour, so it shows on both
   // palettes and never reads as the accent of a selected chip or segment.
   [[nodiscard]] QColor focusRing() const { return withOpacity(text, 0.85); }
+  // The fill of filled buttons (and of anything else labelled in the
+  // background colour on the accent): the accent where its label reads
+  // 4.5:1 on it, as in the dark palette; otherwise the nearest shade of the
+  // same hue that does. The light palette's accent gives its near-white
+  // label only 2.6:1, so its filled buttons are a deeper green.
+  [[nodiscard]] QColor filledButton() const;
+  // The fill under the pointer and while pressed: further from the label's
+  // colour, never nearer (a lighter green would lose the light label).
+  [[nodiscard]] QColor filledButtonHover() const;
+  [[nodiscard]] QColor filledButtonPressed() const;
 
   [[nodiscard]] static const AppColors& of(Brightness brightness);
   // The colour an icon asked for in `color` is drawn in. An icon needs 3:1
@@ -46,6 +56,9 @@ struct AppColors {
     return color;
   }
 };
+
+// What text needs against its ground to be read (WCAG AA, normal text).
+inline constexpr double kTextContrast = 4.5;
 
 // The WCAG contrast ratio of two opaque colours, 1 to 21.
 [[nodiscard]] double contrastRatio(const QColor& a, const QColor& b);

@@ -169,10 +169,10 @@ QString AppTheme::styleSheet(Brightness brightness, double s) {
   q += QStringLiteral("QPushButton { border-radius: 10px; padding: 0 18px; }\n");
   q += QStringLiteral("QPushButton[variant=\"filled\"] { background: %1; color: %2; border: none; min-height: 54px;"
                       " font-size: %3px; font-weight: 700; }\n")
-           .arg(rgba(c.accent), rgba(c.background))
+           .arg(rgba(c.filledButton()), rgba(c.background))
            .arg(px(16, s));
-  q += QStringLiteral("QPushButton[variant=\"filled\"]:hover { background: %1; }\n").arg(rgba(c.accent.lighter(110)));
-  q += QStringLiteral("QPushButton[variant=\"filled\"]:pressed { background: %1; }\n").arg(rgba(c.accent.darker(110)));
+  q += QStringLiteral("QPushButton[variant=\"filled\"]:hover { background: %1; }\n").arg(rgba(c.filledButtonHover()));
+  q += QStringLiteral("QPushButton[variant=\"filled\"]:pressed { background: %1; }\n").arg(rgba(c.filledButtonPressed()));
   q += QStringLiteral("QPushButton[variant=\"filled\"]:disabled { background: %1; color: %2; }\n")
            .arg(rgbaAt(c.muted, 0.25), rgba(c.muted));
   q += QStringLiteral("QPushButton[variant=\"outlined\"] { background: transparent; color: %1; border: 1px solid %2;"

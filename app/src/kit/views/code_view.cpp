@@ -1,9 +1,12 @@
 #include "kit/views/code_view.h"
 
+#include <QFontInfo>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
 
 #include "kit/theme/app_theme.h"
 
@@ -11,8 +14,11 @@ namespace pellorin {
 namespace {
 
 // The plain-text layout sets its lines edge to edge and ignores a block's
-// line height. This one spreads each block's lines to kLineHeight of their
-// height, the extra split above and below the glyphs. Every caller of the
+// line height. This one sets each block's lines kLineHeight times the
+// font's size apart (a line height as style sheets mean it: 14 px text
+// on a 19.6 px pitch; a multiple of the font's own, taller line gave
+// about 24), never closer than the font's own line, the extra split above
+// and below the glyphs. Every caller of the
 // layout (painting, hit testing, the cursor) asks for a block's rectangle
 // before it uses the block's lines, so the spacing is applied there: lines
 // placed from their index, so asking again changes nothing.
@@ -30,7 +36,7 @@ class SpacedPlainTextLayout final : public QPlainTextDocumentLayout {
     qreal y = 0;
     for (int i = 0; i < layout->lineCount(); ++i) {
       QTextLine line = layout->lineAt(i);
-      const qreal pitch = line.height() * CodeView::kLineHeight;
+      const qreal pitch = std::max(line.height(), CodeView::linePitch(document()->defaultFont()));
       line.setPosition(QPointF(line.position().x(), y + (pitch - line.height()) / 2));
       y += pitch;
     }
@@ -39,6 +45,8 @@ class SpacedPlainTextLayout final : public QPlainTextDocumentLayout {
 };
 
 }  // namespace
+
+qreal CodeView::linePitch(const QFont& font) { return QFontInfo(font).pixelSize() * kLineHeight; }
 
 CodeView::CodeView(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("codePane"));

@@ -2,15 +2,21 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
-#include <QPaintEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -125,6 +131,9 @@ QString MarkdownView::keepLineBreaks(const QString& markdown) {
 
 namespace {
 
+// Lines are set this many times their text's size apart.
+constexpr double kLineHeight = 1.4;
+
 // A block quote's text starts this far right of its bar (per level), and
 // keeps this far from the shaded box's right edge.
 constexpr int kQuoteIndent = 16;
@@ -165,7 +174,11 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
     QTextBlockFormat bf = block.blockFormat();
     const int level = bf.headingLevel();
     const bool codeBlock = bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines();
-    bf.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
+    // Line height 1.4 as style sheets mean it: the lines 1.4 times the
+    // text's size apart (19.6 px for the body). A proportional height is a
+    // multiple of the font's own, taller line and set the body 28 px apart.
+    const int size = level == 1 ? 22 : level == 2 ? 18 : level > 0 ? 16 : codeBlock ? 13 : style.body.pixelSize();
+    bf.setLineHeight(size * kLineHeight, QTextBlockFormat::FixedHeight);
     if (level > 0) bf.setTopMargin(level == 1 ? 12 : 10);
     if (codeBlock) bf.setBackground(style.surface);
     if (const int quote = bf.intProperty(QTextFormat::BlockQuoteLevel); quote > 0) {
@@ -206,6 +219,30 @@ void renderMarkdown(QTextDocument* doc, const QString& markdown, const MarkdownS
       cursor.setCharFormat(cf);
     }
   }
+  // Tables: the importer leaves the first header cell in the body's weight
+  // (its bold reaches only the cells after it), and a cell whose block got
+  // the taller line above sits lower than its neighbours. Every header cell
+  // is made bold and every cell's text starts at the cell's top.
+  for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (table == nullptr) continue;
+    const int headerRows = std::max(1, table->format().headerRowCount());
+    for (int row = 0; row < table->rows(); ++row) {
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (!cell.isValid()) continue;
+        QTextCharFormat cellFormat = cell.format();
+        cellFormat.setVerticalAlignment(QTextCharFormat::AlignTop);
+        cell.setFormat(cellFormat);
+        if (row >= headerRows) continue;
+        QTextCursor text = cell.firstCursorPosition();
+        text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        text.mergeCharFormat(bold);
+      }
+    }
+  }
   cursor.endEditBlock();
 }
 
@@ -236,6 +273,194 @@ void MarkdownView::paintEvent(QPaintEvent* event) {
     paintQuotes(painter, event->rect());
   }
   QTextBrowser::paintEvent(event);
+  QPainter painter(viewport());
+  paintTableBars(painter);
+}
+
+namespace {
+
+// A wide table's scroll state, kept in its own format so that it goes with
+// the table: a new text (a new document) starts every table at rest.
+constexpr int kTableOverflow = QTextFormat::UserProperty + 1;
+constexpr int kTableOffset = QTextFormat::UserProperty + 2;
+// Pixels a wheel notch moves a table sideways.
+constexpr qreal kTableWheelStep = 48;
+
+QList<QTextTable*> tablesOf(QTextDocument* doc) {
+  QList<QTextTable*> tables;
+  for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(frame)) tables.append(table);
+  }
+  return tables;
+}
+
+}  // namespace
+
+qreal MarkdownView::tableOffset(const QTextTable* table) { return table->format().doubleProperty(kTableOffset); }
+
+qreal MarkdownView::tableOverflow(const QTextTable* table) { return table->format().doubleProperty(kTableOverflow); }
+
+void MarkdownView::setTableOffset(QTextTable* table, qreal offset) {
+  QTextTableFormat format = table->format();
+  const qreal overflow = format.doubleProperty(kTableOverflow);
+  offset = std::clamp(offset, 0.0, overflow);
+  if (offset == format.doubleProperty(kTableOffset)) return;
+  // Laid out further left by the offset, at the width it was fitted to:
+  // the columns keep their widths, and only the table moves.
+  format.setProperty(kTableOffset, offset);
+  format.setLeftMargin(-offset);
+  table->setFormat(format);
+  viewport()->update();
+}
+
+void MarkdownView::fitTables() {
+  const int width = viewport()->width();
+  if (fitting_ || width == fittedWidth_) return;
+  const QList<QTextTable*> tables = tablesOf(document());
+  fitting_ = true;
+  fittedWidth_ = width;
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  const qreal available = width - 2 * document()->documentMargin();
+  for (QTextTable* table : tables) {
+    // At rest first: the width it takes at the pane's width, its columns as
+    // narrow as their longest words.
+    QTextTableFormat format = table->format();
+    const qreal offset = format.doubleProperty(kTableOffset);
+    format.clearProperty(QTextFormat::FrameWidth);
+    format.clearProperty(kTableOverflow);
+    format.clearProperty(kTableOffset);
+    format.setLeftMargin(0);
+    table->setFormat(format);
+    const qreal natural = layout->frameBoundingRect(table).width();
+    if (natural <= available + 0.5) continue;
+    format.setWidth(QTextLength(QTextLength::FixedLength, natural));
+    format.setProperty(kTableOverflow, natural - available);
+    format.setBottomMargin(std::max<qreal>(format.bottomMargin(), kTableBarRoom));
+    table->setFormat(format);
+    setTableOffset(table, offset);
+  }
+  // Text outside the tables that cannot wrap (a code block, one very long
+  // token) still needs the pane's own sideways scroll; without any, the
+  // pane has none, so a wide table no longer moves the text with it.
+  bool wideText = false;
+  for (QTextBlock block = document()->begin(); block.isValid() && !wideText; block = block.next()) {
+    if (document()->frameAt(block.position()) != document()->rootFrame() || block.layout() == nullptr) continue;
+    const QTextLayout* lines = block.layout();
+    for (int i = 0; i < lines->lineCount() && !wideText; ++i) {
+      wideText = lines->lineAt(i).naturalTextWidth() > available + 1;
+    }
+  }
+  setHorizontalScrollBarPolicy(wideText ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  fitting_ = false;
+  viewport()->update();
+  // A scroll bar that came or went with the new layout changed the width
+  // once more: fitted again for it, once (a bar that comes and goes with
+  // every fit must not keep this going).
+  if (viewport()->width() != fittedWidth_ && !refitted_) {
+    refitted_ = true;
+    fitTables();
+    refitted_ = false;
+  }
+}
+
+void MarkdownView::resizeEvent(QResizeEvent* event) {
+  QTextBrowser::resizeEvent(event);
+  fitTables();
+}
+
+QTextTable* MarkdownView::wideTableAt(const QPointF& viewportPoint) const {
+  const QPointF at = viewportPoint + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextTable* table : tablesOf(document())) {
+    if (tableOverflow(table) <= 0) continue;
+    if (layout->frameBoundingRect(table).contains(at)) return table;
+  }
+  return nullptr;
+}
+
+QRectF MarkdownView::tableBarTrack(QTextTable* table) const {
+  const QRectF r = document()->documentLayout()->frameBoundingRect(table);
+  const qreal margin = document()->documentMargin();
+  const qreal available = viewport()->width() - 2 * margin;
+  // Across the pane's width (the part of the table in view), in the room
+  // left under the table.
+  return QRectF(margin, r.bottom() - kTableBarRoom + 3, available, 6)
+      .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+void MarkdownView::paintTableBars(QPainter& painter) {
+  const AppColors& colors = appColors(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  for (QTextTable* table : tablesOf(document())) {
+    const qreal overflow = tableOverflow(table);
+    if (overflow <= 0) continue;
+    const QRectF track = tableBarTrack(table);
+    if (!track.intersects(viewport()->rect())) continue;
+    const qreal thumbWidth = std::max<qreal>(24, track.width() * track.width() / (track.width() + overflow));
+    const qreal thumbX = track.left() + (track.width() - thumbWidth) * tableOffset(table) / overflow;
+    painter.setBrush(AppColors::withOpacity(colors.muted, 0.15));
+    painter.drawRoundedRect(track, 3, 3);
+    painter.setBrush(AppColors::withOpacity(colors.muted, 0.55));
+    painter.drawRoundedRect(QRectF(thumbX, track.top(), thumbWidth, track.height()), 3, 3);
+  }
+}
+
+void MarkdownView::dragTableBar(QTextTable* table, qreal viewportX) {
+  const QRectF track = tableBarTrack(table);
+  const qreal share = track.width() > 0 ? (viewportX - track.left()) / track.width() : 0;
+  setTableOffset(table, std::clamp(share, 0.0, 1.0) * tableOverflow(table));
+}
+
+void MarkdownView::wheelEvent(QWheelEvent* event) {
+  // Sideways over a wide table: that table moves, nothing else. Shift turns
+  // a plain wheel sideways, as elsewhere on the desktop.
+  QTextTable* table = wideTableAt(event->position());
+  const QPoint delta = event->angleDelta();
+  const int sideways = delta.x() != 0 ? delta.x() : (event->modifiers() & Qt::ShiftModifier) ? delta.y() : 0;
+  if (table == nullptr || sideways == 0) return QTextBrowser::wheelEvent(event);
+  setTableOffset(table, tableOffset(table) - sideways / 120.0 * kTableWheelStep);
+  event->accept();
+}
+
+void MarkdownView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    for (QTextTable* table : tablesOf(document())) {
+      if (tableOverflow(table) <= 0 || !tableBarTrack(table).adjusted(0, -3, 0, 3).contains(event->position())) continue;
+      draggedTable_ = table;
+      dragTableBar(table, event->position().x());
+      event->accept();
+      return;
+    }
+  }
+  QTextBrowser::mousePressEvent(event);
+}
+
+void MarkdownView::mouseMoveEvent(QMouseEvent* event) {
+  if (draggedTable_) {
+    dragTableBar(draggedTable_, event->position().x());
+    event->accept();
+    return;
+  }
+  QTextBrowser::mouseMoveEvent(event);
+}
+
+void MarkdownView::mouseReleaseEvent(QMouseEvent* event) {
+  if (draggedTable_) {
+    draggedTable_ = nullptr;
+    event->accept();
+    return;
+  }
+  QTextBrowser::mouseReleaseEvent(event);
+}
+
+QColor MarkdownView::quoteShade(const AppColors& colors) {
+  constexpr double kOpacity = 0.15;
+  const QColor& over = colors.background;
+  const QColor& tint = colors.muted;
+  return QColor::fromRgbF(over.redF() + (tint.redF() - over.redF()) * kOpacity,
+                          over.greenF() + (tint.greenF() - over.greenF()) * kOpacity,
+                          over.blueF() + (tint.blueF() - over.blueF()) * kOpacity);
 }
 
 void MarkdownView::paintQuotes(QPainter& painter, const QRect& exposed) {
@@ -252,7 +477,7 @@ void MarkdownView::paintQuotes(QPainter& painter, const QRect& exposed) {
   auto flush = [&] {
     if (box.isNull()) return;
     const QRectF shaded = box.adjusted(0, -kQuotePadding / 2.0 - 2, 0, kQuotePadding / 2.0 + 2).translated(offset);
-    painter.fillRect(shaded, colors.surface);
+    painter.fillRect(shaded, quoteShade(colors));
     painter.fillRect(QRectF(shaded.left(), shaded.top(), kQuoteBarWidth, shaded.height()), colors.accent);
     box = QRectF();
     boxLevel = 0;
@@ -291,9 +516,11 @@ void MarkdownView::render() {
   body.setPixelSize(14);
   surface_ = appColors(this).surface;
   const MarkdownStyle style{body, AppTheme::monoFamily(), surface_};
+  fittedWidth_ = -1;
   if (markdown.size() <= kRenderAtOnce) {
     renderMarkdown(document(), markdown, style);
     moveCursor(QTextCursor::Start);
+    fitTables();
     return;
   }
   // Qt's Markdown importer takes time quadratic in a paragraph's length,
@@ -319,6 +546,8 @@ void MarkdownView::render() {
     doc->setParent(this);
     setDocument(doc);
     moveCursor(QTextCursor::Start);
+    fittedWidth_ = -1;
+    fitTables();
     Q_EMIT renderedMarkdown();
   });
 }

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -31,6 +33,7 @@
 #include "features/inspector/success_body.h"
 #include "features/inspector/unread_pages_notice.h"
 #include "core/screens/inspector/inspector_test_support.h"
+#include "shell/default_inspector_host.h"
 #include "support/fake_platform.h"
 #include "support/qt_printers.h"
 #include "support/test_files.h"
@@ -125,6 +128,18 @@ class InspectorScreenTest : public ::testing::Test {
     }));
   }
 
+  // The error page of a file that another try cannot mend: no Retry, and
+  // "Open another file" once, as its main answer.
+  void expectNoRetryAndOneOpenAnother() {
+    EXPECT_EQ(visibleChild<QPushButton>(screen.get(), QStringLiteral("retryButton")), nullptr);
+    int offers = 0;
+    for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+      if (b->isVisibleTo(screen.get()) && b->text() == QStringLiteral("Open another file")) ++offers;
+    }
+    EXPECT_EQ(offers, 1);
+    EXPECT_NE(visibleChild<QPushButton>(screen.get(), QStringLiteral("errorOpenAnotherFileMain")), nullptr);
+  }
+
   std::shared_ptr<FakeSanitizer> engine = std::make_shared<FakeSanitizer>();
   std::shared_ptr<FakeRecognizer> recognizer = std::make_shared<FakeRecognizer>();
   QTemporaryDir files;
@@ -168,7 +183,7 @@ TEST_F(InspectorScreenTest, BodiesTitleAndBackFollowTheState) {
   engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
   ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QStringLiteral("errorBody"); }));
   EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("errorMessage"))->text(),
-            QStringLiteral("The file could not be parsed."));
+            QStringLiteral("Could not read memo.txt: the file is damaged, or not the kind of document its name says."));
   EXPECT_TRUE(backShown());
 
   EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("inspectorAppBar"))->isVisible());
@@ -237,9 +252,21 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
     auto* message = visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text(), QLatin1String(row.message));
+    expectNoRetryAndOneOpenAnother();
   }
   EXPECT_TRUE(engine->documentCalls.empty());
   EXPECT_TRUE(engine->textCalls.empty());
+
+  // A PDF the engine cannot parse (damaged) is named, and reading it again
+  // would fail the same way.
+  screen->onFilesDropped({file(QStringLiteral("damaged.pdf"), "%PDF-1.7\n1 0 obj << /Type /Cat")});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
+  engine->documentCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::parseFailed));
+  ASSERT_TRUE(settle([&] { return inspector().value().isError(); }));
+  EXPECT_EQ(visibleChild<QLabel>(screen.get(), QStringLiteral("errorMessage"))->text(),
+            QStringLiteral("Could not read damaged.pdf: the file is damaged, or not the kind of document its name says."));
+  expectNoRetryAndOneOpenAnother();
+  engine->documentCalls.clear();
 
   screen->onFilesDropped({file(QStringLiteral("hostile.pdf"), "%PDF-1.7\n1 0 obj << >> endobj\n")});
   ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 1; }));
@@ -254,6 +281,47 @@ TEST_F(InspectorScreenTest, ACorruptOrTooComplexFileSaysWhyNamingIt) {
 
 // Arriving at the home page, the first Tab goes to "Open File", then to the
 // sample and batch buttons; the same after Back from a result.
+// A document without text (an empty .txt, blank lines alone) says so in
+// both panes instead of leaving them blank.
+TEST_F(InspectorScreenTest, ADocumentWithoutTextSaysSoInBothPanes) {
+  for (const QByteArray& content : {QByteArray(), QByteArray("\n\n  \n")}) {
+    SCOPED_TRACE(content.size());
+    screen->onFilesDropped({file(QStringLiteral("empty.txt"), content)});
+    ASSERT_TRUE(settle([&] { return !engine->textCalls.empty(); }));
+    engine->textCalls.back().answer.finish(resultWith(QString()));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    settle([] { return false; });
+    auto* clean = visibleChild<QTextEdit>(screen->successBody(), QStringLiteral("markdownPane"));
+    auto* raw = visibleChild<QPlainTextEdit>(screen->successBody(), QStringLiteral("codePane"));
+    ASSERT_NE(clean, nullptr);
+    ASSERT_NE(raw, nullptr);
+    for (const auto& [pane, shown] : {std::pair{QString(clean->placeholderText()), clean->document()->isEmpty()},
+                                      std::pair{QString(raw->placeholderText()), raw->document()->isEmpty()}}) {
+      EXPECT_EQ(pane, QStringLiteral("This document has no text."));
+      EXPECT_TRUE(shown) << "an empty pane shows its placeholder";
+    }
+    engine->textCalls.clear();
+    inspector().reset();
+  }
+}
+
+// In a window shorter than the home page (a 1280 x 800 screen) the page
+// scrolls; squeezed, the guarantee card's wrapped lines were drawn over
+// one another and cut.
+TEST_F(InspectorScreenTest, AShortWindowScrollsTheHomePageInsteadOfSqueezingIt) {
+  for (const int height : {840, 560, 420}) {
+    SCOPED_TRACE(height);
+    screen->resize(1280, height);
+    QCoreApplication::processEvents();
+    auto* card = visibleChild<QFrame>(screen.get(), QStringLiteral("privacyGuarantees"));
+    ASSERT_NE(card, nullptr);
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(screen.get()) || !label->wordWrap() || label->text().isEmpty()) continue;
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+  }
+}
+
 TEST_F(InspectorScreenTest, TheFirstTabOnTheHomePageGoesToOpenFile) {
   screen->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
@@ -311,6 +379,59 @@ TEST_F(InspectorScreenTest, TheErrorPageOffersRetryOnlyWhereItCanSucceed) {
   EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::parseFailed), true));
   EXPECT_TRUE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::scannedPdfNeedsOcr), false));
   EXPECT_FALSE(ErrorBody::retryCanSucceed(SanitizeFailure::of(C::encryptedPdf), true));
+}
+
+// "Open another file" keeps what is on screen until a file is chosen: a
+// dialog the user cancels leaves the result (or the error) as it was, and
+// only a chosen file replaces it. Through the program's own host and the
+// fake open dialog.
+TEST_F(InspectorScreenTest, ACancelledOpenKeepsWhatIsOnScreen) {
+  screen = std::make_unique<InspectorScreen>(scope, std::make_shared<DefaultInspectorHost>(inspector()));
+  screen->resize(1280, 840);
+  screen->show();
+  const QString next = file(QStringLiteral("next.txt"), "Next words");
+  const struct {
+    const char* from;    // the page the user is on
+    const char* button;  // its "Open another file"
+  } rows[] = {
+      {"successBody", "toolbarOpenAnother"},
+      {"errorBody", "errorOpenAnotherFile"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.from);
+    if (QLatin1String(r.from) == QLatin1String("successBody")) {
+      runSample(resultWith(QStringLiteral("Clean words")));
+    } else {
+      inspector().processDocument();
+      engine->textCalls.back().answer.finish(SanitizeFailure::of(SanitizeErrorCode::unknown));
+    }
+    ASSERT_TRUE(settle([&] { return currentBody()->objectName() == QLatin1String(r.from); }));
+    const InspectorState before = inspector().value();
+    const QString titleBefore = title();
+    auto* another = visibleChild<QAbstractButton>(screen.get(), QString::fromLatin1(r.button));
+    ASSERT_NE(another, nullptr);
+
+    // Escape in the dialog: it answers nothing.
+    platform.dialogs->openAnswers.clear();
+    const qsizetype asked = platform.dialogs->openRequests.size();
+    another->click();
+    ASSERT_TRUE(settle([&] { return platform.dialogs->openRequests.size() == asked + 1; }));
+    settle([] { return false; });  // whatever the cancel would do, done by now
+    EXPECT_EQ(currentBody()->objectName(), QLatin1String(r.from));
+    EXPECT_EQ(inspector().value(), before);
+    EXPECT_EQ(title(), titleBefore);
+
+    // A file chosen: it is read and run, and its result replaces the old.
+    platform.dialogs->openAnswers.enqueue({next});
+    const std::size_t runs = engine->textCalls.size();
+    another->click();
+    ASSERT_TRUE(settle([&] { return engine->textCalls.size() == runs + 1; }));
+    engine->textCalls.back().answer.finish(resultWith(QStringLiteral("Next clean words")));
+    ASSERT_TRUE(settle([&] { return inspector().value().isSuccess(); }));
+    EXPECT_EQ(inspector().value().success().result.markdown.toString(), QStringLiteral("Next clean words"));
+    EXPECT_EQ(inspector().currentDocument()->name, QStringLiteral("next.txt"));
+    inspector().reset();
+  }
 }
 
 // Back from the settings with other options, the result on screen (and

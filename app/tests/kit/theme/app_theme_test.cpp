@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/providers/provider_scope.h"
 #include "core/theme/theme_mode_controller.h"
 #include "kit/theme/system_color_scheme.h"
@@ -88,6 +90,38 @@ TEST(AppColors, IconsStandOutThreeToOneInBothThemes) {
   EXPECT_EQ(AppColors::iconInk(QColor(0x12, 0x34, 0x56)), QColor(0x12, 0x34, 0x56));
 }
 
+// A filled button's label (and its icon, drawn in the label's colour)
+// reads 4.5:1 on the button, in both themes and in every state: measured
+// on the button as drawn, the label's ink being its most contrasting pixel.
+TEST(AppTheme, FilledButtonLabelsReadFourAndAHalfToOne) {
+  for (const Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::dark ? "dark" : "light");
+    const AppColors& c = AppColors::of(b);
+    for (const QColor& fill : {c.filledButton(), c.filledButtonHover(), c.filledButtonPressed()}) {
+      EXPECT_GE(contrastRatio(c.background, fill), kTextContrast) << fill.name().toStdString();
+      EXPECT_NEAR(fill.hslHueF(), c.accent.hslHueF(), 0.02) << "a shade of the accent, not another colour";
+    }
+    QWidget window;
+    AppTheme::apply(&window, b, 1.0);
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton(QStringLiteral("Open File"), &window);
+    button->setProperty("variant", QStringLiteral("filled"));
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    window.show();
+    const QImage shot = button->grab().toImage();
+    const QColor ground = shot.pixelColor(shot.width() / 2, 3);
+    double best = 1;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) best = std::max(best, contrastRatio(shot.pixelColor(x, y), ground));
+    }
+    EXPECT_EQ(ground.rgb(), c.filledButton().rgb());
+    EXPECT_GE(best, kTextContrast);
+  }
+  // The dark palette's accent already carries its label.
+  EXPECT_EQ(AppColors::of(Brightness::dark).filledButton(), AppColors::of(Brightness::dark).accent);
+}
+
 // A checked box is the accent with a tick in the background colour (not a
 // plain filled square), in both themes.
 TEST(AppTheme, CheckedBoxesShowATick) {
@@ -145,9 +179,10 @@ TEST(AppTheme, AppliesThePaletteOfTheBrightnessToTheWholeWindow) {
     EXPECT_EQ(dialog.palette().color(QPalette::Base), c.surface);
     EXPECT_EQ(dialog.palette().color(QPalette::Text), c.text);
     EXPECT_EQ(QGuiApplication::palette().color(QPalette::Link), c.accent);
-    // The filled variant: accent background, text in the background colour, 54 high at least.
+    // The filled variant: the accent (a deeper shade of it where the label
+    // needs one) behind text in the background colour, 54 high at least.
     const QImage shot = button->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 3)).rgb(), c.accent.rgb());
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, 3)).rgb(), c.filledButton().rgb());
     EXPECT_GE(button->height(), 54);
   }
 }

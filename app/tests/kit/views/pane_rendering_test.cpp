@@ -2,13 +2,17 @@
 // and tokens kept whole, the code pane's line pitch and the block quote's
 // shading and bar.
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QImage>
 #include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +109,8 @@ const QStringList kTokens{QStringLiteral("jane.doe@example.com"), QStringLiteral
                           QStringLiteral("customer"), QStringLiteral("[PERSON_1]"), QStringLiteral("[EMAIL_1]")};
 
 // A table in a narrow pane: columns shrink to their longest word and the
-// table scrolls sideways rather than cutting a word or a token.
+// table scrolls sideways rather than cutting a word or a token; it scrolls
+// alone, the text around it stays where it is.
 TEST(MarkdownViewTest, TablesInANarrowPaneNeverBreakAWord) {
   QWidget window;
   AppTheme::apply(&window, Brightness::light, 1.0);
@@ -120,7 +125,65 @@ TEST(MarkdownViewTest, TablesInANarrowPaneNeverBreakAWord) {
       "See https://portal.example.com/accounts/4711 for the customer record of [PERSON_1] at [EMAIL_1]."));
   QCoreApplication::processEvents();
   EXPECT_TRUE(tokensWhole(*view->document(), kTokens));
-  EXPECT_GT(view->horizontalScrollBar()->maximum(), 0) << "the table is wider than the pane";
+
+  QTextTable* table = nullptr;
+  for (QTextFrame* frame : view->document()->rootFrame()->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(frame)) table = t;
+  }
+  ASSERT_NE(table, nullptr);
+  ASSERT_GT(MarkdownView::tableOverflow(table), 0) << "the table is wider than the pane";
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "the pane itself does not scroll sideways";
+  QAbstractTextDocumentLayout* lay = view->document()->documentLayout();
+  const QTextBlock prose = view->document()->lastBlock();
+  ASSERT_TRUE(prose.text().startsWith(QStringLiteral("See ")));
+  const QRectF proseAtRest = lay->blockBoundingRect(prose);
+  const QRectF tableAtRest = lay->frameBoundingRect(table);
+
+  // A sideways wheel over the table moves the table, and nothing else.
+  const QPointF overTable = tableAtRest.center() - QPointF(0, view->verticalScrollBar()->value());
+  QWheelEvent sideways(overTable, view->viewport()->mapToGlobal(overTable), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view->viewport(), &sideways);
+  EXPECT_GT(MarkdownView::tableOffset(table), 0);
+  EXPECT_LT(lay->frameBoundingRect(table).left(), tableAtRest.left());
+  EXPECT_EQ(lay->frameBoundingRect(table).width(), tableAtRest.width()) << "the columns keep their widths";
+  EXPECT_EQ(lay->blockBoundingRect(prose), proseAtRest);
+  EXPECT_TRUE(tokensWhole(*view->document(), kTokens));
+  // Never past its last column.
+  for (int i = 0; i < 50; ++i) QCoreApplication::sendEvent(view->viewport(), &sideways);
+  EXPECT_EQ(MarkdownView::tableOffset(table), MarkdownView::tableOverflow(table));
+  // The pane grown wide enough: the table fits, at rest.
+  window.resize(1400, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(MarkdownView::tableOverflow(table), 0);
+  EXPECT_EQ(MarkdownView::tableOffset(table), 0);
+}
+
+// Every header cell of a table is bold, the first one included, and every
+// cell's text starts at the top of its cell.
+TEST(MarkdownViewTest, TableHeadersAreBoldAndCellsStartAtTheirTop) {
+  MarkdownView view;
+  view.setMarkdownText(QStringLiteral("Intro\n\n| Name | Email | Note |\n|---|---|---|\n| [PERSON_1] | [EMAIL_1] | a longer note "
+                                      "that wraps |\n"));
+  QTextTable* table = nullptr;
+  for (QTextFrame* frame : view.document()->rootFrame()->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(frame)) table = t;
+  }
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->columns(), 3);
+  for (int row = 0; row < table->rows(); ++row) {
+    for (int column = 0; column < table->columns(); ++column) {
+      SCOPED_TRACE(::testing::Message() << "cell " << row << "," << column);
+      const QTextTableCell cell = table->cellAt(row, column);
+      EXPECT_EQ(cell.format().verticalAlignment(), QTextCharFormat::AlignTop);
+      if (row > 0) continue;
+      for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        for (auto f = it.currentBlock().begin(); !f.atEnd(); ++f) {
+          EXPECT_GE(f.fragment().charFormat().fontWeight(), QFont::Bold) << f.fragment().text().toStdString();
+        }
+      }
+    }
+  }
 }
 
 TEST(CodeViewTest, WrapsAtWordsOnlyAndSpacesItsLines) {
@@ -135,27 +198,60 @@ TEST(CodeViewTest, WrapsAtWordsOnlyAndSpacesItsLines) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(tokensWhole(*code->document(), kTokens.mid(0, 4)));
 
-  // One line of the pane is 1.4 of the font's own line; the lines of a
+  // Line height 1.4 as style sheets mean it: lines 1.4 times the font's
+  // size apart (not 1.4 of the font's own, taller line); the lines of a
   // wrapped block are spread alike.
   auto* plain = qobject_cast<QPlainTextDocumentLayout*>(code->document()->documentLayout());
   ASSERT_NE(plain, nullptr);
   const QTextBlock first = code->document()->begin();
   const QTextBlock second = first.next();
-  const qreal lineHeight = second.layout()->lineCount() > 0 ? second.layout()->lineAt(0).height()
-                                                             : QFontMetricsF(code->font()).height();
+  const qreal pitch = QFontInfo(code->document()->defaultFont()).pixelSize() * 1.4;
   (void)plain->blockBoundingRect(second);
-  EXPECT_NEAR(plain->blockBoundingRect(second).height(), lineHeight * CodeView::kLineHeight, 1.0);
+  EXPECT_NEAR(plain->blockBoundingRect(second).height(), pitch, 1.0);
   (void)plain->blockBoundingRect(first);
   QTextLayout* wrapped = first.layout();
   ASSERT_GE(wrapped->lineCount(), 2) << "the first line must wrap in this pane";
-  EXPECT_NEAR(wrapped->lineAt(1).y() - wrapped->lineAt(0).y(), lineHeight * CodeView::kLineHeight, 1.0);
+  EXPECT_NEAR(wrapped->lineAt(1).y() - wrapped->lineAt(0).y(), pitch, 1.0);
+  EXPECT_GE(pitch, wrapped->lineAt(0).height()) << "lines never overlap";
   // The cursor (and a click) finds the lines where they are drawn.
   QTextCursor onSecond(second);
   const QRect at = code->cursorRect(onSecond);
   EXPECT_EQ(code->cursorForPosition(at.center()).block().blockNumber(), 1);
 }
 
-// A block quote sits on the surface colour behind a 3 px accent bar.
+// The Markdown pane sets its lines 1.4 times their text's size apart: the
+// body's 14 px lines 19.6 px apart, a heading's 22 px lines 30.8 px.
+TEST(MarkdownViewTest, LinesAreSetOnePointFourTimesTheirSizeApart) {
+  QWidget window;
+  AppTheme::apply(&window, Brightness::light, 1.0);
+  auto* layout = new QVBoxLayout(&window);
+  auto* view = new MarkdownView(&window);
+  layout->addWidget(view);
+  window.resize(240, 400);
+  window.show();
+  view->setMarkdownText(QStringLiteral("# A heading long enough to wrap in the pane\n\nFirst line\nSecond line\nThird line "
+                                      "that is long enough to wrap in this narrow pane"));
+  QCoreApplication::processEvents();
+  QAbstractTextDocumentLayout* lay = view->document()->documentLayout();
+  const struct {
+    const char* starts;
+    double size;
+  } rows[] = {{"A heading", 22}, {"Third line", 14}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.starts);
+    QTextBlock block = view->document()->begin();
+    while (block.isValid() && !block.text().startsWith(QLatin1String(row.starts))) block = block.next();
+    ASSERT_TRUE(block.isValid());
+    (void)lay->blockBoundingRect(block);
+    ASSERT_GE(block.layout()->lineCount(), 2);
+    for (int i = 1; i < block.layout()->lineCount(); ++i) {
+      EXPECT_NEAR(block.layout()->lineAt(i).y() - block.layout()->lineAt(i - 1).y(), row.size * 1.4, 1.0);
+    }
+  }
+}
+
+// A block quote sits on a shade that shows on the pane, behind a 3 px
+// accent bar, in both themes.
 TEST(MarkdownViewTest, BlockQuotesAreShadedBehindAnAccentBar) {
   for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
     SCOPED_TRACE(brightness == Brightness::dark ? "dark" : "light");
@@ -182,8 +278,12 @@ TEST(MarkdownViewTest, BlockQuotesAreShadedBehindAnAccentBar) {
     const int y = qRound(r.center().y());
     const int barX = qRound(view->document()->documentMargin()) + 1;
     EXPECT_EQ(shot.pixelColor(barX, y).rgb(), c.accent.rgb()) << "the bar";
-    EXPECT_EQ(shot.pixelColor(barX + MarkdownView::kQuoteBarWidth + 2, y).rgb(), c.surface.rgb()) << "the shading";
-    EXPECT_EQ(shot.pixelColor(shot.width() - 16, y).rgb(), c.surface.rgb()) << "the shading's right end";
+    const QColor shade = MarkdownView::quoteShade(c);
+    EXPECT_EQ(shot.pixelColor(barX + MarkdownView::kQuoteBarWidth + 2, y).rgb(), shade.rgb()) << "the shading";
+    EXPECT_EQ(shot.pixelColor(shot.width() - 16, y).rgb(), shade.rgb()) << "the shading's right end";
+    // Seen apart from the pane, and the text still reads on it.
+    EXPECT_GE(contrastRatio(shade, c.background), 1.12) << shade.name().toStdString();
+    EXPECT_GE(contrastRatio(shade, c.text), kTextContrast);
     const QTextBlock before = view->document()->begin();
     const QRectF b = view->document()->documentLayout()->blockBoundingRect(before);
     EXPECT_NE(shot.pixelColor(barX, qRound(b.center().y())).rgb(), c.accent.rgb()) << "a paragraph has no bar";

@@ -1,5 +1,6 @@
 #include "core/screens/inspector/inspector_notifier.h"
 
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -116,7 +117,7 @@ void InspectorNotifier::processFile(const QString& path) {
   } catch (...) {
     read = QtFuture::makeExceptionalFuture<ServiceResult<SourceDocument>>(std::current_exception());
   }
-  read.then(this, [this, run, name](QFuture<ServiceResult<SourceDocument>> done) {
+  read.then(this, [this, run, name, path](QFuture<ServiceResult<SourceDocument>> done) {
     if (!isCurrent(run)) return;
     ServiceResult<SourceDocument> intake;
     try {
@@ -133,8 +134,13 @@ void InspectorNotifier::processFile(const QString& path) {
     // The kind its name suggested is no longer claimed for a file whose
     // content could not be judged.
     if (currentDocument_) currentDocument_->kind = SourceDocumentKind::unknown;
+    // Reading again helps a file that could not be opened (moved, locked,
+    // not readable yet); one that opened and was refused for what it holds
+    // (not the kind its name says, binary data, too large) is refused again.
+    const QFileInfo file(path);
+    const bool opened = intake.isFailed() && file.isFile() && file.isReadable();
     publish(InspectorState::error(
-        {SanitizeErrorCode::fileOpenFailed,
+        {opened ? SanitizeErrorCode::unsupportedFileType : SanitizeErrorCode::fileOpenFailed,
          intake.isFailed() ? intake.error() : QStringLiteral("Could not read %1: nothing was read.").arg(name)}));
   });
 }

@@ -239,8 +239,8 @@ TEST(BatchExtractionTest, EachRoadEndsInItsTextOrMessage) {
       {"pdf short text, nothing recognised", fileDoc("/d/g.pdf", Kind::pdf), false, shortText, "", BatchItemStatus::ready, "abcd"},
       {"docx short text, no recognition", fileDoc("/d/g.docx", Kind::docx), false, shortText, "never", BatchItemStatus::ready, "abcd"},
       {"pdf parse failure, recognised", fileDoc("/d/p.pdf", Kind::pdf), false, parseFail, "rescued", BatchItemStatus::ready, "rescued"},
-      {"docx parse failure", fileDoc("/d/p.docx", Kind::docx), false, parseFail, "never", BatchItemStatus::failed,
-       fixedMessage(SanitizeErrorCode::parseFailed)},
+      {"docx parse failure, named", fileDoc("/d/p.docx", Kind::docx), false, parseFail, "never", BatchItemStatus::failed,
+       QStringLiteral("Could not read p.docx: the file is damaged, or not the kind of document its name says.")},
       {"markdown when no source text", fileDoc("/d/m.html", Kind::html), false, markdownOnly, "", BatchItemStatus::ready, "from markdown"},
   };
   for (const auto& c : cases) {
