@@ -44,6 +44,13 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 // top is that of the row's first line. `chars` is consumed.
 [[nodiscard]] std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height);
 
+// The gap between glyph `prev` and glyph `c` of one line beyond which they
+// belong to two words: half the width of `prev` (a third between two
+// right-to-left glyphs), at least 1.5 points (1.2); beside a digit at most
+// an eighth of the glyphs' height, so a right-aligned number keeps its
+// distance from the next cell's text.
+[[nodiscard]] float pdf_word_gap(const PdfChar& prev, const PdfChar& c) noexcept;
+
 // Bidirectional class R or AL.
 [[nodiscard]] bool is_strong_rtl(char32_t c) noexcept;
 

@@ -57,10 +57,14 @@ struct PdfCellPiece {
 // to right, each the pieces of its lines from top to bottom. A column
 // without text in this row is an empty cell; the list ends with the last
 // cell that has text.
+// `page_columns`: the lines are columns of prose side by side, not a
+// table; each column is read from top to bottom, one piece a line, before
+// the next.
 struct PdfTableRow {
   std::size_t first_line = 0;
   std::size_t last_line = 0;
   std::vector<std::vector<PdfCellPiece>> cells;
+  bool page_columns = false;
 };
 
 // The rows of the tables among `lines` (each line's characters in order of
