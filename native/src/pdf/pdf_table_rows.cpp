@@ -147,7 +147,8 @@ bool straddled(const std::vector<Line>& lines, std::size_t first, std::size_t la
 // The left edges of the columns of lines [first, last), from all of them:
 // the leftmost text, and every place where a word stands after a wide gap
 // and words of other lines start too (so a cell that reaches the next one
-// with a single space is still cut there), or that no word of the lines
+// with a single space is still cut there, when other lines show the gap
+// there at least as often), or that no word of the lines
 // runs over (a column with text in one row only). A heading centred in
 // its cell starts no column: the cells below it run over its place.
 // `scratch` is reused.
@@ -167,16 +168,19 @@ std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t fir
   for (std::size_t a = 0; a < scratch.size();) {
     std::size_t b = a;
     seen.clear();
-    bool gap = false;
+    std::size_t gaps = 0;
     while (b < scratch.size() && scratch[b].first - scratch[a].first <= kAlign) {
       seen.push_back(scratch[b].second / 2);
-      gap = gap || (scratch[b].second & 1) != 0;
+      gaps += scratch[b].second & 1;
       ++b;
     }
     std::sort(seen.begin(), seen.end());
     const auto lines_here = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
     const float x = scratch[a].first;
-    if (gap && (lines_here >= 2 || !straddled(lines, first, last, x))) {
+    // Words of one right-aligned cell line up too ("4111 1111" over "5500
+    // 0000"), after a word space; a column shows its wide gap in at least
+    // as many lines as it shows a word space.
+    if (gaps > 0 && 2 * gaps >= lines_here && (lines_here >= 2 || !straddled(lines, first, last, x))) {
       if (x > starts.back() + kAlign) starts.push_back(x);
     }
     a = b;
@@ -239,7 +243,10 @@ class Table {
         columns_[r.column].widest = std::max(columns_[r.column].widest, r.right);
         if (r.column + 1 < columns_.size()) gap = std::min(gap, columns_[r.column + 1].left - r.right);
       }
-    padding_ = std::max(std::min(gap, kMaxPadding), 0.0f);
+    // A line of prose that happens to fit the columns can stand closer to
+    // the next column than any cell does; a cell's padding is never under
+    // a quarter of its text's height.
+    padding_ = std::max(std::min(gap, kMaxPadding), 0.25f * lines[first].height);
     for (std::size_t i = first + 1; i < last; ++i) {
       const float pitch = lines[i].top - lines[i - 1].top;
       least_pitch_ = std::min(least_pitch_, pitch);
