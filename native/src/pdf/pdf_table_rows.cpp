@@ -15,6 +15,8 @@ constexpr char32_t kSpace = 0x20;
 // Left edges of one column's cells lie within this of each other: word
 // processors set them on one tab stop, a few hundredths apart at most.
 constexpr float kAlign = 2.0f;
+// Cells of one column set by one tab stop start this close together.
+constexpr float kExact = 0.3f;
 // The padding assumed between a cell's text and the next column at most:
 // a tight cell shows less, a table with none shows more and is read as if
 // its cells were narrower, which only joins fewer lines.
@@ -147,8 +149,7 @@ bool straddled(const std::vector<Line>& lines, std::size_t first, std::size_t la
 // The left edges of the columns of lines [first, last), from all of them:
 // the leftmost text, and every place where a word stands after a wide gap
 // and words of other lines start too (so a cell that reaches the next one
-// with a single space is still cut there, when other lines show the gap
-// there at least as often), or that no word of the lines
+// with a single space is still cut there), or that no word of the lines
 // runs over (a column with text in one row only). A heading centred in
 // its cell starts no column: the cells below it run over its place.
 // `scratch` is reused.
@@ -168,19 +169,29 @@ std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t fir
   for (std::size_t a = 0; a < scratch.size();) {
     std::size_t b = a;
     seen.clear();
-    std::size_t gaps = 0;
-    while (b < scratch.size() && scratch[b].first - scratch[a].first <= kAlign) {
-      seen.push_back(scratch[b].second / 2);
-      gaps += scratch[b].second & 1;
-      ++b;
+    while (b < scratch.size() && scratch[b].first - scratch[a].first <= kAlign) ++b;
+    // Words of one right-aligned cell line up too ("4111 1111" over "5500
+    // 0000"), after a word space, near a heading set right above them; a
+    // word after a word space supports a column only where it starts
+    // exactly where a word after a wide gap does.
+    for (std::size_t k = a; k < b; ++k) {
+      if ((scratch[k].second & 1) != 0) {
+        seen.push_back(scratch[k].second / 2);
+        continue;
+      }
+      for (std::size_t g = a; g < b; ++g)
+        if ((scratch[g].second & 1) != 0 && std::fabs(scratch[g].first - scratch[k].first) <= kExact) {
+          seen.push_back(scratch[k].second / 2);
+          break;
+        }
     }
+    const bool gap = std::any_of(scratch.begin() + static_cast<std::ptrdiff_t>(a),
+                                 scratch.begin() + static_cast<std::ptrdiff_t>(b),
+                                 [](const auto& e) { return (e.second & 1) != 0; });
     std::sort(seen.begin(), seen.end());
     const auto lines_here = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
     const float x = scratch[a].first;
-    // Words of one right-aligned cell line up too ("4111 1111" over "5500
-    // 0000"), after a word space; a column shows its wide gap in at least
-    // as many lines as it shows a word space.
-    if (gaps > 0 && 2 * gaps >= lines_here && (lines_here >= 2 || !straddled(lines, first, last, x))) {
+    if (gap && (lines_here >= 2 || !straddled(lines, first, last, x))) {
       if (x > starts.back() + kAlign) starts.push_back(x);
     }
     a = b;
