@@ -59,8 +59,8 @@ float pdf_word_gap(const PdfChar& prev, const PdfChar& c) noexcept {
   const float threshold = std::max(0.5f * w, 1.5f);
   // Digits are wide, so half a digit is nearly a whole word space; a
   // right-aligned number in a table cell stands closer than that to the
-  // next cell's text, and a word processor never kerns a digit against a
-  // letter by a seventh of the line's height.
+  // next cell's text, and no typesetter kerns a digit apart from its
+  // neighbour by an eighth of the line's height.
   const float height = std::max(prev.bottom - prev.top, c.bottom - c.top);
   if ((is_digit(prev.code_point) || is_digit(c.code_point)) && height > 0)
     return std::min(threshold, std::max(0.12f * height, 1.2f));

@@ -33,6 +33,8 @@ constexpr float kRowGap = 2.6f;
 // times farther apart than the lines inside a cell (single-spaced text in
 // 10-point padding: 1.3 times and more).
 constexpr float kRowPitch = 1.12f;
+// Numbers of this many characters or more are identifiers, not amounts.
+constexpr std::size_t kLongNumber = 12;
 // Cells of at most this many glyphs are markers or numbers, never wrapped.
 constexpr std::size_t kShortCell = 3;
 // Word processors' tables have a few dozen columns at most; a line cut into
@@ -233,6 +235,21 @@ bool has_inner_space(std::span<const PdfChar> chars, const Run& r, float height)
   return false;
 }
 
+// Characters [begin, end) of `chars` are one number: digits with the
+// signs and separators amounts carry.
+bool numeric(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  bool digit = false;
+  for (std::size_t k = begin; k < end; ++k) {
+    const char32_t c = chars[k].code_point;
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.' && c != ',' && c != '-' && c != '+') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 bool breaks_after(char32_t c) { return c == '-' || c == '/' || c == '@' || c == '_'; }
 bool breaks_before(char32_t c) { return c == '@' || c == '.'; }
 
@@ -407,6 +424,12 @@ class Table {
     for (std::size_t k = above.begin; k < above.end && glyphs <= kShortCell; ++k)
       glyphs += chars_[above.line][k].code_point != kSpace ? 1 : 0;
     if (glyphs <= kShortCell) return false;
+    // Amounts stacked in a column are rows of a ledger: a cell cuts a
+    // number only when it is longer than any amount (an account or card
+    // number written without spaces).
+    if (r.words == 1 && numeric(chars_[i], r.begin, r.end) && numeric(chars_[above.line], above.begin, above.end) &&
+        above.end - above.begin < kLongNumber)
+      return false;
     const PdfChar& end = last_char(above);
     const float height = lines_[i].height;
     const float word = first_word_right(chars_[i], r, height) - r.left;
