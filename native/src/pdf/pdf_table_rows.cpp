@@ -29,6 +29,10 @@ constexpr float kPitchStep = 0.3f;
 // Rows of a bordered table whose cells wrap stand up to this many glyph
 // heights apart (two cells' padding and a rule between them).
 constexpr float kRowGap = 2.6f;
+// Each block joined to a table looks at the whole table again: past this
+// many lines (pages of rows) a table takes no more blocks, so a page of
+// thousands of tiny blocks costs a bounded number of looks per line.
+constexpr std::size_t kMaxJoinedLines = 256;
 // Rows of a table with cell padding or borders stand at least this many
 // times farther apart than the lines inside a cell (single-spaced text in
 // 10-point padding: 1.3 times and more).
@@ -233,6 +237,14 @@ bool has_inner_space(std::span<const PdfChar> chars, const Run& r, float height)
   for (std::size_t i = r.begin + 1; i < r.end; ++i)
     if (chars[i].code_point == kSpace || chars[i].left - chars[i - 1].right > 0.15f * height) return true;
   return false;
+}
+
+// Characters [begin, end) of `chars` are a capital and small letters.
+bool capitalised(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  if (begin >= end || !u_isupper(static_cast<UChar32>(chars[begin].code_point))) return false;
+  for (std::size_t k = begin + 1; k < end; ++k)
+    if (!u_islower(static_cast<UChar32>(chars[k].code_point))) return false;
+  return true;
 }
 
 // Characters [begin, end) of `chars` are one number: digits with the
@@ -451,9 +463,10 @@ class Table {
     // cuts a word only when it is wider than the cell.
     const Run whole{above.begin, above.end, chars_[above.line][above.begin].left, end.right, r.column};
     if (has_inner_space(chars_[above.line], whole, lines_[above.line].height)) return false;
-    // A word goes on in the same case; "Eleanor" over "Whitfield" is a
-    // wrap between two words.
-    if (u_islower(static_cast<UChar32>(end.code_point)) && u_isupper(static_cast<UChar32>(next.code_point))) return false;
+    // "Eleanor" over "Whitfield" is a wrap between two names; a key in
+    // mixed case ("...bLm" over "N8p...") is one word cut.
+    if (capitalised(chars_[above.line], above.begin, above.end) && u_isupper(static_cast<UChar32>(next.code_point)))
+      return false;
     return end.right + (next.right - next.left) > cell_right(r.column) - kFitSlack;
   }
 
@@ -528,7 +541,8 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
     // Rows of a table with borders and padding stand apart by more than a
     // blank line when their cells wrap: the lines below go on with the
     // table when the columns of both leave no line running over one.
-    while (end < lines.size() && lines[end].usable && lines[end].top - lines[end - 1].top <= kRowGap * head.height &&
+    while (end < lines.size() && end - i < kMaxJoinedLines && lines[end].usable &&
+           lines[end].top - lines[end - 1].top <= kRowGap * head.height &&
            std::fabs(lines[end].height - head.height) <= 0.2f * head.height) {
       std::size_t more = end + 1;
       while (more < lines.size() && joins_table(lines[more - 1], lines[more], head.height)) ++more;
