@@ -122,25 +122,11 @@ std::string row_text(const PdfTableRow& row, std::span<const std::span<const Pdf
   return text;
 }
 
-// The lines of one band of characters whose tops lie within the
-// tolerance of its first (sorted by top). A band holds two lines when a
-// tall glyph (a heading beside a page column) widens the tolerance over
-// two lines of smaller text: their characters then stand above one
-// another, and read from left to right they would interleave. Tops that
-// lie apart by more than a third of the taller glyph part lines; the
-// parts stay one line unless glyphs of two of them overlap horizontally,
-// so a raised or lowered glyph stays in its line.
-std::vector<std::span<PdfChar>> stacked_lines(std::span<PdfChar> band) {
-  std::vector<std::size_t> cuts;
-  for (std::size_t i = 1; i < band.size(); ++i) {
-    const PdfChar &a = band[i - 1], &b = band[i];
-    const float height = std::max(std::max(a.bottom - a.top, b.bottom - b.top), 0.0f);
-    if (b.top - a.top > std::max(height / 3, 1.0f)) cuts.push_back(i);
-  }
-  if (cuts.empty()) return {band};
+// Whether glyphs of two parts of `band` (cut before each index of
+// `cuts`) overlap horizontally: sorted by left edge, a glyph that starts
+// well before the previous one of another part ends.
+bool overlapping(std::span<const PdfChar> band, std::vector<std::size_t> cuts) {
   cuts.push_back(band.size());
-  // Whether two parts overlap: their glyphs sorted by left edge, a glyph
-  // that starts well before the previous one of another part ends.
   std::vector<std::pair<const PdfChar*, std::size_t>> glyphs;
   std::size_t begin = 0;
   for (std::size_t part = 0; part < cuts.size(); ++part) {
@@ -150,15 +136,53 @@ std::vector<std::span<PdfChar>> stacked_lines(std::span<PdfChar> band) {
   }
   std::stable_sort(glyphs.begin(), glyphs.end(),
                    [](const auto& x, const auto& y) { return x.first->left < y.first->left; });
-  bool overlap = false;
-  for (std::size_t i = 1; i < glyphs.size() && !overlap; ++i) {
+  for (std::size_t i = 1; i < glyphs.size(); ++i) {
     const PdfChar &a = *glyphs[i - 1].first, &b = *glyphs[i].first;
     const float narrower = std::min(a.right - a.left, b.right - b.left);
-    overlap = glyphs[i - 1].second != glyphs[i].second && a.right - b.left > 0.5f * narrower;
+    if (glyphs[i - 1].second != glyphs[i].second && a.right - b.left > 0.5f * narrower) return true;
   }
-  if (!overlap) return {band};
+  return false;
+}
+
+// The lines of one band of characters whose tops lie within the
+// tolerance of its first (sorted by top). A band holds two lines when a
+// tall glyph (a heading beside a page column) widens the tolerance over
+// two lines of smaller text, or when a table cell is centred half a line
+// below its neighbours: read from left to right their characters would
+// interleave or mix.
+std::vector<std::span<PdfChar>> stacked_lines(std::span<PdfChar> band) {
+  std::vector<std::size_t> cuts;
+  bool soft = false;
+  for (std::size_t i = 1; i < band.size(); ++i) {
+    const PdfChar &a = band[i - 1], &b = band[i];
+    const float height = std::max(std::max(a.bottom - a.top, b.bottom - b.top), 0.0f);
+    const float apart = b.top - a.top;
+    if (!(height > 0)) continue;  // without a height the tolerance alone decides
+    if (apart > std::max(0.4f * height, 1.0f)) {
+      cuts.push_back(i);
+    } else if (apart > std::max(height / 3, 1.0f)) {
+      cuts.push_back(i);
+      soft = true;
+    }
+  }
+  if (cuts.empty()) return {band};
+  // Tops apart by more than 0.4 of the glyph height are two lines (a
+  // table cell centred half a line below its neighbours); between a third
+  // and 0.4 only where glyphs stand above one another, as a superscript
+  // does not.
+  if (soft) {
+    std::vector<std::size_t> hard;
+    for (const std::size_t i : cuts) {
+      const PdfChar &a = band[i - 1], &b = band[i];
+      const float height = std::max(std::max(a.bottom - a.top, b.bottom - b.top), 0.0f);
+      if (b.top - a.top > std::max(0.4f * height, 1.0f)) hard.push_back(i);
+    }
+    if (!overlapping(band, cuts)) cuts = std::move(hard);
+    if (cuts.empty()) return {band};
+  }
   std::vector<std::span<PdfChar>> parts;
-  begin = 0;
+  std::size_t begin = 0;
+  cuts.push_back(band.size());
   for (const std::size_t end : cuts) {
     parts.push_back(band.subspan(begin, end - begin));
     begin = end;
