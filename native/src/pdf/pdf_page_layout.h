@@ -39,10 +39,21 @@ void pdf_line_assembly(std::vector<PdfChar>& chars, std::vector<PdfLine>& lines,
 // between two lines of ordinary text. Each line's characters are then put
 // in order of their left edge, so that a raised or lowered character, or
 // a word in a font with other metrics, stays in its place in the line.
-// The lines of a table become one line per row, its cells apart by a tab
-// and each cell's wrapped lines joined (pdf_table_rows.h); such a line's
-// top is that of the row's first line. `chars` is consumed.
+// Where a tall glyph's tolerance takes in two lines of smaller text (a
+// heading beside a page column), glyphs standing above one another part
+// the lines again, so no two lines interleave. The lines of a table become
+// one line per row, its cells apart by a tab and each cell's wrapped lines
+// joined (pdf_table_rows.h); such a line's top is that of the row's first
+// line. Columns of prose side by side are read one after the other, each
+// piece a line with its own top. `chars` is consumed.
 [[nodiscard]] std::vector<PdfLine> pdf_page_lines(std::vector<PdfChar>& chars, float page_height);
+
+// The gap between glyph `prev` and glyph `c` of one line beyond which they
+// belong to two words: half the width of `prev` (a third between two
+// right-to-left glyphs), at least 1.5 points (1.2); beside a digit at most
+// an eighth of the glyphs' height, so a right-aligned number keeps its
+// distance from the next cell's text.
+[[nodiscard]] float pdf_word_gap(const PdfChar& prev, const PdfChar& c) noexcept;
 
 // Bidirectional class R or AL.
 [[nodiscard]] bool is_strong_rtl(char32_t c) noexcept;

@@ -1,8 +1,11 @@
 #include "pdf/pdf_table_rows.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pellorin {
 namespace {
@@ -12,6 +15,8 @@ constexpr char32_t kSpace = 0x20;
 // Left edges of one column's cells lie within this of each other: word
 // processors set them on one tab stop, a few hundredths apart at most.
 constexpr float kAlign = 2.0f;
+// Cells of one column set by one tab stop start this close together.
+constexpr float kExact = 0.3f;
 // The padding assumed between a cell's text and the next column at most:
 // a tight cell shows less, a table with none shows more and is read as if
 // its cells were narrower, which only joins fewer lines.
@@ -21,6 +26,19 @@ constexpr float kFitSlack = 0.5f;
 // Lines within a cell and rows of a table with borders or cell padding
 // stand at distances at least this far apart.
 constexpr float kPitchStep = 0.3f;
+// Rows of a bordered table whose cells wrap stand up to this many glyph
+// heights apart (two cells' padding and a rule between them).
+constexpr float kRowGap = 2.6f;
+// Each block joined to a table looks at the whole table again: past this
+// many lines (pages of rows) a table takes no more blocks, so a page of
+// thousands of tiny blocks costs a bounded number of looks per line.
+constexpr std::size_t kMaxJoinedLines = 256;
+// Rows of a table with cell padding or borders stand at least this many
+// times farther apart than the lines inside a cell (single-spaced text in
+// 10-point padding: 1.3 times and more).
+constexpr float kRowPitch = 1.12f;
+// Numbers of this many characters or more are identifiers, not amounts.
+constexpr std::size_t kLongNumber = 12;
 // Cells of at most this many glyphs are markers or numbers, never wrapped.
 constexpr std::size_t kShortCell = 3;
 // Word processors' tables have a few dozen columns at most; a line cut into
@@ -30,16 +48,28 @@ constexpr std::size_t kMaxColumns = 64;
 // A space PDFium reports without a box gets this width from the reader.
 constexpr float kBoxlessSpace = 0.05f;
 
+// A word of a line: characters [begin, end), edges without spaces.
+// `after_gap`: a gap too wide for a word space stands before it.
+struct Word {
+  std::size_t begin = 0, end = 0;
+  float left = 0, right = 0;
+  bool after_gap = false;
+};
+
+// A line's words in one column: a cell's text on that line.
 struct Run {
-  std::size_t begin = 0, end = 0;  // characters of the line, edges without spaces
+  std::size_t begin = 0, end = 0;
   float left = 0, right = 0;
   std::size_t column = 0;
+  std::size_t words = 0;
 };
 
 struct Line {
+  std::vector<Word> words;
   std::vector<Run> runs;
   float top = 0;
   float height = 0;  // typical glyph height; 0 when unknown
+  std::size_t gaps = 0;
   bool usable = false;
 };
 
@@ -53,11 +83,13 @@ float glyph_height(std::span<const PdfChar> chars, std::vector<float>& h) {
   return h[h.size() / 2];
 }
 
-// The line cut at gaps too wide for a word space: a column gap holds the
-// padding of two cells, well over a word space in any font size. Spaces
-// that are glyphs of their own cover the gap they stand in, so text set
-// with runs of spaces (a monospaced page, justified with extra spaces) is
-// no table; a space that PDFium inserted without a box covers nothing.
+// The line cut into words as the line's text reads them, each marked when
+// a gap too wide for a word space stands before it: a column gap holds
+// the padding of two cells, well over a word space in any font size.
+// Spaces that are glyphs of their own cover the gap they stand in, so
+// text set with runs of spaces (a monospaced page, justified with extra
+// spaces) has no wide gap; a space that PDFium inserted without a box
+// covers nothing.
 Line read_line(std::span<const PdfChar> chars, std::vector<float>& scratch) {
   Line line;
   line.height = glyph_height(chars, scratch);
@@ -68,49 +100,125 @@ Line read_line(std::span<const PdfChar> chars, std::vector<float>& scratch) {
     if (!std::isfinite(c.left) || !std::isfinite(c.right)) return line;
   }
   const float gap = std::max(0.8f * line.height, 4.0f);
-  Run run;
-  bool open = false;
+  bool open = false, spaced = false;
   float covered = 0;  // the right edge of the glyphs so far, spaces with a box included
+  const PdfChar* prev = nullptr;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const PdfChar& c = chars[i];
     if (c.code_point == kSpace) {
       if (open && c.right - c.left > kBoxlessSpace) covered = std::max(covered, c.right);
+      spaced = true;
       continue;
     }
-    if (open && c.left - covered > gap) {
-      line.runs.push_back(run);
-      open = false;
-    }
-    if (!open) {
-      run = Run{i, i + 1, c.left, c.right, 0};
-      covered = c.right;
+    const bool wide = open && c.left - covered > gap;
+    if (!open || wide || spaced || c.left - prev->right > pdf_word_gap(*prev, c)) {
+      line.words.push_back(Word{i, i + 1, c.left, c.right, wide});
+      line.gaps += wide ? 1 : 0;
       open = true;
     } else {
-      run.end = i + 1;
-      run.right = std::max(run.right, c.right);
-      covered = std::max(covered, c.right);
+      Word& w = line.words.back();
+      w.end = i + 1;
+      w.right = std::max(w.right, c.right);
     }
+    covered = std::max(covered, c.right);
+    spaced = false;
+    prev = &c;
   }
-  if (open) line.runs.push_back(run);
-  line.usable = !line.runs.empty();
+  line.usable = !line.words.empty();
   return line;
 }
 
-struct Column {
-  float left = 0;
-  float widest = 0;  // the right edge of its widest text
-};
+// Where a word of `line` starts a column: the last start at or left of it.
+std::size_t column_of(const std::vector<float>& starts, float left) {
+  const auto it = std::upper_bound(starts.begin(), starts.end(), left + kAlign);
+  return it == starts.begin() ? 0 : static_cast<std::size_t>(it - starts.begin()) - 1;
+}
 
-// Puts each run of `line` into a column: false when one does not fit.
-bool place_runs(Line& line, const std::vector<Column>& columns) {
-  std::size_t c = 0;
-  for (Run& r : line.runs) {
-    while (c < columns.size() && columns[c].left + kAlign < r.left) ++c;
-    if (c == columns.size() || std::fabs(columns[c].left - r.left) > kAlign) return false;
-    if (c + 1 < columns.size() && r.right > columns[c + 1].left - kAlign) return false;
-    r.column = c++;
+// Whether a word of `line` reaches over the start of the next column:
+// prose, or a heading across the table, not a row of cells.
+bool crosses(const Line& line, const std::vector<float>& starts) {
+  for (const Word& w : line.words) {
+    const std::size_t c = column_of(starts, w.left);
+    if (c + 1 < starts.size() && w.right > starts[c + 1] + kFitSlack) return true;
   }
-  return true;
+  return false;
+}
+
+// Whether a word of lines [first, last) runs over `x`.
+bool straddled(const std::vector<Line>& lines, std::size_t first, std::size_t last, float x) {
+  for (std::size_t k = first; k < last; ++k)
+    for (const Word& w : lines[k].words)
+      if (w.left < x - kAlign && w.right > x + kFitSlack) return true;
+  return false;
+}
+
+// The left edges of the columns of lines [first, last), from all of them:
+// the leftmost text, and every place where a word stands after a wide gap
+// and words of other lines start too (so a cell that reaches the next one
+// with a single space is still cut there), or that no word of the lines
+// runs over (a column with text in one row only). A heading centred in
+// its cell starts no column: the cells below it run over its place.
+// `scratch` is reused.
+std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t first, std::size_t last,
+                                 std::vector<std::pair<float, std::size_t>>& scratch) {
+  scratch.clear();
+  float leftmost = std::numeric_limits<float>::max();
+  for (std::size_t k = first; k < last; ++k)
+    for (std::size_t w = 0; w < lines[k].words.size(); ++w) {
+      const Word& word = lines[k].words[w];
+      leftmost = std::min(leftmost, word.left);
+      if (w > 0) scratch.emplace_back(word.left, (k - first) * 2 + (word.after_gap ? 1 : 0));
+    }
+  std::sort(scratch.begin(), scratch.end());
+  std::vector<float> starts{leftmost};
+  std::vector<std::size_t> seen;
+  for (std::size_t a = 0; a < scratch.size();) {
+    std::size_t b = a;
+    seen.clear();
+    while (b < scratch.size() && scratch[b].first - scratch[a].first <= kAlign) ++b;
+    // Words of one right-aligned cell line up too ("4111 1111" over "5500
+    // 0000"), after a word space, near a heading set right above them; a
+    // word after a word space supports a column only where it starts
+    // exactly where a word after a wide gap does.
+    for (std::size_t k = a; k < b; ++k) {
+      if ((scratch[k].second & 1) != 0) {
+        seen.push_back(scratch[k].second / 2);
+        continue;
+      }
+      for (std::size_t g = a; g < b; ++g)
+        if ((scratch[g].second & 1) != 0 && std::fabs(scratch[g].first - scratch[k].first) <= kExact) {
+          seen.push_back(scratch[k].second / 2);
+          break;
+        }
+    }
+    const bool gap = std::any_of(scratch.begin() + static_cast<std::ptrdiff_t>(a),
+                                 scratch.begin() + static_cast<std::ptrdiff_t>(b),
+                                 [](const auto& e) { return (e.second & 1) != 0; });
+    std::sort(seen.begin(), seen.end());
+    const auto lines_here = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    const float x = scratch[a].first;
+    if (gap && (lines_here >= 2 || !straddled(lines, first, last, x))) {
+      if (x > starts.back() + kAlign) starts.push_back(x);
+    }
+    a = b;
+  }
+  return starts;
+}
+
+// Gathers each line's words into runs, one per column it has text in.
+void place_words(Line& line, const std::vector<float>& starts) {
+  line.runs.clear();
+  for (const Word& w : line.words) {
+    const std::size_t c = column_of(starts, w.left);
+    if (!line.runs.empty() && line.runs.back().column == c) {
+      Run& r = line.runs.back();
+      r.end = w.end;
+      r.right = std::max(r.right, w.right);
+      ++r.words;
+    } else {
+      line.runs.push_back(Run{w.begin, w.end, w.left, w.right, c, 1});
+    }
+  }
 }
 
 // The width of the first word of `r` on `chars`: up to its first space or
@@ -131,22 +239,54 @@ bool has_inner_space(std::span<const PdfChar> chars, const Run& r, float height)
   return false;
 }
 
+// Characters [begin, end) of `chars` are a capital and small letters.
+bool capitalised(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  if (begin >= end || !u_isupper(static_cast<UChar32>(chars[begin].code_point))) return false;
+  for (std::size_t k = begin + 1; k < end; ++k)
+    if (!u_islower(static_cast<UChar32>(chars[k].code_point))) return false;
+  return true;
+}
+
+// Characters [begin, end) of `chars` are one number: digits with the
+// signs and separators amounts carry.
+bool numeric(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  bool digit = false;
+  for (std::size_t k = begin; k < end; ++k) {
+    const char32_t c = chars[k].code_point;
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.' && c != ',' && c != '-' && c != '+') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 bool breaks_after(char32_t c) { return c == '-' || c == '/' || c == '@' || c == '_'; }
 bool breaks_before(char32_t c) { return c == '@' || c == '.'; }
+
+struct Column {
+  float left = 0;
+  float widest = 0;  // the right edge of its widest text
+};
 
 // One table: lines [first, last) of `lines`, their runs placed in `columns`.
 class Table {
  public:
   Table(std::span<const std::span<const PdfChar>> chars, std::vector<Line>& lines, std::size_t first, std::size_t last,
-        std::vector<Column> columns)
-      : chars_(chars), lines_(lines), first_(first), last_(last), columns_(std::move(columns)) {
+        const std::vector<float>& starts)
+      : chars_(chars), lines_(lines), first_(first), last_(last) {
+    for (const float x : starts) columns_.push_back(Column{x, x});
     float gap = std::numeric_limits<float>::max();
     for (std::size_t i = first; i < last; ++i)
       for (const Run& r : lines[i].runs) {
         columns_[r.column].widest = std::max(columns_[r.column].widest, r.right);
         if (r.column + 1 < columns_.size()) gap = std::min(gap, columns_[r.column + 1].left - r.right);
       }
-    padding_ = std::min(gap, kMaxPadding);
+    // A line of prose that happens to fit the columns can stand closer to
+    // the next column than any cell does; a cell's padding is never under
+    // a quarter of its text's height.
+    padding_ = std::max(std::min(gap, kMaxPadding), 0.25f * lines[first].height);
     for (std::size_t i = first + 1; i < last; ++i) {
       const float pitch = lines[i].top - lines[i - 1].top;
       least_pitch_ = std::min(least_pitch_, pitch);
@@ -155,6 +295,72 @@ class Table {
   }
 
   void rows(std::vector<PdfTableRow>& out) {
+    if (!padded_rows(out)) line_rows(out);
+  }
+
+ private:
+  // A table whose rows stand farther apart than the lines inside a cell
+  // (cell padding, borders): each column's lines at the closer distance
+  // make one cell, and cells whose lines overlap in height make one row,
+  // also where a word processor centred a shorter cell between the lines
+  // of a taller one. False, adding nothing, when the page shows no such
+  // second distance.
+  bool padded_rows(std::vector<PdfTableRow>& out) const {
+    float inner = std::numeric_limits<float>::max();  // the distance of lines inside a cell
+    std::vector<float> last_top(columns_.size(), std::numeric_limits<float>::quiet_NaN());
+    for (std::size_t i = first_; i < last_; ++i)
+      for (const Run& r : lines_[i].runs) {
+        if (lines_[i].top - last_top[r.column] > 0) inner = std::min(inner, lines_[i].top - last_top[r.column]);
+        last_top[r.column] = lines_[i].top;
+      }
+    if (!(inner * kRowPitch < most_pitch_)) return false;
+
+    struct Cell {
+      std::size_t column = 0;
+      float first_top = 0, last_top = 0;
+      std::size_t first_line = 0, last_line = 0;
+      std::vector<PdfCellPiece> pieces;
+    };
+    std::vector<Cell> cells;
+    std::vector<std::size_t> open(columns_.size(), std::numeric_limits<std::size_t>::max());
+    for (std::size_t i = first_; i < last_; ++i)
+      for (const Run& r : lines_[i].runs) {
+        const float top = lines_[i].top;
+        std::size_t& c = open[r.column];
+        if (c < cells.size() && top - cells[c].last_top <= inner + kPitchStep) {
+          cells[c].pieces.push_back(PdfCellPiece{i, r.begin, r.end, glued(cells[c].pieces.back(), i, r)});
+          cells[c].last_top = top;
+          cells[c].last_line = i;
+        } else {
+          c = cells.size();
+          cells.push_back(Cell{r.column, top, top, i, i, {PdfCellPiece{i, r.begin, r.end, false}}});
+        }
+      }
+    // Cells were made line by line, so they come in order of their first
+    // line; a row takes every cell that starts before its lines end.
+    std::vector<PdfTableRow> rows;
+    float row_bottom = 0;
+    for (Cell& cell : cells) {
+      if (rows.empty() || cell.first_top > row_bottom + 0.5f * inner) {
+        if (!rows.empty() && cell.first_line != rows.back().last_line + 1) return false;
+        rows.push_back(PdfTableRow{cell.first_line, cell.last_line,
+                                   std::vector<std::vector<PdfCellPiece>>(columns_.size())});
+        row_bottom = cell.last_top;
+      }
+      PdfTableRow& row = rows.back();
+      row.last_line = std::max(row.last_line, cell.last_line);
+      row_bottom = std::max(row_bottom, cell.last_top);
+      std::vector<PdfCellPiece>& into = row.cells[cell.column];
+      if (!into.empty()) cell.pieces.front().glued = false;
+      into.insert(into.end(), cell.pieces.begin(), cell.pieces.end());
+    }
+    for (PdfTableRow& row : rows) finish(row, out);
+    return true;
+  }
+
+  // A table whose lines all stand equally far apart: a line continues the
+  // row above when each cell it has text in was full on the line above.
+  void line_rows(std::vector<PdfTableRow>& out) {
     PdfTableRow row;
     std::vector<std::size_t> last_line;  // per column: the row's last line with text in it
     auto start = [&](std::size_t i) {
@@ -190,7 +396,6 @@ class Table {
     finish(row, out);
   }
 
- private:
   static void finish(PdfTableRow& row, std::vector<PdfTableRow>& out) {
     // Empty cells before a cell with text keep their place, as the
     // document readers keep them; after the last one they add nothing.
@@ -231,6 +436,12 @@ class Table {
     for (std::size_t k = above.begin; k < above.end && glyphs <= kShortCell; ++k)
       glyphs += chars_[above.line][k].code_point != kSpace ? 1 : 0;
     if (glyphs <= kShortCell) return false;
+    // Amounts stacked in a column are rows of a ledger: a cell cuts a
+    // number only when it is longer than any amount (an account or card
+    // number written without spaces).
+    if (r.words == 1 && numeric(chars_[i], r.begin, r.end) && numeric(chars_[above.line], above.begin, above.end) &&
+        above.end - above.begin < kLongNumber)
+      return false;
     const PdfChar& end = last_char(above);
     const float height = lines_[i].height;
     const float word = first_word_right(chars_[i], r, height) - r.left;
@@ -252,6 +463,10 @@ class Table {
     // cuts a word only when it is wider than the cell.
     const Run whole{above.begin, above.end, chars_[above.line][above.begin].left, end.right, r.column};
     if (has_inner_space(chars_[above.line], whole, lines_[above.line].height)) return false;
+    // "Eleanor" over "Whitfield" is a wrap between two names; a key in
+    // mixed case ("...bLm" over "N8p...") is one word cut.
+    if (capitalised(chars_[above.line], above.begin, above.end) && u_isupper(static_cast<UChar32>(next.code_point)))
+      return false;
     return end.right + (next.right - next.left) > cell_right(r.column) - kFitSlack;
   }
 
@@ -264,13 +479,27 @@ class Table {
   float most_pitch_ = 0;
 };
 
-// Whether line `next` goes on with the table whose line above is `prev`.
-bool joins_table(const Line& prev, Line& next, const std::vector<Column>& columns, float height) {
+// Whether line `next` goes on with the lines above, `prev` the last of them.
+bool joins_table(const Line& prev, const Line& next, float height) {
   if (!next.usable) return false;
   const float pitch = next.top - prev.top;
   if (!(pitch > 0) || pitch > 1.6f * height) return false;  // a blank line or more ends it
-  if (std::fabs(next.height - height) > 0.2f * height) return false;
-  return place_runs(next, columns);
+  return std::fabs(next.height - height) <= 0.2f * height;
+}
+
+// Columns of prose side by side (a page set in two or three columns):
+// every column holds lines of several words each, down many lines.
+bool prose_columns(const std::vector<Line>& lines, std::size_t first, std::size_t last, std::size_t columns) {
+  if (columns < 2 || columns > 3 || last - first < 5) return false;
+  std::vector<std::size_t> words(columns, 0), runs(columns, 0);
+  for (std::size_t k = first; k < last; ++k)
+    for (const Run& r : lines[k].runs) {
+      words[r.column] += r.words;
+      ++runs[r.column];
+    }
+  for (std::size_t c = 0; c < columns; ++c)
+    if (runs[c] < 4 || words[c] < 4 * runs[c]) return false;
+  return true;
 }
 
 }  // namespace
@@ -283,32 +512,70 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
   std::vector<float> scratch;
   for (const std::span<const PdfChar> l : chars) {
     lines.push_back(read_line(l, scratch));
-    any = any || lines.back().runs.size() >= 2;
+    any = any || lines.back().gaps > 0;
   }
   if (!any) return out;
+  std::vector<std::pair<float, std::size_t>> places;
   for (std::size_t i = 0; i < lines.size();) {
-    Line& head = lines[i];
-    if (!head.usable || head.runs.size() < 2 || head.runs.size() > kMaxColumns) {
+    const Line& head = lines[i];
+    if (!head.usable || head.gaps == 0 || head.gaps >= kMaxColumns) {
       ++i;
       continue;
     }
-    std::vector<Column> columns;
-    for (Run& r : head.runs) {
-      r.column = columns.size();
-      columns.push_back(Column{r.left, r.right});
-    }
     std::size_t end = i + 1;
-    while (end < lines.size() && joins_table(lines[end - 1], lines[end], columns, head.height)) ++end;
+    while (end < lines.size() && joins_table(lines[end - 1], lines[end], head.height)) ++end;
+    // The columns come from all lines; a line that reaches over one ends
+    // the table, and the columns are found again without it and below.
+    std::vector<float> starts = column_starts(lines, i, end, places);
+    for (int round = 0; round < 2; ++round) {
+      std::size_t cut = i + 1;
+      while (cut < end && !crosses(lines[cut], starts)) ++cut;
+      if (cut == end) break;
+      end = cut;
+      starts = column_starts(lines, i, end, places);
+    }
+    if (starts.size() < 2 || starts.size() > kMaxColumns || crosses(lines[i], starts)) {
+      ++i;
+      continue;
+    }
+    // Rows of a table with borders and padding stand apart by more than a
+    // blank line when their cells wrap: the lines below go on with the
+    // table when the columns of both leave no line running over one.
+    while (end < lines.size() && end - i < kMaxJoinedLines && lines[end].usable &&
+           lines[end].top - lines[end - 1].top <= kRowGap * head.height &&
+           std::fabs(lines[end].height - head.height) <= 0.2f * head.height) {
+      std::size_t more = end + 1;
+      while (more < lines.size() && joins_table(lines[more - 1], lines[more], head.height)) ++more;
+      std::vector<float> wider = column_starts(lines, i, more, places);
+      bool fits = wider.size() <= kMaxColumns, cells = false;
+      for (std::size_t k = i; k < more && fits; ++k) fits = !crosses(lines[k], wider);
+      for (std::size_t k = end; k < more && !cells; ++k)
+        for (const Word& w : lines[k].words) cells = cells || column_of(wider, w.left) > 0;
+      if (!cells) break;  // a paragraph under the table, not more rows
+      if (!fits) break;
+      end = more;
+      starts = std::move(wider);
+    }
+    for (std::size_t k = i; k < end; ++k) place_words(lines[k], starts);
     // A column is a column when text below the first line starts at it
     // too; a prose line under a line with one wide gap is no table.
     bool confirmed = false;
     for (std::size_t k = i + 1; k < end && !confirmed; ++k)
       for (const Run& r : lines[k].runs) confirmed = confirmed || r.column > 0;
-    if (!confirmed) {
+    if (!confirmed || std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                  lines.begin() + static_cast<std::ptrdiff_t>(end),
+                                  [&](const Line& l) { return crosses(l, starts); })) {
       ++i;
       continue;
     }
-    Table(chars, lines, i, end, std::move(columns)).rows(out);
+    if (prose_columns(lines, i, end, starts.size())) {
+      PdfTableRow flow{i, end - 1, std::vector<std::vector<PdfCellPiece>>(starts.size()), true};
+      for (std::size_t k = i; k < end; ++k)
+        for (const Run& r : lines[k].runs) flow.cells[r.column].push_back(PdfCellPiece{k, r.begin, r.end, false});
+      out.push_back(std::move(flow));
+    } else {
+      Table(chars, lines, i, end, starts).rows(out);
+    }
     i = end;
   }
   return out;

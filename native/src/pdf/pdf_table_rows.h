@@ -12,25 +12,41 @@
 // that continue a row's cells are gathered into that row, so each cell's
 // text reads as one piece, as in the document the PDF was made from.
 //
-// What counts as a table: a run of lines of one glyph height whose text
-// falls into the same columns (left edges within 2 points of those of the
-// first line, no text reaching into the next column), starting with a
-// line of two to 64 columns that a later line confirms (it has text in a
-// column other than the first). Prose, a lone line with a wide gap and
-// right-to-left text are never tables.
+// What counts as a table: a run of lines of one glyph height, starting
+// with a line that has a gap too wide for a word space, that stand at
+// most 1.6 glyph heights apart (up to 2.6 between blocks of such lines
+// whose columns agree: bordered rows whose cells wrap). Its columns come
+// from all its lines: the leftmost text, and each place where a word
+// after a wide gap starts and words of other lines start too (a word
+// after a single space only where it starts exactly there, so a cell that
+// reaches the next one with one space is still cut, while the groups of
+// right-aligned numbers are not), or that no word runs over. A line with
+// a word running over a column's start ends the table. Two to 64 columns,
+// confirmed by text below the first line in a column other than the
+// first. Prose, a lone line with a wide gap and right-to-left text are
+// never tables; two or three columns of prose (four or more lines each,
+// four words a line on average) are page columns, read one after the
+// other (`page_columns`).
 //
-// A line continues the row above it when every cell it has text in also
-// had text on the line right above, and each of those cells was full
-// there (a cell of three glyphs or fewer, a bullet or a number, never is):
-// the first word of the new line would not have fitted after it
-// (the cell's right edge is the next column's left edge less the padding
-// the table shows, or for the last column the widest text in it). A line
-// with text in every cell of the row's first line must also stand closer
-// to the line above than rows stand apart: in a table whose columns fit
-// their text every line looks full. Cells are joined with a space where the wrap fell at a space, and with nothing
-// where it cut a word that was longer than the cell (a line that ends in
-// "-", "/", "@" or "_", a next line that starts with "@" or ".", or one
-// word that fills its line).
+// Rows: when rows stand farther apart than the lines inside a cell (cell
+// padding or borders: 1.12 times or more), each column's lines at the
+// closer distance make one cell, and cells whose lines overlap in height
+// make one row, also where a word processor centred a short cell between
+// the lines of a taller one. Otherwise a line continues the row above it
+// when every cell it has text in also had text on the line right above,
+// and each of those cells was full there (a cell of three glyphs or
+// fewer, a bullet or a number, never is, nor an amount over an amount):
+// the first word of the new line would not have fitted after it (the
+// cell's right edge is the next column's left edge less the padding the
+// table shows, at least a quarter of the glyph height, or for the last
+// column the widest text in it). A line with text in every cell of the
+// row's first line must also stand closer to the line above than rows
+// stand apart: in a table whose columns fit their text every line looks
+// full. Cells are joined with a space where the wrap fell at a space, and
+// with nothing where it cut a word that was longer than the cell (a line
+// that ends in "-", "/", "@" or "_", a next line that starts with "@" or
+// ".", or one word that fills its line and does not end in a small
+// letter before a capital).
 //
 // Thread safety: pure.
 #pragma once
@@ -57,10 +73,14 @@ struct PdfCellPiece {
 // to right, each the pieces of its lines from top to bottom. A column
 // without text in this row is an empty cell; the list ends with the last
 // cell that has text.
+// `page_columns`: the lines are columns of prose side by side, not a
+// table; each column is read from top to bottom, one piece a line, before
+// the next.
 struct PdfTableRow {
   std::size_t first_line = 0;
   std::size_t last_line = 0;
   std::vector<std::vector<PdfCellPiece>> cells;
+  bool page_columns = false;
 };
 
 // The rows of the tables among `lines` (each line's characters in order of

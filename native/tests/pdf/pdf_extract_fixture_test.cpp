@@ -55,6 +55,15 @@ TEST_P(PdfExtractFixture, ReadsTheDocument) {
 const std::string kRunningHeader =
     "Confidential\nConfidential\nBody text page 1\nPage 1 of 2\n\nConfidential\nBody text page 2\nPage 2 of 2";
 
+const char* const kEleanorRow =
+    "Eleanor Whitfield\teleanor.whitfield@example.co.uk\t+44 20 7946 0958\t4111 1111 1111 1111\tGB82 WEST 1234 5698 7654 32";
+const char* const kAmeliaRow =
+    "Amelia Whitfield\tamelia.w@school.example.com\t(212) 555-0143\t3782 822463 10005\tFR14 2004 1010 0505 0001 3M02 606";
+const char* const kTwoColumns =
+    "A Short History\nRivers have long shaped the towns\nthat grew along their banks and\ngave them water and trade "
+    "routes\nfor many hundreds of years now.\ndownstream while creating\nhabitats for otters and voles\nthe banks were "
+    "planted with\nwillows and alders again\nby the volunteers of the town\nover several long summers.";
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, PdfExtractFixture,
     ::testing::Values(
@@ -80,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         // stripping and layout repair. The gap each leaves reads as a word
         // gap.
         Case{"line_break_glyphs.pdf", {}, "ab cd ef", 1},
+        // A table of fixtures/table_cells.html as office programs print
+        // it: one row a line, cells apart by a tab, each cell's wrapped
+        // lines joined as the DOCX holds them, whether the cell reaches the
+        // next one with a single space (the e-mail beside the phone
+        // number), is centred between the lines of a taller one, or wraps
+        // over four lines.
+        Case{"table_cells_libreoffice.pdf", {}, std::string("Dear Ms Whitfield,\nName E-mail Phone Card IBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
+        Case{"table_cells_pandoc.pdf", {}, std::string("Letter\nDear Ms Whitfield,\nName\tE-mail\tPhone\tCard\tIBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
+        // Two columns of prose beside a heading whose tolerance spans two
+        // lines of the second column: read one column after the other,
+        // as pdftotext reads them, every word whole.
+        Case{"two_columns.pdf", {}, kTwoColumns, 1},
         // Opens with the empty password.
         Case{"encrypted_owner_only.pdf", {}, kRunningHeader, 2},
         Case{"encrypted_user.pdf", EngineErrorKind::EncryptedPdf},

@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NoSecondSpaceAfterSpace", {ch('a', 0, 5), ch(' ', 5, 5.01f), ch('b', 20, 25)}, "a b"},
         LineCase{"ZeroWidthGlyphSkipsGapTest", {ch('a', 5, 5), ch('b', 20, 25)}, "ab"},
         // The given order holds: a character to the left adds no space.
+        // A right-aligned number 2 points before the next cell's text, in
+        // 12-point glyphs 14 points high: half the digit's width would
+        // swallow the gap, an eighth of the height does not; between two
+        // letters the same gap stays a kerning gap.
+        LineCase{"DigitBeforeNextCell", {ch('5', 0, 6.3f, 50, 64), ch('S', 8.3f, 16, 50, 64)}, "5 S"},
+        LineCase{"LetterBeforeNextCell", {ch('h', 0, 6.3f, 50, 64), ch('S', 8.3f, 16, 50, 64)}, "hS"},
         LineCase{"KeepsTheGivenOrder", {ch('b', 10, 15), ch('a', 0, 5)}, "ba"},
         LineCase{"NonAscii", {ch(0x00E9, 0, 5), ch(0x1F600, 5, 15)}, "\u00e9\U0001F600"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -112,6 +118,13 @@ std::vector<PdfChar> two_lines() {
   return {ch('a', 0, 5, 100, 109), ch('b', 5, 10, 100, 109), ch('c', 0, 5, 112, 121), ch('d', 5, 10, 112, 121)};
 }
 
+// An 18-point heading and, beside it, two lines of 10-point text 12
+// points apart whose tops lie within the heading's tolerance.
+std::vector<PdfChar> heading_beside_two_lines() {
+  return {ch('T', 0, 12, 50, 80),      ch('a', 20, 25, 52, 62), ch('b', 25, 30, 52, 62),
+          ch('c', 20, 25, 64, 74), ch('d', 25, 30, 64, 74)};
+}
+
 // One line whose middle word is set in a font with a lower ascent: its
 // tops lie half a point lower.
 std::vector<PdfChar> mixed_fonts() {
@@ -130,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 2% of a letter-size page would take in the next line of text;
         // half a glyph's height does not.
         PageCase{"NextLineOfTextOnLetterPage", 792, two_lines(), {"ab", "cd"}, {100, 112}},
+        // Read by left edge the two small lines would interleave ("acbd");
+        // glyphs standing above one another part them.
+        PageCase{"StackedLinesBesideAHeadingStayApart", 792, heading_beside_two_lines(), {"T ab", "cd"}, {50, 64}},
         PageCase{"WordInOtherFontKeepsItsPlace", 792, mixed_fonts(), {"a B c"}, {50}},
         // Without a known height the page's tolerance alone decides.
         PageCase{"UnknownHeightTakesPageTolerance", 792, {ch('a', 0, 5, 100), ch('b', 5, 10, 112)}, {"ab"}, {100}},

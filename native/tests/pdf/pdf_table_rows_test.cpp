@@ -89,6 +89,18 @@ Case fitted_columns() {
           {"Telephone\t555 0101", "E-mail\tanna@x.io", "Fax\t555 0102"}};
 }
 
+// Amounts stacked in a column are rows, though the one below would not
+// have fitted after the one above; a number too long for any amount is
+// cut by its cell and joins.
+Case stacked_amounts() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Total"}, {100, "48750"}});
+  add_line(c, 111, {{100, "161750.5"}});
+  add_line(c, 122, {{0, "Account"}, {100, "4111111111111"}});
+  add_line(c, 133, {{100, "111"}});
+  return {"StackedAmountsAreRows", std::move(c), {"Total\t48750", "\t161750.5", "Account\t4111111111111111"}};
+}
+
 // A list's numbers or bullets never wrap: under one starts the next item,
 // even when that item's first word would not have fitted on the line above.
 Case numbered_list() {
@@ -163,7 +175,7 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
-                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), numbered_list(), boxless_spaces(), prose_under_gap(),
+                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
                                            spaced_text(), blank_line(), too_many_columns(), hebrew()),
                          [](const auto& info) { return std::string(info.param.name); });
 
