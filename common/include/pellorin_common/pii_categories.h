@@ -38,6 +38,10 @@ struct PiiCategory {
   std::string_view branch_flags = {};
   std::span<const std::string_view> branches = {};
   bool group_branches = false;
+  // The branches as both sides scan them, when they differ from the stored
+  // ones (PHONE: the stored branches with boundary guards); the same count
+  // and order as `branches`.
+  std::span<const std::string_view> scan_branches = {};
 };
 
 namespace pii_patterns {
@@ -130,6 +134,41 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
     R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",                                   // Indian mobile numbers with a separator
 };
 
+// PHONE as it is scanned: each stored branch between two guards, so that a
+// number never starts or ends inside a larger one, and the bare groups
+// (branches 3 and 9: no "+", no parentheses, no trunk 0) joined by spaces,
+// dots and dashes only.
+// - Start: not on the digits after a decimal point or a group separator
+//   ("6120.82", "078-05-1120", "7.215,40") unless the number goes on with
+//   that same separator ("1.212.555.0143", "1-800-555-0143"); after a comma
+//   only a one- or two-digit group (cents) is refused, as a comma also
+//   separates the fields of a raw CSV row ("42,555-123-4567").
+// - End: not right before a dot or dash and a digit ("61000.5", the
+//   "-1120" of an SSN).
+// - A line break or TAB between two bare groups is a table's row or cell
+//   break as often as a wrap ("6120.82\n10000", "4200\t15000"); a number
+//   with its country code or area code may still wrap in prose
+//   ("+44 20\n7946 0958").
+// Every scanned match is a match of the stored branch at the same place.
+#define PELLORIN_PHONE_START R"((?!(?<=\d\.)\d++(?!\.)|(?<=\d\d-)\d++(?!-)|(?<=\d,)\d{1,2}+(?!\d)))"
+#define PELLORIN_PHONE_END R"((?![.\-]\d))"
+// White space within a line (\s without line breaks and TAB), dot, dash.
+#define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
+inline constexpr std::array<std::string_view, 9> kPhoneScanBranches{
+    PELLORIN_PHONE_START R"(\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\b\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?\d{2,4}\b)" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\b0[1-9]\d{2,3}[\s.-]\d{6,8}\b)" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\b0[1-9](?:[\s.-]?\d{2}){4}\b)" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\+972[\s.-]?\d{1,2}[\s.-]?\d{3}[\s.-]?\d{4})" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b)" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\+91[\s.-]?\d{5}[\s.-]?\d{5})" PELLORIN_PHONE_END,
+    PELLORIN_PHONE_START R"(\b[6-9]\d{4})" PELLORIN_PHONE_GAP R"(\d{5}\b)" PELLORIN_PHONE_END,
+};
+#undef PELLORIN_PHONE_START
+#undef PELLORIN_PHONE_END
+#undef PELLORIN_PHONE_GAP
+
 inline constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
 
 }  // namespace pii_patterns
@@ -163,7 +202,7 @@ inline constexpr std::array<PiiCategory, 29> kPiiCategories{{
     {"DEA", PELLORIN_PII_DEA, 23, pii_patterns::kDea},
     {"NDC", PELLORIN_PII_NDC, 24, pii_patterns::kNdc},
     {"ICD10", PELLORIN_PII_ICD10, 25, pii_patterns::kIcd10},
-    {"PHONE", PELLORIN_PII_PHONE, 1, {}, "(?x)", pii_patterns::kPhoneBranches, true},
+    {"PHONE", PELLORIN_PII_PHONE, 1, {}, "(?x)", pii_patterns::kPhoneBranches, true, pii_patterns::kPhoneScanBranches},
     {"SSN", PELLORIN_PII_SSN, 5, pii_patterns::kSsn},
     {"CUSTOM", 0, 21},
 }};
@@ -187,6 +226,20 @@ inline constexpr std::uint32_t kDefaultPiiMask = [] {
   }
   if (c.group_branches) out += ')';
   return out;
+}
+
+// The pattern as both sides compile and scan it: the stored pattern, or
+// the scan branches joined as the stored branches are.
+[[nodiscard]] inline std::string scan_pattern(const PiiCategory& c) {
+  if (c.scan_branches.empty()) return stored_pattern(c);
+  PiiCategory scanned = c;
+  scanned.branches = c.scan_branches;
+  return stored_pattern(scanned);
+}
+
+// The branches as scanned: `scan_branches`, or the stored ones.
+[[nodiscard]] constexpr std::span<const std::string_view> scanned_branches(const PiiCategory& c) noexcept {
+  return c.scan_branches.empty() ? c.branches : c.scan_branches;
 }
 
 // The row of `code`, or nullptr.
