@@ -155,22 +155,23 @@ const Regex& force_anchored_regex(PiiKind kind) {
 }
 
 std::span<const Regex> force_branch_regexes(PiiKind kind) {
-  auto build = [](std::string_view flags, std::span<const std::string_view> branches, const char* assertion) {
+  auto build = [](const common::PiiCategory& c, const char* assertion) {
     std::vector<Regex> out;
-    for (const std::string_view b : branches)
-      out.push_back(compile_builtin(std::string(flags) + "\\G(?:" + std::string(b) + ")", assertion));
+    for (std::size_t i = 0; i < c.branches.size(); ++i)
+      out.push_back(
+          compile_builtin(std::string(c.branch_flags) + "\\G(?:" + common::scan_branch(c, i) + ")", assertion));
     return out;
   };
   if (kind == PiiKind::Phone) {
     const common::PiiCategory& c = category_of(kind);
     static const std::vector<Regex>& phone =
-        *new std::vector<Regex>(build(c.branch_flags, common::scanned_branches(c), "phone branch regex compiles"));
+        *new std::vector<Regex>(build(c, "phone branch regex compiles"));
     return phone;
   }
   if (kind == PiiKind::Ipv6) {
     const common::PiiCategory& c = category_of(kind);
     static const std::vector<Regex>& ipv6 =
-        *new std::vector<Regex>(build(c.branch_flags, common::scanned_branches(c), "ipv6 branch regex compiles"));
+        *new std::vector<Regex>(build(c, "ipv6 branch regex compiles"));
     return ipv6;
   }
   return {};

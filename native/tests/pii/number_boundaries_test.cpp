@@ -57,7 +57,8 @@ TEST(NumberBoundaries, PayrollRowsKeepEverySsnWhole) {
                           "Cy Dunn 457-55-5462\n58000\n");
   ASSERT_TRUE(r.has_value());
   EXPECT_EQ(findings_of(*r), "SSN:078-05-1120;SSN:219-09-9999;SSN:457-55-5462;");
-  EXPECT_EQ(r->text, "Name SSN Salary\nAda Byrne [SSN_1]\n61000.5\nBo Chen [SSN_2]\n72500.25\nCy Dunn [SSN_3]\n58000\n");
+  EXPECT_EQ(r->text,
+            "Name SSN Salary\nAda Byrne [SSN_1]\n61000.5\nBo Chen [SSN_2]\n72500.25\nCy Dunn [SSN_3]\n58000\n");
 }
 
 // Every scanned branch is its stored branch with guards: where a scanned
@@ -69,7 +70,7 @@ TEST(NumberBoundaries, ScannedPhoneMatchesAreStoredPhoneMatches) {
   std::vector<Regex> stored, scanned;
   for (std::size_t i = 0; i < phone->branches.size(); ++i) {
     stored.push_back(*Regex::compile("(?x)\\G(?:" + std::string(phone->branches[i]) + ")"));
-    scanned.push_back(*Regex::compile("(?x)\\G(?:" + std::string(phone->scan_branches[i]) + ")"));
+    scanned.push_back(*Regex::compile("(?x)\\G(?:" + common::scan_branch(*phone, i) + ")"));
   }
   std::mt19937 rng(36);
   const std::string alphabet = "0123456789 .-\n\t,+()";

@@ -359,7 +359,8 @@ TEST(PiiThroughCInterface, ALedgerExportIsATableWithoutPhoneNumbers) {
   const Result table = run(r);
   ASSERT_EQ(table.status, PELLORIN_STATUS_OK);
   EXPECT_EQ(table.counts, "{}") << table.findings.substr(0, 400);
-  ASSERT_EQ(table.markdown.rfind("| id | date | account | description | amount |", 0), 0u) << table.markdown.substr(0, 400);
+  ASSERT_EQ(table.markdown.rfind("| id | date | account | description | amount |", 0), 0u)
+      << table.markdown.substr(0, 400);
   std::size_t rows = 0;
   for (const std::string& line : split(table.markdown, "\n")) rows += line.starts_with("| ") ? 1 : 0;
   EXPECT_EQ(rows, 2002u);  // the header, its rule and 2,000 rows
