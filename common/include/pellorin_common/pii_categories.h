@@ -38,6 +38,12 @@ struct PiiCategory {
   std::string_view branch_flags = {};
   std::span<const std::string_view> branches = {};
   bool group_branches = false;
+  // The branches as both sides scan them, when they differ from the stored
+  // ones, and the guards scanned before and after the alternation (PHONE:
+  // boundary guards); the same count and order as `branches`.
+  std::span<const std::string_view> scan_branches = {};
+  std::string_view scan_before = {};
+  std::string_view scan_after = {};
 };
 
 namespace pii_patterns {
@@ -130,6 +136,43 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
     R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",                                   // Indian mobile numbers with a separator
 };
 
+// PHONE as it is scanned: the stored branches between two guards, so that
+// a number never starts or ends inside a larger one, and the bare groups
+// (branches 3 and 9: no "+", no parentheses, no trunk 0) joined by spaces,
+// dots and dashes only.
+// - Start: not on the digits after a decimal point or a group separator
+//   ("6120.82", "078-05-1120", "7.215,40") unless the number goes on with
+//   that same separator ("1.212.555.0143", "1-800-555-0143"); after a comma
+//   only a one- or two-digit group (cents) is refused, as a comma also
+//   separates the fields of a raw CSV row ("42,555-123-4567").
+// - End: not right before a dot or dash and a digit ("61000.5", the
+//   "-1120" of an SSN).
+// - A line break or TAB between two bare groups is a table's row or cell
+//   break as often as a wrap ("6120.82\n10000", "4200\t15000"); a number
+//   with its country code or area code may still wrap in prose
+//   ("+44 20\n7946 0958").
+// The guards stand once around the whole alternation (the start guard
+// depends on the start alone; failing the end guard backtracks into the
+// branches in their order, as it would inside each). Every scanned match
+// is a match of the stored pattern at the same place.
+inline constexpr std::string_view kPhoneStartGuard =
+    R"((?!(?<=\d\.)\d++(?!\.)|(?<=\d\d-)\d++(?!-)|(?<=\d,)\d{1,2}+(?!\d)))";
+inline constexpr std::string_view kPhoneEndGuard = R"((?![.\-]\d))";
+// White space within a line (\s without line breaks and TAB), dot, dash.
+#define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
+inline constexpr std::array<std::string_view, 9> kPhoneScanBranches{
+    kPhoneBranches[0],
+    kPhoneBranches[1],
+    R"(\b\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?\d{2,4}\b)",
+    kPhoneBranches[3],
+    kPhoneBranches[4],
+    kPhoneBranches[5],
+    kPhoneBranches[6],
+    kPhoneBranches[7],
+    R"(\b[6-9]\d{4})" PELLORIN_PHONE_GAP R"(\d{5}\b)",
+};
+#undef PELLORIN_PHONE_GAP
+
 inline constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
 
 }  // namespace pii_patterns
@@ -163,7 +206,8 @@ inline constexpr std::array<PiiCategory, 29> kPiiCategories{{
     {"DEA", PELLORIN_PII_DEA, 23, pii_patterns::kDea},
     {"NDC", PELLORIN_PII_NDC, 24, pii_patterns::kNdc},
     {"ICD10", PELLORIN_PII_ICD10, 25, pii_patterns::kIcd10},
-    {"PHONE", PELLORIN_PII_PHONE, 1, {}, "(?x)", pii_patterns::kPhoneBranches, true},
+    {"PHONE", PELLORIN_PII_PHONE, 1, {}, "(?x)", pii_patterns::kPhoneBranches, true, pii_patterns::kPhoneScanBranches,
+     pii_patterns::kPhoneStartGuard, pii_patterns::kPhoneEndGuard},
     {"SSN", PELLORIN_PII_SSN, 5, pii_patterns::kSsn},
     {"CUSTOM", 0, 21},
 }};
@@ -187,6 +231,30 @@ inline constexpr std::uint32_t kDefaultPiiMask = [] {
   }
   if (c.group_branches) out += ')';
   return out;
+}
+
+// The pattern as both sides compile and scan it: the stored pattern, or
+// the branch flags, the guard before, the scan branches joined and the
+// guard after.
+[[nodiscard]] inline std::string scan_pattern(const PiiCategory& c) {
+  if (c.scan_branches.empty()) return stored_pattern(c);
+  std::string out(c.branch_flags);
+  out += c.scan_before;
+  out += "(?:";
+  for (std::size_t i = 0; i < c.scan_branches.size(); ++i) {
+    if (i > 0) out += '|';
+    out += c.scan_branches[i];
+  }
+  out += ')';
+  out += c.scan_after;
+  return out;
+}
+
+// Branch `i` alone as scanned (without the branch flags): the stored
+// branch, or the guard before, the scan branch and the guard after.
+[[nodiscard]] inline std::string scan_branch(const PiiCategory& c, std::size_t i) {
+  if (c.scan_branches.empty()) return std::string(c.branches[i]);
+  return std::string(c.scan_before) + "(?:" + std::string(c.scan_branches[i]) + ")" + std::string(c.scan_after);
 }
 
 // The row of `code`, or nullptr.
@@ -217,7 +285,14 @@ constexpr bool own_bits_are_distinct() {
   return (used & PELLORIN_PII_PARTIAL_MASK) == 0;
 }
 
+constexpr bool scan_branches_pair_with_branches() {
+  for (const PiiCategory& c : kPiiCategories)
+    if (!c.scan_branches.empty() && c.scan_branches.size() != c.branches.size()) return false;
+  return true;
+}
+
 static_assert(counters_are_a_permutation(), "every counter slot is used once");
+static_assert(scan_branches_pair_with_branches(), "a scanned branch for every stored one");
 static_assert(own_bits_are_distinct(), "each category has a bit of its own; partial masking enables none");
 static_assert(kDefaultPiiMask == 0x1FFEFEFFu, "the default mask is bits 0-28 without 8 and 16");
 

@@ -56,11 +56,20 @@ ScanStatus run_scans(WorkingText& w, std::span<const std::size_t> entries, std::
   return {};
 }
 
+// Whether a block may end right after rest[end - 1]. A comma after a digit
+// may be a decimal comma: the phone pattern looks back across it to refuse
+// a number that starts on its cents ("7.215,40 30000"), so the block goes on.
+bool barrier_at(std::string_view rest, std::size_t end) {
+  const unsigned char c = static_cast<unsigned char>(rest[end - 1]);
+  if (!kBarrier[c]) return false;
+  return c != ',' || end < 2 || rest[end - 2] < '0' || rest[end - 2] > '9';
+}
+
 // Where the block that starts `rest` ends: at least `size` bytes (or all of
 // `rest`), then up to and including the next barrier.
 std::size_t block_end(std::string_view rest, std::size_t size) {
   std::size_t end = std::min(rest.size(), size);
-  while (end < rest.size() && !kBarrier[static_cast<unsigned char>(rest[end - 1])]) ++end;
+  while (end < rest.size() && !barrier_at(rest, end)) ++end;
   return end;
 }
 

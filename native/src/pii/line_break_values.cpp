@@ -80,6 +80,21 @@ std::size_t count_digits(std::string_view s) noexcept {
   return n;
 }
 
+bool ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// A piece that starts on the decimals or a later digit group of a number
+// ("6120.82" before a break, "7.215,40") or ends right before them is a
+// part of that number, not of a value wrapped onto the next line: the
+// lines of a table's rows end and start with numbers.
+bool number_goes_on_before(std::string_view text, std::size_t begin) noexcept {
+  return begin >= 2 && begin < text.size() && ascii_digit(text[begin]) &&
+         (text[begin - 1] == '.' || text[begin - 1] == ',') && ascii_digit(text[begin - 2]);
+}
+bool number_goes_on_after(std::string_view text, std::size_t end) noexcept {
+  return end >= 1 && end + 1 < text.size() && ascii_digit(text[end - 1]) && (text[end] == '.' || text[end] == ',') &&
+         ascii_digit(text[end + 1]);
+}
+
 // Pieces of one value may stand on up to this many lines.
 constexpr std::size_t kMaxPieces = 4;
 
@@ -147,7 +162,8 @@ void chain_from(std::string_view text, std::size_t nl, std::size_t a, std::size_
   c.at_joined[0] = 0;
   c.at_text[0] = begin;
   c.length[0] = a - begin;
-  c.open_before = begin > 0 && (word_like(byte(begin - 1)) || is(byte(begin - 1), j.piece));
+  c.open_before = (begin > 0 && (word_like(byte(begin - 1)) || is(byte(begin - 1), j.piece))) ||
+                  number_goes_on_before(text, begin);
   last_nl = nl;
   for (;;) {
     std::size_t end = b;
@@ -173,7 +189,8 @@ void chain_from(std::string_view text, std::size_t nl, std::size_t a, std::size_
       b = b2;
       continue;
     }
-    c.open_after = end < text.size() && (word_like(byte(end)) || is(byte(end), j.piece));
+    c.open_after = (end < text.size() && (word_like(byte(end)) || is(byte(end), j.piece))) ||
+                   number_goes_on_after(text, end);
     c.last_shares_line = nl2 < text.size() && text[nl2] != '\n';
     return;
   }

@@ -104,6 +104,17 @@ const std::array<std::string, kPiiKindCount>& stored_texts() {
   return texts;
 }
 
+// The texts as scanned: the stored ones, except where the shared table
+// gives scan branches (PHONE's boundary guards).
+const std::array<std::string, kPiiKindCount>& scan_texts() {
+  static const auto& texts = *new std::array<std::string, kPiiKindCount>([] {
+    std::array<std::string, kPiiKindCount> out;
+    for (const common::PiiCategory& c : common::kPiiCategories) out[c.counter] = common::scan_pattern(c);
+    return out;
+  }());
+  return texts;
+}
+
 }  // namespace
 
 CategoryFlags category_flags(std::uint32_t pii_mask, bool deep_scan) noexcept {
@@ -118,7 +129,7 @@ std::string_view pattern_text(PiiKind kind) noexcept { return stored_texts()[cou
 
 std::string_view engine_pattern_text(PiiKind kind) noexcept {
   const CompiledForm& form = kForms[counter_index(kind)];
-  return form.engine.empty() ? pattern_text(kind) : form.engine;
+  return form.engine.empty() ? std::string_view(scan_texts()[counter_index(kind)]) : form.engine;
 }
 
 const Regex& force_regex(PiiKind kind) {
@@ -144,22 +155,23 @@ const Regex& force_anchored_regex(PiiKind kind) {
 }
 
 std::span<const Regex> force_branch_regexes(PiiKind kind) {
-  auto build = [](std::string_view flags, std::span<const std::string_view> branches, const char* assertion) {
+  auto build = [](const common::PiiCategory& c, const char* assertion) {
     std::vector<Regex> out;
-    for (const std::string_view b : branches)
-      out.push_back(compile_builtin(std::string(flags) + "\\G(?:" + std::string(b) + ")", assertion));
+    for (std::size_t i = 0; i < c.branches.size(); ++i)
+      out.push_back(
+          compile_builtin(std::string(c.branch_flags) + "\\G(?:" + common::scan_branch(c, i) + ")", assertion));
     return out;
   };
   if (kind == PiiKind::Phone) {
     const common::PiiCategory& c = category_of(kind);
     static const std::vector<Regex>& phone =
-        *new std::vector<Regex>(build(c.branch_flags, c.branches, "phone branch regex compiles"));
+        *new std::vector<Regex>(build(c, "phone branch regex compiles"));
     return phone;
   }
   if (kind == PiiKind::Ipv6) {
     const common::PiiCategory& c = category_of(kind);
     static const std::vector<Regex>& ipv6 =
-        *new std::vector<Regex>(build(c.branch_flags, c.branches, "ipv6 branch regex compiles"));
+        *new std::vector<Regex>(build(c, "ipv6 branch regex compiles"));
     return ipv6;
   }
   return {};

@@ -110,8 +110,10 @@ struct CategoryFlags {
 // which have none: empty). The view stays valid for the process's life.
 [[nodiscard]] std::string_view pattern_text(PiiKind kind) noexcept;
 
-// The text actually compiled: the stored pattern, or for MRN, DOCKET and
-// FIN_ACCOUNT an equivalent form that cannot backtrack quadratically.
+// The text actually compiled: the stored pattern; for MRN, DOCKET and
+// FIN_ACCOUNT an equivalent form that cannot backtrack quadratically; for
+// PHONE the shared table's scan branches (the stored ones with boundary
+// guards: no number starts or ends inside a larger one).
 [[nodiscard]] std::string_view engine_pattern_text(PiiKind kind) noexcept;
 
 // The compiled pattern of a pattern category (its engine form), compiled on
@@ -123,8 +125,8 @@ struct CategoryFlags {
 // region filter tests where a match may start (RegionFilter::may_start).
 [[nodiscard]] const Regex& force_anchored_regex(PiiKind kind);
 
-// For the alternations (PHONE, IPV6): each branch alone, anchored at the
-// search start (\G); empty for every other category.
+// For the alternations (PHONE, IPV6): each branch alone as scanned,
+// anchored at the search start (\G); empty for every other category.
 [[nodiscard]] std::span<const Regex> force_branch_regexes(PiiKind kind);
 
 // The IBAN pattern anchored at the search start (\G) and at the subject's

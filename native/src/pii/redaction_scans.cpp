@@ -301,6 +301,9 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
               [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
     if (m.start() < taken) return;
     const std::string& text = w.text;
+    // Digits that go on after a decimal point are figures of a table row
+    // ("176-29-8433 64800.1": an SSN and a salary), not a card and cents.
+    if (m.end() + 1 < text.size() && text[m.end()] == '.' && ascii_digit(text[m.end() + 1])) return;
     const std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
     if (validate_luhn(value)) {

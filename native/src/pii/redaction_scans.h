@@ -90,7 +90,9 @@ using ScanStatus = std::expected<void, std::string>;
 // number after that group is tried: the leftmost match swallowed the
 // card's first digits, and the later scans would otherwise take them for a
 // phone number. The number after that group, as far as its digits go, must
-// be 13 to 19 digits, grouped like a card and pass the check.
+// be 13 to 19 digits, grouped like a card and pass the check. A match that
+// the text goes on after with a decimal point and a digit is no card: it is
+// figures of a table row that end in a decimal ("... 64800.1").
 [[nodiscard]] ScanStatus redact_card_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
 
 // Labelled: capture group 1 is the value, the rest of the match (a label

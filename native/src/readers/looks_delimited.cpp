@@ -26,8 +26,21 @@ constexpr std::array<DelimiterRule, 4> kRules{{
 
 bool accepts(const DelimiterRule& rule, const std::array<std::string_view, kLinesExamined>& lines,
              std::size_t count) {
+  // A field in double quotes may hold the delimiter itself (an address or
+  // a description with commas, as every spreadsheet exports them): only
+  // the occurrences outside quotes separate fields. A line without quotes
+  // counts every occurrence.
   const auto occurrences = [&](std::string_view line) {
-    return static_cast<std::size_t>(std::count(line.begin(), line.end(), rule.delimiter));
+    std::size_t n = 0;
+    bool quoted = false;
+    for (const char c : line) {
+      if (c == '"') {
+        quoted = !quoted;  // a doubled quote inside a field toggles twice
+      } else if (c == rule.delimiter && !quoted) {
+        ++n;
+      }
+    }
+    return n;
   };
   const std::size_t fields = occurrences(lines[0]) + 1;
   if (fields < rule.min_fields) return false;

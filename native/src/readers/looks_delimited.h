@@ -2,7 +2,8 @@
 // semicolon- or pipe-separated) rather than prose.
 //
 // It looks at the first five non-blank lines only. Each delimiter in turn
-// (TAB, "|", ",", ";") must occur equally often on every one of them; a
+// (TAB, "|", ",", ";") must occur equally often outside double-quoted
+// fields on every one of them; a
 // pipe needs at least three fields, and comma or semicolon data must not
 // read like sentences (no line ending in ".", "!" or "?", and two-field
 // data needs three lines). The delimited-text reader picks its own

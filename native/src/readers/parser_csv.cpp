@@ -80,7 +80,20 @@ class RecordReader {
 char choose_csv_delimiter(std::string_view bytes) {
   const std::string_view first = bytes.substr(0, bytes.find('\n'));
   if (first.empty()) return ',';
-  const auto count = [&](char c) { return std::count(first.begin(), first.end(), c); };
+  // As in the delimited-text test, a delimiter inside a quoted field
+  // ("Smith, John") separates nothing.
+  const auto count = [&](char d) {
+    std::ptrdiff_t n = 0;
+    bool quoted = false;
+    for (const char c : first) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == d && !quoted) {
+        ++n;
+      }
+    }
+    return n;
+  };
   const auto comma = count(','), semicolon = count(';'), tab = count('\t'), pipe = count('|');
   if (pipe > comma && pipe > semicolon && pipe > tab) return '|';
   if (tab > comma && tab > semicolon) return '\t';

@@ -2,8 +2,8 @@
 // as one Markdown pipe table.
 //
 // The delimiter is chosen from the first line by counting ",", ";", TAB and
-// "|" (the most frequent wins; ties go to the earlier of that list). Records
-// may differ in length; fields may be quoted with '"' (a doubled quote
+// "|" outside double quotes (the most frequent wins; ties go to the earlier
+// of that list). Records may differ in length; fields may be quoted with '"' (a doubled quote
 // inside stands for one) and then span lines; records end at LF or CR LF.
 // There is no header record and fields are not trimmed. At most
 // MAX_TABLE_ROWS records and MAX_TABLE_CELLS fields per record are kept.

@@ -87,6 +87,9 @@ TEST(LineBreakValues, LeftAloneWhereNoValueCrossesABreak) {
       "Ref 8111 1111 1111\n1111",
       "Card 4111 1111 1111\n1112",
       "Card 4111 1111 1111\n\n1111",  // a blank line between is no wrap
+      // The cents of one row's amount and the figures of the next row.
+      "Amount 12.4111\n1111 1111 1111",
+      "Amount 4111 1111\n1111 1111.50",
       // An IBAN whose check digits fail across the break.
       "IBAN GB82 WEST 1234\n5698 7654 33",
       // Ordinary wrapped prose, hyphenated words, a key prefix alone.

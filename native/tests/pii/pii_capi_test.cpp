@@ -1,9 +1,13 @@
 // PII detection end to end, through the C interface as the application
 // calls it.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "capi_fixture.h"
+#include "number_boundary_cases.h"
 
 using namespace pellorin_test;
 
@@ -283,4 +287,85 @@ TEST(PiiThroughCInterface, JustifiedProseOfAPdfKeepsItsLines) {
   EXPECT_NE(pdf.source.find("the phone, the\ninvoices for the migration project will from now on go to\naccounts.payable@"),
             std::string::npos)
       << pdf.source;
+}
+
+namespace {
+
+std::string read_text_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separators) {
+  std::vector<std::string> out;
+  std::string item;
+  for (const char c : text) {
+    if (separators.find(c) != std::string_view::npos) {
+      if (!item.empty()) out.push_back(std::move(item));
+      item.clear();
+    } else {
+      item += c;
+    }
+  }
+  if (!item.empty()) out.push_back(std::move(item));
+  return out;
+}
+
+}  // namespace
+
+// A payroll sheet printed to PDF by the office suite: each row's SSN stands
+// beside its salary, across a space or a line break. Every SSN is found
+// whole, no group of one stays in clear, and every figure of the sheet is
+// still there (no cents lost to a phone number or a card).
+// make_payroll_print.py made payroll_print.pdf from payroll.csv.
+TEST(PiiThroughCInterface, APayrollPrintHidesEverySsnAndKeepsEveryFigure) {
+  const std::string dir = PELLORIN_PII_FIXTURES;
+  const std::string path = dir + "/payroll_print.pdf";
+  SanitizeRequestFfi r = text_request("");
+  r.filePath = path.c_str();
+  r.stripHeadersFooters = 1;  // the application's defaults
+  r.normalizeLayout = 1;
+  const Result pdf = run(r);
+  ASSERT_EQ(pdf.status, PELLORIN_STATUS_OK);
+  EXPECT_EQ(pdf.counts, "{\"SSN\":12}") << pdf.markdown;
+  const std::vector<std::string> printed = split(pdf.markdown, " \n\t|");
+  const auto in_print = [&](const std::string& word) {
+    return std::find(printed.begin(), printed.end(), word) != printed.end();
+  };
+  const std::vector<std::string> lines = split(read_text_file(dir + "/payroll.csv"), "\n");
+  ASSERT_EQ(lines.size(), 13u);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> cells = split(lines[i], ",");
+    ASSERT_EQ(cells.size(), 5u);
+    SCOPED_TRACE(cells[1]);
+    for (const std::string& group : split(cells[1], "-"))
+      for (const std::string& digits : split(pdf.markdown, " \n\t|.-[]_"))
+        EXPECT_NE(digits, group) << pdf.markdown;
+    for (std::size_t figure = 2; figure < cells.size(); ++figure)
+      EXPECT_TRUE(in_print(cells[figure])) << cells[figure] << " in\n" << pdf.markdown;
+  }
+}
+
+// A ledger exported with quoted descriptions ("contract, as") is read as a
+// table; none of its figures is a phone number and each field is a cell.
+TEST(PiiThroughCInterface, ALedgerExportIsATableWithoutPhoneNumbers) {
+  const std::string csv = pellorin::ledger_csv(2000);
+  SanitizeRequestFfi r = text_request("");
+  r.bytes = reinterpret_cast<const uint8_t*>(csv.data());
+  r.bytesLength = static_cast<uint32_t>(csv.size());
+  r.normalizeLayout = 1;
+  const Result table = run(r);
+  ASSERT_EQ(table.status, PELLORIN_STATUS_OK);
+  EXPECT_EQ(table.counts, "{}") << table.findings.substr(0, 400);
+  ASSERT_EQ(table.markdown.rfind("| id | date | account | description | amount |", 0), 0u)
+      << table.markdown.substr(0, 400);
+  std::size_t rows = 0;
+  for (const std::string& line : split(table.markdown, "\n")) rows += line.starts_with("| ") ? 1 : 0;
+  EXPECT_EQ(rows, 2002u);  // the header, its rule and 2,000 rows
+  const std::string first_row = csv.substr(csv.find('\n') + 1, csv.find('\n', csv.find('\n') + 1));
+  const std::size_t open = first_row.find('"'), close = first_row.find('"', open + 1);
+  const std::string description = first_row.substr(open + 1, close - open - 1);
+  EXPECT_NE(table.markdown.find("| " + description + " |"), std::string::npos) << description;
 }

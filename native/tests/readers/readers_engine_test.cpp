@@ -22,6 +22,7 @@
 #include "readers/extract_document.h"
 #include "readers/helper_process.h"
 #include "readers/html_renderer.h"
+#include "readers/looks_delimited.h"
 #include "readers/package_path.h"
 #include "readers/parser_csv.h"
 #include "readers/parser_docx.h"
@@ -163,6 +164,39 @@ TEST(ReaderErrors, MessagesOfDirectCalls) {
   const auto not_zip = epub_extract("not a zip");
   ASSERT_FALSE(not_zip);
   EXPECT_EQ(not_zip.error().message, "epub: Not a zip archive");
+}
+
+// Delimiters inside double-quoted fields separate nothing: a spreadsheet's
+// export of addresses or descriptions with commas is still a table. Lines
+// without quotes are judged as they always were.
+TEST(DelimitedText, QuotedDelimitersSeparateNothing) {
+  const struct {
+    const char* name;
+    const char* text;
+    bool delimited;
+  } cases[] = {
+      {"quoted commas", "id,name,address\n1,Ann,\"12 High St, Leeds\"\n2,Bo,\"3 Mill Lane, York\"\n", true},
+      {"quoted semicolons", "id;note\n1;\"a; b\"\n2;\"c; d; e\"\n3;f\n", true},
+      {"doubled quotes inside a field", "a,b\n1,\"say \"\"hi, there\"\"\"\n2,x\n3,y\n", true},
+      {"uneven fields outside quotes", "a,b,c\n1,\"x, y\"\n2,3,4\n", false},
+      {"no quotes, equal counts", "a,b,c\n1,2,3\n4,5,6\n", true},
+      {"no quotes, unequal counts", "a,b,c\n1,2\n4,5,6\n", false},
+      {"prose with commas", "Dear Ann, thank you.\nWe met, talked, and agreed.\n", false},
+      {"quoted prose", "He said \"yes, now\".\nShe said \"no, later\".\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(looks_delimited(c.text), c.delimited);
+  }
+}
+
+TEST(DelimitedText, AnExportWithQuotedCommasIsReadAsATable) {
+  const auto doc = extract_bytes(read_fixture("addresses_quoted_commas.csv"));
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_EQ(doc->format, DocumentFormat::Csv);
+  EXPECT_NE(doc->text.find("| 12 High Street, Leeds LS1 4AB |"), std::string::npos) << doc->text;
+  EXPECT_NE(doc->text.find("| said \"call later\", then paid |"), std::string::npos) << doc->text;
+  EXPECT_EQ(choose_csv_delimiter("name;\"Smith, John, Jr\";x\n"), ';');
 }
 
 // Whatever a reader's library lets through, the dispatch hands out UTF-8:

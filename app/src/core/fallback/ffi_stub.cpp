@@ -316,6 +316,11 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
       return e;
     }
     const QString value = m.captured();
+    // As the engine: card digits that go on after a decimal point are
+    // figures of a table row ("176-29-8433 64800.1"), not a card.
+    if (std::string_view(d->code) == "CARD" && e + 1 < text.size() && text.at(e) == u'.' && text.at(e + 1) >= u'0' &&
+        text.at(e + 1) <= u'9')
+      return e;
     if (allow.keeps(value)) return e;
     if (mode == stub::RedactMode::checked && !d->test(value)) {
       if (std::string_view(d->code) == "CARD") {

@@ -87,13 +87,13 @@ const Compiled& compiled() {
     c.anchored.reserve(rows.size());
     c.branches.reserve(rows.size());
     for (const auto& [category, rule] : rows) {
-      const QString pattern = textOf(common::stored_pattern(*category));
+      const QString pattern = textOf(common::scan_pattern(*category));
       c.regexes.push_back(compileEcma(pattern));
       c.anchored.push_back(compileEcma(QRegularExpression::anchoredPattern(pattern)));
       Q_ASSERT_X(c.regexes.back().isValid(), category->code.data(), "fallback pattern compiles");
       auto& branches = c.branches.emplace_back();
-      for (const std::string_view b : category->branches)
-        branches.push_back(compileEcma(textOf(category->branch_flags) + textOf(b)));
+      for (std::size_t b = 0; b < category->branches.size(); ++b)
+        branches.push_back(compileEcma(textOf(category->branch_flags) + textOf(common::scan_branch(*category, b))));
       if (category->code == "EMAIL") c.email = c.regexes.size() - 1;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -69,6 +69,20 @@ bool breakAt(const QString& t, qsizetype nl, const Joining& j, qsizetype& before
   return true;
 }
 
+bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A piece that starts on the decimals or a later digit group of a number
+// ("6120.82" before a break) or ends right before them belongs to that
+// number: the lines of a table's rows end and start with numbers.
+bool numberGoesOnBefore(const QString& t, qsizetype begin) {
+  return begin >= 2 && begin < t.size() && asciiDigit(t.at(begin)) &&
+         (t.at(begin - 1) == u'.' || t.at(begin - 1) == u',') && asciiDigit(t.at(begin - 2));
+}
+bool numberGoesOnAfter(const QString& t, qsizetype end) {
+  return end >= 1 && end + 1 < t.size() && asciiDigit(t.at(end - 1)) && (t.at(end) == u'.' || t.at(end) == u',') &&
+         asciiDigit(t.at(end + 1));
+}
+
 struct Chain {
   QString joined;
   std::array<qsizetype, kMaxPieces> atJoined{}, atText{}, length{};
@@ -101,7 +115,8 @@ void chainFrom(const QString& t, qsizetype nl, qsizetype a, qsizetype b, const J
   c.atJoined[0] = 0;
   c.atText[0] = begin;
   c.length[0] = a - begin;
-  c.openBefore = begin > 0 && (wordLike(t.at(begin - 1)) || is(t.at(begin - 1), j.piece));
+  c.openBefore = (begin > 0 && (wordLike(t.at(begin - 1)) || is(t.at(begin - 1), j.piece))) ||
+                 numberGoesOnBefore(t, begin);
   lastNl = nl;
   for (;;) {
     qsizetype end = b;
@@ -122,7 +137,7 @@ void chainFrom(const QString& t, qsizetype nl, qsizetype a, qsizetype b, const J
       b = b2;
       continue;
     }
-    c.openAfter = end < t.size() && (wordLike(t.at(end)) || is(t.at(end), j.piece));
+    c.openAfter = (end < t.size() && (wordLike(t.at(end)) || is(t.at(end), j.piece))) || numberGoesOnAfter(t, end);
     c.lastSharesLine = nl2 < t.size() && t.at(nl2) != u'\n';
     return;
   }

@@ -96,6 +96,11 @@ TEST(RealEngineTest, FallbackAgreesWithTheEngine) {
        "GB82 WEST 1234 5698 7654 32",
        bare()},
       {"rows of figures are no wrapped card", "Totals 2019 2020 2021\n2022 2023; Ref 8111 1111 1111\n1111", bare()},
+      {"figures around phone numbers",
+       "Total 6120.82\n10000 units; Gross 7,215.40 30000 items; Brutto 7.215,40 30000; SSN 078-05-1120\n61000.5; "
+       "6100 078-05-1120 61000; 4200\t15000; call +44 20\n7946 0958 or (212)\n555-0143, 1-800-555-0143, "
+       "1.212.555.0143; Lee,42,555-123-4567,7; Total 6120.82 555-123-4567; Price 12.50 98765 43210",
+       bare()},
       {"a card after a short number", "Card 2 4012 8888 8888 1881, No. 12 4012-8888-8888-1882, at 12:30:45 4111 1111 "
                                       "1111 1111 and 1200 3400 5600 7800 9000",
        bare()},
@@ -143,7 +148,10 @@ QString randomDocument(QRandomGenerator& rng) {
       // short of the whole address or number.
       "2001:db8:85a3::8a2e:370:7334", "fe80::1ff:fe23:4567:890a", "2001:db8::ff00:42:8329", "::ffff:c000:280",
       "+91 98765 43210", "+91-98765-43210", "+972 52 123 4567", "+33 1 23 45 67 89", "+1 (212) 555-0147",
-      "+49 30 1234 5678", "+81 3-1234-5678"};
+      "+49 30 1234 5678", "+81 3-1234-5678",
+      // Figures of tables and ledgers beside phone-like groups.
+      "6120.82", "7,215.40", "7.215,40", "30000", "61000.5", "078-05-1120", "4200\t15000", "1-800-555-0143",
+      "1.212.555.0143", "42,555-123-4567", "98765 43210", "12.4111"};
   static const char* kGlue[] = {" ", ", ", ". ", "; see ", " and ", "\n", " (", ") "};
   QString doc;
   for (int i = 0; i < 40; ++i)

@@ -7,6 +7,7 @@
 #include "core/fallback/ffi_stub.h"
 #include "core/fallback/stub_chunker.h"
 #include "core/fallback/stub_pseudonyms.h"
+#include "number_boundary_cases.h"
 #include "shared/models/chunk_splitter.h"
 #include "support/qt_printers.h"
 
@@ -111,6 +112,16 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
   for (const DetectorCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(redacted(c.text, c.mask), QString::fromUtf8(c.expected));
+  }
+}
+
+// The engine's table of figures and phone numbers: a phone number never
+// takes part of a larger number, bare groups never cross a line break or
+// TAB, and numbers with a country or area code still wrap.
+TEST(FfiStubTest, PhoneNumbersNeverTakePartsOfOtherNumbers) {
+  for (const NumberBoundaryCase& c : kNumberBoundaryCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(redacted(c.text, kDefaultPiiMask), QString::fromUtf8(c.want));
   }
 }
 

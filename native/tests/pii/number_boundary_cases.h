@@ -1,0 +1,70 @@
+// Texts of figures and phone numbers with their sanitized form under the
+// default category mask. The engine's tests and the in-app fallback's tests
+// both run this table: the two must give the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace pellorin {
+
+struct NumberBoundaryCase {
+  const char* name;
+  const char* text;
+  const char* want;
+};
+
+inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
+    // Figures of a table or a ledger: nothing is a phone number.
+    {"cents, a line break and the next row", "Total 6120.82\n10000 units", "Total 6120.82\n10000 units"},
+    {"cents and the next figure on one line", "Gross 7,215.40 30000 items", "Gross 7,215.40 30000 items"},
+    {"decimal comma and the next figure", "Brutto 7.215,40 30000 Stück", "Brutto 7.215,40 30000 Stück"},
+    {"ledger rows of a raw CSV",
+     "9999,2024-09-06,have,\"contract, as\",6120.82\n10000,2024-08-09,by,\"people\",1224.30",
+     "9999,2024-09-06,have,\"contract, as\",6120.82\n10000,2024-08-09,by,\"people\",1224.30"},
+    {"two figures of a TAB-separated row", "Amount\t4200\t15000\t22000", "Amount\t4200\t15000\t22000"},
+    {"two rows of figures", "4200\n15000\n", "4200\n15000\n"},
+    {"a figure before a decimal", "Units 1200 30000.5", "Units 1200 30000.5"},
+    // An SSN keeps its last group, whatever follows it.
+    {"SSN, line break, salary with decimals", "SSN 078-05-1120\n61000.5", "SSN [SSN_1]\n61000.5"},
+    {"SSN and salary on one line", "SSN 078-05-1120 61000", "SSN [SSN_1] 61000"},
+    {"SSN and salary in TAB cells", "078-05-1120\t61000.50", "[SSN_1]\t61000.50"},
+    {"a figure before an SSN", "6100 078-05-1120", "6100 [SSN_1]"},
+    {"an SSN and a salary are no card", "176-29-8433 64800.1 9988.04", "[SSN_1] 64800.1 9988.04"},
+    // Phone numbers are still found.
+    {"wrapped with its country code", "Call +44 20\n7946 0958 today", "Call [PHONE_1] today"},
+    {"wrapped after its area code", "Call (212)\n555-0143 today", "Call [PHONE_1] today"},
+    {"groups joined by dashes", "Call 212-555-0143.", "Call [PHONE_1]."},
+    {"a trunk 0 and spaces", "Tel 020 7946 0958", "Tel [PHONE_1]"},
+    {"French pairs", "Tél 06 12 34 56 78", "Tél [PHONE_1]"},
+    {"dotted groups", "Tel 555.123.4567", "Tel [PHONE_1]"},
+    {"a leading 1 with the same dashes", "Call 1-800-555-0143", "Call 1-[PHONE_1]"},
+    {"a leading 1 with the same dots", "Call 1.212.555.0143", "Call 1.[PHONE_1]"},
+    {"a field of a raw CSV row", "Lee,42,555-123-4567,7", "Lee,42,[PHONE_1],7"},
+    {"after a refused start", "Total 6120.82 555-123-4567", "Total 6120.82 [PHONE_1]"},
+    {"a mobile after a price", "Price 12.50 98765 43210", "Price 12.50 [PHONE_1]"},
+};
+
+// A ledger as a spreadsheet exports it: ids, dates, words, quoted
+// descriptions with commas and amounts with cents, `rows` rows after the
+// header. Nothing in it is personal data.
+inline std::string ledger_csv(std::size_t rows) {
+  static const char* kWords[] = {"strategy", "budget", "contract", "policy", "people", "those", "could", "down"};
+  std::mt19937 rng(2024);
+  std::ostringstream out;
+  out << "id,date,account,description,amount\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%zu,2024-%02u-%02u,%s,\"%s, %s\",%u.%02u\n", 9000 + i * 7,
+                  static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28), kWords[rng() % 8],
+                  kWords[rng() % 8], kWords[rng() % 8], static_cast<unsigned>(rng() % 100000),
+                  static_cast<unsigned>(rng() % 100));
+    out << line;
+  }
+  return out.str();
+}
+
+}  // namespace pellorin
