@@ -1,7 +1,8 @@
-// UnreadPagesNotice: the bar above a result that says which pages of a PDF
-// it does not hold and why (InspectorSuccess::unreadPages). Hidden when the
-// result holds the whole document. A warning, not an error: what was read
-// is shown and can be used as it is.
+// UnreadPagesNotice: the bar above a result that says which pages of a PDF,
+// or rows of a delimited-data table, it does not hold and why
+// (InspectorSuccess::unreadPages). Hidden when the result holds the whole
+// document. A warning, not an error: what was read is shown and can be
+// used as it is.
 //
 // GUI thread only.
 #pragma once

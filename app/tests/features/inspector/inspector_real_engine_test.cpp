@@ -129,6 +129,36 @@ TEST_F(InspectorRealEngineTest, AScannedPageAfterATextPageIsNamedAsNotRead) {
   EXPECT_TRUE(notice->text().startsWith(QStringLiteral("1 of 2 pages has no text layer"))) << notice->text().toStdString();
 }
 
+TEST_F(InspectorRealEngineTest, RowsPastTheTablesLimitAreNamedAsNotRead) {
+  // An export whose addresses hold commas and, further down, line breaks:
+  // the engine reads it as a table of its first 5,000 records, and the
+  // notice counts the records as its reader does (the file has almost
+  // twice as many lines). The engine tells delimited data by its first
+  // lines, so those keep to one line each.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("customers.csv"));
+  QByteArray rows = "name,address\r\n";
+  for (int i = 1; i <= 5000; ++i) {
+    const QByteArray address = i <= 10 ? "\"1 Mill Lane, Leeds\"" : "\"1 Mill Lane,\r\nLeeds\"";
+    rows += "Row " + QByteArray::number(i) + "," + address + "\r\n";
+  }
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(rows);
+  }
+  drop(path);
+  const InspectorState state = screen->notifier().value();
+  ASSERT_TRUE(state.isSuccess()) << state.toString().toStdString();
+  const QString source = state.success().result.sourceText.toString();
+  EXPECT_TRUE(source.contains(QStringLiteral("| Row 4999 | 1 Mill Lane, Leeds |"))) << source.left(200).toStdString();
+  EXPECT_FALSE(source.contains(QStringLiteral("| Row 5000 |")));
+  auto* notice = visibleChild<QLabel>(screen->successBody(), QStringLiteral("unreadPagesText"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(),
+            QStringLiteral("Row 5,001 of 5,001 was not read: a table is read up to its first 5,000 rows."));
+}
+
 TEST_F(InspectorRealEngineTest, AScannedPdfIsReadThroughTextRecognition) {
   // The program's own recognition (Tesseract behind the OCR channel) on a
   // PDF that holds only a picture of its text. Last in this file: a window

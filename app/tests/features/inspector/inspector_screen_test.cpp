@@ -838,7 +838,8 @@ TEST_F(InspectorScreenTest, RestoreSheetCopiesTheRealValuesAndSaysSo) {
 
 // What a PDF's result leaves out is said above the result, in either
 // layout: a scanned page after a text page (the engine reads the text page
-// and counts both), and the pages of a scan past what recognition reads.
+// and counts both), and the pages of a scan past what recognition reads;
+// so are the rows of a long CSV past what the engine's table holds.
 // A result that holds its whole document says nothing.
 TEST_F(InspectorScreenTest, PagesLeftUnreadAreNamedAboveTheResult) {
   auto shownNotice = [&]() -> std::optional<QString> {
@@ -883,6 +884,21 @@ TEST_F(InspectorScreenTest, PagesLeftUnreadAreNamedAboveTheResult) {
   engine->textCalls.back().answer.finish(resultWith(QStringLiteral("Delivery note, page 1")));
   ASSERT_TRUE(settle([&] { return !(inspector().value() == first) && succeeded(); }));
   EXPECT_TRUE(shownNotice().has_value());
+
+  // An export of 40,000 rows whose addresses hold commas and line breaks:
+  // the engine's table keeps its first 5,000.
+  QByteArray rows = "name,address\r\n";
+  for (int i = 1; i < 40000; ++i) rows += "Row " + QByteArray::number(i) + ",\"1 Mill Lane,\nLeeds\"\r\n";
+  const QString export40k = files.filePath(QStringLiteral("export.csv"));
+  testing::put(export40k, rows);
+  screen->onFilesDropped({export40k});
+  ASSERT_TRUE(settle([&] { return engine->documentCalls.size() == 3; }));
+  SanitizeSuccess table = resultWith(QStringLiteral("| name | address |"));
+  table.sourceText = QStringLiteral("| name | address |\n| --- | --- |\n| Row 1 | 1 Mill Lane, Leeds |\n");
+  engine->documentCalls.back().answer.finish(table);
+  ASSERT_TRUE(settle(succeeded));
+  EXPECT_EQ(shownNotice(), QStringLiteral("Rows 5,001–40,000 of 40,000 were not read: a table is read up to its "
+                                          "first 5,000 rows."));
 
   runSample(resultWith(QStringLiteral("# Clean")));
   EXPECT_EQ(shownNotice(), std::nullopt);

@@ -7,6 +7,7 @@
 
 #include "core/screens/inspector/sample_document.h"
 #include "core/screens/inspector/unread_pages.h"
+#include "core/screens/inspector/unread_rows.h"
 #include "core/services/extraction_route.h"
 #include "pellorin/app/exception_message.h"
 #include "shared/text/freed_memory.h"
@@ -300,6 +301,8 @@ void InspectorNotifier::applyResult(RunId run, bool usedStub, const SanitizeConf
       std::optional<qint64> recognisedPages;
       if (textFromOcr_ && currentDocument_->bytes) recognisedPages = pdfPageCount(*currentDocument_->bytes);
       if (!textFromOcr_ || recognisedPages) unread = unreadPagesNotice(success, *currentDocument_, recognisedPages);
+    } else if (currentDocument_) {
+      unread = unreadRowsNotice(success, *currentDocument_);
     }
     publish(InspectorState::success({success, usedStub, currentDocument_, config, unread}));
     return;

@@ -30,8 +30,9 @@ struct InspectorSuccess {
   // exports describe the result on screen, not whatever the switches say
   // by the time a button is pressed.
   SanitizeConfig config;
-  // The pages of a PDF the result does not hold and why, as the result
-  // says it (unread_pages.h); none when it holds the whole document.
+  // The pages of a PDF or the rows of a delimited-data table the result
+  // does not hold and why, as the result says it (unread_pages.h,
+  // unread_rows.h); none when it holds the whole document.
   std::optional<QString> unreadPages;
 };
 

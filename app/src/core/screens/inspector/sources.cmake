@@ -20,4 +20,6 @@ target_sources(pellorin_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/token_metrics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unread_pages.h
   ${CMAKE_CURRENT_LIST_DIR}/unread_pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/unread_rows.h
+  ${CMAKE_CURRENT_LIST_DIR}/unread_rows.cpp
 )
