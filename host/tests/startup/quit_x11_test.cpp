@@ -320,6 +320,11 @@ TEST_P(QuitTest, EndsWithStatusZero) {
         },
         kStartTimeout))
         << "the hot key opened no pop-up\n" << program.log();
+    // The pop-up activates itself once it has shown; until it has, a window
+    // focused here may lose the focus to it again, and a key meant for the
+    // main window would land in the pop-up.
+    ASSERT_TRUE(waitFor([&] { return desktop.active() == popup; }, 10s))
+        << "the pop-up did not take the focus as it showed\n" << program.log();
     if (c.popup != Close::none) {
       if (c.popup != Close::windowMenu) {
         ASSERT_TRUE(focus(desktop, popup)) << "the pop-up did not take the focus";
