@@ -56,13 +56,18 @@ ScanStatus run_scans(WorkingText& w, std::span<const std::size_t> entries, std::
   return {};
 }
 
-// Whether a block may end right after rest[end - 1]. A comma after a digit
-// may be a decimal comma: the phone pattern looks back across it to refuse
-// a number that starts on its cents ("7.215,40 30000"), so the block goes on.
+// Whether a block may end right after rest[end - 1] (`end` < rest.size()).
+// A comma between two digits may be a decimal comma: the phone pattern looks
+// back across it to refuse a number that starts on its cents
+// ("7.215,40 30000"), so the block goes on. A comma after a digit and before
+// anything else is a list's (", " in "120, 4500, 77"): no match starts right
+// after it, and ending the block there keeps lists of numbers in blocks of
+// their own, scanned side by side.
 bool barrier_at(std::string_view rest, std::size_t end) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const unsigned char c = static_cast<unsigned char>(rest[end - 1]);
   if (!kBarrier[c]) return false;
-  return c != ',' || end < 2 || rest[end - 2] < '0' || rest[end - 2] > '9';
+  return c != ',' || end < 2 || !digit(rest[end - 2]) || !digit(rest[end]);
 }
 
 // Where the block that starts `rest` ends: at least `size` bytes (or all of

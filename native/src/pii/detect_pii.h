@@ -61,7 +61,7 @@ struct DetectorTuning {
   // end right after a character that no catalogue match contains and that
   // is no word character (",", ";", "!", quotes, brackets, ...), so no
   // match crosses a block's edge and \b sees the same at the edge as in the
-  // whole text; not after a comma that follows a digit, which the phone
+  // whole text; not after a comma between two digits, which the phone
   // pattern looks back across (a decimal comma). Name recognition still
   // sees the whole text. 0: no blocks.
   std::size_t block_bytes = 256 * 1024;

@@ -41,12 +41,16 @@ std::string findings_of(const DetectionResult& r) {
   return out;
 }
 
+// Each case whole, and cut at every place a block may end (blocks of one
+// byte end at every such place): a block's edge never changes a finding.
 TEST(NumberBoundaries, PhoneNumbersNeverTakePartsOfOtherNumbers) {
   for (const NumberBoundaryCase& c : kNumberBoundaryCases) {
-    SCOPED_TRACE(c.name);
-    auto r = detect_default(c.text);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->text, c.want) << findings_of(*r);
+    for (const std::size_t block_bytes : {std::size_t{0}, std::size_t{1}}) {
+      SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block_bytes));
+      auto r = detect_default(c.text, block_bytes);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->text, c.want) << findings_of(*r);
+    }
   }
 }
 

@@ -22,6 +22,7 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"cents, a line break and the next row", "Total 6120.82\n10000 units", "Total 6120.82\n10000 units"},
     {"cents and the next figure on one line", "Gross 7,215.40 30000 items", "Gross 7,215.40 30000 items"},
     {"decimal comma and the next figure", "Brutto 7.215,40 30000 Stück", "Brutto 7.215,40 30000 Stück"},
+    {"a list of figures", "Codes 120, 4500, 77, 30000, 15", "Codes 120, 4500, 77, 30000, 15"},
     {"ledger rows of a raw CSV",
      "9999,2024-09-06,have,\"contract, as\",6120.82\n10000,2024-08-09,by,\"people\",1224.30",
      "9999,2024-09-06,have,\"contract, as\",6120.82\n10000,2024-08-09,by,\"people\",1224.30"},
@@ -46,6 +47,7 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"a field of a raw CSV row", "Lee,42,555-123-4567,7", "Lee,42,[PHONE_1],7"},
     {"after a refused start", "Total 6120.82 555-123-4567", "Total 6120.82 [PHONE_1]"},
     {"a mobile after a price", "Price 12.50 98765 43210", "Price 12.50 [PHONE_1]"},
+    {"after a list's comma", "Lines 12, 212-555-0143, 40", "Lines 12, [PHONE_1], 40"},
 };
 
 // A ledger as a spreadsheet exports it: ids, dates, words, quoted
