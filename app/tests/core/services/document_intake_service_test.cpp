@@ -13,6 +13,7 @@
 #include "shared/models/source_document_content.h"
 
 #include "support/fake_platform.h"
+#include "support/utf16_bytes.h"
 #include "support/qt_printers.h"
 #include "support/test_zip.h"
 
@@ -83,17 +84,7 @@ TEST_F(IntakeTest, ClassifiesByContentNotByExtension) {
   }
 }
 
-QByteArray utf16(const QString& text, bool little, bool mark) {
-  QByteArray out;
-  if (mark) out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-  for (const QChar c : text) {
-    const char low = static_cast<char>(c.unicode() & 0xFF);
-    const char high = static_cast<char>(c.unicode() >> 8);
-    out += little ? low : high;
-    out += little ? high : low;
-  }
-  return out;
-}
+using testing::utf16;
 
 // A text file in any encoding people's programs still write reaches the rest
 // of the application as the UTF-8 it stands for, letter for letter, both as

@@ -5,21 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "support/qt_printers.h"
+#include "support/utf16_bytes.h"
 
 namespace pellorin {
 namespace {
 
-QByteArray utf16(const QString& text, bool little, bool mark) {
-  QByteArray out;
-  if (mark) out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
-  for (const QChar c : text) {
-    const char low = static_cast<char>(c.unicode() & 0xFF);
-    const char high = static_cast<char>(c.unicode() >> 8);
-    out += little ? low : high;
-    out += little ? high : low;
-  }
-  return out;
-}
+using testing::utf16;
 
 const QString kLetter = QStringLiteral("Chère Hélène Dupré,\r\nVoici la facture n° 12 : 1 250 € — « réglée ».\r\n");
 
