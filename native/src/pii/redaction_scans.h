@@ -110,6 +110,13 @@ void redact_name_spans(WorkingText& text, std::span<const NerSpan> spans, Redact
 // `end`, so a match ending there cannot be lengthened (exposed for tests).
 [[nodiscard]] bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end);
 
+// For IPV6: a bound on the end of the match that branch `branch` (0-based,
+// as force_branch_regexes lists them) gives at `start`: no match of it
+// there ends beyond it, and 0 means it has none. nullopt when no bound is
+// known (non-ASCII text in the way). Exposed for tests.
+[[nodiscard]] std::optional<std::size_t> ipv6_branch_reach(std::string_view text, std::size_t start,
+                                                           std::size_t branch);
+
 // True when `value` may be a name: at least two characters once trimmed of
 // white space, and a letter among them (ASCII, or Alphabetic from U+00AA).
 [[nodiscard]] bool plausible_name(std::string_view value);

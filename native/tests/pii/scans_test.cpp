@@ -2,7 +2,9 @@
 // and names.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pii/pii_catalog.h"
@@ -97,6 +99,41 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(w.text, c.want);
   }
+}
+
+TEST(AlternationScans, NoIpv6BranchReachesBeyondItsBound) {
+  // Runs of hex groups as dumps and address lists have them: single and
+  // double colons, upper case, over-long groups, a ":::", breaks, letters
+  // beyond hex and non-ASCII characters (no bound is given across those).
+  const std::string_view seps[] = {":", ":", ":", ":", "::", "::", ":::", " ", "\n", "g", "\u00e9", ":\u0663"};
+  std::uint64_t state = 0x1D2C3B4A;
+  auto next = [&](std::size_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::size_t>((state >> 33) % n);
+  };
+  std::size_t bounded = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    while (text.size() < 400) {
+      const std::size_t digits = 1 + next(5);
+      for (std::size_t i = 0; i < digits; ++i) text.push_back("0123456789abcdefABCDEF"[next(22)]);
+      text += seps[next(std::size(seps))];
+    }
+    const std::span<const Regex> branches = force_branch_regexes(PiiKind::Ipv6);
+    for (std::size_t start = 0; start < text.size(); ++start) {
+      if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;  // inside a character
+      for (std::size_t b = 0; b < branches.size(); ++b) {
+        auto m = branches[b].search(text, start);
+        ASSERT_TRUE(m.has_value());
+        if (!*m || (*m)->start() != start) continue;
+        const std::optional<std::size_t> reach = ipv6_branch_reach(text, start, b);
+        if (!reach) continue;
+        ++bounded;
+        EXPECT_LE((*m)->end(), *reach) << "branch " << b << ": " << text.substr(start, (*m)->end() - start);
+      }
+    }
+  }
+  EXPECT_GT(bounded, 1000u);
 }
 
 TEST(IbanScan, ShorterPrefixWhenTheGreedyMatchFailsItsCheck) {
