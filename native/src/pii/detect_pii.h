@@ -70,6 +70,13 @@ struct DetectorTuning {
   // order, so the results are those of one thread. 0: one per core, at
   // most kMaxScanThreads; 1: the calling thread alone.
   unsigned threads = 0;
+  // Where no such character comes, a block may also end after a line break
+  // that no scan takes as the text came (scan_seams.h), so that lines of
+  // figures are scanned side by side too. Each scan judges those breaks
+  // again where an earlier one changed the text around them; should one
+  // fail, the text as it came (kept aside meanwhile) is scanned again
+  // without them.
+  bool line_seams = true;
 };
 
 // As run_detectors, with the name finder supplied by the caller (tests use
