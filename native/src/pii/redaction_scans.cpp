@@ -14,6 +14,40 @@
 namespace pellorin {
 namespace {
 
+// Gathers one scan's replacements in text order: the matches a scan
+// decides on, and the values across line breaks, which give way to a
+// replaced match they overlap (that match was whole on one line).
+class ReplacementCollector {
+ public:
+  explicit ReplacementCollector(ReplacementPlan& plan) : plan_(plan) { plan_.clear(); }
+
+  // [begin, end) of the text is to be replaced.
+  void replace(std::size_t begin, std::size_t end) {
+    for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
+      BrokenValue& v = broken_[next_broken_];
+      if (v.end <= begin) plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break});
+    }
+    plan_.push_back({begin, end, {}, false});
+  }
+
+  // Values across line breaks (sorted, not overlapping) to be replaced as
+  // well, unless a replaced match overlaps them; the finding's original is
+  // `value` (the pieces joined).
+  void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
+
+  void finish() {
+    for (; next_broken_ < broken_.size(); ++next_broken_) {
+      BrokenValue& v = broken_[next_broken_];
+      plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break});
+    }
+  }
+
+ private:
+  ReplacementPlan& plan_;
+  std::vector<BrokenValue> broken_;
+  std::size_t next_broken_ = 0;
+};
+
 // Builds the scan's output in the spare buffer, starting only once
 // something is replaced; until then the text stands as it is.
 //
@@ -27,28 +61,15 @@ class TextRebuilder {
  public:
   TextRebuilder(WorkingText& w, Redactor& r) : w_(w), r_(r) {}
 
-  // [begin, end) of the text becomes the Redactor's replacement of it.
-  void replace(std::size_t begin, std::size_t end) {
-    // A value across a line break gives way to a replaced match it
-    // overlaps: that match was whole on one line.
-    for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
-      const BrokenValue& v = broken_[next_broken_];
-      if (v.end <= begin) queue(v.begin, v.end, v.value, v.keep_break);
-    }
-    queue(begin, end, {}, false);
+  // [begin, end) of the text becomes the Redactor's replacement of
+  // `value`, or of the text there when `value` is empty (a view that must
+  // outlive finish()).
+  void replace(std::size_t begin, std::size_t end, std::string_view value = {}, bool keep_break = false) {
+    queue(begin, end, value, keep_break);
   }
-
-  // Values across line breaks (sorted, not overlapping) to be replaced as
-  // well, unless a replaced match overlaps them; the finding's original is
-  // `value` (the pieces joined).
-  void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
 
   // The rebuilt text becomes the working text, when anything changed.
   void finish() {
-    for (; next_broken_ < broken_.size(); ++next_broken_) {
-      const BrokenValue& v = broken_[next_broken_];
-      queue(v.begin, v.end, v.value, v.keep_break);
-    }
     for (; pending_ > 0; --pending_, first_ = (first_ + 1) % kAhead) emit(queue_[first_]);
     if (!started_) return;
     w_.spare.append(w_.text, copied_);
@@ -103,8 +124,6 @@ class TextRebuilder {
   WorkingText& w_;
   Redactor& r_;
   std::vector<TextEdit> edits_;
-  std::vector<BrokenValue> broken_;
-  std::size_t next_broken_ = 0;
   std::array<Pending, kAhead> queue_{};
   std::size_t first_ = 0, pending_ = 0;
   std::size_t copied_ = 0;
@@ -233,9 +252,10 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 // (the match's end, or further for an alternation, see above), and either
 // replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
+ScanStatus walk(const WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+                ReplacementPlan& plan, Decide&& decide) {
   const PiiKind kind = redactor.kind();
-  TextRebuilder rebuilder(w, redactor);
+  ReplacementCollector rebuilder(plan);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
   std::string error;
   // For an alternation a match is held back until the next one is known, so
@@ -290,29 +310,30 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_matches(const WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+                        ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
     out.replace(m.start(), end);
   });
 }
 
-ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
-                                    ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_validated_matches(const WorkingText& w, const Regex& pattern, Validator validator,
+                                  const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
     out.replace(m.start(), end);
   });
 }
 
-ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+ScanStatus plan_iban_matches(const WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   std::string search_error;
-  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
-                     [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids, plan,
+                     [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
@@ -360,12 +381,12 @@ std::size_t card_end_from(std::string_view text, std::size_t s) {
 
 }  // namespace
 
-ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+ScanStatus plan_card_matches(const WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   // A card found past its match's end owns the text up to `taken`: the
   // matches that start inside it are parts of it.
   std::size_t taken = 0;
-  return walk(w, force_regex(PiiKind::Card), redactor, aids,
-              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+  return walk(w, force_regex(PiiKind::Card), redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     if (m.start() < taken) return;
     const std::string& text = w.text;
     // Digits that go on after a decimal point are figures of a table row
@@ -392,16 +413,59 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
   });
 }
 
-ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
-                                  ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_labeled_matches(const WorkingText& w, const Regex& pattern, Validator validator,
+                                const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     const auto group = m.group(1);
     if (!group) return;
     const std::string_view value = slice(w.text, group->first, group->second);
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
     out.replace(group->first, group->second);
   });
+}
+
+void apply_replacements(WorkingText& w, Redactor& redactor, const ReplacementPlan& plan) {
+  TextRebuilder rebuilder(w, redactor);
+  for (const PlannedReplacement& r : plan) rebuilder.replace(r.begin, r.end, r.value, r.keep_break);
+  rebuilder.finish();
+}
+
+namespace {
+
+// A scan found in full, then applied.
+template <typename Plan>
+ScanStatus plan_and_apply(WorkingText& w, Redactor& redactor, Plan&& plan_scan) {
+  ReplacementPlan plan;
+  if (auto found = plan_scan(plan); !found) return found;
+  apply_replacements(w, redactor, plan);
+  return {};
+}
+
+}  // namespace
+
+ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_matches(w, pattern, redactor, aids, p); });
+}
+
+ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                    ScanAids aids) {
+  return plan_and_apply(
+      w, redactor, [&](ReplacementPlan& p) { return plan_validated_matches(w, pattern, validator, redactor, aids, p); });
+}
+
+ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_iban_matches(w, redactor, aids, p); });
+}
+
+ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_card_matches(w, redactor, aids, p); });
+}
+
+ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                  ScanAids aids) {
+  return plan_and_apply(
+      w, redactor, [&](ReplacementPlan& p) { return plan_labeled_matches(w, pattern, validator, redactor, aids, p); });
 }
 
 ScanAids scan_aids(PiiKind kind) noexcept {

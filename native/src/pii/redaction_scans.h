@@ -69,6 +69,37 @@ struct ScanAids {
 // Error: the regex engine's message.
 using ScanStatus = std::expected<void, std::string>;
 
+// One replacement a scan decided on, before the Redactor numbers it: the
+// range of the text it takes and, for a value across line breaks, its
+// original (the pieces joined; empty: the text of the range).
+struct PlannedReplacement {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string value;
+  bool keep_break = false;  // a line break stays after the replacement
+};
+// In text order, not overlapping.
+using ReplacementPlan = std::vector<PlannedReplacement>;
+
+// Each redact_ scan below is its plan_ scan, which searches the text and
+// decides what to replace without touching the Redactor's numbering (it
+// reads only its category and allowlist), then apply_replacements, which
+// numbers the values in order and rewrites the text. Apart, the searches
+// of several blocks may run at once while their numbering stays in text
+// order. A plan belongs to the text it was made from, unchanged.
+void apply_replacements(WorkingText& text, Redactor& redactor, const ReplacementPlan& plan);
+
+[[nodiscard]] ScanStatus plan_matches(const WorkingText& text, const Regex& pattern, const Redactor& redactor,
+                                      ScanAids aids, ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_validated_matches(const WorkingText& text, const Regex& pattern, Validator validator,
+                                                const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_iban_matches(const WorkingText& text, const Redactor& redactor, ScanAids aids,
+                                           ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_card_matches(const WorkingText& text, const Redactor& redactor, ScanAids aids,
+                                           ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_labeled_matches(const WorkingText& text, const Regex& pattern, Validator validator,
+                                              const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
+
 // Plain: the whole match is the value; allowlisted values stay.
 [[nodiscard]] ScanStatus redact_matches(WorkingText& text, const Regex& pattern, Redactor& redactor,
                                         ScanAids aids = {});
