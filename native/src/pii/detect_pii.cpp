@@ -24,27 +24,40 @@ constexpr std::array<bool, 256> make_barriers() {
 }
 constexpr std::array<bool, 256> kBarrier = make_barriers();
 
-ScanStatus run_scan(WorkingText& w, const CatalogEntry& entry, Redactor& redactor, bool prefilter) {
+// The search of one scan: what it would replace in `w`. Reads the
+// Redactor's category and allowlist only, so it may run while the
+// Redactor numbers another block's values.
+ScanStatus plan_scan(WorkingText& w, const CatalogEntry& entry, const Redactor& redactor, bool prefilter,
+                     ReplacementPlan& plan) {
   const ScanAids aids = prefilter ? scan_aids(entry.kind) : ScanAids{};
   const RegionFilter* filter = aids.regions;
   // Most categories look for digits; from the first that does, the digit
   // index is built once and kept current by every scan.
+  update_digits(w);
   if (filter != nullptr && !w.digits && DigitClusterIndex::can_index(w.text) &&
       (filter->seed == RegionFilter::Seed::Digit || filter->seed == RegionFilter::Seed::DigitOrHigh)) {
     w.digits.emplace().build(w.text);
   }
+  plan.clear();
   switch (entry.scan) {
     case ScanKind::Plain:
-      return redact_matches(w, force_regex(entry.kind), redactor, aids);
+      return plan_matches(w, force_regex(entry.kind), redactor, aids, plan);
     case ScanKind::Validated:
-      if (entry.kind == PiiKind::Iban) return redact_iban_matches(w, redactor, aids);
-      if (entry.kind == PiiKind::Card) return redact_card_matches(w, redactor, aids);
-      return redact_validated_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);
+      if (entry.kind == PiiKind::Iban) return plan_iban_matches(w, redactor, aids, plan);
+      if (entry.kind == PiiKind::Card) return plan_card_matches(w, redactor, aids, plan);
+      return plan_validated_matches(w, force_regex(entry.kind), entry.validator, redactor, aids, plan);
     case ScanKind::Labelled:
-      return redact_labeled_matches(w, force_regex(entry.kind), entry.validator, redactor, aids);
+      return plan_labeled_matches(w, force_regex(entry.kind), entry.validator, redactor, aids, plan);
     case ScanKind::Names:
       break;  // run by run_detectors_with on the whole text
   }
+  return {};
+}
+
+ScanStatus run_scan(WorkingText& w, const CatalogEntry& entry, Redactor& redactor, bool prefilter) {
+  ReplacementPlan plan;
+  if (auto status = plan_scan(w, entry, redactor, prefilter, plan); !status) return status;
+  apply_replacements(w, redactor, plan);
   return {};
 }
 
@@ -186,6 +199,7 @@ struct BlockSlot {
   bool changed = false;    // a scan replaced something
   SeamWindows* seam_before = nullptr;  // the seam it starts after, if any
   SeamWindows* seam_after = nullptr;   // the seam it ends with, if any
+  ReplacementPlan plan;                // the last search's findings, until they are applied
 };
 
 // The scans of `entries` over the planned blocks of a large text, several
@@ -206,9 +220,15 @@ ScanStatus run_blocks_in_parallel(std::string& text, const BlockPlan& plan, std:
   std::mutex error_mutex;
   std::string error;
 
+  // Each scan is two stages: its search, which several blocks may go
+  // through at once (the costly part, on a page of figures most of the
+  // time), and the numbering and rewriting of what it found, which takes
+  // the blocks in order.
   WavefrontJob job;
-  job.stages = entries.size();
+  job.stages = 2 * entries.size();
   job.slots = slots.size();
+  job.unordered.resize(job.stages);
+  for (std::size_t stage = 0; stage < job.stages; stage += 2) job.unordered[stage] = true;
   job.load = [&](std::size_t slot) {
     const std::string_view rest = rewriter.rest().substr(pending);
     if (rest.empty() || next_block == plan.blocks.size()) return false;
@@ -223,6 +243,7 @@ ScanStatus run_blocks_in_parallel(std::string& text, const BlockPlan& plan, std:
     }
     s.w.text.assign(rest.substr(0, s.length));
     s.w.digits.reset();
+    s.w.digit_edits.clear();
     s.changed = false;
     s.seam_before = open_seam;
     s.seam_after = nullptr;
@@ -239,17 +260,22 @@ ScanStatus run_blocks_in_parallel(std::string& text, const BlockPlan& plan, std:
   };
   job.work = [&](std::size_t stage, std::size_t slot) {
     BlockSlot& s = slots[slot];
-    const std::size_t i = entries[stage];
-    record_head(s.seam_before, stage, s.w.text);
-    record_tail(s.seam_after, stage, s.w.text);
-    const std::uint32_t before = redactors[i].occurrences();
-    auto status = run_scan(s.w, *enabled[i], redactors[i], prefilter);
+    const std::size_t k = stage / 2;
+    const std::size_t i = entries[k];
+    if (stage % 2 == 1) {
+      if (s.plan.empty()) return true;
+      apply_replacements(s.w, redactors[i], s.plan);
+      s.changed = true;
+      return true;
+    }
+    record_head(s.seam_before, k, s.w.text);
+    record_tail(s.seam_after, k, s.w.text);
+    auto status = plan_scan(s.w, *enabled[i], redactors[i], prefilter, s.plan);
     if (!status) {
       const std::scoped_lock lock(error_mutex);
       if (error.empty()) error = std::string(code_of(enabled[i]->kind)) + " search failed: " + status.error();
       return false;
     }
-    if (redactors[i].occurrences() != before) s.changed = true;
     return true;
   };
   job.store = [&](std::size_t slot) {
@@ -288,6 +314,7 @@ ScanStatus run_blocks_in_turn(std::string& text, const BlockPlan& plan, std::spa
   for (const BlockPlan::Block& b : plan.blocks) {
     w.text.assign(rewriter.rest().substr(0, b.length));
     w.digits.reset();
+    w.digit_edits.clear();
     SeamWindows* seam_after = nullptr;
     if (b.seam) {
       seam_after = &seams.emplace_back();

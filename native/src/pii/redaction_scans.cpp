@@ -19,15 +19,15 @@ namespace {
 // replaced match they overlap (that match was whole on one line).
 class ReplacementCollector {
  public:
-  explicit ReplacementCollector(ReplacementPlan& plan) : plan_(plan) { plan_.clear(); }
+  ReplacementCollector(std::string_view text, ReplacementPlan& plan) : text_(text), plan_(plan) { plan_.clear(); }
 
   // [begin, end) of the text is to be replaced.
   void replace(std::size_t begin, std::size_t end) {
     for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
       BrokenValue& v = broken_[next_broken_];
-      if (v.end <= begin) plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break});
+      if (v.end <= begin) add_broken(v);
     }
-    plan_.push_back({begin, end, {}, false});
+    plan_.push_back({begin, end, {}, false, Redactor::hash_of(text_.substr(begin, end - begin))});
   }
 
   // Values across line breaks (sorted, not overlapping) to be replaced as
@@ -36,13 +36,16 @@ class ReplacementCollector {
   void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
 
   void finish() {
-    for (; next_broken_ < broken_.size(); ++next_broken_) {
-      BrokenValue& v = broken_[next_broken_];
-      plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break});
-    }
+    for (; next_broken_ < broken_.size(); ++next_broken_) add_broken(broken_[next_broken_]);
   }
 
  private:
+  void add_broken(BrokenValue& v) {
+    const std::uint64_t hash = Redactor::hash_of(v.value);
+    plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break, hash});
+  }
+
+  std::string_view text_;
   ReplacementPlan& plan_;
   std::vector<BrokenValue> broken_;
   std::size_t next_broken_ = 0;
@@ -64,8 +67,15 @@ class TextRebuilder {
   // [begin, end) of the text becomes the Redactor's replacement of
   // `value`, or of the text there when `value` is empty (a view that must
   // outlive finish()).
-  void replace(std::size_t begin, std::size_t end, std::string_view value = {}, bool keep_break = false) {
-    queue(begin, end, value, keep_break);
+  void replace(std::size_t begin, std::size_t end) {
+    const std::uint64_t hash = r_.prefetch(std::string_view(w_.text).substr(begin, end - begin));
+    queue(begin, end, {}, false, hash);
+  }
+
+  // The same for a planned replacement, whose hash is known.
+  void replace(const PlannedReplacement& p) {
+    r_.prefetch_hash(p.hash);
+    queue(p.begin, p.end, p.value, p.keep_break, p.hash);
   }
 
   // The rebuilt text becomes the working text, when anything changed.
@@ -73,14 +83,9 @@ class TextRebuilder {
     for (; pending_ > 0; --pending_, first_ = (first_ + 1) % kAhead) emit(queue_[first_]);
     if (!started_) return;
     w_.spare.append(w_.text, copied_);
+    update_digits(w_);  // edits of an earlier rewrite, against the text as it was until now
     w_.text.swap(w_.spare);
-    if (w_.digits) {
-      if (DigitClusterIndex::can_index(w_.text)) {
-        w_.digits->apply_edits(w_.text, edits_);
-      } else {
-        w_.digits.reset();
-      }
-    }
+    if (w_.digits) w_.digit_edits.swap(edits_);
   }
 
  private:
@@ -92,9 +97,7 @@ class TextRebuilder {
     bool keep_break;
   };
 
-  void queue(std::size_t begin, std::size_t end, std::string_view value, bool keep_break) {
-    const std::string_view original = value.empty() ? std::string_view(w_.text).substr(begin, end - begin) : value;
-    const std::uint64_t hash = r_.prefetch(original);
+  void queue(std::size_t begin, std::size_t end, std::string_view value, bool keep_break, std::uint64_t hash) {
     if (pending_ == kAhead) emit(queue_[first_]);
     queue_[(first_ + pending_) % kAhead] = {begin, end, hash, value, keep_break};
     if (pending_ == kAhead) {
@@ -129,6 +132,22 @@ class TextRebuilder {
   std::size_t copied_ = 0;
   bool started_ = false;
 };
+
+}  // namespace
+
+void update_digits(WorkingText& w) {
+  if (w.digit_edits.empty()) return;
+  if (w.digits) {
+    if (DigitClusterIndex::can_index(w.text)) {
+      w.digits->apply_edits(w.text, w.digit_edits);
+    } else {
+      w.digits.reset();
+    }
+  }
+  w.digit_edits.clear();
+}
+
+namespace {
 
 std::string_view slice(const std::string& text, std::size_t begin, std::size_t end) {
   return std::string_view(text).substr(begin, end - begin);
@@ -252,10 +271,11 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 // (the match's end, or further for an alternation, see above), and either
 // replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanStatus walk(const WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+ScanStatus walk(WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
                 ReplacementPlan& plan, Decide&& decide) {
+  update_digits(w);
   const PiiKind kind = redactor.kind();
-  ReplacementCollector rebuilder(plan);
+  ReplacementCollector rebuilder(w.text, plan);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
   std::string error;
   // For an alternation a match is held back until the next one is known, so
@@ -310,7 +330,7 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanStatus plan_matches(const WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+ScanStatus plan_matches(WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
                         ReplacementPlan& plan) {
   return walk(w, pattern, redactor, aids, plan,
               [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
@@ -320,7 +340,7 @@ ScanStatus plan_matches(const WorkingText& w, const Regex& pattern, const Redact
   });
 }
 
-ScanStatus plan_validated_matches(const WorkingText& w, const Regex& pattern, Validator validator,
+ScanStatus plan_validated_matches(WorkingText& w, const Regex& pattern, Validator validator,
                                   const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   return walk(w, pattern, redactor, aids, plan,
               [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
@@ -330,7 +350,7 @@ ScanStatus plan_validated_matches(const WorkingText& w, const Regex& pattern, Va
   });
 }
 
-ScanStatus plan_iban_matches(const WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+ScanStatus plan_iban_matches(WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   std::string search_error;
   auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids, plan,
                      [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
@@ -381,7 +401,7 @@ std::size_t card_end_from(std::string_view text, std::size_t s) {
 
 }  // namespace
 
-ScanStatus plan_card_matches(const WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+ScanStatus plan_card_matches(WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   // A card found past its match's end owns the text up to `taken`: the
   // matches that start inside it are parts of it.
   std::size_t taken = 0;
@@ -413,7 +433,7 @@ ScanStatus plan_card_matches(const WorkingText& w, const Redactor& redactor, Sca
   });
 }
 
-ScanStatus plan_labeled_matches(const WorkingText& w, const Regex& pattern, Validator validator,
+ScanStatus plan_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator,
                                 const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   return walk(w, pattern, redactor, aids, plan,
               [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
@@ -427,7 +447,7 @@ ScanStatus plan_labeled_matches(const WorkingText& w, const Regex& pattern, Vali
 
 void apply_replacements(WorkingText& w, Redactor& redactor, const ReplacementPlan& plan) {
   TextRebuilder rebuilder(w, redactor);
-  for (const PlannedReplacement& r : plan) rebuilder.replace(r.begin, r.end, r.value, r.keep_break);
+  for (const PlannedReplacement& r : plan) rebuilder.replace(r);
   rebuilder.finish();
 }
 

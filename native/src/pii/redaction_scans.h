@@ -50,12 +50,20 @@ namespace pellorin {
 // in before the two swap: a run of scans reuses two buffers instead of
 // allocating (and page-faulting) a fresh copy of a large text per scan.
 // When `digits` holds an index of `text`, scans with digit seeds use it and
-// every scan keeps it current.
+// every scan keeps it current: the edits of the last rewrite wait in
+// `digit_edits` until the next search brings the index up to date
+// (update_digits), so that work falls to the search, which may run beside
+// other blocks' searches, not to the rewrite, which takes the blocks in
+// turn.
 struct WorkingText {
   std::string text;
   std::string spare;
   std::optional<DigitClusterIndex> digits;
+  std::vector<TextEdit> digit_edits;  // from the text `digits` indexes to `text`
 };
+
+// Applies `digit_edits` to `digits` (or drops an index the text outgrew).
+void update_digits(WorkingText& text);
 
 // How a catalogue pattern's scan may skip text: its region filter, or, for
 // the labelled categories, anchored attempts at label starts only.
@@ -77,6 +85,7 @@ struct PlannedReplacement {
   std::size_t end = 0;
   std::string value;
   bool keep_break = false;  // a line break stays after the replacement
+  std::uint64_t hash = 0;   // Redactor::hash_of the original
 };
 // In text order, not overlapping.
 using ReplacementPlan = std::vector<PlannedReplacement>;
@@ -86,18 +95,19 @@ using ReplacementPlan = std::vector<PlannedReplacement>;
 // reads only its category and allowlist), then apply_replacements, which
 // numbers the values in order and rewrites the text. Apart, the searches
 // of several blocks may run at once while their numbering stays in text
-// order. A plan belongs to the text it was made from, unchanged.
+// order. A plan belongs to the text it was made from, unchanged; a plan_
+// scan changes nothing but the digit index, which it brings up to date.
 void apply_replacements(WorkingText& text, Redactor& redactor, const ReplacementPlan& plan);
 
-[[nodiscard]] ScanStatus plan_matches(const WorkingText& text, const Regex& pattern, const Redactor& redactor,
+[[nodiscard]] ScanStatus plan_matches(WorkingText& text, const Regex& pattern, const Redactor& redactor,
                                       ScanAids aids, ReplacementPlan& plan);
-[[nodiscard]] ScanStatus plan_validated_matches(const WorkingText& text, const Regex& pattern, Validator validator,
+[[nodiscard]] ScanStatus plan_validated_matches(WorkingText& text, const Regex& pattern, Validator validator,
                                                 const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
-[[nodiscard]] ScanStatus plan_iban_matches(const WorkingText& text, const Redactor& redactor, ScanAids aids,
+[[nodiscard]] ScanStatus plan_iban_matches(WorkingText& text, const Redactor& redactor, ScanAids aids,
                                            ReplacementPlan& plan);
-[[nodiscard]] ScanStatus plan_card_matches(const WorkingText& text, const Redactor& redactor, ScanAids aids,
+[[nodiscard]] ScanStatus plan_card_matches(WorkingText& text, const Redactor& redactor, ScanAids aids,
                                            ReplacementPlan& plan);
-[[nodiscard]] ScanStatus plan_labeled_matches(const WorkingText& text, const Regex& pattern, Validator validator,
+[[nodiscard]] ScanStatus plan_labeled_matches(WorkingText& text, const Regex& pattern, Validator validator,
                                               const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
 
 // Plain: the whole match is the value; allowlisted values stay.

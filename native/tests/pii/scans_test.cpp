@@ -28,7 +28,7 @@ Scanned collect(WorkingText& w, Redactor&& r) {
 Scanned run_plain(std::string text, const Regex& re, PiiKind kind, const Allowlist& allow = {}) {
   const DetectionContext ctx{allow, false, false};
   Redactor r(kind, ctx);
-  WorkingText w{std::move(text), {}, std::nullopt};
+  WorkingText w{std::move(text), {}, std::nullopt, {}};
   EXPECT_TRUE(redact_matches(w, re, r).has_value());
   return collect(w, std::move(r));
 }
@@ -66,7 +66,7 @@ TEST(PlainScan, EmptyMatchesOfAUserPatternReplaceNothing) {
 TEST(ValidatedScan, OnlyValuesTheValidatorAccepts) {
   const Allowlist none;
   const DetectionContext ctx{none, false, false};
-  WorkingText w{"cards 4111 1111 1111 1111 and 4111 1111 1111 1112", {}, std::nullopt};
+  WorkingText w{"cards 4111 1111 1111 1111 and 4111 1111 1111 1112", {}, std::nullopt, {}};
   Redactor r(PiiKind::Card, ctx);
   ASSERT_TRUE(redact_validated_matches(w, force_regex(PiiKind::Card), validate_luhn, r).has_value());
   EXPECT_EQ(w.text, "cards [CARD_1] and 4111 1111 1111 1112");
@@ -91,7 +91,7 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
   const DetectionContext ctx{none, false, false};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor redactor(c.kind, ctx);
     auto r = c.kind == PiiKind::Ipv6
                  ? redact_validated_matches(w, force_regex(c.kind), validate_ipv6, redactor, scan_aids(c.kind))
@@ -153,7 +153,7 @@ TEST(IbanScan, ShorterPrefixWhenTheGreedyMatchFailsItsCheck) {
   const DetectionContext ctx{none, false, false};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor r(PiiKind::Iban, ctx);
     ASSERT_TRUE(redact_iban_matches(w, r).has_value());
     EXPECT_EQ(w.text, c.want);
@@ -165,7 +165,7 @@ TEST(IbanScan, PrefixFindingHoldsThePrefixAndAllowlistStillApplies) {
   const Allowlist none;
   for (const Allowlist* list : {&none, &allow}) {
     const DetectionContext ctx{*list, false, false};
-    WorkingText w{"DE89 3704 0044 0532 0130 00 EUR", {}, std::nullopt};
+    WorkingText w{"DE89 3704 0044 0532 0130 00 EUR", {}, std::nullopt, {}};
     Redactor r(PiiKind::Iban, ctx);
     ASSERT_TRUE(redact_iban_matches(w, r).has_value());
     const auto findings = collect_findings(std::move(r));
@@ -196,7 +196,7 @@ TEST(LabelledScan, ReplacesTheValueAndKeepsTheLabel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor r(c.kind, ctx);
     ASSERT_TRUE(redact_labeled_matches(w, force_regex(c.kind), c.validator, r).has_value());
     EXPECT_EQ(w.text, c.want);
@@ -224,7 +224,7 @@ TEST(NamesScan, UsesOnlySoundSpans) {
       span("Ann Lee", 10),
       {text.size() - 1, text.size() + 5, 0.9f, 0},  // beyond the text
   };
-  WorkingText w{text, {}, std::nullopt};
+  WorkingText w{text, {}, std::nullopt, {}};
   Redactor r(PiiKind::Name, ctx);
   redact_name_spans(w, spans, r);
   EXPECT_EQ(w.text, "[NAME_1] met Bob Stone and [NAME_2], J, 42, \u00c9mile and [NAME_1].");
