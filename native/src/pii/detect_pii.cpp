@@ -203,11 +203,12 @@ struct BlockSlot {
 };
 
 // The scans of `entries` over the planned blocks of a large text, several
-// blocks at once on different threads: each scan goes through the blocks
-// in order and each block through the scans in order (run_wavefront), so
-// every scan sees every block exactly as the single-threaded loop shows it
-// and each Redactor numbers its values in text order. The results are the
-// same.
+// blocks at once on different threads: each block goes through the scans
+// in order, and each scan's numbering through the blocks in order
+// (run_wavefront), so every scan sees every block exactly as the
+// single-threaded loop shows it and each Redactor numbers its values in
+// text order; only the searches, which read their block alone, may take
+// several blocks at once. The results are the same.
 ScanStatus run_blocks_in_parallel(std::string& text, const BlockPlan& plan, std::span<const std::size_t> entries,
                                   std::span<const CatalogEntry* const> enabled, std::vector<Redactor>& redactors,
                                   bool prefilter, std::size_t block_bytes, unsigned threads,
