@@ -177,65 +177,78 @@ bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
   return false;
 }
 
-// How far the IPV6 branches may reach from `start`, as bounds on the end
-// of their matches (0: the branches cannot match there). The first branch
-// is eight groups joined by single colons, so it ends where the eighth
-// hex run does, and only if no "::" comes before. Every other branch holds
-// exactly one "::" (its groups cannot pass a second), at most seven groups
-// before it, and ends within the colon-and-group pairs right after it, or
-// one ":" beyond them. All of it is ASCII ((?i) gives [0-9a-f] no other
-// case beyond ASCII); nullopt when a non-ASCII byte ends a run that
-// decides a bound. A column of hex dumps has many runs whose first match
-// already reaches as far as any branch could: the other branches would be
-// tried at each of them in vain.
+// How far each IPV6 branch may reach from `start`: a bound on the end of
+// its match there, 0 when it cannot match there. The first branch is eight
+// groups joined by single colons, so it ends where the eighth hex run does,
+// and only if no "::" comes before. Every other branch holds exactly one
+// "::" (its groups cannot pass a second): the second to fifth take at most
+// five, four, three or two groups before it and two, three, four or five
+// colon-and-group pairs after it, ending after one of them; the sixth
+// starts on the "::" and takes up to seven groups, colons between them
+// optional, and may end on a colon; the seventh ends right after the "::".
+// Pairs are counted over whole hex runs, so a bound never falls short.
+// All of it is ASCII ((?i) gives [0-9a-f] no other case beyond ASCII);
+// nullopt when a non-ASCII byte ends a run that decides a bound. A column
+// of hex dumps has many runs whose first match already reaches as far as
+// any branch could: the other branches would be tried at each of them in
+// vain.
 namespace {
 
-struct Ipv6Reach {
-  std::size_t first_end = 0;       // the first branch: eight full groups
-  std::size_t compressed_end = 0;  // the others: one "::"
-};
-std::optional<Ipv6Reach> ipv6_reach(std::string_view text, std::size_t start) {
+constexpr std::size_t kIpv6Branches = 7;
+
+std::optional<std::array<std::size_t, kIpv6Branches>> ipv6_reach(std::string_view text, std::size_t start) {
   auto hex = [&](std::size_t p) {
     const auto c = static_cast<unsigned char>(text[p]);
     return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
   };
   auto high = [&](std::size_t p) { return p < text.size() && static_cast<unsigned char>(text[p]) >= 0x80; };
-  Ipv6Reach reach;
+  std::array<std::size_t, kIpv6Branches> reach{};
   std::size_t p = start, groups = 0;
   for (;;) {
     const std::size_t run = p;
     while (p < text.size() && hex(p)) ++p;
     if (high(p)) return std::nullopt;
-    if (p > run && ++groups == 8) reach.first_end = p;
+    if (p > run && ++groups == 8) reach[0] = p;
     if (p >= text.size() || text[p] != ':') return reach;  // the run ends without a "::"
-    if (p + 1 < text.size() && text[p + 1] == ':') break;  // the first "::"
+    if (p + 1 < text.size() && text[p + 1] == ':') break;  // the first "::", at p
     if (p == run || groups >= 8) return reach;  // a lone colon leads, or too many groups for a "::" branch
     ++p;
   }
   if (groups > 7) return reach;
-  // p + 1 is the second ":" of the first "::"; the pairs after it. With g
-  // groups before the "::" the branches take at most kPairs[g] pairs after
-  // it (seven groups in all) and end after one of them, or right after the
-  // "::" (the last branch). From a "::" itself the sixth branch takes up to
-  // seven groups, colons between them optional, and may end on a colon: no
-  // cap then, and one byte more.
-  static constexpr std::array<std::size_t, 8> kPairs{~std::size_t{0}, 5, 5, 4, 3, 2, 0, 0};
-  std::size_t q = p + 1;
-  for (std::size_t pairs = 0; pairs < kPairs[groups] && q + 1 < text.size() && text[q] == ':' && hex(q + 1); ++pairs) {
-    ++q;
-    while (q < text.size() && hex(q)) ++q;
+  // The end after up to `most` colon-and-group pairs from the "::"'s
+  // second colon; nullopt when a non-ASCII byte ends the last run counted.
+  auto after_pairs = [&](std::size_t most) -> std::optional<std::size_t> {
+    std::size_t q = p + 1;
+    for (std::size_t pairs = 0; pairs < most && q + 1 < text.size() && text[q] == ':' && hex(q + 1); ++pairs) {
+      ++q;
+      while (q < text.size() && hex(q)) ++q;
+    }
+    if (high(q)) return std::nullopt;
+    return q;
+  };
+  if (groups == 0) {
+    const auto end = after_pairs(~std::size_t{0});
+    if (!end) return std::nullopt;
+    reach[5] = *end + 1;
+    return reach;
   }
-  if (high(q)) return std::nullopt;
-  reach.compressed_end = groups == 0 ? q + 1 : std::max(q, p + 2);
+  static constexpr std::array<std::size_t, 4> kBefore{5, 4, 3, 2}, kAfter{2, 3, 4, 5};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (groups > kBefore[i]) continue;
+    const auto end = after_pairs(kAfter[i]);
+    if (!end) return std::nullopt;
+    reach[i + 1] = *end;
+  }
+  reach[6] = p + 2;
   return reach;
 }
 
 }  // namespace
 
 std::optional<std::size_t> ipv6_branch_reach(std::string_view text, std::size_t start, std::size_t branch) {
-  const std::optional<Ipv6Reach> reach = ipv6_reach(text, start);
-  if (!reach) return std::nullopt;
-  return branch == 0 ? reach->first_end : reach->compressed_end;
+  const auto reach = ipv6_reach(text, start);
+  if (!reach || branch >= reach->size()) return std::nullopt;
+  return (*reach)[branch];
 }
 
 namespace {
@@ -254,11 +267,11 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
   const auto first = static_cast<unsigned char>(text[start]);
   // For IPV6, the bounds on how far each branch may reach skip those that
   // cannot go beyond `best` (every branch may, for PHONE).
-  std::optional<Ipv6Reach> reach;
-  if (kind == PiiKind::Ipv6) reach = ipv6_reach(text, start);
+  std::optional<std::array<std::size_t, kIpv6Branches>> reach;
+  if (kind == PiiKind::Ipv6 && branches.size() == kIpv6Branches) reach = ipv6_reach(text, start);
   for (std::size_t i = 0; i < branches.size(); ++i) {
     const Regex& branch = branches[i];
-    if (reach && (i == 0 ? reach->first_end : reach->compressed_end) <= best) continue;
+    if (reach && (*reach)[i] <= best) continue;
     if (!branch.may_start_with(first)) continue;  // most branches begin with "+", "(", "0" or "::"
     auto m = branch.search(text, start);
     if (!m) return std::unexpected(std::move(m.error()));
