@@ -25,4 +25,4 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 # ONNX Runtime is not instrumented: what its own threads do is its affair.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/ner/tsan.supp" \
   ctest --test-dir "$dir" --output-on-failure \
-  -R '^(NerDetect\.ConcurrentCallers|DeepScan\.EightThreadsAtOnce|Wavefront\..*|Detectors\.FastRunEqualsTheReferenceRunOverProse)'
+  -R '^(NerDetect\.ConcurrentCallers|DeepScan\.EightThreadsAtOnce|Wavefront\..*|Detectors\.FastRunEqualsTheReferenceRunOverProse|ScanSeams\.LinesOfFiguresCutAtLineBreaksFindWhatTheWholeTextFinds)'

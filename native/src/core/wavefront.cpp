@@ -91,10 +91,15 @@ class Wavefront {
     }
   }
 
+  [[nodiscard]] bool unordered(std::size_t stage) const {
+    return stage < job_.unordered.size() && job_.unordered[stage];
+  }
+
   [[nodiscard]] bool ready(std::size_t block) const {
     const std::size_t slot = block % slots_;
     const std::size_t stage = slot_stage_[slot];
-    return !slot_busy_[slot] && stage < stages_ && !stage_busy_[stage] && stage_next_[stage] == block;
+    if (slot_busy_[slot] || stage >= stages_) return false;
+    return unordered(stage) || (!stage_busy_[stage] && stage_next_[stage] == block);
   }
 
   // The slot whose next step this thread takes: the block it carries, when
@@ -104,6 +109,7 @@ class Wavefront {
   [[nodiscard]] std::size_t pick(std::size_t carried) const {
     if (carried != kNoSlot && slot_stage_[carried] < stages_) {
       const std::size_t stage = slot_stage_[carried];
+      if (unordered(stage)) return carried;
       const std::size_t block = stage_next_[stage];
       if (!stage_busy_[stage] && block >= stored_ && block < loaded_ && block % slots_ == carried) return carried;
     }
@@ -114,8 +120,9 @@ class Wavefront {
 
   void work(std::size_t slot, std::unique_lock<std::mutex>& lock) {
     const std::size_t stage = slot_stage_[slot];
+    const bool ordered = !unordered(stage);
     slot_busy_[slot] = true;
-    stage_busy_[stage] = true;
+    if (ordered) stage_busy_[stage] = true;
     // Another step may be ready besides this one: hand it to a waiting
     // thread. One wake-up, not one per waiting thread: a step frees at
     // most two others, and this thread takes one of them when it is done.
@@ -127,14 +134,16 @@ class Wavefront {
     } catch (...) {
       lock.lock();
       slot_busy_[slot] = false;
-      stage_busy_[stage] = false;
+      if (ordered) stage_busy_[stage] = false;
       throw;
     }
     lock.lock();
     slot_busy_[slot] = false;
-    stage_busy_[stage] = false;
     ++slot_stage_[slot];
-    ++stage_next_[stage];
+    if (ordered) {
+      stage_busy_[stage] = false;
+      ++stage_next_[stage];
+    }
     if (!ok) failed_ = true;
     std::size_t ready_steps = 0;
     for (std::size_t block = stored_; block < loaded_ && ready_steps < 2; ++block)

@@ -4,7 +4,8 @@
 //   while (load(slot)) { for (s = 0; s < stages; ++s) work(s, slot); store(slot); }
 //
 // Stage s works on block b only after stage s - 1 has finished with block
-// b, and after stage s has finished with block b - 1; blocks are loaded and
+// b, and (unless it is unordered) after stage s has finished with block
+// b - 1; blocks are loaded and
 // stored in order. So every stage sees each block exactly as the loop would
 // show it, in order, and may carry state from block to block (a numbering,
 // a count) without a lock: no two calls of one stage ever overlap.
@@ -33,12 +34,18 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace pellorin {
 
 struct WavefrontJob {
   std::size_t stages = 0;
   std::size_t slots = 1;  // blocks in flight, at least 1
+  // Stages marked true may work on several blocks at once and in any order
+  // (each block still goes through the stages in order): work that reads
+  // its block alone and carries nothing from block to block. The others
+  // (all, when this is empty) take the blocks one at a time, in order.
+  std::vector<bool> unordered;
   std::function<bool(std::size_t slot)> load;
   std::function<bool(std::size_t stage, std::size_t slot)> work;
   std::function<void(std::size_t slot)> store;

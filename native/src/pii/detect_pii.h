@@ -66,10 +66,18 @@ struct DetectorTuning {
   // sees the whole text. 0: no blocks.
   std::size_t block_bytes = 256 * 1024;
   // Threads for the scans of a text of sixteen blocks or more: several
-  // blocks go through the scans at once, each scan taking the blocks in
-  // order, so the results are those of one thread. 0: one per core, at
-  // most kMaxScanThreads; 1: the calling thread alone.
+  // blocks go through the scans at once, each scan searching several
+  // blocks at once but numbering their values block after block, so the
+  // results are those of one thread. 0: one per core, at most
+  // kMaxScanThreads; 1: the calling thread alone.
   unsigned threads = 0;
+  // Where no such character comes, a block may also end after a line break
+  // that no scan takes as the text came (scan_seams.h), so that lines of
+  // figures are scanned side by side too. Each scan judges those breaks
+  // again where an earlier one changed the text around them; should one
+  // fail, the text as it came (kept aside meanwhile) is scanned again
+  // without them.
+  bool line_seams = true;
 };
 
 // As run_detectors, with the name finder supplied by the caller (tests use

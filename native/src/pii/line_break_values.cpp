@@ -390,6 +390,66 @@ std::expected<void, std::string> values_of_chain(std::string_view text, PiiKind 
 
 }  // namespace
 
+bool break_may_join(std::string_view text, std::size_t nl, PiiKind kind, bool open_start, bool open_end,
+                    std::string& error) {
+  const Joining* j = joining_of(kind);
+  if (j == nullptr) return false;
+  auto space_before = [&](std::size_t p) { return text[p - 1] == ' ' || text[p - 1] == '\t' || text[p - 1] == '\r'; };
+  // Bytes an answer would need beyond an open edge of the window: unknown.
+  auto near_start = [&](std::size_t p) { return open_start && p < 4; };
+  auto near_end = [&](std::size_t p) { return open_end && p + 4 >= text.size(); };
+  std::size_t x = nl;
+  while (x > 0 && space_before(x)) --x;
+  std::size_t y = nl + 1;
+  while (y < text.size() && (text[y] == ' ' || text[y] == '\t')) ++y;
+  if (near_start(x) || near_end(y)) return true;
+  std::size_t a = 0, b = 0;
+  if (!break_at(text, nl, *j, a, b)) return false;  // no chain takes this break
+
+  // A chain from an earlier break reaches this one when the piece after
+  // that break fills its whole line (see chain_from): its line then holds
+  // only white space before at most kMaxPieceBytes piece characters.
+  std::size_t run = a;
+  while (run > 0 && a - run < kMaxPieceBytes && is(static_cast<unsigned char>(text[run - 1]), j->piece)) --run;
+  std::size_t line = run;
+  while (line > 0 && (text[line - 1] == ' ' || text[line - 1] == '\t')) --line;
+  if (line == 0 && open_start) return true;
+  if (line > 0 && text[line - 1] == '\n') {
+    std::size_t start = line;
+    while (start < a && (text[start] == ' ' || text[start] == '\t')) ++start;
+    std::size_t end = start;
+    while (end < text.size() && end - start < kMaxPieceBytes && is(static_cast<unsigned char>(text[end]), j->piece)) ++end;
+    std::size_t next = end;
+    while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r')) ++next;
+    if (next == nl) {
+      while (end > start && text[end - 1] == ' ') --end;
+      if (end == a) return true;
+    }
+  }
+
+  // The chain that starts here must end at the line after it, so the
+  // breaks after it start their own chains as they would in the text after
+  // it alone, and must hold no value.
+  if (near_start(a > kMaxPieceBytes ? a - kMaxPieceBytes : 0)) return true;
+  std::size_t end = b;
+  while (end < text.size() && end - b < kMaxPieceBytes && is(static_cast<unsigned char>(text[end]), j->piece)) ++end;
+  std::size_t next = end;
+  while (next < text.size() && (text[next] == ' ' || text[next] == '\t' || text[next] == '\r')) ++next;
+  if (near_end(next + 1)) return true;
+  if (!may_start_chain(kind, text, a, b, *j)) return false;
+  Chain c;
+  std::size_t last_nl = nl;
+  chain_from(text, nl, a, b, *j, c, last_nl);
+  if (last_nl != nl) return true;
+  if (!worth_searching(kind, c)) return false;
+  std::vector<BrokenValue> found;
+  if (auto ok = values_of_chain(text, kind, force_regex(kind), c, found); !ok) {
+    error = std::move(ok.error());
+    return true;
+  }
+  return !found.empty();
+}
+
 std::expected<std::vector<BrokenValue>, std::string> find_broken_values(std::string_view text, PiiKind kind) {
   std::vector<BrokenValue> out;
   const Joining* j = joining_of(kind);

@@ -62,6 +62,17 @@ struct BrokenValue {
 [[nodiscard]] std::expected<std::vector<BrokenValue>, std::string> find_broken_values(std::string_view text,
                                                                                       PiiKind kind);
 
+// Whether the line break at `nl` may take part in a value of `kind` cut by
+// line breaks, or in a run of pieces that goes on past it: true unless the
+// text up to and including the break and the text after it, each looked
+// at alone, give exactly the values the whole text gives. `text` may be a
+// window of a larger text that goes on before it (`open_start`) or after
+// it (`open_end`); an answer that needs bytes beyond such an edge is true,
+// as is one that hit a search error (`error` then holds the engine's
+// message). False for the kinds that join nothing.
+[[nodiscard]] bool break_may_join(std::string_view text, std::size_t nl, PiiKind kind, bool open_start, bool open_end,
+                                  std::string& error);
+
 // The longest prefix of [start, end) of `text`, ending before one of its
 // single spaces, that the IBAN pattern matches whole and that passes the
 // check digits, ending after `min_end`; its end, or 0 when there is none.

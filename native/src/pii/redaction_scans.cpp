@@ -14,6 +14,43 @@
 namespace pellorin {
 namespace {
 
+// Gathers one scan's replacements in text order: the matches a scan
+// decides on, and the values across line breaks, which give way to a
+// replaced match they overlap (that match was whole on one line).
+class ReplacementCollector {
+ public:
+  ReplacementCollector(std::string_view text, ReplacementPlan& plan) : text_(text), plan_(plan) { plan_.clear(); }
+
+  // [begin, end) of the text is to be replaced.
+  void replace(std::size_t begin, std::size_t end) {
+    for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
+      BrokenValue& v = broken_[next_broken_];
+      if (v.end <= begin) add_broken(v);
+    }
+    plan_.push_back({begin, end, {}, false, Redactor::hash_of(text_.substr(begin, end - begin))});
+  }
+
+  // Values across line breaks (sorted, not overlapping) to be replaced as
+  // well, unless a replaced match overlaps them; the finding's original is
+  // `value` (the pieces joined).
+  void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
+
+  void finish() {
+    for (; next_broken_ < broken_.size(); ++next_broken_) add_broken(broken_[next_broken_]);
+  }
+
+ private:
+  void add_broken(BrokenValue& v) {
+    const std::uint64_t hash = Redactor::hash_of(v.value);
+    plan_.push_back({v.begin, v.end, std::move(v.value), v.keep_break, hash});
+  }
+
+  std::string_view text_;
+  ReplacementPlan& plan_;
+  std::vector<BrokenValue> broken_;
+  std::size_t next_broken_ = 0;
+};
+
 // Builds the scan's output in the spare buffer, starting only once
 // something is replaced; until then the text stands as it is.
 //
@@ -27,39 +64,28 @@ class TextRebuilder {
  public:
   TextRebuilder(WorkingText& w, Redactor& r) : w_(w), r_(r) {}
 
-  // [begin, end) of the text becomes the Redactor's replacement of it.
+  // [begin, end) of the text becomes the Redactor's replacement of
+  // `value`, or of the text there when `value` is empty (a view that must
+  // outlive finish()).
   void replace(std::size_t begin, std::size_t end) {
-    // A value across a line break gives way to a replaced match it
-    // overlaps: that match was whole on one line.
-    for (; next_broken_ < broken_.size() && broken_[next_broken_].begin < end; ++next_broken_) {
-      const BrokenValue& v = broken_[next_broken_];
-      if (v.end <= begin) queue(v.begin, v.end, v.value, v.keep_break);
-    }
-    queue(begin, end, {}, false);
+    const std::uint64_t hash = r_.prefetch(std::string_view(w_.text).substr(begin, end - begin));
+    queue(begin, end, {}, false, hash);
   }
 
-  // Values across line breaks (sorted, not overlapping) to be replaced as
-  // well, unless a replaced match overlaps them; the finding's original is
-  // `value` (the pieces joined).
-  void replace_broken(std::vector<BrokenValue>&& values) { broken_ = std::move(values); }
+  // The same for a planned replacement, whose hash is known.
+  void replace(const PlannedReplacement& p) {
+    r_.prefetch_hash(p.hash);
+    queue(p.begin, p.end, p.value, p.keep_break, p.hash);
+  }
 
   // The rebuilt text becomes the working text, when anything changed.
   void finish() {
-    for (; next_broken_ < broken_.size(); ++next_broken_) {
-      const BrokenValue& v = broken_[next_broken_];
-      queue(v.begin, v.end, v.value, v.keep_break);
-    }
     for (; pending_ > 0; --pending_, first_ = (first_ + 1) % kAhead) emit(queue_[first_]);
     if (!started_) return;
     w_.spare.append(w_.text, copied_);
+    update_digits(w_);  // edits of an earlier rewrite, against the text as it was until now
     w_.text.swap(w_.spare);
-    if (w_.digits) {
-      if (DigitClusterIndex::can_index(w_.text)) {
-        w_.digits->apply_edits(w_.text, edits_);
-      } else {
-        w_.digits.reset();
-      }
-    }
+    if (w_.digits) w_.digit_edits.swap(edits_);
   }
 
  private:
@@ -71,9 +97,7 @@ class TextRebuilder {
     bool keep_break;
   };
 
-  void queue(std::size_t begin, std::size_t end, std::string_view value, bool keep_break) {
-    const std::string_view original = value.empty() ? std::string_view(w_.text).substr(begin, end - begin) : value;
-    const std::uint64_t hash = r_.prefetch(original);
+  void queue(std::size_t begin, std::size_t end, std::string_view value, bool keep_break, std::uint64_t hash) {
     if (pending_ == kAhead) emit(queue_[first_]);
     queue_[(first_ + pending_) % kAhead] = {begin, end, hash, value, keep_break};
     if (pending_ == kAhead) {
@@ -103,13 +127,27 @@ class TextRebuilder {
   WorkingText& w_;
   Redactor& r_;
   std::vector<TextEdit> edits_;
-  std::vector<BrokenValue> broken_;
-  std::size_t next_broken_ = 0;
   std::array<Pending, kAhead> queue_{};
   std::size_t first_ = 0, pending_ = 0;
   std::size_t copied_ = 0;
   bool started_ = false;
 };
+
+}  // namespace
+
+void update_digits(WorkingText& w) {
+  if (w.digit_edits.empty()) return;
+  if (w.digits) {
+    if (DigitClusterIndex::can_index(w.text)) {
+      w.digits->apply_edits(w.text, w.digit_edits);
+    } else {
+      w.digits.reset();
+    }
+  }
+  w.digit_edits.clear();
+}
+
+namespace {
 
 std::string_view slice(const std::string& text, std::size_t begin, std::size_t end) {
   return std::string_view(text).substr(begin, end - begin);
@@ -139,6 +177,80 @@ bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end) {
   return false;
 }
 
+// How far each IPV6 branch may reach from `start`: a bound on the end of
+// its match there, 0 when it cannot match there. The first branch is eight
+// groups joined by single colons, so it ends where the eighth hex run does,
+// and only if no "::" comes before. Every other branch holds exactly one
+// "::" (its groups cannot pass a second): the second to fifth take at most
+// five, four, three or two groups before it and two, three, four or five
+// colon-and-group pairs after it, ending after one of them; the sixth
+// starts on the "::" and takes up to seven groups, colons between them
+// optional, and may end on a colon; the seventh ends right after the "::".
+// Pairs are counted over whole hex runs, so a bound never falls short.
+// All of it is ASCII ((?i) gives [0-9a-f] no other case beyond ASCII);
+// nullopt when a non-ASCII byte ends a run that decides a bound. A column
+// of hex dumps has many runs whose first match already reaches as far as
+// any branch could: the other branches would be tried at each of them in
+// vain.
+namespace {
+
+constexpr std::size_t kIpv6Branches = 7;
+
+std::optional<std::array<std::size_t, kIpv6Branches>> ipv6_reach(std::string_view text, std::size_t start) {
+  auto hex = [&](std::size_t p) {
+    const auto c = static_cast<unsigned char>(text[p]);
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+  };
+  auto high = [&](std::size_t p) { return p < text.size() && static_cast<unsigned char>(text[p]) >= 0x80; };
+  std::array<std::size_t, kIpv6Branches> reach{};
+  std::size_t p = start, groups = 0;
+  for (;;) {
+    const std::size_t run = p;
+    while (p < text.size() && hex(p)) ++p;
+    if (high(p)) return std::nullopt;
+    if (p > run && ++groups == 8) reach[0] = p;
+    if (p >= text.size() || text[p] != ':') return reach;  // the run ends without a "::"
+    if (p + 1 < text.size() && text[p + 1] == ':') break;  // the first "::", at p
+    if (p == run || groups >= 8) return reach;  // a lone colon leads, or too many groups for a "::" branch
+    ++p;
+  }
+  if (groups > 7) return reach;
+  // The end after up to `most` colon-and-group pairs from the "::"'s
+  // second colon; nullopt when a non-ASCII byte ends the last run counted.
+  auto after_pairs = [&](std::size_t most) -> std::optional<std::size_t> {
+    std::size_t q = p + 1;
+    for (std::size_t pairs = 0; pairs < most && q + 1 < text.size() && text[q] == ':' && hex(q + 1); ++pairs) {
+      ++q;
+      while (q < text.size() && hex(q)) ++q;
+    }
+    if (high(q)) return std::nullopt;
+    return q;
+  };
+  if (groups == 0) {
+    const auto end = after_pairs(~std::size_t{0});
+    if (!end) return std::nullopt;
+    reach[5] = *end + 1;
+    return reach;
+  }
+  static constexpr std::array<std::size_t, 4> kBefore{5, 4, 3, 2}, kAfter{2, 3, 4, 5};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (groups > kBefore[i]) continue;
+    const auto end = after_pairs(kAfter[i]);
+    if (!end) return std::nullopt;
+    reach[i + 1] = *end;
+  }
+  reach[6] = p + 2;
+  return reach;
+}
+
+}  // namespace
+
+std::optional<std::size_t> ipv6_branch_reach(std::string_view text, std::size_t start, std::size_t branch) {
+  const auto reach = ipv6_reach(text, start);
+  if (!reach || branch >= reach->size()) return std::nullopt;
+  return (*reach)[branch];
+}
+
 namespace {
 
 // The end of the longest match any single branch of an alternation gives
@@ -153,7 +265,13 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
   if (!may_run_longer(kind, text, end)) return end;
   std::size_t best = end;
   const auto first = static_cast<unsigned char>(text[start]);
-  for (const Regex& branch : branches) {
+  // For IPV6, the bounds on how far each branch may reach skip those that
+  // cannot go beyond `best` (every branch may, for PHONE).
+  std::optional<std::array<std::size_t, kIpv6Branches>> reach;
+  if (kind == PiiKind::Ipv6 && branches.size() == kIpv6Branches) reach = ipv6_reach(text, start);
+  for (std::size_t i = 0; i < branches.size(); ++i) {
+    const Regex& branch = branches[i];
+    if (reach && (*reach)[i] <= best) continue;
     if (!branch.may_start_with(first)) continue;  // most branches begin with "+", "(", "0" or "::"
     auto m = branch.search(text, start);
     if (!m) return std::unexpected(std::move(m.error()));
@@ -166,9 +284,11 @@ std::expected<std::size_t, std::string> longest_branch_end(std::string_view text
 // (the match's end, or further for an alternation, see above), and either
 // replaces a range through the rebuilder or leaves the match alone.
 template <typename Decide>
-ScanStatus walk(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids, Decide&& decide) {
+ScanStatus walk(WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+                ReplacementPlan& plan, Decide&& decide) {
+  update_digits(w);
   const PiiKind kind = redactor.kind();
-  TextRebuilder rebuilder(w, redactor);
+  ReplacementCollector rebuilder(w.text, plan);
   const std::span<const Regex> branches = kind == PiiKind::Custom ? std::span<const Regex>{} : force_branch_regexes(kind);
   std::string error;
   // For an alternation a match is held back until the next one is known, so
@@ -223,29 +343,30 @@ bool is_name_letter(char32_t c) {
 
 }  // namespace
 
-ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_matches(WorkingText& w, const Regex& pattern, const Redactor& redactor, ScanAids aids,
+                        ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value)) return;
     out.replace(m.start(), end);
   });
 }
 
-ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
-                                    ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_validated_matches(WorkingText& w, const Regex& pattern, Validator validator,
+                                  const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
     const std::string_view value = slice(w.text, m.start(), end);
     if (r.allowlisted(value) || !validator(value)) return;
     out.replace(m.start(), end);
   });
 }
 
-ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+ScanStatus plan_iban_matches(WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   std::string search_error;
-  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids,
-                     [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+  auto result = walk(w, force_regex(PiiKind::Iban), redactor, aids, plan,
+                     [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     const std::string& text = w.text;
     std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
@@ -293,12 +414,12 @@ std::size_t card_end_from(std::string_view text, std::size_t s) {
 
 }  // namespace
 
-ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+ScanStatus plan_card_matches(WorkingText& w, const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
   // A card found past its match's end owns the text up to `taken`: the
   // matches that start inside it are parts of it.
   std::size_t taken = 0;
-  return walk(w, force_regex(PiiKind::Card), redactor, aids,
-              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+  return walk(w, force_regex(PiiKind::Card), redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     if (m.start() < taken) return;
     const std::string& text = w.text;
     // Digits that go on after a decimal point are figures of a table row
@@ -325,16 +446,59 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
   });
 }
 
-ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
-                                  ScanAids aids) {
-  return walk(w, pattern, redactor, aids,
-              [&](const RegexMatch& m, std::size_t, Redactor& r, TextRebuilder& out) {
+ScanStatus plan_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator,
+                                const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+  return walk(w, pattern, redactor, aids, plan,
+              [&](const RegexMatch& m, std::size_t, const Redactor& r, ReplacementCollector& out) {
     const auto group = m.group(1);
     if (!group) return;
     const std::string_view value = slice(w.text, group->first, group->second);
     if (r.allowlisted(value) || (validator != nullptr && !validator(value))) return;
     out.replace(group->first, group->second);
   });
+}
+
+void apply_replacements(WorkingText& w, Redactor& redactor, const ReplacementPlan& plan) {
+  TextRebuilder rebuilder(w, redactor);
+  for (const PlannedReplacement& r : plan) rebuilder.replace(r);
+  rebuilder.finish();
+}
+
+namespace {
+
+// A scan found in full, then applied.
+template <typename Plan>
+ScanStatus plan_and_apply(WorkingText& w, Redactor& redactor, Plan&& plan_scan) {
+  ReplacementPlan plan;
+  if (auto found = plan_scan(plan); !found) return found;
+  apply_replacements(w, redactor, plan);
+  return {};
+}
+
+}  // namespace
+
+ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_matches(w, pattern, redactor, aids, p); });
+}
+
+ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                    ScanAids aids) {
+  return plan_and_apply(
+      w, redactor, [&](ReplacementPlan& p) { return plan_validated_matches(w, pattern, validator, redactor, aids, p); });
+}
+
+ScanStatus redact_iban_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_iban_matches(w, redactor, aids, p); });
+}
+
+ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids) {
+  return plan_and_apply(w, redactor, [&](ReplacementPlan& p) { return plan_card_matches(w, redactor, aids, p); });
+}
+
+ScanStatus redact_labeled_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
+                                  ScanAids aids) {
+  return plan_and_apply(
+      w, redactor, [&](ReplacementPlan& p) { return plan_labeled_matches(w, pattern, validator, redactor, aids, p); });
 }
 
 ScanAids scan_aids(PiiKind kind) noexcept {

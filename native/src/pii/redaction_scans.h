@@ -50,12 +50,20 @@ namespace pellorin {
 // in before the two swap: a run of scans reuses two buffers instead of
 // allocating (and page-faulting) a fresh copy of a large text per scan.
 // When `digits` holds an index of `text`, scans with digit seeds use it and
-// every scan keeps it current.
+// every scan keeps it current: the edits of the last rewrite wait in
+// `digit_edits` until the next search brings the index up to date
+// (update_digits), so that work falls to the search, which may run beside
+// other blocks' searches, not to the rewrite, which takes the blocks in
+// turn.
 struct WorkingText {
   std::string text;
   std::string spare;
   std::optional<DigitClusterIndex> digits;
+  std::vector<TextEdit> digit_edits;  // from the text `digits` indexes to `text`
 };
+
+// Applies `digit_edits` to `digits` (or drops an index the text outgrew).
+void update_digits(WorkingText& text);
 
 // How a catalogue pattern's scan may skip text: its region filter, or, for
 // the labelled categories, anchored attempts at label starts only.
@@ -68,6 +76,39 @@ struct ScanAids {
 
 // Error: the regex engine's message.
 using ScanStatus = std::expected<void, std::string>;
+
+// One replacement a scan decided on, before the Redactor numbers it: the
+// range of the text it takes and, for a value across line breaks, its
+// original (the pieces joined; empty: the text of the range).
+struct PlannedReplacement {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string value;
+  bool keep_break = false;  // a line break stays after the replacement
+  std::uint64_t hash = 0;   // Redactor::hash_of the original
+};
+// In text order, not overlapping.
+using ReplacementPlan = std::vector<PlannedReplacement>;
+
+// Each redact_ scan below is its plan_ scan, which searches the text and
+// decides what to replace without touching the Redactor's numbering (it
+// reads only its category and allowlist), then apply_replacements, which
+// numbers the values in order and rewrites the text. Apart, the searches
+// of several blocks may run at once while their numbering stays in text
+// order. A plan belongs to the text it was made from, unchanged; a plan_
+// scan changes nothing but the digit index, which it brings up to date.
+void apply_replacements(WorkingText& text, Redactor& redactor, const ReplacementPlan& plan);
+
+[[nodiscard]] ScanStatus plan_matches(WorkingText& text, const Regex& pattern, const Redactor& redactor,
+                                      ScanAids aids, ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_validated_matches(WorkingText& text, const Regex& pattern, Validator validator,
+                                                const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_iban_matches(WorkingText& text, const Redactor& redactor, ScanAids aids,
+                                           ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_card_matches(WorkingText& text, const Redactor& redactor, ScanAids aids,
+                                           ReplacementPlan& plan);
+[[nodiscard]] ScanStatus plan_labeled_matches(WorkingText& text, const Regex& pattern, Validator validator,
+                                              const Redactor& redactor, ScanAids aids, ReplacementPlan& plan);
 
 // Plain: the whole match is the value; allowlisted values stay.
 [[nodiscard]] ScanStatus redact_matches(WorkingText& text, const Regex& pattern, Redactor& redactor,
@@ -109,6 +150,13 @@ void redact_name_spans(WorkingText& text, std::span<const NerSpan> spans, Redact
 // For IPV6 and PHONE: false when no branch of the pattern can match beyond
 // `end`, so a match ending there cannot be lengthened (exposed for tests).
 [[nodiscard]] bool may_run_longer(PiiKind kind, std::string_view text, std::size_t end);
+
+// For IPV6: a bound on the end of the match that branch `branch` (0-based,
+// as force_branch_regexes lists them) gives at `start`: no match of it
+// there ends beyond it, and 0 means it has none. nullopt when no bound is
+// known (non-ASCII text in the way). Exposed for tests.
+[[nodiscard]] std::optional<std::size_t> ipv6_branch_reach(std::string_view text, std::size_t start,
+                                                           std::size_t branch);
 
 // True when `value` may be a name: at least two characters once trimmed of
 // white space, and a letter among them (ASCII, or Alphabetic from U+00AA).

@@ -99,9 +99,15 @@ bool Redactor::allowlisted(std::string_view value) const {
   return !context_->allowlist.empty() && is_allowlisted(context_->allowlist, value);
 }
 
-std::uint64_t Redactor::prefetch(std::string_view original) const noexcept {
-  const std::uint64_t hash = std::hash<std::string_view>{}(original);
+std::uint64_t Redactor::hash_of(std::string_view original) noexcept { return std::hash<std::string_view>{}(original); }
+
+void Redactor::prefetch_hash(std::uint64_t hash) const noexcept {
   if (!table_.empty()) __builtin_prefetch(&table_[hash & (table_.size() - 1)]);
+}
+
+std::uint64_t Redactor::prefetch(std::string_view original) const noexcept {
+  const std::uint64_t hash = hash_of(original);
+  prefetch_hash(hash);
   return hash;
 }
 

@@ -54,6 +54,11 @@ class Redactor {
   // The hash replacement_for() files `original` under; starts fetching its
   // slot of the table into the cache, for a call a little later.
   [[nodiscard]] std::uint64_t prefetch(std::string_view original) const noexcept;
+  // The same for a hash already taken with hash_of().
+  void prefetch_hash(std::uint64_t hash) const noexcept;
+  // The hash replacement_for() files `original` under; needs no Redactor,
+  // so a search may take it while another thread numbers values.
+  [[nodiscard]] static std::uint64_t hash_of(std::string_view original) noexcept;
 
  private:
   friend const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);

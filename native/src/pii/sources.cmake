@@ -12,6 +12,7 @@ target_sources(pellorin_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/redaction_scans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/redactor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region_filter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scan_seams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/start_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/validators.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
@@ -17,14 +18,18 @@ namespace {
 // order, no stage runs twice at once, blocks come back in order and whole.
 class Recorder {
  public:
-  Recorder(std::size_t stages, std::size_t blocks, std::size_t slots)
+  // `unordered`: the stages that may take several blocks at once.
+  Recorder(std::size_t stages, std::size_t blocks, std::size_t slots, std::vector<bool> unordered = {})
       : stages_(stages), blocks_(blocks), slot_block_(slots), slot_stage_(slots), stage_seen_(stages),
-        stage_running_(stages) {}
+        stage_running_(stages), unordered_(std::move(unordered)) {
+    unordered_.resize(stages, false);
+  }
 
   WavefrontJob job(std::size_t slots) {
     WavefrontJob j;
     j.stages = stages_;
     j.slots = slots;
+    j.unordered = unordered_;
     j.load = [this](std::size_t slot) {
       if (loaded_ == blocks_) return false;
       slot_block_[slot] = loaded_++;
@@ -44,11 +49,26 @@ class Recorder {
     std::vector<std::size_t> all(blocks_);
     for (std::size_t b = 0; b < blocks_; ++b) all[b] = b;
     EXPECT_EQ(stored_, all);
-    for (std::size_t s = 0; s < stages_; ++s) EXPECT_EQ(stage_seen_[s], all) << "stage " << s;
+    for (std::size_t s = 0; s < stages_; ++s) {
+      std::vector<std::size_t> seen = stage_seen_[s];
+      if (unordered_[s]) std::sort(seen.begin(), seen.end());  // every block once, in any order
+      EXPECT_EQ(seen, all) << "stage " << s;
+    }
   }
 
  private:
   bool work(std::size_t stage, std::size_t slot) {
+    if (unordered_[stage]) {
+      if (slot_stage_[slot] != stage) fault("block " + std::to_string(slot_block_[slot]) + " skipped a stage");
+      {
+        const std::scoped_lock lock(mutex_);
+        stage_seen_[stage].push_back(slot_block_[slot]);
+      }
+      std::atomic<std::size_t> count{0};
+      for (std::size_t i = 0; i < 20000; ++i) count.fetch_add(1, std::memory_order_relaxed);
+      ++slot_stage_[slot];
+      return true;
+    }
     if (stage_running_[stage].exchange(true)) fault("stage " + std::to_string(stage) + " ran twice at once");
     if (slot_stage_[slot] != stage) fault("block " + std::to_string(slot_block_[slot]) + " skipped a stage");
     stage_seen_[stage].push_back(slot_block_[slot]);
@@ -72,6 +92,7 @@ class Recorder {
   std::vector<std::vector<std::size_t>> stage_seen_;  // each written by one stage at a time
   std::vector<std::atomic<bool>> stage_running_;
   std::vector<std::size_t> stored_;
+  std::vector<bool> unordered_;
   std::mutex mutex_;
   std::vector<std::string> faults_;
 };
@@ -89,6 +110,26 @@ TEST(Wavefront, EveryStageSeesEveryBlockInOrder) {
     SCOPED_TRACE(std::to_string(c.stages) + " stages, " + std::to_string(c.blocks) + " blocks, " +
                  std::to_string(c.slots) + " slots, " + std::to_string(c.threads) + " threads");
     Recorder r(c.stages, c.blocks, std::max<std::size_t>(c.slots, 1));
+    EXPECT_TRUE(run_wavefront(r.job(c.slots), c.threads));
+    r.check();
+  }
+}
+
+TEST(Wavefront, UnorderedStagesTakeBlocksSideBySide) {
+  // A costly search stage, unordered, before each cheap ordered one, as
+  // the scans of a text run: the ordered stages still see the blocks in
+  // order, and every block goes through every stage in turn.
+  struct Case {
+    std::size_t stages, blocks, slots;
+    unsigned threads;
+  };
+  const Case cases[] = {{2, 40, 6, 4}, {10, 60, 10, 8}, {6, 30, 1, 4}, {4, 20, 6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stages) + " stages, " + std::to_string(c.blocks) + " blocks, " +
+                 std::to_string(c.slots) + " slots, " + std::to_string(c.threads) + " threads");
+    std::vector<bool> unordered(c.stages);
+    for (std::size_t s = 0; s < c.stages; s += 2) unordered[s] = true;
+    Recorder r(c.stages, c.blocks, c.slots, unordered);
     EXPECT_TRUE(run_wavefront(r.job(c.slots), c.threads));
     r.check();
   }

@@ -2,7 +2,9 @@
 // and names.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pii/pii_catalog.h"
@@ -26,7 +28,7 @@ Scanned collect(WorkingText& w, Redactor&& r) {
 Scanned run_plain(std::string text, const Regex& re, PiiKind kind, const Allowlist& allow = {}) {
   const DetectionContext ctx{allow, false, false};
   Redactor r(kind, ctx);
-  WorkingText w{std::move(text), {}, std::nullopt};
+  WorkingText w{std::move(text), {}, std::nullopt, {}};
   EXPECT_TRUE(redact_matches(w, re, r).has_value());
   return collect(w, std::move(r));
 }
@@ -64,7 +66,7 @@ TEST(PlainScan, EmptyMatchesOfAUserPatternReplaceNothing) {
 TEST(ValidatedScan, OnlyValuesTheValidatorAccepts) {
   const Allowlist none;
   const DetectionContext ctx{none, false, false};
-  WorkingText w{"cards 4111 1111 1111 1111 and 4111 1111 1111 1112", {}, std::nullopt};
+  WorkingText w{"cards 4111 1111 1111 1111 and 4111 1111 1111 1112", {}, std::nullopt, {}};
   Redactor r(PiiKind::Card, ctx);
   ASSERT_TRUE(redact_validated_matches(w, force_regex(PiiKind::Card), validate_luhn, r).has_value());
   EXPECT_EQ(w.text, "cards [CARD_1] and 4111 1111 1111 1112");
@@ -89,7 +91,7 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
   const DetectionContext ctx{none, false, false};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor redactor(c.kind, ctx);
     auto r = c.kind == PiiKind::Ipv6
                  ? redact_validated_matches(w, force_regex(c.kind), validate_ipv6, redactor, scan_aids(c.kind))
@@ -97,6 +99,41 @@ TEST(AlternationScans, TakeTheLongestBranchAtTheMatchStart) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(w.text, c.want);
   }
+}
+
+TEST(AlternationScans, NoIpv6BranchReachesBeyondItsBound) {
+  // Runs of hex groups as dumps and address lists have them: single and
+  // double colons, upper case, over-long groups, a ":::", breaks, letters
+  // beyond hex and non-ASCII characters (no bound is given across those).
+  const std::string_view seps[] = {":", ":", ":", ":", "::", "::", ":::", " ", "\n", "g", "\u00e9", ":\u0663"};
+  std::uint64_t state = 0x1D2C3B4A;
+  auto next = [&](std::size_t n) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::size_t>((state >> 33) % n);
+  };
+  std::size_t bounded = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    while (text.size() < 400) {
+      const std::size_t digits = 1 + next(5);
+      for (std::size_t i = 0; i < digits; ++i) text.push_back("0123456789abcdefABCDEF"[next(22)]);
+      text += seps[next(std::size(seps))];
+    }
+    const std::span<const Regex> branches = force_branch_regexes(PiiKind::Ipv6);
+    for (std::size_t start = 0; start < text.size(); ++start) {
+      if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;  // inside a character
+      for (std::size_t b = 0; b < branches.size(); ++b) {
+        auto m = branches[b].search(text, start);
+        ASSERT_TRUE(m.has_value());
+        if (!*m || (*m)->start() != start) continue;
+        const std::optional<std::size_t> reach = ipv6_branch_reach(text, start, b);
+        if (!reach) continue;
+        ++bounded;
+        EXPECT_LE((*m)->end(), *reach) << "branch " << b << ": " << text.substr(start, (*m)->end() - start);
+      }
+    }
+  }
+  EXPECT_GT(bounded, 1000u);
 }
 
 TEST(IbanScan, ShorterPrefixWhenTheGreedyMatchFailsItsCheck) {
@@ -116,7 +153,7 @@ TEST(IbanScan, ShorterPrefixWhenTheGreedyMatchFailsItsCheck) {
   const DetectionContext ctx{none, false, false};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor r(PiiKind::Iban, ctx);
     ASSERT_TRUE(redact_iban_matches(w, r).has_value());
     EXPECT_EQ(w.text, c.want);
@@ -128,7 +165,7 @@ TEST(IbanScan, PrefixFindingHoldsThePrefixAndAllowlistStillApplies) {
   const Allowlist none;
   for (const Allowlist* list : {&none, &allow}) {
     const DetectionContext ctx{*list, false, false};
-    WorkingText w{"DE89 3704 0044 0532 0130 00 EUR", {}, std::nullopt};
+    WorkingText w{"DE89 3704 0044 0532 0130 00 EUR", {}, std::nullopt, {}};
     Redactor r(PiiKind::Iban, ctx);
     ASSERT_TRUE(redact_iban_matches(w, r).has_value());
     const auto findings = collect_findings(std::move(r));
@@ -159,7 +196,7 @@ TEST(LabelledScan, ReplacesTheValueAndKeepsTheLabel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    WorkingText w{c.text, {}, std::nullopt};
+    WorkingText w{c.text, {}, std::nullopt, {}};
     Redactor r(c.kind, ctx);
     ASSERT_TRUE(redact_labeled_matches(w, force_regex(c.kind), c.validator, r).has_value());
     EXPECT_EQ(w.text, c.want);
@@ -187,7 +224,7 @@ TEST(NamesScan, UsesOnlySoundSpans) {
       span("Ann Lee", 10),
       {text.size() - 1, text.size() + 5, 0.9f, 0},  // beyond the text
   };
-  WorkingText w{text, {}, std::nullopt};
+  WorkingText w{text, {}, std::nullopt, {}};
   Redactor r(PiiKind::Name, ctx);
   redact_name_spans(w, spans, r);
   EXPECT_EQ(w.text, "[NAME_1] met Bob Stone and [NAME_2], J, 42, \u00c9mile and [NAME_1].");
