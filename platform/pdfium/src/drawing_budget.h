@@ -76,9 +76,10 @@ struct DrawingLimits {
   // idle one and a refusal by the clock depends on the machine.
   std::chrono::milliseconds time_per_page{5'000};
   std::chrono::milliseconds time_per_document{30'000};
-  // The work of parsing the fonts' ToUnicode maps, counted each time
-  // Poppler parses one (to_unicode_guard.h), in units of about 5 ns on an
-  // idle machine: a page's share is some 40 ms, the document's floor some
+  // The work of parsing the fonts' ToUnicode maps, and of reading the
+  // Type 1 and CFF programs of simple fonts, counted each time Poppler
+  // loads a font (to_unicode_guard.h), in units of about 5 ns on an idle
+  // machine (a unit per byte of program read): a page's share is some 40 ms, the document's floor some
   // 0.35 s. A map of a whole two-byte code space costs 65,536 units; the
   // maps of LibreOffice, pdfTeX and Word cost a few thousand to a few tens
   // of thousands, those of a font of every CJK ideograph about a million.

@@ -1,16 +1,32 @@
 #include "font_program_guard.h"
 
 #include <Object.h>
+#include <PDFDoc.h>
 #include <Stream.h>
+#include <XRef.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "guarded_mem_stream.h"
 
 namespace pdfium_standin {
 namespace {
 
+// Where the stored bytes of stream `s` start in the document, or -1 when
+// they are not the document's own (a kept reading).
+Goffset document_offset(Stream* s) {
+  for (Stream* next = s; next != nullptr; next = next->getNextStream()) {
+    if (const auto* base = dynamic_cast<const GuardedMemStream*>(next)) return base->document_offset();
+  }
+  return -1;
+}
+
 class Walk {
  public:
-  Walk(DrawingBudget& budget, std::set<int>& checked) : budget_(budget), checked_(checked) {}
+  Walk(DrawingBudget& budget, std::set<int>& checked, FontProgramStore& programs, bool encrypted)
+      : budget_(budget), checked_(checked), programs_(programs), encrypted_(encrypted) {}
 
   bool resources(const Object& res, std::uint32_t depth) {
     if (!res.isDict()) return true;
@@ -30,6 +46,19 @@ class Walk {
         if (xobject.isStream() && xobject.streamGetDict()->lookup("Subtype").isName("Form") &&
             !resources(xobject.streamGetDict()->lookup("Resources"), depth + 1))
           return false;
+      }
+    }
+    // A soft mask's group opens its resources, and loads their fonts, as
+    // a form does.
+    const Object states = res.dictLookup("ExtGState");
+    if (states.isDict()) {
+      for (int i = 0; i < states.dictGetLength(); ++i) {
+        const Object state = states.dictGetVal(i);
+        if (!state.isDict()) continue;
+        const Object mask = state.dictLookup("SMask");
+        if (!mask.isDict() || !first_visit(mask.dictLookupNF("G"))) continue;
+        const Object group = mask.dictLookup("G");
+        if (group.isStream() && !resources(group.streamGetDict()->lookup("Resources"), depth + 1)) return false;
       }
     }
     return true;
@@ -55,13 +84,20 @@ class Walk {
   bool descriptor(const Object& d) {
     if (!d.isDict()) return true;
     for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) {
+      const Object ref = d.dictLookupNF(key).copy();
       Object program = d.dictLookup(key);
-      if (program.isStream() && !program_within(program.getStream())) return false;
+      if (program.isStream() && !program_within(program.getStream(), ref.isRef() ? ref.getRefNum() : -1))
+        return false;
     }
     return true;
   }
 
-  bool program_within(Stream* s) {
+  bool program_within(Stream* s, int program_num) {
+    // An encrypted document's streams are decrypted after they are cut,
+    // so a kept reading could not stand in for one.
+    const Goffset offset = encrypted_ ? -1 : document_offset(s);
+    bool keeping = offset >= 0 && !programs_.contains(offset);
+    std::string program, head;
     s->reset();
     unsigned char block[16384];
     std::uint64_t total = 0;
@@ -69,19 +105,38 @@ class Walk {
     for (int n; within && (n = s->doGetChars(sizeof block, block)) > 0;) {
       total += static_cast<std::uint64_t>(n);
       within = budget_.font_bytes(static_cast<std::uint64_t>(n), total);
+      if (head.empty()) head.assign(reinterpret_cast<const char*>(block), std::min<std::size_t>(n, 16));
+      if (keeping) {
+        keeping = total <= FontProgramStore::kKeptBytesLimit;
+        if (keeping) program.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(n));
+      }
     }
     s->close();
-    return within;
+    if (!within) return false;
+    std::uint64_t load_bytes = poppler_reads_whole(head) ? total : 0;
+    if (keeping) {
+      if (auto part = part_poppler_reads(program)) {
+        const std::uint64_t part_bytes = part->size();
+        if (programs_.keep(offset, std::move(*part))) load_bytes = part_bytes;
+      }
+    }
+    // Only a program's own stream can be named again; a direct object
+    // cannot be a stream.
+    if (program_num >= 0) programs_.set_load_bytes(program_num, load_bytes);
+    return true;
   }
 
   DrawingBudget& budget_;
   std::set<int>& checked_;
+  FontProgramStore& programs_;
+  bool encrypted_;
 };
 
 }  // namespace
 
-bool font_programs_within(Page& page, DrawingBudget& budget, std::set<int>& checked) {
-  return Walk(budget, checked).resources(*page.getResourceDictObject(), 0);
+bool font_programs_within(Page& page, DrawingBudget& budget, std::set<int>& checked, FontProgramStore& programs) {
+  const bool encrypted = page.getDoc()->getXRef()->isEncrypted();
+  return Walk(budget, checked, programs, encrypted).resources(*page.getResourceDictObject(), 0);
 }
 
 }  // namespace pdfium_standin

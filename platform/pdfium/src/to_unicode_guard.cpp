@@ -175,7 +175,18 @@ std::uint64_t ToUnicodeGuard::map_cost(const Object& font) {
   std::uint64_t cost = stream_cost(font.dictLookupNF("ToUnicode"));
   // A composite font's encoding may be a CMap of its own, parsed with it.
   if (font.dictLookup("Subtype").isName("Type0"))
-    cost = saturating_add(cost, stream_cost(font.dictLookupNF("Encoding")));
+    return saturating_add(cost, stream_cost(font.dictLookupNF("Encoding")));
+  return saturating_add(cost, program_cost(font));
+}
+
+std::uint64_t ToUnicodeGuard::program_cost(const Object& font) const {
+  const Object descriptor = font.dictLookup("FontDescriptor");
+  if (!descriptor.isDict()) return 0;
+  std::uint64_t cost = 0;
+  for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) {
+    const Object& ref = descriptor.dictLookupNF(key);
+    if (ref.isRef()) cost = saturating_add(cost, programs_.load_bytes(ref.getRefNum()));
+  }
   return cost;
 }
 
