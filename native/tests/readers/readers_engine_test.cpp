@@ -613,6 +613,44 @@ TEST(SharedStringTable, EntriesAndErrors) {
   }
 }
 
+// The tables LibreOffice writes (from an HTML table with entities and
+// mixed fonts; from a workbook openpyxl wrote), read as openpyxl reads them
+// (fixtures/*.strings.txt, made with them by make_string_tables.py), and
+// by the scan: a plain table that fell back to libxml2 would read the same,
+// at a sixth of the speed.
+TEST(SharedStringTable, RealTablesReadAsOpenpyxlReadsThem) {
+  const auto unescape = [](std::string_view line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '\\' || i + 1 == line.size()) {
+        out += line[i];
+        continue;
+      }
+      const char e = line[++i];
+      out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+    }
+    return out;
+  };
+  for (const char* name : {"strings_libreoffice", "strings_resaved"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> expected;
+    std::istringstream lines(read_fixture((std::string(name) + ".strings.txt").c_str()));
+    for (std::string line; std::getline(lines, line);) expected.push_back(unescape(line));
+    ASSERT_FALSE(expected.empty());
+    const std::string workbook = read_fixture((std::string(name) + ".xlsx").c_str());
+    auto archive = ZipArchive::open(workbook);
+    ASSERT_TRUE(archive) << archive.error();
+    const auto xml = archive->read("xl/sharedStrings.xml", 1 << 20);
+    ASSERT_TRUE(xml) << xml.error().message;
+    EXPECT_TRUE(scan_shared_strings(*xml).has_value());
+    const auto table = parse_shared_strings(*xml);
+    ASSERT_TRUE(table) << table.error();
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < table->size(); ++i) got.emplace_back((*table)[i]);
+    EXPECT_EQ(got, expected);
+  }
+}
+
 // The scan of plain tables against libxml2: what it reads it must read as
 // libxml2 does; what it cannot read so it declines, for libxml2 to read or
 // refuse. Rows: the forms writers produce, then the ones left to libxml2.
