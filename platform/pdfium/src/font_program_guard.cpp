@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "guarded_mem_stream.h"
 
@@ -97,23 +98,30 @@ class Walk {
     // so a kept reading could not stand in for one.
     const Goffset offset = encrypted_ ? -1 : document_offset(s);
     bool keeping = offset >= 0 && !programs_.contains(offset);
-    std::string program, head;
+    // A program whose every load would cost more than a page may spend is
+    // refused on the first page that loads it: no use keeping it.
+    const std::uint64_t keep_limit =
+        std::min(FontProgramStore::kKeptBytesLimit, budget_.limits().to_unicode_units_per_page);
+    std::uint64_t needed = 0;
+    std::string program;
     s->reset();
     unsigned char block[16384];
     std::uint64_t total = 0;
     bool within = true;
     for (int n; within && (n = s->doGetChars(sizeof block, block)) > 0;) {
-      total += static_cast<std::uint64_t>(n);
-      within = budget_.font_bytes(static_cast<std::uint64_t>(n), total);
-      if (head.empty()) head.assign(reinterpret_cast<const char*>(block), std::min<std::size_t>(n, 16));
-      if (keeping) {
-        keeping = total <= FontProgramStore::kKeptBytesLimit;
-        if (keeping) program.append(reinterpret_cast<const char*>(block), static_cast<std::size_t>(n));
-      }
+      const auto bytes = std::string_view(reinterpret_cast<const char*>(block), static_cast<std::size_t>(n));
+      if (total == 0) needed = bytes_needed(bytes.substr(0, 16));
+      total += bytes.size();
+      within = budget_.font_bytes(bytes.size(), total);
+      keeping = keeping && needed > 0 && (needed != UINT64_MAX || total <= keep_limit);
+      if (!keeping) std::string().swap(program);
+      if (keeping && program.size() < needed) program.append(bytes.substr(0, needed - program.size()));
     }
     s->close();
     if (!within) return false;
-    std::uint64_t load_bytes = poppler_reads_whole(head) ? total : 0;
+    // Poppler reads a program whole at every load, but for a TrueType or
+    // OpenType one.
+    std::uint64_t load_bytes = needed > 0 ? total : 0;
     if (keeping) {
       if (auto part = part_poppler_reads(program)) {
         const std::uint64_t part_bytes = part->size();

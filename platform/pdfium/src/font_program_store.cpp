@@ -1,6 +1,7 @@
 #include "font_program_store.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pdfium_standin {
 namespace {
@@ -32,27 +33,29 @@ std::string pfb_clear_text(std::string_view program) {
 }  // namespace
 
 std::optional<std::string> part_poppler_reads(std::string_view program) {
+  const std::uint64_t needed = bytes_needed(program);
+  if (needed == 0) return std::nullopt;
+  if (needed == UINT64_MAX) return std::string(program);
   // Told apart by their first bytes, as Poppler's font identification does.
   const auto starts = [&](std::size_t at, std::string_view text) { return program.substr(at, text.size()) == text; };
-  const auto type1_at = [&](std::size_t at) { return starts(at, "%!PS-AdobeFont-1") || starts(at, "%!FontType1"); };
-  const auto byte = [&](std::size_t at) { return at < program.size() ? static_cast<unsigned char>(program[at]) : -1; };
-  if (byte(0) == 0x80 && byte(1) == 0x01 && type1_at(6)) return pfb_clear_text(program);
-  if (!poppler_reads_whole(program)) return std::nullopt;
-  // CFF, maybe after one stray byte: its parse checks every table.
-  if ((byte(0) == 0x01 && byte(1) == 0x00) || (byte(1) == 0x01 && byte(2) == 0x00)) return std::string(program);
+  if (starts(0, "\x80\x01") && (starts(6, "%!PS-AdobeFont-1") || starts(6, "%!FontType1")))
+    return pfb_clear_text(program);
   // A Type 1 program, or one Poppler does not know, which it parses as
   // Type 1 if the font says it is one: line by line from the start.
   return type1_clear_text(program);
 }
 
-bool poppler_reads_whole(std::string_view head) {
+std::uint64_t bytes_needed(std::string_view head) {
   // TrueType, a TrueType collection, OpenType: only the first bytes are
   // read when the font is loaded.
   for (const std::string_view tag : {std::string_view("\0\1\0\0", 4), std::string_view("true"),
                                      std::string_view("ttcf"), std::string_view("OTTO")}) {
-    if (head.substr(0, 4) == tag) return false;
+    if (head.substr(0, 4) == tag) return 0;
   }
-  return true;
+  // CFF, maybe after one stray byte: its parse checks every table.
+  const auto byte = [&](std::size_t at) { return at < head.size() ? static_cast<unsigned char>(head[at]) : -1; };
+  if ((byte(0) == 0x01 && byte(1) == 0x00) || (byte(1) == 0x01 && byte(2) == 0x00)) return UINT64_MAX;
+  return kType1ClearTextLimit;
 }
 
 bool FontProgramStore::keep(Goffset offset, std::string part) {

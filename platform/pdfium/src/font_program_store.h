@@ -44,10 +44,12 @@ namespace pdfium_standin {
 // (TrueType, OpenType).
 [[nodiscard]] std::optional<std::string> part_poppler_reads(std::string_view program);
 
-// Whether Poppler reads a program that starts with `head` (its first 16
-// bytes or all of a shorter one) whole when it loads a simple font: all
-// but TrueType and OpenType ones.
-[[nodiscard]] bool poppler_reads_whole(std::string_view head);
+// How many leading bytes of a program that starts with `head` (its first
+// 16 bytes or all of a shorter one) Poppler's loading of a simple font
+// needs, and so part_poppler_reads: none of a TrueType or OpenType program,
+// kType1ClearTextLimit of a Type 1 program or one of no known kind, all of
+// a CFF program (UINT64_MAX).
+[[nodiscard]] std::uint64_t bytes_needed(std::string_view head);
 
 // A Type 1 program's clear text is a few KB (a 256-entry encoding is under
 // 8 KB); one without an encrypted part within this many bytes is no real
