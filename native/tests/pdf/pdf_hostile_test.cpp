@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/type1_program_20MiB_in_form_drawn_30_times.pdf", {}, repeated("Helo", 30, "\n")},
         Case{"hostile/cff_program_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
         Case{"hostile/cff_program_20MiB_on_30_pages.pdf", EngineErrorKind::DocumentTooComplex},
+        // Encrypted, a program is read as stored at every load.
+        Case{"hostile/type1_program_encrypted_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        Case{"hostile/type1_program_20MiB_encrypted_on_30_pages.pdf", EngineErrorKind::DocumentTooComplex},
         // A page may hold glyphs by its area: a letter page not 300,000,
         // a sheet the size of A0 does.
         Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex},

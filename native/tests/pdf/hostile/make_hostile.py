@@ -5,6 +5,7 @@ carries one kind of damage, in a few kilobytes. Standard library only; the
 outputs are committed, so the build never runs this script.
 Run from anywhere: ./make_hostile.py
 """
+import hashlib
 import os
 import zlib
 
@@ -19,11 +20,58 @@ def stream(data, extra=b"", compress=True):
     return b"<< /Length %d%s >>\nstream\n" % (len(data), extra) + data + b"\nendstream"
 
 
-def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
+def rc4(key, data):
+    box, j = list(range(256)), 0
+    for i in range(256):
+        j = (j + box[i] + key[i % len(key)]) % 256
+        box[i], box[j] = box[j], box[i]
+    out, i, j = bytearray(), 0, 0
+    for byte in data:
+        i = (i + 1) % 256
+        j = (j + box[i]) % 256
+        box[i], box[j] = box[j], box[i]
+        out.append(byte ^ box[(box[i] + box[j]) % 256])
+    return bytes(out)
+
+
+# The standard security handler, revision 2 (40-bit RC4), with an empty
+# user password: any reader opens the file, and decrypts every stream.
+PASSWORD_PAD = bytes.fromhex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A")
+FILE_ID = b"0123456789abcdef"
+
+
+def encryption():
+    """(file key, /Encrypt dictionary) for an empty user password."""
+    owner = rc4(hashlib.md5(b"owner" + PASSWORD_PAD[:27]).digest()[:5], PASSWORD_PAD)
+    key = hashlib.md5(PASSWORD_PAD + owner + (-4).to_bytes(4, "little", signed=True) + FILE_ID).digest()[:5]
+    user = rc4(key, PASSWORD_PAD)
+    return key, b"<< /Filter /Standard /V 1 /R 2 /O <%s> /U <%s> /P -4 >>" % (owner.hex().encode(), user.hex().encode())
+
+
+def encrypted_body(key, num, body):
+    """`body` with its stream's bytes encrypted for object `num` (the
+    dictionaries here hold no strings)."""
+    head, found, rest = body.partition(b"\nstream\n")
+    if not found:
+        return body
+    data, _, tail = rest.rpartition(b"\nendstream")
+    object_key = hashlib.md5(key + num.to_bytes(3, "little") + b"\0\0").digest()[:len(key) + 5]
+    return head + found + rc4(object_key, data) + b"\nendstream" + tail
+
+
+def write(name, objects, root=1, size=None, startxref=None, extra_section=b"", encrypt=False):
     """objects: bodies of objects 1..n (bytes), or (number, body) pairs for
-    objects with a number of their own, which the table leaves out."""
+    objects with a number of their own, which the table leaves out. With
+    encrypt, every stream is encrypted and the handler's dictionary added
+    as the last object."""
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     offsets = {}
+    trailer_extra = b""
+    if encrypt:
+        key, handler = encryption()
+        objects = [encrypted_body(key, i + 1, o) for i, o in enumerate(objects)] + [handler]
+        trailer_extra = b" /Encrypt %d 0 R /ID [<%s> <%s>]" % (len(objects), FILE_ID.hex().encode(),
+                                                              FILE_ID.hex().encode())
     numbered = [(i + 1, o) if isinstance(o, bytes) else o for i, o in enumerate(objects)]
     for num, body in numbered:
         offsets[num] = len(out)
@@ -34,8 +82,8 @@ def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
     for num in range(1, count):
         out += b"%010d 00000 n \n" % offsets[num] if num in offsets else b"0000000000 65535 f \n"
     out += extra_section
-    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        size or count, root, xref if startxref is None else startxref)
+    out += b"trailer\n<< /Size %d /Root %d 0 R%s >>\nstartxref\n%d\n%%%%EOF\n" % (
+        size or count, root, trailer_extra, xref if startxref is None else startxref)
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(out)
 
@@ -181,7 +229,7 @@ def cff_program(padding):
     return header + name + top + b"\0\0" + b"\0\0" + charset + encoding + glyphs, b" /Subtype /Type1C"
 
 
-def font_program_doc(name, key, program, pages=30, form_draws=0):
+def font_program_doc(name, key, program, pages=30, form_draws=0, encrypt=False):
     """Pages that each show "ABCD" in a simple font that embeds `program`
     ((bytes, extra stream keys), made by type1_program or cff_program) under
     `key`, with no /Encoding: its codes read through the program's own.
@@ -209,7 +257,7 @@ def font_program_doc(name, key, program, pages=30, form_draws=0):
                 % resources] * pages
     objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (
         b" ".join(b"%d 0 R" % (first + p) for p in range(pages)), pages)
-    write(name, objects)
+    write(name, objects, encrypt=encrypt)
 
 
 def main():
@@ -287,6 +335,12 @@ def main():
                      pages=1, form_draws=30)
     font_program_doc("cff_program_on_30_pages.pdf", b"FontFile3", cff_program(0))
     font_program_doc("cff_program_20MiB_on_30_pages.pdf", b"FontFile3", cff_program(mib20))
+    # Encrypted, the programs are read as stored: Poppler decrypts what it
+    # cuts. A small one reads as usual; a large one costs its size at
+    # every load.
+    font_program_doc("type1_program_encrypted_on_30_pages.pdf", b"FontFile", type1_program(4000), encrypt=True)
+    font_program_doc("type1_program_20MiB_encrypted_on_30_pages.pdf", b"FontFile", type1_program(mib20),
+                     encrypt=True)
     # ToUnicode maps that cost Poppler seconds to parse, from a few KB: a
     # whole two-byte code space mapped 400 times over; 60 fonts of three
     # such ranges each on one page; a form whose font maps four drawn 300
