@@ -121,16 +121,16 @@ class Walk {
     if (!within) return false;
     // Poppler reads a program whole at every load, but for a TrueType or
     // OpenType one.
-    std::uint64_t load_bytes = needed > 0 ? total : 0;
+    FontLoadCost cost = needed > 0 ? load_cost(total, true) : FontLoadCost{};
     if (keeping) {
       if (auto part = part_poppler_reads(program)) {
         const std::uint64_t part_bytes = part->size();
-        if (programs_.keep(offset, std::move(*part))) load_bytes = part_bytes;
+        if (programs_.keep(offset, std::move(*part))) cost = load_cost(part_bytes, false);
       }
     }
     // Only a program's own stream can be named again; a direct object
     // cannot be a stream.
-    if (program_num >= 0) programs_.set_load_bytes(program_num, load_bytes);
+    if (program_num >= 0) programs_.set_load_cost(program_num, cost);
     return true;
   }
 

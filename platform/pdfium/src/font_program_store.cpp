@@ -58,6 +58,11 @@ std::uint64_t bytes_needed(std::string_view head) {
   return kType1ClearTextLimit;
 }
 
+FontLoadCost load_cost(std::uint64_t bytes, bool decoded) noexcept {
+  constexpr std::uint64_t kSmallBuffer = 64u << 10;
+  return {bytes / 5, decoded || bytes > kSmallBuffer ? bytes : 0};
+}
+
 bool FontProgramStore::keep(Goffset offset, std::string part) {
   if (parts_.contains(offset) || part.size() > kKeptBytesLimit - kept_bytes_) return false;
   kept_bytes_ += part.size();

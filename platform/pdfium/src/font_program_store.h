@@ -56,6 +56,24 @@ namespace pdfium_standin {
 // font, and Poppler's parse of it is cut there.
 inline constexpr std::size_t kType1ClearTextLimit = 1u << 20;
 
+// What one load of a font costs Poppler in reading its program: units of
+// the budget's ToUnicode work (about 5 ns each on an idle machine) and
+// bytes of the budget's font loads (drawing_budget.h).
+struct FontLoadCost {
+  std::uint64_t units = 0;
+  std::uint64_t program_bytes = 0;
+};
+
+// The cost of a load that reads `bytes` of a program, `decoded` when it
+// inflates them from the file again (a program not kept). Poppler copies
+// what it reads into a buffer it grows from 4 KB: about 1 ns a byte while
+// the buffer stays small, some 13 ns a byte once it passes 64 KB and grows
+// into memory the allocator maps afresh, its pages faulted in at every
+// load; inflating costs some 5 ns a byte more. The first are units, the
+// others font-load bytes: a CFF program of 50 KB on 2,000 pages costs 20
+// million units (0.2 s), one of 300 KB on 1,000 pages 300 MB (4 s).
+[[nodiscard]] FontLoadCost load_cost(std::uint64_t bytes, bool decoded) noexcept;
+
 class FontProgramStore {
  public:
   // What all kept parts may hold together: the CFF programs of real
@@ -77,17 +95,15 @@ class FontProgramStore {
   [[nodiscard]] bool contains(Goffset offset) const { return parts_.contains(offset); }
 
   // What loading a font that embeds program `program_num` (its stream's
-  // object number) costs Poppler: the bytes it reads of the program, kept
-  // or not. Poppler copies them in small steps, at some 10 ns a byte; a
-  // kept Type 1 clear text costs next to nothing, a CFF program its size.
-  void set_load_bytes(int program_num, std::uint64_t bytes) { load_bytes_[program_num] = bytes; }
-  [[nodiscard]] std::uint64_t load_bytes(int program_num) const {
-    const auto it = load_bytes_.find(program_num);
-    return it == load_bytes_.end() ? 0 : it->second;
+  // object number) costs Poppler; nothing for a program never measured.
+  void set_load_cost(int program_num, FontLoadCost cost) { load_costs_[program_num] = cost; }
+  [[nodiscard]] FontLoadCost load_cost(int program_num) const {
+    const auto it = load_costs_.find(program_num);
+    return it == load_costs_.end() ? FontLoadCost{} : it->second;
   }
 
  private:
-  std::unordered_map<int, std::uint64_t> load_bytes_;
+  std::unordered_map<int, FontLoadCost> load_costs_;
   std::unordered_map<Goffset, std::string> parts_;
   std::uint64_t kept_bytes_ = 0;
 };

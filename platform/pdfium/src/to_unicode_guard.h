@@ -16,8 +16,8 @@
 // that still starts reads an empty map.
 //
 // Loading a simple font also reads its embedded program when it is a
-// Type 1 or CFF one (font_program_store.h): the bytes Poppler reads of it
-// each time are charged with the font's map, a unit a byte.
+// Type 1 or CFF one (font_program_store.h): what reading it costs Poppler
+// each time (load_cost) is charged with the font's map.
 //
 // Usage, per document: construct over its cross-reference table, budget
 // and font program store; call begin_page() before a page is drawn, form() as a form is
@@ -65,20 +65,21 @@ class ToUnicodeGuard {
   bool group();
 
  private:
-  std::uint64_t fonts_cost(const Object& resources);
-  std::uint64_t map_cost(const Object& font);
-  std::uint64_t program_cost(const Object& font) const;
+  FontLoadCost fonts_cost(const Object& resources);
+  FontLoadCost map_cost(const Object& font);
+  FontLoadCost program_cost(const Object& font) const;
   std::uint64_t stream_cost(const Object& ref);
-  std::uint64_t form_cost(const Object& form);
+  FontLoadCost form_cost(const Object& form);
+  bool charge(const FontLoadCost& cost);
   void measure_drawings(const Object& resources, std::uint32_t depth);
 
   XRef* xref_;
   DrawingBudget& budget_;
   const FontProgramStore& programs_;
   std::unordered_map<int, std::uint64_t> maps_;   // by the CMap stream's object number
-  std::unordered_map<int, std::uint64_t> forms_;  // by the form's object number
+  std::unordered_map<int, FontLoadCost> forms_;  // by the form's object number
   std::unordered_set<int> measured_;              // forms and groups walked
-  std::uint64_t group_cost_ = 0;
+  FontLoadCost group_cost_;
 };
 
 }  // namespace pdfium_standin

@@ -335,6 +335,10 @@ def main():
                      pages=1, form_draws=30)
     font_program_doc("cff_program_on_30_pages.pdf", b"FontFile3", cff_program(0))
     font_program_doc("cff_program_20MiB_on_30_pages.pdf", b"FontFile3", cff_program(mib20))
+    # A CFF program of 120 KB on 600 pages, as a book whose fonts are
+    # embedded whole: Poppler copies it at each load in a twentieth of a
+    # millisecond, and the document reads whole.
+    font_program_doc("cff_program_120KB_on_600_pages.pdf", b"FontFile3", cff_program(120000), pages=600)
     # Encrypted, the programs are read as stored: Poppler decrypts what it
     # cuts. A small one reads as usual; a large one costs its size at
     # every load.
