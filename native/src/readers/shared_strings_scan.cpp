@@ -1,6 +1,7 @@
 #include "readers/shared_strings_scan.h"
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,25 +84,43 @@ class Scan {
     while (!at_end() && is_space(peek())) ++p_;
   }
 
-  // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>: only UTF-8,
-  // named or not, is read here.
+  // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, its encoding
+  // and standalone declarations optional: only UTF-8 is read here.
   bool declaration() {
-    if (!is_space(peek(5))) return false;
-    const std::size_t end = x_.find("?>", p_ + 5);
-    if (end == std::string_view::npos) return false;
-    std::string decl(x_.substr(p_ + 5, end - p_ - 5));
-    for (char& c : decl) {
-      if (static_cast<unsigned char>(c) < 0x20 && !is_space(static_cast<unsigned char>(c))) return false;
-      if (static_cast<unsigned char>(c) >= 0x80 || c == '<') return false;
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (const std::size_t enc = decl.find("encoding"); enc != std::string::npos) {
-      const std::size_t quote = decl.find_first_of("\"'", enc);
-      if (quote == std::string::npos || decl.compare(quote + 1, 5, "utf-8") != 0 ||
-          decl.size() <= quote + 6 || decl[quote + 6] != decl[quote])
-        return false;
-    }
-    p_ = end + 2;
+    p_ += 5;
+    // ` name="value"`, the value one of `allowed` (ASCII letters compared
+    // without case for the encoding's name).
+    const auto pseudo_attribute = [&](std::string_view key, std::initializer_list<std::string_view> allowed,
+                                      bool any_case) {
+      const std::size_t start = p_;
+      skip_space();
+      if (p_ == start || !x_.substr(p_).starts_with(key)) return p_ = start, false;
+      p_ += key.size();
+      skip_space();
+      if (peek() != '=') return p_ = start, false;
+      ++p_;
+      skip_space();
+      const unsigned char quote = peek();
+      if (quote != '"' && quote != '\'') return p_ = start, false;
+      const std::size_t close = x_.find(static_cast<char>(quote), p_ + 1);
+      if (close == std::string_view::npos) return p_ = start, false;
+      std::string value(x_.substr(p_ + 1, close - p_ - 1));
+      if (any_case)
+        for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      for (const std::string_view a : allowed) {
+        if (value == a) {
+          p_ = close + 1;
+          return true;
+        }
+      }
+      return p_ = start, false;
+    };
+    if (!pseudo_attribute("version", {"1.0"}, false)) return false;
+    (void)pseudo_attribute("encoding", {"utf-8"}, true);
+    (void)pseudo_attribute("standalone", {"yes", "no"}, false);
+    skip_space();
+    if (!x_.substr(p_).starts_with("?>")) return false;
+    p_ += 2;
     return true;
   }
 
