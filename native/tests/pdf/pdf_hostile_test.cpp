@@ -89,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/pfb_program_20MiB_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
         Case{"hostile/type1_program_20MiB_in_form_drawn_30_times.pdf", {}, repeated("Helo", 30, "\n")},
         Case{"hostile/cff_program_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        // A TrueType program is never read past its first bytes to load
+        // the font: it costs nothing again, whatever its size.
+        Case{"hostile/truetype_program_20MiB_on_30_pages.pdf", {}, repeated("ABCD", 30, "\n\n")},
         Case{"hostile/cff_program_20MiB_on_30_pages.pdf", EngineErrorKind::DocumentTooComplex},
         // A program embedded whole, as books do, on every page: read whole.
         Case{"hostile/cff_program_120KB_on_600_pages.pdf", {}, repeated("Helo", 600, "\n\n")},

@@ -197,6 +197,13 @@ def pfb_program(padding):
     return segment(1, data) + segment(2, b"\0" * padding) + b"\x80\x03", b""
 
 
+def truetype_program(padding):
+    """The first bytes of a TrueType program, then `padding` zeros: Poppler
+    tells the kind from them, and reads no further to load the font."""
+    data = b"\0\1\0\0" + b"\0" * padding
+    return data, b" /Length1 %d" % len(data)
+
+
 def cff_index(items, off_size=1):
     if not items:
         return b"\0\0"
@@ -241,8 +248,8 @@ def font_program_doc(name, key, program, pages=30, form_draws=0, encrypt=False):
     content, resources = b"BT /F1 12 Tf 72 720 Td (ABCD) Tj ET\n", b"/Font << /F1 3 0 R >>"
     objects = [
         b"<< /Type /Catalog /Pages 2 0 R >>", None,
-        b"<< /Type /Font /Subtype /Type1 /BaseFont /Hollow /FirstChar 65 /LastChar 68 /Widths [500 500 500 500] "
-        b"/FontDescriptor 4 0 R >>",
+        b"<< /Type /Font /Subtype %s /BaseFont /Hollow /FirstChar 65 /LastChar 68 /Widths [500 500 500 500] "
+        b"/FontDescriptor 4 0 R >>" % (b"/TrueType" if key == b"FontFile2" else b"/Type1"),
         b"<< /Type /FontDescriptor /FontName /Hollow /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
         b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /%s 5 0 R >>" % key,
         stream(data, extra),
@@ -333,6 +340,7 @@ def main():
     font_program_doc("pfb_program_20MiB_on_30_pages.pdf", b"FontFile", pfb_program(mib20))
     font_program_doc("type1_program_20MiB_in_form_drawn_30_times.pdf", b"FontFile", type1_program(mib20),
                      pages=1, form_draws=30)
+    font_program_doc("truetype_program_20MiB_on_30_pages.pdf", b"FontFile2", truetype_program(mib20))
     font_program_doc("cff_program_on_30_pages.pdf", b"FontFile3", cff_program(0))
     font_program_doc("cff_program_20MiB_on_30_pages.pdf", b"FontFile3", cff_program(mib20))
     # A CFF program of 120 KB on 600 pages, as a book whose fonts are
