@@ -7,14 +7,16 @@
 // drawing of a form whose resources name it. Loading a simple font with a
 // Type 1 or an 8-bit CFF program reads and decodes the whole program, for
 // its name and built-in encoding alone, so a program of 20 MB shared by
-// thirty pages is inflated thirty times (a 26 KB file then costs some
+// thirty pages is inflated thirty times (a 26 KB file then costs ten to
 // twenty seconds). The text of a page needs nothing else of the program:
 // glyphs are never drawn. The guard that measures each program once
 // (font_program_guard.h) keeps here the part Poppler's loading reads (the
 // clear-text header of a Type 1 program, which holds its name and
 // encoding; a CFF program whole, whose parse checks every table), and the
 // document's base stream (guarded_mem_stream.h) serves that part, already
-// decoded, whenever Poppler cuts the program's stream again.
+// decoded, whenever Poppler cuts the program's stream again. Poppler still
+// copies what it reads at every load: that copy, and the decoding of a
+// program not kept, is charged at every load (load_cost, to_unicode_guard.h).
 //
 // Programs are keyed by where their stream's bytes start in the file, as
 // Poppler asks for them. An encrypted document's programs are never kept:

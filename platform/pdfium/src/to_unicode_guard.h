@@ -20,8 +20,9 @@
 // each time (load_cost) is charged with the font's map.
 //
 // Usage, per document: construct over its cross-reference table, budget
-// and font program store; call begin_page() before a page is drawn, form() as a form is
-// about to be drawn and group() as a soft mask or transparency group opens.
+// and font program store; call begin_page() before a page is drawn, form()
+// as a form is about to be drawn and group() as a soft mask or
+// transparency group opens.
 //
 // Thread safety: as Poppler's objects, one thread at a time.
 #pragma once
