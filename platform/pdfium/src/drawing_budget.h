@@ -87,10 +87,11 @@ struct DrawingLimits {
   std::uint64_t to_unicode_units_per_document = 64ull << 20;
   // Bytes of font programs Poppler decodes again, or copies into buffers
   // it maps afresh, each time it loads a font (font_program_store.h), at
-  // some 13 ns a byte on an idle machine: a page's share is some 0.3 s,
-  // the document's floor some 1.3 s. A book of 600 pages whose font's
-  // 120 KB program is embedded whole loads 72 MB.
-  std::uint64_t font_load_bytes_per_page = 24ull << 20;
+  // some 13 ns a byte on an idle machine: a page's share is some 0.1 s
+  // (a page of five fonts whose 300 KB programs are embedded whole loads
+  // 1.5 MB), the document's floor some 1.3 s. A book of 600 pages whose
+  // font's 120 KB program is embedded whole loads 72 MB.
+  std::uint64_t font_load_bytes_per_page = 8ull << 20;
   std::uint64_t font_load_bytes_per_document = 96ull << 20;
   // The text of one ToUnicode map, after decompression: Poppler reads it
   // whole into memory. A map of every CJK ideograph is well under 1 MB.

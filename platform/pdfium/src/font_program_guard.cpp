@@ -101,7 +101,7 @@ class Walk {
     // A program whose every load would cost more than a page may spend is
     // refused on the first page that loads it: no use keeping it.
     const std::uint64_t keep_limit =
-        std::min(FontProgramStore::kKeptBytesLimit, budget_.limits().to_unicode_units_per_page);
+        std::min(FontProgramStore::kKeptBytesLimit, budget_.limits().font_load_bytes_per_page);
     std::uint64_t needed = 0;
     std::string program;
     s->reset();
