@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "readers/libxml_silence.h"
+#include "readers/shared_strings_scan.h"
+#include "readers/shared_strings_walk.h"
 
 namespace pellorin {
 namespace {
@@ -29,47 +31,8 @@ std::string_view local(const xmlChar* name) {
   return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
-// sst (0) > si (1) > t (2), or si (1) > r (2) > t (3).
-struct Walk {
-  SharedStrings table;
+struct Walk : SharedStringsWalk {
   std::optional<std::string> error;
-  int depth = -1;  // of the innermost open element
-  bool root = false;
-  bool in_item = false;
-  bool in_run = false;
-  int text_depth = -1;  // of the <t> whose text is the item's
-  std::string item;
-
-  void start(std::string_view name) {
-    ++depth;
-    if (depth == 0) root = name == "sst";
-    if (!root) return;
-    if (depth == 1) {
-      in_item = name == "si";
-      item.clear();
-      return;
-    }
-    if (!in_item) return;
-    if (depth == 2 && name == "t") text_depth = 2;
-    if (depth == 2 && name == "r") in_run = true;
-    if (depth == 3 && in_run && name == "t") text_depth = 3;
-  }
-  void end() {
-    if (in_item) {
-      if (depth == text_depth) text_depth = -1;
-      if (depth == 2) in_run = false;
-      if (depth == 1) {
-        table.add(item);
-        in_item = false;
-      }
-    }
-    --depth;
-  }
-  void text(const xmlChar* s, int length) {
-    if (in_item && text_depth >= 0 && depth == text_depth && length > 0) {
-      item.append(reinterpret_cast<const char*>(s), static_cast<std::size_t>(length));
-    }
-  }
 };
 
 Walk& walk_of(void* context) { return *static_cast<Walk*>(context); }
@@ -79,7 +42,9 @@ void on_start(void* context, const xmlChar* localname, const xmlChar*, const xml
   walk_of(context).start(local(localname));
 }
 void on_end(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { walk_of(context).end(); }
-void on_text(void* context, const xmlChar* s, int length) { walk_of(context).text(s, length); }
+void on_text(void* context, const xmlChar* s, int length) {
+  if (length > 0) walk_of(context).text(reinterpret_cast<const char*>(s), static_cast<std::size_t>(length));
+}
 
 void on_error(void* context, xmlErrorPtr error) {
   Walk& walk = walk_of(context);
@@ -93,6 +58,11 @@ void on_error(void* context, xmlErrorPtr error) {
 }  // namespace
 
 std::expected<SharedStrings, std::string> parse_shared_strings(std::string_view xml) {
+  if (auto plain = scan_shared_strings(xml)) return std::move(*plain);
+  return parse_shared_strings_libxml2(xml);
+}
+
+std::expected<SharedStrings, std::string> parse_shared_strings_libxml2(std::string_view xml) {
   init_libxml();
   const SilentLibxml silent;
   xmlSAXHandler sax;

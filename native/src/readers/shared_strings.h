@@ -11,11 +11,13 @@
 // Element names are matched without their namespace prefix.
 //
 // Cost: a table may hold millions of entries in the 128 MiB an archive may
-// inflate (7 million in 119 MB, 26 million empty ones), so it is parsed
-// with libxml2's SAX callbacks, no node built or walked, and kept in one
-// buffer: an entry costs its text and 4 bytes. libxml2's limits hold
-// (nesting of 256 elements, 10 MB per text node); entities stay references,
-// nothing is ever loaded.
+// inflate (7 million in 119 MB, 26 million empty ones), and is kept in one
+// buffer: an entry costs its text and 4 bytes. The plain tables spreadsheet
+// writers produce are read by a scan of their bytes (shared_strings_scan.h)
+// in a tenth of the time libxml2 takes; any other is parsed with libxml2's
+// SAX callbacks, no node built or walked. libxml2's limits hold (nesting of
+// 256 elements, 10 MB per text node); entities stay references, nothing is
+// ever loaded.
 //
 // Thread safety: one parse per thread; libxml2's error output is silenced
 // on the calling thread while it parses.
@@ -54,5 +56,8 @@ class SharedStrings {
 
 // Error: the first fatal error libxml2 reports, with its line and column.
 [[nodiscard]] std::expected<SharedStrings, std::string> parse_shared_strings(std::string_view xml);
+
+// The same, always with libxml2: what the scan must agree with.
+[[nodiscard]] std::expected<SharedStrings, std::string> parse_shared_strings_libxml2(std::string_view xml);
 
 }  // namespace pellorin

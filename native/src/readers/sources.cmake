@@ -30,6 +30,7 @@ set(PELLORIN_READERS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/parser_xls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parser_xlsx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shared_strings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shared_strings_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sniff_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xml_pull_reader.cpp

@@ -25,6 +25,13 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
 
 class PdfHostile : public ::testing::TestWithParam<Case> {};
 
+// `line` on each of `count` pages, or on `count` lines of one page.
+std::string repeated(const std::string& line, int count, const std::string& separator) {
+  std::string text = line;
+  for (int k = 1; k < count; ++k) text += separator + line;
+  return text;
+}
+
 // Its map turns capitals into small letters.
 std::string sane_pages_text() {
   std::string text = "hello from the page";
@@ -74,6 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hostile/operators_6_million.pdf", EngineErrorKind::DocumentTooComplex},
         // Measured before the page is drawn: Poppler would read it whole.
         Case{"hostile/font_program_200MiB.pdf", EngineErrorKind::DocumentTooComplex},
+        // A program Poppler reads whole each time it loads the font, on
+        // every page and at every drawing of a form, for the encoding that
+        // turns the pages' "ABCD" into "Helo": a Type 1 program's is read
+        // once, a CFF program's costs its size at every load.
+        Case{"hostile/type1_program_20MiB_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        Case{"hostile/pfb_program_20MiB_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        Case{"hostile/type1_program_20MiB_in_form_drawn_30_times.pdf", {}, repeated("Helo", 30, "\n")},
+        Case{"hostile/cff_program_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        // A TrueType program is never read past its first bytes to load
+        // the font: it costs nothing again, whatever its size.
+        Case{"hostile/truetype_program_20MiB_on_30_pages.pdf", {}, repeated("ABCD", 30, "\n\n")},
+        Case{"hostile/cff_program_20MiB_on_30_pages.pdf", EngineErrorKind::DocumentTooComplex},
+        // A program embedded whole, as books do, on every page: read whole.
+        Case{"hostile/cff_program_120KB_on_600_pages.pdf", {}, repeated("Helo", 600, "\n\n")},
+        // Encrypted, a program is read as stored at every load.
+        Case{"hostile/type1_program_encrypted_on_30_pages.pdf", {}, repeated("Helo", 30, "\n\n")},
+        Case{"hostile/type1_program_20MiB_encrypted_on_30_pages.pdf", EngineErrorKind::DocumentTooComplex},
         // A page may hold glyphs by its area: a letter page not 300,000,
         // a sheet the size of A0 does.
         Case{"hostile/glyphs_300000.pdf", EngineErrorKind::DocumentTooComplex},

@@ -30,6 +30,7 @@
 #include "readers/parser_xls.h"
 #include "readers/parser_xlsx.h"
 #include "readers/shared_strings.h"
+#include "readers/shared_strings_scan.h"
 #include "readers/workbook.h"
 #include "readers/xls_sheets.h"
 #include "readers/zip_archive.h"
@@ -609,6 +610,116 @@ TEST(SharedStringTable, EntriesAndErrors) {
     std::vector<std::string> got;
     for (std::size_t i = 0; i < table->size(); ++i) got.emplace_back((*table)[i]);
     EXPECT_EQ(got, c.entries);
+  }
+}
+
+// The tables LibreOffice writes (from an HTML table with entities and
+// mixed fonts; from a workbook openpyxl wrote), read as openpyxl reads them
+// (fixtures/*.strings.txt, made with them by make_string_tables.py), and
+// by the scan: a plain table that fell back to libxml2 would read the same,
+// at a sixth of the speed.
+TEST(SharedStringTable, RealTablesReadAsOpenpyxlReadsThem) {
+  const auto unescape = [](std::string_view line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] != '\\' || i + 1 == line.size()) {
+        out += line[i];
+        continue;
+      }
+      const char e = line[++i];
+      out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+    }
+    return out;
+  };
+  for (const char* name : {"strings_libreoffice", "strings_resaved"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> expected;
+    std::istringstream lines(read_fixture((std::string(name) + ".strings.txt").c_str()));
+    for (std::string line; std::getline(lines, line);) expected.push_back(unescape(line));
+    ASSERT_FALSE(expected.empty());
+    const std::string workbook = read_fixture((std::string(name) + ".xlsx").c_str());
+    auto archive = ZipArchive::open(workbook);
+    ASSERT_TRUE(archive) << archive.error();
+    const auto xml = archive->read("xl/sharedStrings.xml", 1 << 20);
+    ASSERT_TRUE(xml) << xml.error().message;
+    EXPECT_TRUE(scan_shared_strings(*xml).has_value());
+    const auto table = parse_shared_strings(*xml);
+    ASSERT_TRUE(table) << table.error();
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < table->size(); ++i) got.emplace_back((*table)[i]);
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// The scan of plain tables against libxml2: what it reads it must read as
+// libxml2 does; what it cannot read so it declines, for libxml2 to read or
+// refuse. Rows: the forms writers produce, then the ones left to libxml2.
+TEST(SharedStringScan, ReadsPlainTablesAsLibxml2DoesAndDeclinesTheRest) {
+  const std::string ns = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  const std::string rpr = "<rPr><b/><sz val=\"11\"/><color rgb=\"FF000000\"/><rFont val=\"Calibri\"/>"
+                          "<family val=\"2\"/><scheme val=\"minor\"/></rPr>";
+  struct Case {
+    const char* name;
+    std::string xml;
+    bool scanned;
+  };
+  const Case cases[] = {
+      {"declaration, counts", decl + ns + " count=\"2\" uniqueCount=\"2\"><si><t>a</t></si><si><t>b</t></si></sst>",
+       true},
+      {"short declaration", "<?xml version=\"1.0\"?>" + ns + "><si><t>a</t></si></sst>", true},
+      {"declaration in single quotes", "<?xml version='1.0' encoding='utf-8' standalone='no' ?>" + ns + "><si/></sst>",
+       true},
+      {"byte order mark", "\xEF\xBB\xBF" + decl + ns + "><si><t>a</t></si></sst>\n", true},
+      {"white space kept", ns + ">\n  <si><t xml:space=\"preserve\"> a\tb\n </t></si>\n</sst>", true},
+      {"rich-text runs", ns + "><si><r>" + rpr + "<t>bo</t></r><r><t xml:space='preserve'>ld </t></r></si></sst>",
+       true},
+      {"phonetic runs", ns + "><si><t>kanji</t><rPh sb=\"0\" eb=\"1\"><t>kana</t></rPh><phoneticPr fontId=\"1\"/></si></sst>",
+       true},
+      {"references", ns + "><si><t>&amp;&lt;&gt;&quot;&apos;&#65;&#x5D0;&#x20AC;&#x1F600;</t></si></sst>", true},
+      {"UTF-8 text", ns + "><si><t>\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xE6\x97\xA5 \xF0\x9F\x98\x80</t></si></sst>", true},
+      {"escapes kept as written", ns + "><si><t>a_x000D_\nb_x005F_x0041_</t></si></sst>", true},
+      {"CDATA and comments", ns + "><!-- c --><si><t>a<![CDATA[<b>&amp;]]><!-- d -->c</t></si></sst>", true},
+      {"empty entries", ns + "><si/><si></si><si><t/></si><si><t></t></si></sst>", true},
+      {"spaces inside tags", ns + " ><si ><t >a</t ></si ></sst >", true},
+      {"text outside <t> and deeper elements", ns + ">x<si>no<t>yes<u>no</u></t><x><t>no</t></x></si></sst>", true},
+      {"another document element", "<table><si><t>a</t></si></table>", true},
+      {"a lone bracket", ns + "><si><t>a]b]]c</t></si></sst>", true},
+      {"document type", "<!DOCTYPE sst>" + ns + "><si><t>a</t></si></sst>", false},
+      {"processing instruction", ns + "><?pi x?><si><t>a</t></si></sst>", false},
+      {"prefixed names", "<x:sst xmlns:x=\"urn:x\"><x:si><x:t>p</x:t></x:si></x:sst>", false},
+      {"carriage return", ns + "><si><t>a\r\nb</t></si></sst>", false},
+      {"control character", ns + "><si><t>a\x01</t></si></sst>", false},
+      {"overlong UTF-8", ns + "><si><t>\xC0\x80</t></si></sst>", false},
+      {"UTF-8 surrogate", ns + "><si><t>\xED\xA0\x80</t></si></sst>", false},
+      {"lone continuation byte", ns + "><si><t>\x80</t></si></sst>", false},
+      {"truncated sequence", ns + "><si><t>\xE6\x97</t></si></sst>", false},
+      {"reference to no character", ns + "><si><t>&#0;</t></si></sst>", false},
+      {"reference to a surrogate", ns + "><si><t>&#xD800;</t></si></sst>", false},
+      {"undeclared entity", ns + "><si><t>&nope;</t></si></sst>", false},
+      {"reference in an attribute", ns + " a=\"&amp;\"><si><t>a</t></si></sst>", false},
+      {"CDATA end in text", ns + "><si><t>a]]>b</t></si></sst>", false},
+      {"tags that do not match", ns + "><si><t>a</si></sst>", false},
+      {"duplicate attribute", ns + " a=\"1\" a=\"2\"><si/></sst>", false},
+      {"attributes run together", ns + " a=\"1\"b=\"2\"><si/></sst>", false},
+      {"unquoted attribute", ns + " a=1><si/></sst>", false},
+      {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + ns + "><si><t>a</t></si></sst>", false},
+      {"a declaration libxml2 refuses", "<?xml version=\"1.0\" standalone=\"?yes\"?>" + ns + "><si/></sst>", false},
+      {"declaration without its version", "<?xml encoding=\"UTF-8\"?>" + ns + "><si/></sst>", false},
+      {"unclosed", ns + "><si><t>a</t></si>", false},
+      {"text after the document", ns + "><si><t>a</t></si></sst>x", false},
+      {"double hyphen in a comment", ns + "><!-- a -- b --><si/></sst>", false},
+      {"empty part", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scanned = scan_shared_strings(c.xml);
+    EXPECT_EQ(scanned.has_value(), c.scanned);
+    if (!scanned) continue;
+    const auto reference = parse_shared_strings_libxml2(c.xml);
+    ASSERT_TRUE(reference) << reference.error();
+    ASSERT_EQ(scanned->size(), reference->size());
+    for (std::size_t i = 0; i < scanned->size(); ++i) EXPECT_EQ((*scanned)[i], (*reference)[i]) << "entry " << i;
   }
 }
 

@@ -25,13 +25,17 @@ DrawingLimits drawing_limits_for(std::uint64_t file_bytes) noexcept {
   // units of ToUnicode work (Poppler parses a page's maps again on every
   // page: four fonts of a few hundred ranges each cost some 100,000 units
   // a page, 50 per byte of a page of 2 KB; a map of a whole two-byte code
-  // space on every page of a 1 MB book of 1,000 pages is 66 per byte).
+  // space on every page of a 1 MB book of 1,000 pages is 66 per byte),
+  // and 64 bytes of font programs loaded again (a whole 120 KB program on
+  // every page of a 94 KB file of 600 pages is 760 per byte, one on every
+  // page of a real book a few).
   l.steps_per_document = grown(l.steps_per_document, file_bytes, 1);
   l.glyphs_per_document = grown(l.glyphs_per_document, file_bytes, 16);
   l.content_bytes_per_document = grown(l.content_bytes_per_document, file_bytes, 64);
   l.forms_per_document = std::max(l.forms_per_document, file_bytes / 16);
   l.font_bytes_per_document = grown(l.font_bytes_per_document, file_bytes, 64);
   l.to_unicode_units_per_document = grown(l.to_unicode_units_per_document, file_bytes, 128);
+  l.font_load_bytes_per_document = grown(l.font_load_bytes_per_document, file_bytes, 64);
   // Time is the backstop of work the counts do not see: ten seconds more
   // per megabyte, where pdftotext reads two a second on a loaded machine.
   const std::uint64_t extra_ms = file_bytes / 100;
@@ -48,7 +52,7 @@ void DrawingBudget::begin_page(double area) noexcept {
   const auto now = std::chrono::steady_clock::now();
   if (page_start_ != std::chrono::steady_clock::time_point{}) drawn_ += now - page_start_;
   page_start_ = now;
-  page_steps_ = page_glyphs_ = page_bytes_ = page_forms_ = page_units_ = 0;
+  page_steps_ = page_glyphs_ = page_bytes_ = page_forms_ = page_units_ = page_load_bytes_ = 0;
   depth_ = 0;
 }
 
@@ -109,6 +113,15 @@ bool DrawingBudget::to_unicode_work(std::uint64_t units) noexcept {
   page_units_ = units > UINT64_MAX - page_units_ ? UINT64_MAX : page_units_ + units;
   doc_units_ = units > UINT64_MAX - doc_units_ ? UINT64_MAX : doc_units_ + units;
   if (page_units_ > limits_.to_unicode_units_per_page || doc_units_ > limits_.to_unicode_units_per_document)
+    return fail();
+  return true;
+}
+
+bool DrawingBudget::font_loads(std::uint64_t bytes) noexcept {
+  if (spent_) return false;
+  page_load_bytes_ = bytes > UINT64_MAX - page_load_bytes_ ? UINT64_MAX : page_load_bytes_ + bytes;
+  doc_load_bytes_ = bytes > UINT64_MAX - doc_load_bytes_ ? UINT64_MAX : doc_load_bytes_ + bytes;
+  if (page_load_bytes_ > limits_.font_load_bytes_per_page || doc_load_bytes_ > limits_.font_load_bytes_per_document)
     return fail();
   return true;
 }

@@ -76,14 +76,23 @@ struct DrawingLimits {
   // idle one and a refusal by the clock depends on the machine.
   std::chrono::milliseconds time_per_page{5'000};
   std::chrono::milliseconds time_per_document{30'000};
-  // The work of parsing the fonts' ToUnicode maps, counted each time
-  // Poppler parses one (to_unicode_guard.h), in units of about 5 ns on an
-  // idle machine: a page's share is some 40 ms, the document's floor some
+  // The work of parsing the fonts' ToUnicode maps, and of reading the
+  // Type 1 and CFF programs of simple fonts, counted each time Poppler
+  // loads a font (to_unicode_guard.h), in units of about 5 ns on an idle
+  // machine: a page's share is some 40 ms, the document's floor some
   // 0.35 s. A map of a whole two-byte code space costs 65,536 units; the
   // maps of LibreOffice, pdfTeX and Word cost a few thousand to a few tens
   // of thousands, those of a font of every CJK ideograph about a million.
   std::uint64_t to_unicode_units_per_page = 8ull << 20;
   std::uint64_t to_unicode_units_per_document = 64ull << 20;
+  // Bytes of font programs Poppler decodes again, or copies into buffers
+  // it maps afresh, each time it loads a font (font_program_store.h), at
+  // some 13 ns a byte on an idle machine: a page's share is some 0.1 s
+  // (a page of five fonts whose 300 KB programs are embedded whole loads
+  // 1.5 MB), the document's floor some 1.3 s. A book of 600 pages whose
+  // font's 120 KB program is embedded whole loads 72 MB.
+  std::uint64_t font_load_bytes_per_page = 8ull << 20;
+  std::uint64_t font_load_bytes_per_document = 96ull << 20;
   // The text of one ToUnicode map, after decompression: Poppler reads it
   // whole into memory. A map of every CJK ideograph is well under 1 MB.
   std::uint64_t to_unicode_map_bytes = 4ull << 20;
@@ -122,6 +131,10 @@ class DrawingBudget {
   // `units` more work of ToUnicode maps about to be parsed
   // (cmap_cost): false past the page's or the document's limit.
   bool to_unicode_work(std::uint64_t units) noexcept;
+  // `bytes` more of font programs about to be decoded or copied again
+  // (font_load_bytes_per_page): false past the page's or the document's
+  // limit.
+  bool font_loads(std::uint64_t bytes) noexcept;
 
   [[nodiscard]] bool spent() const noexcept { return spent_; }
   [[nodiscard]] const DrawingLimits& limits() const noexcept { return limits_; }
@@ -142,6 +155,7 @@ class DrawingBudget {
   std::uint64_t page_forms_ = 0, doc_forms_ = 0;
   std::uint64_t font_bytes_ = 0;
   std::uint64_t page_units_ = 0, doc_units_ = 0;
+  std::uint64_t page_load_bytes_ = 0, doc_load_bytes_ = 0;
   std::uint32_t depth_ = 0;
   std::chrono::steady_clock::duration drawn_{};  // by the pages before this one
   std::chrono::steady_clock::time_point page_start_{};

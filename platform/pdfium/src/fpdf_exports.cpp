@@ -22,6 +22,7 @@
 #include "counting_stream.h"
 #include "drawing_budget.h"
 #include "font_program_guard.h"
+#include "font_program_store.h"
 #include "glyph_collector.h"
 #include "guarded_mem_stream.h"
 #include "object_number_guard.h"
@@ -36,6 +37,9 @@ struct fpdf_document_t__ {
   // Shared by every page of the document: what its drawing may cost. The
   // document's streams read it, so it is made first and goes last.
   std::unique_ptr<pdfium_standin::DrawingBudget> budget;
+  // What Poppler reads of the font programs, kept once; the document's
+  // streams point into it, so it too goes after the document.
+  std::unique_ptr<pdfium_standin::FontProgramStore> programs;
   std::unique_ptr<PDFDoc> doc;
   // Fonts and forms whose font programs were measured already.
   std::set<int> checked;
@@ -152,7 +156,9 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       return nullptr;
     }
     auto budget = std::make_unique<DrawingBudget>(drawing_limits_for(size));
-    auto* stream = new GuardedMemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull), budget.get());
+    auto programs = std::make_unique<FontProgramStore>();
+    auto* stream =
+        new GuardedMemStream(bytes, 0, static_cast<Goffset>(size), Object(objNull), budget.get(), programs.get());
     std::optional<GooString> user;
     if (password != nullptr) user.emplace(password);
     auto doc = std::make_unique<PDFDoc>(stream, user, user);
@@ -164,8 +170,8 @@ PDFIUM_EXPORT Document* FPDF_LoadMemDocument64(const void* data, std::size_t siz
       last_error = kErrFormat;
       return nullptr;
     }
-    auto maps = std::make_unique<ToUnicodeGuard>(doc->getXRef(), *budget);
-    return new Document{std::move(budget), std::move(doc), {}, std::move(maps)};
+    auto maps = std::make_unique<ToUnicodeGuard>(doc->getXRef(), *budget, *programs);
+    return new Document{std::move(budget), std::move(programs), std::move(doc), {}, std::move(maps)};
   } catch (...) {
     last_error = kErrUnknown;
     return nullptr;
@@ -210,7 +216,7 @@ PDFIUM_EXPORT TextPage* FPDFText_LoadPage(PageHandle* page) {
       return nullptr;
     }
     budget.begin_page(page->page->getCropWidth() * page->page->getCropHeight());
-    if (!font_programs_within(*page->page, budget, page->document->checked) ||
+    if (!font_programs_within(*page->page, budget, page->document->checked, *page->document->programs) ||
         !page->document->maps->begin_page(*page->page->getResourceDictObject())) {
       last_error = kErrTooComplex;
       return nullptr;

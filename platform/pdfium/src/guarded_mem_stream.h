@@ -9,8 +9,13 @@
 // forms, groups, fonts) is cut from this one, so once it reads nothing
 // more each drawing ends at its next read, wherever it is nested.
 //
-// Reads the caller's buffer in place; the buffer and the budget must
-// outlive the stream and every stream cut from it. Not thread-safe, as
+// A stream cut where a font program starts whose reading the document's
+// store keeps (font_program_store.h) reads that reading instead, without
+// the filters that made it: Poppler then loads the font without decoding
+// its program again.
+//
+// Reads the caller's buffer in place; the buffer, the budget and the store
+// must outlive the stream and every stream cut from it. Not thread-safe, as
 // Poppler's streams are not.
 #pragma once
 
@@ -18,12 +23,20 @@
 #include <Stream.h>
 
 #include "drawing_budget.h"
+#include "font_program_store.h"
 
 namespace pdfium_standin {
 
 class GuardedMemStream final : public BaseStream {
  public:
-  GuardedMemStream(const char* buf, Goffset start, Goffset length, Object&& dict, const DrawingBudget* budget);
+  // `programs` is the document's store for a stream over the document's
+  // bytes, null for one over a kept reading of a font program.
+  GuardedMemStream(const char* buf, Goffset start, Goffset length, Object&& dict, const DrawingBudget* budget,
+                   const FontProgramStore* programs);
+
+  // Where this stream starts in the document's bytes; -1 for a stream over
+  // a kept reading of a font program.
+  [[nodiscard]] Goffset document_offset() const noexcept { return programs_ == nullptr ? -1 : start_; }
 
   BaseStream* copy() override;
   Stream* makeSubStream(Goffset start, bool limited, Goffset length, Object&& dict) override;
@@ -47,6 +60,7 @@ class GuardedMemStream final : public BaseStream {
   const char* buf_;
   Goffset start_, end_, pos_;
   const DrawingBudget* budget_;
+  const FontProgramStore* programs_;
 };
 
 }  // namespace pdfium_standin

@@ -22,6 +22,10 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept {
   return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
 }
 
+FontLoadCost sum(const FontLoadCost& a, const FontLoadCost& b) noexcept {
+  return {saturating_add(a.units, b.units), saturating_add(a.program_bytes, b.program_bytes)};
+}
+
 // PostScript tokens as Poppler's CMap parser splits them: comments and
 // white space skipped, a hex string or a string whole, brackets alone.
 class Tokens {
@@ -147,7 +151,7 @@ std::uint64_t cmap_cost(std::string_view text) noexcept {
 
 bool ToUnicodeGuard::begin_page(const Object& resources) {
   measure_drawings(resources, 0);
-  return budget_.to_unicode_work(fonts_cost(resources));
+  return charge(fonts_cost(resources));
 }
 
 bool ToUnicodeGuard::form(Ref ref) {
@@ -156,26 +160,41 @@ bool ToUnicodeGuard::form(Ref ref) {
     const Object form = xref_->fetch(ref);
     it = forms_.emplace(ref.num, form_cost(form)).first;
   }
-  return budget_.to_unicode_work(it->second);
+  return charge(it->second);
 }
 
-bool ToUnicodeGuard::group() { return budget_.to_unicode_work(group_cost_); }
+bool ToUnicodeGuard::group() { return charge(group_cost_); }
 
-std::uint64_t ToUnicodeGuard::fonts_cost(const Object& resources) {
-  if (!resources.isDict()) return 0;
+bool ToUnicodeGuard::charge(const FontLoadCost& cost) {
+  return budget_.to_unicode_work(cost.units) && budget_.font_loads(cost.program_bytes);
+}
+
+FontLoadCost ToUnicodeGuard::fonts_cost(const Object& resources) {
+  if (!resources.isDict()) return {};
   const Object fonts = resources.dictLookup("Font");
-  if (!fonts.isDict()) return 0;
-  std::uint64_t cost = 0;
-  for (int i = 0; i < fonts.dictGetLength(); ++i) cost = saturating_add(cost, map_cost(fonts.dictGetVal(i)));
+  if (!fonts.isDict()) return {};
+  FontLoadCost cost;
+  for (int i = 0; i < fonts.dictGetLength(); ++i) cost = sum(cost, map_cost(fonts.dictGetVal(i)));
   return cost;
 }
 
-std::uint64_t ToUnicodeGuard::map_cost(const Object& font) {
-  if (!font.isDict()) return 0;
-  std::uint64_t cost = stream_cost(font.dictLookupNF("ToUnicode"));
+FontLoadCost ToUnicodeGuard::map_cost(const Object& font) {
+  if (!font.isDict()) return {};
+  const std::uint64_t map = stream_cost(font.dictLookupNF("ToUnicode"));
   // A composite font's encoding may be a CMap of its own, parsed with it.
   if (font.dictLookup("Subtype").isName("Type0"))
-    cost = saturating_add(cost, stream_cost(font.dictLookupNF("Encoding")));
+    return {saturating_add(map, stream_cost(font.dictLookupNF("Encoding"))), 0};
+  return sum({map, 0}, program_cost(font));
+}
+
+FontLoadCost ToUnicodeGuard::program_cost(const Object& font) const {
+  const Object descriptor = font.dictLookup("FontDescriptor");
+  if (!descriptor.isDict()) return {};
+  FontLoadCost cost;
+  for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) {
+    const Object& ref = descriptor.dictLookupNF(key);
+    if (ref.isRef()) cost = sum(cost, programs_.load_cost(ref.getRefNum()));
+  }
   return cost;
 }
 
@@ -207,8 +226,8 @@ std::uint64_t ToUnicodeGuard::stream_cost(const Object& ref) {
   return cost;
 }
 
-std::uint64_t ToUnicodeGuard::form_cost(const Object& form) {
-  if (!form.isStream()) return 0;
+FontLoadCost ToUnicodeGuard::form_cost(const Object& form) {
+  if (!form.isStream()) return {};
   return fonts_cost(form.streamGetDict()->lookup("Resources"));
 }
 
@@ -235,7 +254,8 @@ void ToUnicodeGuard::measure_drawings(const Object& resources, std::uint32_t dep
     const Object ref = mask.dictLookupNF("G").copy();
     if (!ref.isRef() || !measured_.insert(ref.getRefNum()).second) continue;
     const Object group = ref.fetch(xref_);
-    group_cost_ = std::max(group_cost_, form_cost(group));
+    const FontLoadCost cost = form_cost(group);
+    group_cost_ = {std::max(group_cost_.units, cost.units), std::max(group_cost_.program_bytes, cost.program_bytes)};
     if (group.isStream()) measure_drawings(group.streamGetDict()->lookup("Resources"), depth + 1);
   }
 }

@@ -15,9 +15,14 @@
 // is spent the document's streams go dry (guarded_mem_stream.h), so a parse
 // that still starts reads an empty map.
 //
-// Usage, per document: construct over its cross-reference table and
-// budget; call begin_page() before a page is drawn, form() as a form is
-// about to be drawn and group() as a soft mask or transparency group opens.
+// Loading a simple font also reads its embedded program when it is a
+// Type 1 or CFF one (font_program_store.h): what reading it costs Poppler
+// each time (load_cost) is charged with the font's map.
+//
+// Usage, per document: construct over its cross-reference table, budget
+// and font program store; call begin_page() before a page is drawn, form()
+// as a form is about to be drawn and group() as a soft mask or
+// transparency group opens.
 //
 // Thread safety: as Poppler's objects, one thread at a time.
 #pragma once
@@ -31,6 +36,7 @@
 #include <unordered_set>
 
 #include "drawing_budget.h"
+#include "font_program_store.h"
 
 namespace pdfium_standin {
 
@@ -43,7 +49,8 @@ namespace pdfium_standin {
 
 class ToUnicodeGuard {
  public:
-  ToUnicodeGuard(XRef* xref, DrawingBudget& budget) : xref_(xref), budget_(budget) {}
+  ToUnicodeGuard(XRef* xref, DrawingBudget& budget, const FontProgramStore& programs)
+      : xref_(xref), budget_(budget), programs_(programs) {}
   ToUnicodeGuard(const ToUnicodeGuard&) = delete;
   ToUnicodeGuard& operator=(const ToUnicodeGuard&) = delete;
 
@@ -59,18 +66,21 @@ class ToUnicodeGuard {
   bool group();
 
  private:
-  std::uint64_t fonts_cost(const Object& resources);
-  std::uint64_t map_cost(const Object& font);
+  FontLoadCost fonts_cost(const Object& resources);
+  FontLoadCost map_cost(const Object& font);
+  FontLoadCost program_cost(const Object& font) const;
   std::uint64_t stream_cost(const Object& ref);
-  std::uint64_t form_cost(const Object& form);
+  FontLoadCost form_cost(const Object& form);
+  bool charge(const FontLoadCost& cost);
   void measure_drawings(const Object& resources, std::uint32_t depth);
 
   XRef* xref_;
   DrawingBudget& budget_;
+  const FontProgramStore& programs_;
   std::unordered_map<int, std::uint64_t> maps_;   // by the CMap stream's object number
-  std::unordered_map<int, std::uint64_t> forms_;  // by the form's object number
+  std::unordered_map<int, FontLoadCost> forms_;  // by the form's object number
   std::unordered_set<int> measured_;              // forms and groups walked
-  std::uint64_t group_cost_ = 0;
+  FontLoadCost group_cost_;
 };
 
 }  // namespace pdfium_standin

@@ -5,6 +5,7 @@ carries one kind of damage, in a few kilobytes. Standard library only; the
 outputs are committed, so the build never runs this script.
 Run from anywhere: ./make_hostile.py
 """
+import hashlib
 import os
 import zlib
 
@@ -19,11 +20,58 @@ def stream(data, extra=b"", compress=True):
     return b"<< /Length %d%s >>\nstream\n" % (len(data), extra) + data + b"\nendstream"
 
 
-def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
+def rc4(key, data):
+    box, j = list(range(256)), 0
+    for i in range(256):
+        j = (j + box[i] + key[i % len(key)]) % 256
+        box[i], box[j] = box[j], box[i]
+    out, i, j = bytearray(), 0, 0
+    for byte in data:
+        i = (i + 1) % 256
+        j = (j + box[i]) % 256
+        box[i], box[j] = box[j], box[i]
+        out.append(byte ^ box[(box[i] + box[j]) % 256])
+    return bytes(out)
+
+
+# The standard security handler, revision 2 (40-bit RC4), with an empty
+# user password: any reader opens the file, and decrypts every stream.
+PASSWORD_PAD = bytes.fromhex("28BF4E5E4E758A4164004E56FFFA01082E2E00B6D0683E802F0CA9FE6453697A")
+FILE_ID = b"0123456789abcdef"
+
+
+def encryption():
+    """(file key, /Encrypt dictionary) for an empty user password."""
+    owner = rc4(hashlib.md5(b"owner" + PASSWORD_PAD[:27]).digest()[:5], PASSWORD_PAD)
+    key = hashlib.md5(PASSWORD_PAD + owner + (-4).to_bytes(4, "little", signed=True) + FILE_ID).digest()[:5]
+    user = rc4(key, PASSWORD_PAD)
+    return key, b"<< /Filter /Standard /V 1 /R 2 /O <%s> /U <%s> /P -4 >>" % (owner.hex().encode(), user.hex().encode())
+
+
+def encrypted_body(key, num, body):
+    """`body` with its stream's bytes encrypted for object `num` (the
+    dictionaries here hold no strings)."""
+    head, found, rest = body.partition(b"\nstream\n")
+    if not found:
+        return body
+    data, _, tail = rest.rpartition(b"\nendstream")
+    object_key = hashlib.md5(key + num.to_bytes(3, "little") + b"\0\0").digest()[:len(key) + 5]
+    return head + found + rc4(object_key, data) + b"\nendstream" + tail
+
+
+def write(name, objects, root=1, size=None, startxref=None, extra_section=b"", encrypt=False):
     """objects: bodies of objects 1..n (bytes), or (number, body) pairs for
-    objects with a number of their own, which the table leaves out."""
+    objects with a number of their own, which the table leaves out. With
+    encrypt, every stream is encrypted and the handler's dictionary added
+    as the last object."""
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     offsets = {}
+    trailer_extra = b""
+    if encrypt:
+        key, handler = encryption()
+        objects = [encrypted_body(key, i + 1, o) for i, o in enumerate(objects)] + [handler]
+        trailer_extra = b" /Encrypt %d 0 R /ID [<%s> <%s>]" % (len(objects), FILE_ID.hex().encode(),
+                                                              FILE_ID.hex().encode())
     numbered = [(i + 1, o) if isinstance(o, bytes) else o for i, o in enumerate(objects)]
     for num, body in numbered:
         offsets[num] = len(out)
@@ -34,8 +82,8 @@ def write(name, objects, root=1, size=None, startxref=None, extra_section=b""):
     for num in range(1, count):
         out += b"%010d 00000 n \n" % offsets[num] if num in offsets else b"0000000000 65535 f \n"
     out += extra_section
-    out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-        size or count, root, xref if startxref is None else startxref)
+    out += b"trailer\n<< /Size %d /Root %d 0 R%s >>\nstartxref\n%d\n%%%%EOF\n" % (
+        size or count, root, trailer_extra, xref if startxref is None else startxref)
     with open(os.path.join(HERE, name), "wb") as f:
         f.write(out)
 
@@ -133,6 +181,92 @@ def to_unicode_doc(name, maps, pages=1, line=b"HELLO from the page", form_draws=
     write(name, objects)
 
 
+def type1_program(padding):
+    """A Type 1 program whose built-in encoding sets A B C D to H e l o,
+    then `padding` bytes of zeros where the encrypted part goes."""
+    clear = (b"%!PS-AdobeFont-1.0: Hollow 001\n/FontName /Hollow def\n/Encoding 256 array\n"
+             b"0 1 255 {1 index exch /.notdef put} for\n"
+             b"dup 65 /H put\ndup 66 /e put\ndup 67 /l put\ndup 68 /o put\nreadonly def\ncurrentfile eexec\n")
+    return clear + b"\0" * padding, b" /Length1 %d /Length2 %d /Length3 0" % (len(clear), padding)
+
+
+def pfb_program(padding):
+    """type1_program in the segments of a PFB file."""
+    data, _ = type1_program(0)
+    segment = lambda kind, body: b"\x80" + bytes([kind]) + len(body).to_bytes(4, "little") + body
+    return segment(1, data) + segment(2, b"\0" * padding) + b"\x80\x03", b""
+
+
+def truetype_program(padding):
+    """The first bytes of a TrueType program, then `padding` zeros: Poppler
+    tells the kind from them, and reads no further to load the font."""
+    data = b"\0\1\0\0" + b"\0" * padding
+    return data, b" /Length1 %d" % len(data)
+
+
+def cff_index(items, off_size=1):
+    if not items:
+        return b"\0\0"
+    offsets, at = [], 1
+    for item in items:
+        offsets.append(at)
+        at += len(item)
+    offsets.append(at)
+    return (len(items).to_bytes(2, "big") + bytes([off_size])
+            + b"".join(o.to_bytes(off_size, "big") for o in offsets) + b"".join(items))
+
+
+def cff_program(padding):
+    """A bare CFF font with the same encoding as type1_program (glyphs
+    named by standard strings: H 41, e 70, l 77, o 80), whose last glyph
+    program is `padding` bytes long."""
+    def num(v):  # a five-byte integer operand, so that offsets have a fixed size
+        return b"\x1d" + v.to_bytes(4, "big", signed=True)
+    header, name = b"\x01\x00\x04\x04", cff_index([b"Hollow"])
+    charset = b"\x00" + b"".join(v.to_bytes(2, "big") for v in (41, 70, 77, 80))
+    encoding = b"\x00\x04" + bytes([65, 66, 67, 68])
+    glyphs = cff_index([b"\x0e"] * 4 + [b"\x0e" * max(padding, 1)], 4)
+    top_size = len(cff_index([num(0) + b"\x0f" + num(0) + b"\x10" + num(0) + b"\x11" + num(0) + num(0) + b"\x12"]))
+    at = len(header) + len(name) + top_size + 2 + 2  # empty string and global subroutine indexes
+    charset_at, encoding_at = at, at + len(charset)
+    glyphs_at = encoding_at + len(encoding)
+    private_at = glyphs_at + len(glyphs)
+    top = cff_index([num(charset_at) + b"\x0f" + num(encoding_at) + b"\x10" + num(glyphs_at) + b"\x11"
+                     + num(0) + num(private_at) + b"\x12"])
+    return header + name + top + b"\0\0" + b"\0\0" + charset + encoding + glyphs, b" /Subtype /Type1C"
+
+
+def font_program_doc(name, key, program, pages=30, form_draws=0, encrypt=False):
+    """Pages that each show "ABCD" in a simple font that embeds `program`
+    ((bytes, extra stream keys), made by type1_program or cff_program) under
+    `key`, with no /Encoding: its codes read through the program's own.
+    With form_draws, one page draws a form that shows it that many times,
+    20 points lower each time.
+    Objects: catalog 1, pages 2, font 3, descriptor 4, program 5, content
+    6, form 7, then the pages."""
+    data, extra = program
+    content, resources = b"BT /F1 12 Tf 72 720 Td (ABCD) Tj ET\n", b"/Font << /F1 3 0 R >>"
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>", None,
+        b"<< /Type /Font /Subtype %s /BaseFont /Hollow /FirstChar 65 /LastChar 68 /Widths [500 500 500 500] "
+        b"/FontDescriptor 4 0 R >>" % (b"/TrueType" if key == b"FontFile2" else b"/Type1"),
+        b"<< /Type /FontDescriptor /FontName /Hollow /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+        b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /%s 5 0 R >>" % key,
+        stream(data, extra),
+    ]
+    if form_draws:
+        objects += [stream(b"1 0 0 1 0 -20 cm /X Do\n" * form_draws), form(content, resources)]
+        resources = b"/XObject << /X 7 0 R >>"
+    else:
+        objects += [stream(content), b"null"]
+    first = len(objects) + 1
+    objects += [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << %s >> /Contents 6 0 R >>"
+                % resources] * pages
+    objects[1] = b"<< /Type /Pages /Kids [%s] /Count %d >>" % (
+        b" ".join(b"%d 0 R" % (first + p) for p in range(pages)), pages)
+    write(name, objects, encrypt=encrypt)
+
+
 def main():
     # Forms inside forms, drawn once each: read as usual.
     forms_chain("forms_nested_five.pdf", 5, 1)
@@ -197,6 +331,28 @@ def main():
         b"/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile 7 0 R >>",
         stream(b"\0" * (200 << 20)),
     ])
+    # Font programs Poppler reads whole each time it loads their font: on
+    # every page, at every drawing of a form. A Type 1 program's encoding
+    # is in its clear text, read once; a CFF program is read whole again,
+    # and costs by its size.
+    mib20 = 20 << 20
+    font_program_doc("type1_program_20MiB_on_30_pages.pdf", b"FontFile", type1_program(mib20))
+    font_program_doc("pfb_program_20MiB_on_30_pages.pdf", b"FontFile", pfb_program(mib20))
+    font_program_doc("type1_program_20MiB_in_form_drawn_30_times.pdf", b"FontFile", type1_program(mib20),
+                     pages=1, form_draws=30)
+    font_program_doc("truetype_program_20MiB_on_30_pages.pdf", b"FontFile2", truetype_program(mib20))
+    font_program_doc("cff_program_on_30_pages.pdf", b"FontFile3", cff_program(0))
+    font_program_doc("cff_program_20MiB_on_30_pages.pdf", b"FontFile3", cff_program(mib20))
+    # A CFF program of 120 KB on 600 pages, as a book whose fonts are
+    # embedded whole: Poppler copies it at each load in a twentieth of a
+    # millisecond, and the document reads whole.
+    font_program_doc("cff_program_120KB_on_600_pages.pdf", b"FontFile3", cff_program(120000), pages=600)
+    # Encrypted, the programs are read as stored: Poppler decrypts what it
+    # cuts. A small one reads as usual; a large one costs its size at
+    # every load.
+    font_program_doc("type1_program_encrypted_on_30_pages.pdf", b"FontFile", type1_program(4000), encrypt=True)
+    font_program_doc("type1_program_20MiB_encrypted_on_30_pages.pdf", b"FontFile", type1_program(mib20),
+                     encrypt=True)
     # ToUnicode maps that cost Poppler seconds to parse, from a few KB: a
     # whole two-byte code space mapped 400 times over; 60 fonts of three
     # such ranges each on one page; a form whose font maps four drawn 300
