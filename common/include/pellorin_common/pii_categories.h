@@ -137,9 +137,9 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
 };
 
 // PHONE as it is scanned: the stored branches between two guards, so that
-// a number never starts or ends inside a larger one, and the bare groups
-// (branches 3 and 9: no "+", no parentheses, no trunk 0) joined by spaces,
-// dots and dashes only.
+// a number never starts or ends inside a larger one, and the digit groups
+// of the branches without "+" or parentheses joined by spaces, dots and
+// dashes within a line.
 // - Start: not on the digits after a decimal point or a group separator
 //   ("6120.82", "078-05-1120", "7.215,40") unless the number goes on with
 //   that same separator ("1.212.555.0143", "1-800-555-0143"); after a comma
@@ -148,29 +148,45 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
 // - End: not right before a dot or dash and a digit ("61000.5", the
 //   "-1120" of an SSN).
 // - A line break or TAB between two bare groups is a table's row or cell
-//   break as often as a wrap ("6120.82\n10000", "4200\t15000"); a number
+//   break as often as a wrap ("6120.82\n10000", "4200\t15000"). A number
 //   with its country code or area code may still wrap in prose
-//   ("+44 20\n7946 0958").
+//   ("+44 20\n7946 0958"), and so may a national number that begins with
+//   its trunk 0 ("0" and a digit that is not: "020\n7946 0958",
+//   "01 23\n45 67 89"; or "(0)" and the area code: "(0)20\n7946 0958"),
+//   over one line break: never a TAB, a blank line or a second break, which
+//   would take a column of figures ("06\n12\n34\n56\n78"). A zero-padded
+//   figure ("0042\n1234 5678") has no trunk 0 and stays a figure.
 // The guards stand once around the whole alternation (the start guard
 // depends on the start alone; failing the end guard backtracks into the
 // branches in their order, as it would inside each). Every scanned match
-// is a match of the stored pattern at the same place.
+// is a match of the stored pattern at the same place: each line break
+// stands where the stored branch takes one white-space character.
 inline constexpr std::string_view kPhoneStartGuard =
     R"((?!(?<=\d\.)\d++(?!\.)|(?<=\d\d-)\d++(?!-)|(?<=\d,)\d{1,2}+(?!\d)))";
 inline constexpr std::string_view kPhoneEndGuard = R"((?![.\-]\d))";
 // White space within a line (\s without line breaks and TAB), dot, dash.
 #define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
+// A pair of a French number after its optional separator.
+#define PELLORIN_PHONE_PAIR PELLORIN_PHONE_GAP R"(?\d{2})"
 inline constexpr std::array<std::string_view, 9> kPhoneScanBranches{
     kPhoneBranches[0],
     kPhoneBranches[1],
-    R"(\b\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?\d{2,4}\b)",
-    kPhoneBranches[3],
-    kPhoneBranches[4],
+    // Bare groups on one line, or a trunk-0 first group and one break.
+    R"(\b(?:\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?)"
+    R"(|(?:0[1-9]\d{0,2}|(?<=\(0\))[1-9]\d{1,3})(?:\n\d{3,4})" PELLORIN_PHONE_GAP R"(?|)" PELLORIN_PHONE_GAP
+    R"(\d{3,4}\n))\d{2,4}\b)",
+    R"(\b0[1-9]\d{2,3}(?:)" PELLORIN_PHONE_GAP R"(|\n)\d{6,8}\b)",
+    // Four pairs, at most one of them after a line break.
+    R"(\b0[1-9](?:(?:)" PELLORIN_PHONE_PAIR R"(){4}|\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){3}|)" PELLORIN_PHONE_PAIR
+    R"(\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){2}|(?:)" PELLORIN_PHONE_PAIR R"(){2}\n\d{2})" PELLORIN_PHONE_PAIR
+    R"(|(?:)" PELLORIN_PHONE_PAIR R"(){3}\n\d{2})\b)",
     kPhoneBranches[5],
-    kPhoneBranches[6],
+    R"(\b(?:0\d{1,2})" PELLORIN_PHONE_GAP R"(\d{3})" PELLORIN_PHONE_GAP R"(|0[1-9]\d?(?:\n\d{3})" PELLORIN_PHONE_GAP
+    R"(|)" PELLORIN_PHONE_GAP R"(\d{3}\n))\d{4}\b)",
     kPhoneBranches[7],
     R"(\b[6-9]\d{4})" PELLORIN_PHONE_GAP R"(\d{5}\b)",
 };
+#undef PELLORIN_PHONE_PAIR
 #undef PELLORIN_PHONE_GAP
 
 inline constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
