@@ -154,8 +154,11 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
 //   its trunk 0 ("0" and a digit that is not: "020\n7946 0958",
 //   "01 23\n45 67 89"; or "(0)" and the area code: "(0)20\n7946 0958"),
 //   over one line break: never a TAB, a blank line or a second break, which
-//   would take a column of figures ("06\n12\n34\n56\n78"). A zero-padded
-//   figure ("0042\n1234 5678") has no trunk 0 and stays a figure.
+//   would take a column of figures ("06\n12\n34\n56\n78"). The wrapped
+//   groups keep their separators on their own line, as a wrap leaves them
+//   ("020\n7946 0958"; "012\n3456789" is two rows of a list of figures),
+//   but for the two long groups of a British number ("07700\n900123"). A
+//   zero-padded figure ("0042\n1234 5678") has no trunk 0 and stays one.
 // The guards stand once around the whole alternation (the start guard
 // depends on the start alone; failing the end guard backtracks into the
 // branches in their order, as it would inside each). Every scanned match
@@ -166,18 +169,19 @@ inline constexpr std::string_view kPhoneStartGuard =
 inline constexpr std::string_view kPhoneEndGuard = R"((?![.\-]\d))";
 // White space within a line (\s without line breaks and TAB), dot, dash.
 #define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
-// A pair of a French number after its optional separator.
-#define PELLORIN_PHONE_PAIR PELLORIN_PHONE_GAP R"(?\d{2})"
+// A pair of a French number after its separator.
+#define PELLORIN_PHONE_PAIR PELLORIN_PHONE_GAP R"(\d{2})"
 inline constexpr std::array<std::string_view, 9> kPhoneScanBranches{
     kPhoneBranches[0],
     kPhoneBranches[1],
     // Bare groups on one line, or a trunk-0 first group and one break.
     R"(\b(?:\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?)"
-    R"(|(?:0[1-9]\d{0,2}|(?<=\(0\))[1-9]\d{1,3})(?:\n\d{3,4})" PELLORIN_PHONE_GAP R"(?|)" PELLORIN_PHONE_GAP
+    R"(|(?:0[1-9]\d{0,2}|(?<=\(0\))[1-9]\d{1,3})(?:\n\d{3,4})" PELLORIN_PHONE_GAP R"(|)" PELLORIN_PHONE_GAP
     R"(\d{3,4}\n))\d{2,4}\b)",
-    R"(\b0[1-9]\d{2,3}(?:)" PELLORIN_PHONE_GAP R"(|\n)\d{6,8}\b)",
-    // Four pairs, at most one of them after a line break.
-    R"(\b0[1-9](?:(?:)" PELLORIN_PHONE_PAIR R"(){4}|\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){3}|)" PELLORIN_PHONE_PAIR
+    // Wrapped: eleven digits in all, as a British number has them.
+    R"(\b0[1-9](?:\d{2,3})" PELLORIN_PHONE_GAP R"(\d{6,8}|\d{3}\n\d{6}|\d{2}\n\d{7})\b)",
+    // Four pairs, or pairs written apart with one line break among them.
+    R"(\b0[1-9](?:(?:)" PELLORIN_PHONE_GAP R"(?\d{2}){4}|\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){3}|)" PELLORIN_PHONE_PAIR
     R"(\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){2}|(?:)" PELLORIN_PHONE_PAIR R"(){2}\n\d{2})" PELLORIN_PHONE_PAIR
     R"(|(?:)" PELLORIN_PHONE_PAIR R"(){3}\n\d{2})\b)",
     kPhoneBranches[5],

@@ -37,6 +37,8 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"a trunk 0 over two line breaks", "0161\n496\n0000", "0161\n496\n0000"},
     {"a trunk 0 before a blank line", "Call 020\n\n7946 0958", "Call 020\n\n7946 0958"},
     {"an Israeli shape in TAB cells", "03\t123\t4567", "03\t123\t4567"},
+    {"the last and first figures of two lines", "11, 015\n2738461, 5", "11, 015\n2738461, 5"},
+    {"pairs of figures over two lines", "11, 0612\n345678, 5", "11, 0612\n345678, 5"},
     // An SSN keeps its last group, whatever follows it.
     {"SSN, line break, salary with decimals", "SSN 078-05-1120\n61000.5", "SSN [SSN_1]\n61000.5"},
     {"SSN and salary on one line", "SSN 078-05-1120 61000", "SSN [SSN_1] 61000"},
@@ -50,7 +52,7 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"wrapped after a four-digit area code", "Ring 0161\n496 0000 now", "Ring [PHONE_1] now"},
     {"wrapped before its last group", "Ring 0161 496\n0000 now", "Ring [PHONE_1] now"},
     {"a mobile wrapped after its prefix", "Mobile 07700\n900123 today", "Mobile [PHONE_1] today"},
-    {"a German number wrapped", "Ruf 030\n901820 heute", "Ruf [PHONE_1] heute"},
+    {"an unbroken number wrapped", "Tel 0161\n4960000 today", "Tel [PHONE_1] today"},
     {"French pairs wrapped", "Tél 01 23\n45 67 89 merci", "Tél [PHONE_1] merci"},
     {"French pairs wrapped late", "Tél 01 23 45 67\n89 merci", "Tél [PHONE_1] merci"},
     {"an Israeli number wrapped", "Tel 050-123\n4567 today", "Tel [PHONE_1] today"},
