@@ -310,18 +310,31 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
       out.replace(m.start(), m.end());
       return;
     }
+    // The match may have begun on another number before the card: a short
+    // one ("Card 2 4012 ..."), or the cell before it in a table row whose
+    // cells are joined by spaces (an amount, a phone number:
+    // "10000 3782 822463 10005", "+44 20 7946 0958 4111 1111 1111 1111").
+    // The card is then the digits from a later group to the number's end.
+    // Not while every group before is of four digits: a row of four-digit
+    // figures shows no place where a card would begin.
+    bool only_fours = true;
     std::size_t s = m.start();
-    while (s < m.end() && ascii_digit(text[s])) ++s;
-    if (s - m.start() > 3) return;
-    while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
-    if (s >= m.end() || !ascii_digit(text[s])) return;
-    const std::size_t end = card_end_from(text, s);
-    if (end == 0) return;
-    const std::string_view card = slice(text, s, end);
-    if (r.allowlisted(card) || !validate_luhn(card) || !common::card_layout(card, std::span<const std::size_t>{}))
+    for (;;) {
+      const std::size_t group = s;
+      while (s < m.end() && ascii_digit(text[s])) ++s;
+      only_fours = only_fours && s - group == 4;
+      while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
+      if (s >= m.end() || !ascii_digit(text[s])) return;
+      if (only_fours) continue;
+      const std::size_t end = card_end_from(text, s);
+      if (end == 0) continue;
+      const std::string_view card = slice(text, s, end);
+      if (r.allowlisted(card) || !validate_luhn(card) || !common::card_layout(card, std::span<const std::size_t>{}))
+        continue;
+      out.replace(s, end);
+      taken = end;
       return;
-    out.replace(s, end);
-    taken = end;
+    }
   });
 }
 
