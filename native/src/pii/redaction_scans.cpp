@@ -306,7 +306,12 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
     if (m.end() + 1 < text.size() && text[m.end()] == '.' && ascii_digit(text[m.end() + 1])) return;
     const std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
-    if (validate_luhn(value)) {
+    // A card is printed with one kind of separator. Spaces and dashes in
+    // one match are two numbers side by side ("219-09-9999 3782 822463
+    // 10005": an SSN and a card in the cells of a row), whose digits pass
+    // the check one time in ten: a card further on goes first.
+    const bool mixed = value.find(' ') != std::string_view::npos && value.find('-') != std::string_view::npos;
+    if (!mixed && validate_luhn(value)) {
       out.replace(m.start(), m.end());
       return;
     }
@@ -324,7 +329,7 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
       while (s < m.end() && ascii_digit(text[s])) ++s;
       only_fours = only_fours && s - group == 4;
       while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
-      if (s >= m.end() || !ascii_digit(text[s])) return;
+      if (s >= m.end() || !ascii_digit(text[s])) break;
       if (only_fours) continue;
       const std::size_t end = card_end_from(text, s);
       if (end == 0) continue;
@@ -335,6 +340,7 @@ ScanStatus redact_card_matches(WorkingText& w, Redactor& redactor, ScanAids aids
       taken = end;
       return;
     }
+    if (mixed && validate_luhn(value)) out.replace(m.start(), m.end());
   });
 }
 

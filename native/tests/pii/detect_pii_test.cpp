@@ -167,6 +167,10 @@ TEST(RunOrder, ACardAfterAShortNumberIsACardNotAPhoneNumber) {
       {"Lee 020 7946 0018 3782 822463 10005", "Lee [PHONE_1] [CARD_1]"},
       {"Lee +49 30 901820 5105 1051 0510 5100", "Lee [PHONE_1] [CARD_1]"},
       {"Lee +33 1 42 68 53 00 5500 0000 0000 0004", "Lee [PHONE_1] [CARD_1]"},
+      // An SSN before it, whose digits and the card's first group pass the
+      // check together.
+      {"Lee 219-09-9999 3782 822463 10005 x", "Lee [SSN_1] [CARD_1] x"},
+      {"Card 4111-1111 1111-1111", "Card [CARD_1]"},
       // Not cards: the number after the short one fails the check, or a
       // row of four-digit figures, whose first group is no short number
       // (nullptr: no card, whatever else the scans make of it).
