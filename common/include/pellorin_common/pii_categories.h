@@ -279,6 +279,23 @@ inline constexpr std::uint32_t kDefaultPiiMask = [] {
   return std::string(c.scan_before) + "(?:" + std::string(c.scan_branches[i]) + ")" + std::string(c.scan_after);
 }
 
+// The identifiers written as digit groups alone (national numbers, tax and
+// provider numbers). Their patterns take any white space between groups
+// and end at any word's end, and their check digits pass one number in ten
+// or so: a match that holds a TAB (a table's cell break) or that the text
+// goes on after with a decimal point and a digit (a figure: "0018\t1234.5")
+// is figures of a table row, not one of these values.
+inline constexpr std::array<std::string_view, 10> kDigitIdentifiers{
+    "IL_NATIONAL_ID", "NHS_NUMBER", "CA_SIN", "JP_MY_NUMBER", "DE_STEUER_ID",
+    "FR_NIR",         "AU_TFN",     "NL_BSN", "KR_RRN",       "NPI",
+};
+
+[[nodiscard]] constexpr bool is_digit_identifier(std::string_view code) noexcept {
+  for (const std::string_view c : kDigitIdentifiers)
+    if (c == code) return true;
+  return false;
+}
+
 // The row of `code`, or nullptr.
 [[nodiscard]] constexpr const PiiCategory* find_category(std::string_view code) noexcept {
   for (const PiiCategory& c : kPiiCategories)

@@ -8,6 +8,7 @@
 
 #include "core/utf8.h"
 #include "pellorin_common/card_layout.h"
+#include "pellorin_common/pii_categories.h"
 #include "pii/line_break_values.h"
 #include "pii/pii_catalog.h"
 
@@ -234,9 +235,14 @@ ScanStatus redact_matches(WorkingText& w, const Regex& pattern, Redactor& redact
 
 ScanStatus redact_validated_matches(WorkingText& w, const Regex& pattern, Validator validator, Redactor& redactor,
                                     ScanAids aids) {
+  const bool digit_identifier = common::is_digit_identifier(code_of(redactor.kind()));
   return walk(w, pattern, redactor, aids,
               [&](const RegexMatch& m, std::size_t end, Redactor& r, TextRebuilder& out) {
-    const std::string_view value = slice(w.text, m.start(), end);
+    const std::string& text = w.text;
+    const std::string_view value = slice(text, m.start(), end);
+    if (digit_identifier && (value.find('\t') != std::string_view::npos ||
+                             (end + 1 < text.size() && text[end] == '.' && text[end + 1] >= '0' && text[end + 1] <= '9')))
+      return;
     if (r.allowlisted(value) || !validator(value)) return;
     out.replace(m.start(), end);
   });

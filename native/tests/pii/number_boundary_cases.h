@@ -39,6 +39,12 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"an Israeli shape in TAB cells", "03\t123\t4567", "03\t123\t4567"},
     {"the last and first figures of two lines", "11, 015\n2738461, 5", "11, 015\n2738461, 5"},
     {"pairs of figures over two lines", "11, 0612\n345678, 5", "11, 0612\n345678, 5"},
+    // No identifier of digit groups takes a cell break or a figure's
+    // integer part ("7946 0018 1234" passes a national number's check).
+    {"a phone number, a TAB and an amount", "Ingrid\t020 7946 0018\t1234.5 457-55-5462",
+     "Ingrid\t[PHONE_1]\t1234.5 [SSN_1]"},
+    {"groups before an amount's cents", "Ref 7946 0018 1234.5", "Ref 7946 0018 1234.5"},
+    {"groups in TAB cells", "Ref\t7946\t0018\t1234", "Ref\t7946\t0018\t1234"},
     // An SSN keeps its last group, whatever follows it.
     {"SSN, line break, salary with decimals", "SSN 078-05-1120\n61000.5", "SSN [SSN_1]\n61000.5"},
     {"SSN and salary on one line", "SSN 078-05-1120 61000", "SSN [SSN_1] 61000"},

@@ -329,6 +329,12 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
     if (std::string_view(d->code) == "CARD" && e + 1 < text.size() && text.at(e) == u'.' && text.at(e + 1) >= u'0' &&
         text.at(e + 1) <= u'9')
       return e;
+    // As the engine: a digit identifier holds no TAB and is no figure's
+    // integer part.
+    if (d != nullptr && common::is_digit_identifier(d->code) &&
+        (value.contains(u'\t') ||
+         (e + 1 < text.size() && text.at(e) == u'.' && text.at(e + 1) >= u'0' && text.at(e + 1) <= u'9')))
+      return e;
     if (allow.keeps(value)) return e;
     const bool mixed = value.contains(u' ') && value.contains(u'-');
     if (std::string_view(d->code) == "CARD" && (mixed || !d->test(value))) {
