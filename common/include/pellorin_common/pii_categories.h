@@ -124,7 +124,7 @@ inline constexpr std::string_view kNdc = R"(\b\d{4,5}-\d{3,4}-\d{1,2}\b)";
 
 inline constexpr std::string_view kIcd10 = R"(\b[A-TV-Z][0-9][0-9](?:\.[0-9A-Z]{1,4})?\b)";
 
-inline constexpr std::array<std::string_view, 10> kPhoneBranches{
+inline constexpr std::array<std::string_view, 11> kPhoneBranches{
     R"(\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})",  // international number with "+" and country code
     R"(\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})",                     // parenthesised area code
     R"(\b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b)",                      // groups joined by a dash, dot or space
@@ -135,6 +135,7 @@ inline constexpr std::array<std::string_view, 10> kPhoneBranches{
     R"(\+91[\s.-]?\d{5}[\s.-]?\d{5})",                                // Indian numbers with the country code
     R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",                                   // Indian mobile numbers with a separator
     R"(\+33[\s.-]?(?:\(0\)[\s.-]?)?[1-9](?:[\s.-]?\d{2}){4}\b)",       // French numbers with the country code
+    R"(\b0[1-37]\d{9}\b)",                                           // British numbers as one run of digits
 };
 
 // PHONE as it is scanned: the stored branches between two guards, so that
@@ -172,7 +173,7 @@ inline constexpr std::string_view kPhoneEndGuard = R"((?![.\-]\d))";
 #define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
 // A pair of a French number after its separator.
 #define PELLORIN_PHONE_PAIR PELLORIN_PHONE_GAP R"(\d{2})"
-inline constexpr std::array<std::string_view, 10> kPhoneScanBranches{
+inline constexpr std::array<std::string_view, 11> kPhoneScanBranches{
     kPhoneBranches[0],
     kPhoneBranches[1],
     // Bare groups on one line, or a trunk-0 first group and one break.
@@ -191,6 +192,7 @@ inline constexpr std::array<std::string_view, 10> kPhoneScanBranches{
     kPhoneBranches[7],
     R"(\b[6-9]\d{4})" PELLORIN_PHONE_GAP R"(\d{5}\b)",
     kPhoneBranches[9],
+    kPhoneBranches[10],
 };
 #undef PELLORIN_PHONE_PAIR
 #undef PELLORIN_PHONE_GAP

@@ -37,6 +37,8 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"a trunk 0 over two line breaks", "0161\n496\n0000", "0161\n496\n0000"},
     {"a trunk 0 before a blank line", "Call 020\n\n7946 0958", "Call 020\n\n7946 0958"},
     {"an Israeli shape in TAB cells", "03\t123\t4567", "03\t123\t4567"},
+    {"eleven digits with two leading zeros", "Ref 00207946012", "Ref 00207946012"},
+    {"eleven digits of a figure", "Total 03500000000.00", "Total 03500000000.00"},
     {"the last and first figures of two lines", "11, 015\n2738461, 5", "11, 015\n2738461, 5"},
     {"pairs of figures over two lines", "11, 0612\n345678, 5", "11, 0612\n345678, 5"},
     // No identifier of digit groups takes a cell break or a figure's
@@ -69,6 +71,8 @@ inline constexpr NumberBoundaryCase kNumberBoundaryCases[] = {
     {"the same with the trunk 0 in parentheses", "Tél +33 (0)1 42 68 53 00.", "Tél [PHONE_1]."},
     {"the same wrapped", "Tél +33 1 42\n68 53 00 merci", "Tél [PHONE_1] merci"},
     {"the same as one run", "Tél +33142685300", "Tél [PHONE_1]"},
+    {"a British number as one run", "Harriet Lowe\t02079460123", "Harriet Lowe\t[PHONE_1]"},
+    {"a British mobile as one run", "Mobile 07700900456.", "Mobile [PHONE_1]."},
     {"groups joined by dashes", "Call 212-555-0143.", "Call [PHONE_1]."},
     {"a trunk 0 and spaces", "Tel 020 7946 0958", "Tel [PHONE_1]"},
     {"French pairs", "Tél 06 12 34 56 78", "Tél [PHONE_1]"},
