@@ -124,7 +124,7 @@ inline constexpr std::string_view kNdc = R"(\b\d{4,5}-\d{3,4}-\d{1,2}\b)";
 
 inline constexpr std::string_view kIcd10 = R"(\b[A-TV-Z][0-9][0-9](?:\.[0-9A-Z]{1,4})?\b)";
 
-inline constexpr std::array<std::string_view, 9> kPhoneBranches{
+inline constexpr std::array<std::string_view, 11> kPhoneBranches{
     R"(\+\d{1,3}[\s.-]?\(?\d{1,4}\)?[\s.-]?\d{3,4}[\s.-]?\d{3,4})",  // international number with "+" and country code
     R"(\(\d{2,4}\)[\s.-]?\d{3,4}[\s.-]?\d{3,4})",                     // parenthesised area code
     R"(\b\d{2,4}[\s.-]\d{3,4}[\s.-]?\d{2,4}\b)",                      // groups joined by a dash, dot or space
@@ -134,12 +134,14 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
     R"(\b0\d{1,2}[\s.-]\d{3}[\s.-]\d{4}\b)",                          // Israeli and Japanese national numbers
     R"(\+91[\s.-]?\d{5}[\s.-]?\d{5})",                                // Indian numbers with the country code
     R"(\b[6-9]\d{4}[\s.-]\d{5}\b)",                                   // Indian mobile numbers with a separator
+    R"(\+33[\s.-]?(?:\(0\)[\s.-]?)?[1-9](?:[\s.-]?\d{2}){4}\b)",       // French numbers with the country code
+    R"(\b0[1-37]\d{9}\b)",                                           // British numbers as one run of digits
 };
 
 // PHONE as it is scanned: the stored branches between two guards, so that
-// a number never starts or ends inside a larger one, and the bare groups
-// (branches 3 and 9: no "+", no parentheses, no trunk 0) joined by spaces,
-// dots and dashes only.
+// a number never starts or ends inside a larger one, and the digit groups
+// of the branches without "+" or parentheses joined by spaces, dots and
+// dashes within a line.
 // - Start: not on the digits after a decimal point or a group separator
 //   ("6120.82", "078-05-1120", "7.215,40") unless the number goes on with
 //   that same separator ("1.212.555.0143", "1-800-555-0143"); after a comma
@@ -148,29 +150,51 @@ inline constexpr std::array<std::string_view, 9> kPhoneBranches{
 // - End: not right before a dot or dash and a digit ("61000.5", the
 //   "-1120" of an SSN).
 // - A line break or TAB between two bare groups is a table's row or cell
-//   break as often as a wrap ("6120.82\n10000", "4200\t15000"); a number
+//   break as often as a wrap ("6120.82\n10000", "4200\t15000"). A number
 //   with its country code or area code may still wrap in prose
-//   ("+44 20\n7946 0958").
+//   ("+44 20\n7946 0958"), and so may a national number that begins with
+//   its trunk 0 ("0" and a digit that is not: "020\n7946 0958",
+//   "01 23\n45 67 89"; or "(0)" and the area code: "(0)20\n7946 0958"),
+//   over one line break: never a TAB, a blank line or a second break, which
+//   would take a column of figures ("06\n12\n34\n56\n78"). The wrapped
+//   groups keep their separators on their own line, as a wrap leaves them
+//   ("020\n7946 0958"; "012\n3456789" is two rows of a list of figures),
+//   but for the two long groups of a British number ("07700\n900123"). A
+//   zero-padded figure ("0042\n1234 5678") has no trunk 0 and stays one.
 // The guards stand once around the whole alternation (the start guard
 // depends on the start alone; failing the end guard backtracks into the
 // branches in their order, as it would inside each). Every scanned match
-// is a match of the stored pattern at the same place.
+// is a match of the stored pattern at the same place: each line break
+// stands where the stored branch takes one white-space character.
 inline constexpr std::string_view kPhoneStartGuard =
     R"((?!(?<=\d\.)\d++(?!\.)|(?<=\d\d-)\d++(?!-)|(?<=\d,)\d{1,2}+(?!\d)))";
 inline constexpr std::string_view kPhoneEndGuard = R"((?![.\-]\d))";
 // White space within a line (\s without line breaks and TAB), dot, dash.
 #define PELLORIN_PHONE_GAP R"([\x{20}\x{A0}\x{1680}\x{2000}-\x{200A}\x{202F}\x{205F}\x{3000}.\-])"
-inline constexpr std::array<std::string_view, 9> kPhoneScanBranches{
+// A pair of a French number after its separator.
+#define PELLORIN_PHONE_PAIR PELLORIN_PHONE_GAP R"(\d{2})"
+inline constexpr std::array<std::string_view, 11> kPhoneScanBranches{
     kPhoneBranches[0],
     kPhoneBranches[1],
-    R"(\b\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?\d{2,4}\b)",
-    kPhoneBranches[3],
-    kPhoneBranches[4],
+    // Bare groups on one line, or a trunk-0 first group and one break.
+    R"(\b(?:\d{2,4})" PELLORIN_PHONE_GAP R"(\d{3,4})" PELLORIN_PHONE_GAP R"(?)"
+    R"(|(?:0[1-9]\d{0,2}|(?<=\(0\))[1-9]\d{1,3})(?:\n\d{3,4})" PELLORIN_PHONE_GAP R"(|)" PELLORIN_PHONE_GAP
+    R"(\d{3,4}\n))\d{2,4}\b)",
+    // Wrapped: eleven digits in all, as a British number has them.
+    R"(\b0[1-9](?:\d{2,3})" PELLORIN_PHONE_GAP R"(\d{6,8}|\d{3}\n\d{6}|\d{2}\n\d{7})\b)",
+    // Four pairs, or pairs written apart with one line break among them.
+    R"(\b0[1-9](?:(?:)" PELLORIN_PHONE_GAP R"(?\d{2}){4}|\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){3}|)" PELLORIN_PHONE_PAIR
+    R"(\n\d{2}(?:)" PELLORIN_PHONE_PAIR R"(){2}|(?:)" PELLORIN_PHONE_PAIR R"(){2}\n\d{2})" PELLORIN_PHONE_PAIR
+    R"(|(?:)" PELLORIN_PHONE_PAIR R"(){3}\n\d{2})\b)",
     kPhoneBranches[5],
-    kPhoneBranches[6],
+    R"(\b(?:0\d{1,2})" PELLORIN_PHONE_GAP R"(\d{3})" PELLORIN_PHONE_GAP R"(|0[1-9]\d?(?:\n\d{3})" PELLORIN_PHONE_GAP
+    R"(|)" PELLORIN_PHONE_GAP R"(\d{3}\n))\d{4}\b)",
     kPhoneBranches[7],
     R"(\b[6-9]\d{4})" PELLORIN_PHONE_GAP R"(\d{5}\b)",
+    kPhoneBranches[9],
+    kPhoneBranches[10],
 };
+#undef PELLORIN_PHONE_PAIR
 #undef PELLORIN_PHONE_GAP
 
 inline constexpr std::string_view kSsn = R"(\b\d{3}-\d{2}-\d{4}\b)";
@@ -255,6 +279,23 @@ inline constexpr std::uint32_t kDefaultPiiMask = [] {
 [[nodiscard]] inline std::string scan_branch(const PiiCategory& c, std::size_t i) {
   if (c.scan_branches.empty()) return std::string(c.branches[i]);
   return std::string(c.scan_before) + "(?:" + std::string(c.scan_branches[i]) + ")" + std::string(c.scan_after);
+}
+
+// The identifiers written as digit groups alone (national numbers, tax and
+// provider numbers). Their patterns take any white space between groups
+// and end at any word's end, and their check digits pass one number in ten
+// or so: a match that holds a TAB (a table's cell break) or that the text
+// goes on after with a decimal point and a digit (a figure: "0018\t1234.5")
+// is figures of a table row, not one of these values.
+inline constexpr std::array<std::string_view, 10> kDigitIdentifiers{
+    "IL_NATIONAL_ID", "NHS_NUMBER", "CA_SIN", "JP_MY_NUMBER", "DE_STEUER_ID",
+    "FR_NIR",         "AU_TFN",     "NL_BSN", "KR_RRN",       "NPI",
+};
+
+[[nodiscard]] constexpr bool is_digit_identifier(std::string_view code) noexcept {
+  for (const std::string_view c : kDigitIdentifiers)
+    if (c == code) return true;
+  return false;
 }
 
 // The row of `code`, or nullptr.

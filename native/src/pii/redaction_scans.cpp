@@ -8,6 +8,7 @@
 
 #include "core/utf8.h"
 #include "pellorin_common/card_layout.h"
+#include "pellorin_common/pii_categories.h"
 #include "pii/line_break_values.h"
 #include "pii/pii_catalog.h"
 
@@ -355,9 +356,14 @@ ScanStatus plan_matches(WorkingText& w, const Regex& pattern, const Redactor& re
 
 ScanStatus plan_validated_matches(WorkingText& w, const Regex& pattern, Validator validator,
                                   const Redactor& redactor, ScanAids aids, ReplacementPlan& plan) {
+  const bool digit_identifier = common::is_digit_identifier(code_of(redactor.kind()));
   return walk(w, pattern, redactor, aids, plan,
               [&](const RegexMatch& m, std::size_t end, const Redactor& r, ReplacementCollector& out) {
-    const std::string_view value = slice(w.text, m.start(), end);
+    const std::string& text = w.text;
+    const std::string_view value = slice(text, m.start(), end);
+    if (digit_identifier && (value.find('\t') != std::string_view::npos ||
+                             (end + 1 < text.size() && text[end] == '.' && text[end + 1] >= '0' && text[end + 1] <= '9')))
+      return;
     if (r.allowlisted(value) || !validator(value)) return;
     out.replace(m.start(), end);
   });
@@ -427,22 +433,41 @@ ScanStatus plan_card_matches(WorkingText& w, const Redactor& redactor, ScanAids 
     if (m.end() + 1 < text.size() && text[m.end()] == '.' && ascii_digit(text[m.end() + 1])) return;
     const std::string_view value = slice(text, m.start(), m.end());
     if (r.allowlisted(value)) return;
-    if (validate_luhn(value)) {
+    // A card is printed with one kind of separator. Spaces and dashes in
+    // one match are two numbers side by side ("219-09-9999 3782 822463
+    // 10005": an SSN and a card in the cells of a row), whose digits pass
+    // the check one time in ten: a card further on goes first.
+    const bool mixed = value.find(' ') != std::string_view::npos && value.find('-') != std::string_view::npos;
+    if (!mixed && validate_luhn(value)) {
       out.replace(m.start(), m.end());
       return;
     }
+    // The match may have begun on another number before the card: a short
+    // one ("Card 2 4012 ..."), or the cell before it in a table row whose
+    // cells are joined by spaces (an amount, a phone number:
+    // "10000 3782 822463 10005", "+44 20 7946 0958 4111 1111 1111 1111").
+    // The card is then the digits from a later group to the number's end.
+    // Not while every group before is of four digits: a row of four-digit
+    // figures shows no place where a card would begin.
+    bool only_fours = true;
     std::size_t s = m.start();
-    while (s < m.end() && ascii_digit(text[s])) ++s;
-    if (s - m.start() > 3) return;
-    while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
-    if (s >= m.end() || !ascii_digit(text[s])) return;
-    const std::size_t end = card_end_from(text, s);
-    if (end == 0) return;
-    const std::string_view card = slice(text, s, end);
-    if (r.allowlisted(card) || !validate_luhn(card) || !common::card_layout(card, std::span<const std::size_t>{}))
+    for (;;) {
+      const std::size_t group = s;
+      while (s < m.end() && ascii_digit(text[s])) ++s;
+      only_fours = only_fours && s - group == 4;
+      while (s < m.end() && (text[s] == ' ' || text[s] == '-')) ++s;
+      if (s >= m.end() || !ascii_digit(text[s])) break;
+      if (only_fours) continue;
+      const std::size_t end = card_end_from(text, s);
+      if (end == 0) continue;
+      const std::string_view card = slice(text, s, end);
+      if (r.allowlisted(card) || !validate_luhn(card) || !common::card_layout(card, std::span<const std::size_t>{}))
+        continue;
+      out.replace(s, end);
+      taken = end;
       return;
-    out.replace(s, end);
-    taken = end;
+    }
+    if (mixed && validate_luhn(value)) out.replace(m.start(), m.end());
   });
 }
 

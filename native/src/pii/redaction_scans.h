@@ -126,14 +126,19 @@ void apply_replacements(WorkingText& text, Redactor& redactor, const Replacement
 // stays text for the later scans.
 [[nodiscard]] ScanStatus redact_iban_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
 
-// CARD: validated, and when the check rejects a match that starts with a
-// short group of one to three digits ("Card 2 4012 8888 8888 1881"), the
-// number after that group is tried: the leftmost match swallowed the
-// card's first digits, and the later scans would otherwise take them for a
-// phone number. The number after that group, as far as its digits go, must
-// be 13 to 19 digits, grouped like a card and pass the check. A match that
-// the text goes on after with a decimal point and a digit is no card: it is
-// figures of a table row that end in a decimal ("... 64800.1").
+// CARD: validated, and when the check rejects a match that began on
+// another number before the card (a short one: "Card 2 4012 8888 8888
+// 1881"; the cell before it in a row joined by spaces: "10000 3782 822463
+// 10005"), the number from each later group start is tried, unless every
+// group before that start has four digits (a row of such figures): the
+// leftmost match swallowed the card's first digits, and the later scans
+// would otherwise take them for a phone number. The number from that
+// start, as far as its digits go, must be 13 to 19 digits, grouped like a
+// card and pass the check. A match with both spaces and dashes is two
+// numbers side by side; a card found from a later start goes before its
+// own check. A match that the text goes on after with a decimal point and
+// a digit is no card: it is figures of a table row that end in a decimal
+// ("... 64800.1").
 [[nodiscard]] ScanStatus redact_card_matches(WorkingText& text, Redactor& redactor, ScanAids aids = {});
 
 // Labelled: capture group 1 is the value, the rest of the match (a label

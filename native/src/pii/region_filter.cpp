@@ -272,8 +272,9 @@ constexpr std::uint32_t kNdcRuns = lengths({4, 5});
 constexpr std::uint32_t kSsnRuns = lengths({3});
 // PHONE's digit starts: two to four digits before a separator, four or
 // five of a trunk-0 number, the pairs of a French number (two, four, ...
-// ten) or the five of an Indian mobile one.
-constexpr std::uint32_t kPhoneRuns = lengths({2, 3, 4, 5, 6, 8, 10});
+// ten), the five of an Indian mobile one or the eleven of a British number
+// written as one run.
+constexpr std::uint32_t kPhoneRuns = lengths({2, 3, 4, 5, 6, 8, 10, 11});
 
 // \b\d with any run after it (CARD).
 bool digit_at_word_start(std::string_view text, std::size_t pos) noexcept {

@@ -147,9 +147,9 @@ TEST(RunOrder, LaterScansSeeEarlierTokensAndTheRestOfAnIbanMatch) {
 }
 
 TEST(RunOrder, ACardAfterAShortNumberIsACardNotAPhoneNumber) {
-  // The card pattern's leftmost match takes the short number before the
-  // card as well and fails the check; the card's own digits must still be
-  // a card, not be left to the phone scan with their last group in clear.
+  // The card pattern's leftmost match takes the number before the card as
+  // well and fails the check; the card's own digits must still be a card,
+  // not be left to the phone scan with their last group in clear.
   const struct {
     const char* text;
     const char* want;
@@ -158,11 +158,25 @@ TEST(RunOrder, ACardAfterAShortNumberIsACardNotAPhoneNumber) {
       {"No. 12 4012-8888-8888-1881", "No. 12 [CARD_1]"},
       {"Ref 123 5500 0000 0000 0004.", "Ref 123 [CARD_1]."},
       {"Card 2 4012 8888 8888 1881, again 4012 8888 8888 1881", "Card 2 [CARD_1], again [CARD_1]"},
+      // The cell before it in a table row whose cells are joined by spaces.
+      {"Lee 10000 3782 822463 10005 paid", "Lee 10000 [CARD_1] paid"},
+      {"Lee 98765.25 5500 0000 0000 0004", "Lee 98765.25 [CARD_1]"},
+      {"Lee +44 20 7946 0958 4111 1111 1111 1111", "Lee [PHONE_1] [CARD_1]"},
+      {"Lee (212) 555-0143 5500 0000 0000 0004", "Lee [PHONE_1] [CARD_1]"},
+      {"Lee 07700 900123 4012 8888 8888 1881", "Lee [PHONE_1] [CARD_1]"},
+      {"Lee 020 7946 0018 3782 822463 10005", "Lee [PHONE_1] [CARD_1]"},
+      {"Lee +49 30 901820 5105 1051 0510 5100", "Lee [PHONE_1] [CARD_1]"},
+      {"Lee +33 1 42 68 53 00 5500 0000 0000 0004", "Lee [PHONE_1] [CARD_1]"},
+      // An SSN before it, whose digits and the card's first group pass the
+      // check together.
+      {"Lee 219-09-9999 3782 822463 10005 x", "Lee [SSN_1] [CARD_1] x"},
+      {"Card 4111-1111 1111-1111", "Card [CARD_1]"},
       // Not cards: the number after the short one fails the check, or a
       // row of four-digit figures, whose first group is no short number
       // (nullptr: no card, whatever else the scans make of it).
       {"Card 2 4012 8888 8888 1882", "Card 2 [PHONE_1] 1882"},
       {"Totals 1200 3400 5600 7800 9000 4012 8888 8888 1881", nullptr},
+      {"Lee 10000 3782 822463 10006 paid", nullptr},
   };
   const CategoryFlags defaults = category_flags(0x1FFEFEFFu, false);
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // Phone numbers and the numbers around them: a phone number never starts
 // or ends inside a larger number, bare digit groups never reach across a
-// line break or TAB, and a number with its country or area code may still
-// wrap in prose.
+// line break or TAB, and a number with its country or area code, or with
+// its trunk 0, may still wrap in prose.
 #include <gtest/gtest.h>
 
 #include <random>

@@ -214,41 +214,49 @@ qsizetype longestBranchEnd(const QString& text, qsizetype start, qsizetype end, 
   return best;
 }
 
-// A card number inside a CARD match that failed its check, as the engine
-// finds it: "Card 2 4012 8888 8888 1881" matches from the "2". After a
-// first group of one to three digits, the number that follows, as far as
-// its digits go (past the match's end, which stops at the first 13 digits
-// that end a word), of 13 to 19 digits, grouped like a card and passing
-// the check.
-std::optional<std::pair<qsizetype, qsizetype>> cardAfterShortGroup(const QString& text, qsizetype s, qsizetype e,
-                                                                   bool (*test)(QStringView)) {
+// A card number inside a CARD match that failed its check (or holds both
+// spaces and dashes: two numbers side by side), as the engine finds it:
+// "Card 2 4012 8888 8888 1881" matches from the "2", "10000 3782 822463
+// 10005" from the amount before the card. From a later group start (not
+// while every group before it has four digits: a row of such figures), the
+// number that follows, as far as its digits go (past the match's end,
+// which stops at the first 13 digits that end a word), of 13 to 19 digits,
+// grouped like a card and passing the check; the first such.
+std::optional<std::pair<qsizetype, qsizetype>> cardAfterOtherNumber(const QString& text, qsizetype s, qsizetype e,
+                                                                    bool (*test)(QStringView)) {
   const auto digit = [&](qsizetype p) { return text.at(p) >= u'0' && text.at(p) <= u'9'; };
   const auto separator = [&](qsizetype p) { return text.at(p) == u' ' || text.at(p) == u'-'; };
-  qsizetype p = s;
-  while (p < e && digit(p)) ++p;
-  if (p - s > 3) return std::nullopt;
-  while (p < e && separator(p)) ++p;
-  if (p >= e || !digit(p)) return std::nullopt;
-  const qsizetype start = p;
-  int digits = 0;
+  bool onlyFours = true;
+  qsizetype g = s;
   for (;;) {
-    while (p < text.size() && digit(p)) {
-      ++digits;
-      ++p;
+    const qsizetype group = g;
+    while (g < e && digit(g)) ++g;
+    onlyFours = onlyFours && g - group == 4;
+    while (g < e && separator(g)) ++g;
+    if (g >= e || !digit(g)) return std::nullopt;
+    if (onlyFours) continue;
+    const qsizetype start = g;
+    qsizetype p = start;
+    int digits = 0;
+    for (;;) {
+      while (p < text.size() && digit(p)) {
+        ++digits;
+        ++p;
+      }
+      qsizetype q = p;
+      while (q < text.size() && separator(q)) ++q;
+      if (q == text.size() || !digit(q) || digits > 19) break;
+      p = q;
     }
-    qsizetype q = p;
-    while (q < text.size() && separator(q)) ++q;
-    if (q == text.size() || !digit(q) || digits > 19) break;
-    p = q;
+    // Where a word ends, as the engine sees it: anything beyond ASCII may
+    // be a letter.
+    const bool wordEnd = p == text.size() || (text.at(p).unicode() < 0x80 && !text.at(p).isLetterOrNumber() &&
+                                              text.at(p) != u'_');
+    if (digits < 13 || digits > 19 || !wordEnd) continue;
+    const QStringView card = QStringView(text).sliced(start, p - start);
+    if (!test(card) || !common::card_layout(card, std::span<const qsizetype>{})) continue;
+    return std::pair{start, p};
   }
-  // Where a word ends, as the engine sees it: anything beyond ASCII may be
-  // a letter.
-  const bool wordEnd = p == text.size() || (text.at(p).unicode() < 0x80 && !text.at(p).isLetterOrNumber() &&
-                                            text.at(p) != u'_');
-  if (digits < 13 || digits > 19 || !wordEnd) return std::nullopt;
-  const QStringView card = QStringView(text).sliced(start, p - start);
-  if (!test(card) || !common::card_layout(card, std::span<const qsizetype>{})) return std::nullopt;
-  return std::pair{start, p};
 }
 
 // One scan of one category over the working text.
@@ -321,17 +329,24 @@ QString redact(const QString& text, const QRegularExpression& re, const stub::De
     if (std::string_view(d->code) == "CARD" && e + 1 < text.size() && text.at(e) == u'.' && text.at(e + 1) >= u'0' &&
         text.at(e + 1) <= u'9')
       return e;
+    // As the engine: a digit identifier holds no TAB and is no figure's
+    // integer part.
+    if (d != nullptr && common::is_digit_identifier(d->code) &&
+        (value.contains(u'\t') ||
+         (e + 1 < text.size() && text.at(e) == u'.' && text.at(e + 1) >= u'0' && text.at(e + 1) <= u'9')))
+      return e;
     if (allow.keeps(value)) return e;
-    if (mode == stub::RedactMode::checked && !d->test(value)) {
-      if (std::string_view(d->code) == "CARD") {
-        if (const auto card = cardAfterShortGroup(text, s, e, d->test)) {
-          const QString number = text.sliced(card->first, card->second - card->first);
-          if (allow.keeps(number)) return e;
-          put(card->first, card->second, number);
-          return card->second;
-        }
-        return e;
+    const bool mixed = value.contains(u' ') && value.contains(u'-');
+    if (std::string_view(d->code) == "CARD" && (mixed || !d->test(value))) {
+      if (const auto card = cardAfterOtherNumber(text, s, e, d->test)) {
+        const QString number = text.sliced(card->first, card->second - card->first);
+        if (allow.keeps(number)) return e;
+        put(card->first, card->second, number);
+        return card->second;
       }
+      if (!d->test(value)) return e;
+    }
+    if (mode == stub::RedactMode::checked && !d->test(value)) {
       if (!d->retryShorterPrefixes) return e;
       // Longest prefix first that ends before a blank inside the match and
       // that the pattern matches whole; the rest goes back to the scan.

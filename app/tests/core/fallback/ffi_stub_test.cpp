@@ -62,6 +62,15 @@ TEST(FfiStubTest, EachDetectorTakesValidValuesAndLeavesLookAlikes) {
       {"ip: octet out of range", bit(3), "999.1.1.1", "999.1.1.1"},
       {"card with blanks", bit(2), "card 4111 1111 1111 1111 ok", "card [CARD_1] ok"},
       {"card bad Luhn", bit(2), "4111 1111 1111 1112", "4111 1111 1111 1112"},
+      // As the engine: a card after another number of its line (the cell
+      // before it in a row joined by spaces); not after four-digit figures.
+      {"card after an amount", bit(2), "Lee 10000 3782 822463 10005 paid", "Lee 10000 [CARD_1] paid"},
+      {"card after a phone number", bit(1) | bit(2), "Lee +44 20 7946 0958 4111 1111 1111 1111",
+       "Lee [PHONE_1] [CARD_1]"},
+      {"card after an SSN passing the check with it", bit(2) | bit(5), "Lee 219-09-9999 3782 822463 10005 x",
+       "Lee [SSN_1] [CARD_1] x"},
+      {"card after four-digit figures", bit(2), "Totals 1200 3400 5600 7800 9000 4012 8888 8888 1881",
+       "Totals 1200 3400 5600 7800 9000 4012 8888 8888 1881"},
       {"israeli id", bit(18), "id 123-456-782", "id [IL_NATIONAL_ID_1]"},
       {"israeli id via bit 8", bit(8), "id 123456782", "id [IL_NATIONAL_ID_1]"},
       {"israeli id bad check", bit(18), "123456789", "123456789"},
