@@ -488,7 +488,7 @@ FilterTable build_table() {
     f.seed_cluster_head = 1;
     t.set(PiiKind::Icd10, f);
   }
-  // Nine phone shapes; the shortest holds seven digits ("12 345 67").
+  // Eleven phone shapes; the shortest holds seven digits ("12 345 67").
   {
     RegionFilter f = digits_filter(Members().digits().chars("+().-").ascii_space().high(), 7, 0);
     f.shape = phone_shape;
