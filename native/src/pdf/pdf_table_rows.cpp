@@ -17,6 +17,12 @@ constexpr char32_t kSpace = 0x20;
 constexpr float kAlign = 2.0f;
 // Cells of one column set by one tab stop start this close together.
 constexpr float kExact = 0.3f;
+// Text ends this far apart on two lines where it is not set to one edge.
+constexpr float kRagged = 1.0f;
+// A gap this many word spaces wide or more is more than a word space.
+constexpr float kWideSpace = 1.3f;
+// A word that starts this far past a column's place runs on through it.
+constexpr float kThread = 1.0f;
 // The padding assumed between a cell's text and the next column at most:
 // a tight cell shows less, a table with none shows more and is read as if
 // its cells were narrower, which only joins fewer lines.
@@ -45,6 +51,8 @@ constexpr std::size_t kShortCell = 3;
 // more is no table we read by cell, and every row of a table costs as
 // much as its columns.
 constexpr std::size_t kMaxColumns = 64;
+// Rows without a wide gap that may stand above the first one with one.
+constexpr std::size_t kGaplessRows = 3;
 // A space PDFium reports without a box gets this width from the reader.
 constexpr float kBoxlessSpace = 0.05f;
 
@@ -152,54 +160,181 @@ bool straddled(const std::vector<Line>& lines, std::size_t first, std::size_t la
   return false;
 }
 
+// A word that stands after another word of its line, or first on its line
+// right of the table's leftmost text: where a column may start.
+// `prev_left`, `prev_right`: the edges of the word before it.
+struct Start {
+  float left = 0;
+  float right = 0;
+  float prev_left = 0;
+  float prev_right = 0;
+  std::size_t line = 0;
+  bool after_gap = false;
+};
+
+// Whether `x` lies inside a plain word space of a line of [first, last):
+// that line's text runs on through `x` as one cell's text, which no cell
+// border lets it do. A heading centred in its cell starts after a wide
+// gap where the cells below have their word spaces.
+bool threaded(const std::vector<Line>& lines, std::size_t first, std::size_t last, float x) {
+  for (std::size_t k = first; k < last; ++k) {
+    const std::vector<Word>& words = lines[k].words;
+    for (std::size_t w = 1; w < words.size(); ++w)
+      if (!words[w].after_gap && words[w - 1].right < x - kFitSlack && words[w].left > x + kThread) return true;
+  }
+  return false;
+}
+
+// Whether the words of `cluster` after a wide gap are the shorter ones of
+// a right-aligned column: they all end at one place, and a longer word of
+// another line runs over their start and ends there too ("7" under
+// "6120.82").
+bool right_aligned(const std::vector<Line>& lines, std::size_t first, std::size_t last,
+                   std::span<const Start> cluster) {
+  const float x = cluster.front().left;
+  float end = std::numeric_limits<float>::quiet_NaN();
+  for (const Start& s : cluster) {
+    if (!s.after_gap) continue;
+    if (std::isnan(end)) end = s.right;
+    if (std::fabs(s.right - end) > kExact) return false;
+  }
+  for (std::size_t k = first; k < last; ++k)
+    for (const Word& w : lines[k].words)
+      if (w.left < x - kAlign && w.right > x + kFitSlack && std::fabs(w.right - end) <= kExact) return true;
+  return false;
+}
+
+// The usual space between two words of lines [first, last): the median of
+// the gaps that are not wide; 0 when there are none.
+float word_space(const std::vector<Line>& lines, std::size_t first, std::size_t last, std::vector<float>& scratch) {
+  scratch.clear();
+  for (std::size_t k = first; k < last; ++k) {
+    const std::vector<Word>& words = lines[k].words;
+    for (std::size_t w = 1; w < words.size(); ++w)
+      if (!words[w].after_gap) scratch.push_back(words[w].left - words[w - 1].right);
+  }
+  if (scratch.empty()) return 0;
+  std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2), scratch.end());
+  return scratch[scratch.size() / 2];
+}
+
+// Whether the words of `group` (after a word space, starting together on
+// different lines) start cells rather than the groups of one value: the
+// words before them end at different places (the previous cells' text is
+// ragged) or start at different places (right-aligned amounts), or stand
+// farther off than a word space. The digit groups of cards or account
+// numbers stacked in a column line up on both sides and stand one word
+// space apart.
+bool starts_cells(std::span<const Start> group, float space) {
+  constexpr float kNone = std::numeric_limits<float>::max();
+  float least_end = kNone, most_end = -kNone, least_begin = kNone, most_begin = -kNone, least_gap = kNone;
+  for (const Start& s : group) {
+    least_end = std::min(least_end, s.prev_right);
+    most_end = std::max(most_end, s.prev_right);
+    least_begin = std::min(least_begin, s.prev_left);
+    most_begin = std::max(most_begin, s.prev_left);
+    least_gap = std::min(least_gap, s.left - s.prev_right);
+  }
+  return most_end - least_end > kRagged || most_begin - least_begin > kRagged ||
+         (space > 0 && least_gap > kWideSpace * space);
+}
+
 // The left edges of the columns of lines [first, last), from all of them:
 // the leftmost text, and every place where a word stands after a wide gap
 // and words of other lines start too (so a cell that reaches the next one
 // with a single space is still cut there), or that no word of the lines
-// runs over (a column with text in one row only). A heading centred in
-// its cell starts no column: the cells below it run over its place.
-// `scratch` is reused.
+// runs over (a column with text in one row only). Where no line shows a
+// wide gap, words of two or more lines that start at one place no word
+// runs over start a column too when they start cells (`starts_cells`):
+// cells set one word space apart in every row. A heading centred in its
+// cell starts no column: the cells below it run over its place or run on
+// through it with a word space. `scratch` and `spaces` are reused.
 std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t first, std::size_t last,
-                                 std::vector<std::pair<float, std::size_t>>& scratch) {
+                                 std::vector<Start>& scratch, std::vector<float>& spaces) {
   scratch.clear();
   float leftmost = std::numeric_limits<float>::max();
   for (std::size_t k = first; k < last; ++k)
+    if (!lines[k].words.empty()) leftmost = std::min(leftmost, lines[k].words.front().left);
+  for (std::size_t k = first; k < last; ++k)
     for (std::size_t w = 0; w < lines[k].words.size(); ++w) {
       const Word& word = lines[k].words[w];
-      leftmost = std::min(leftmost, word.left);
-      if (w > 0) scratch.emplace_back(word.left, (k - first) * 2 + (word.after_gap ? 1 : 0));
+      if (w > 0) {
+        const Word& prev = lines[k].words[w - 1];
+        scratch.push_back(Start{word.left, word.right, prev.left, prev.right, k, word.after_gap});
+      } else if (word.left > leftmost + std::max(0.8f * lines[k].height, 4.0f)) {
+        // A cell's line alone on its line (a row's other cells are
+        // centred on it or ended above): the empty cells before it are as
+        // good as a wide gap.
+        scratch.push_back(Start{word.left, word.right, leftmost, leftmost, k, true});
+      }
     }
-  std::sort(scratch.begin(), scratch.end());
+  std::sort(scratch.begin(), scratch.end(), [](const Start& a, const Start& b) { return a.left < b.left; });
+  const float space = word_space(lines, first, last, spaces);
   std::vector<float> starts{leftmost};
   std::vector<std::size_t> seen;
+  std::vector<Start> plain;  // words after a word space where a word after a wide gap starts
   for (std::size_t a = 0; a < scratch.size();) {
     std::size_t b = a;
     seen.clear();
-    while (b < scratch.size() && scratch[b].first - scratch[a].first <= kAlign) ++b;
+    while (b < scratch.size() && scratch[b].left - scratch[a].left <= kAlign) ++b;
     // Words of one right-aligned cell line up too ("4111 1111" over "5500
     // 0000"), after a word space, near a heading set right above them; a
     // word after a word space supports a column only where it starts
     // exactly where a word after a wide gap does.
+    float gap_x = std::numeric_limits<float>::max();
+    bool seen_first = false;  // a word of the first line is after a wide gap here
+    plain.clear();
     for (std::size_t k = a; k < b; ++k) {
-      if ((scratch[k].second & 1) != 0) {
-        seen.push_back(scratch[k].second / 2);
+      if (scratch[k].after_gap) {
+        seen.push_back(scratch[k].line);
+        seen_first = seen_first || scratch[k].line == first;
+        gap_x = std::min(gap_x, scratch[k].left);
         continue;
       }
       for (std::size_t g = a; g < b; ++g)
-        if ((scratch[g].second & 1) != 0 && std::fabs(scratch[g].first - scratch[k].first) <= kExact) {
-          seen.push_back(scratch[k].second / 2);
+        if (scratch[g].after_gap && std::fabs(scratch[g].left - scratch[k].left) <= kExact) {
+          plain.push_back(scratch[k]);
           break;
         }
     }
-    const bool gap = std::any_of(scratch.begin() + static_cast<std::ptrdiff_t>(a),
-                                 scratch.begin() + static_cast<std::ptrdiff_t>(b),
-                                 [](const auto& e) { return (e.second & 1) != 0; });
     std::sort(seen.begin(), seen.end());
-    const auto lines_here = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
-    const float x = scratch[a].first;
-    if (gap && (lines_here >= 2 || !straddled(lines, first, last, x))) {
-      if (x > starts.back() + kAlign) starts.push_back(x);
+    const auto gap_lines = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    float x = scratch[a].left;
+    bool column = false;
+    seen.clear();
+    for (const Start& p : plain) seen.push_back(p.line);
+    std::sort(seen.begin(), seen.end());
+    const auto plain_lines = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    // A heading centred in its cell can start right where a word of one
+    // row below starts after a word space; cells of two rows that start
+    // together are cells.
+    const bool heading = gap_lines == 1 && seen_first;
+    if (gap_lines >= 2 ||
+        (gap_lines == 1 && (plain_lines >= 2 || (plain_lines == 1 && (!heading || starts_cells(plain, space)))))) {
+      column = !right_aligned(lines, first, last, std::span<const Start>(scratch.data() + a, b - a));
+    } else if (gap_lines == 1) {
+      // One line's word after a wide gap (a heading centred in its cell,
+      // or a column with text in one row): the other lines must leave its
+      // place free, and a word starting there after a word space must
+      // start a cell of its own.
+      column = plain.empty() && !straddled(lines, first, last, x) && !threaded(lines, first, last, gap_x);
+    } else {
+      // Cells one word space apart: words of two lines or more that start
+      // exactly together.
+      for (std::size_t k = a; k < b && !column; ++k) {
+        std::size_t e = k;
+        while (e < b && scratch[e].left - scratch[k].left <= kExact) ++e;
+        bool two_lines = false;
+        for (std::size_t j = k + 1; j < e; ++j) two_lines = two_lines || scratch[j].line != scratch[k].line;
+        const std::span<const Start> group(scratch.data() + k, e - k);
+        if (two_lines && starts_cells(group, space) && !straddled(lines, first, last, scratch[k].left) &&
+            !threaded(lines, first, last, scratch[k].left)) {
+          column = true;
+          x = scratch[k].left;
+        }
+      }
     }
+    if (column && x > starts.back() + kAlign) starts.push_back(x);
     a = b;
   }
   return starts;
@@ -487,6 +622,27 @@ bool joins_table(const Line& prev, const Line& next, float height) {
   return std::fabs(next.height - height) <= 0.2f * height;
 }
 
+// Whether a line without a wide gap is a row of the table whose columns
+// start at `starts`: within its text, a word of it starts at every one.
+// A line of prose runs on through them.
+bool starts_every_cell(const Line& line, const std::vector<float>& starts) {
+  if (starts.size() < 2 || line.words.empty()) return false;
+  for (const float x : starts) {
+    if (x < line.words.front().left - kAlign || x > line.words.back().right) continue;
+    if (std::none_of(line.words.begin(), line.words.end(),
+                     [&](const Word& w) { return std::fabs(w.left - x) <= kAlign; }))
+      return false;
+  }
+  return true;
+}
+
+// Whether line `next` may be the next row of a table with borders and
+// padding whose line above is `prev`: rows whose cells wrap stand apart
+// by more than a blank line.
+bool close_row(const Line& prev, const Line& next, float height) {
+  return next.usable && next.top - prev.top <= kRowGap * height && std::fabs(next.height - height) <= 0.2f * height;
+}
+
 // Columns of prose side by side (a page set in two or three columns):
 // every column holds lines of several words each, down many lines.
 bool prose_columns(const std::vector<Line>& lines, std::size_t first, std::size_t last, std::size_t columns) {
@@ -515,24 +671,43 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
     any = any || lines.back().gaps > 0;
   }
   if (!any) return out;
-  std::vector<std::pair<float, std::size_t>> places;
+  std::vector<Start> places;
+  std::vector<float> spaces;
   for (std::size_t i = 0; i < lines.size();) {
     const Line& head = lines[i];
-    if (!head.usable || head.gaps == 0 || head.gaps >= kMaxColumns) {
+    // A row whose cells all stand one word space apart shows no wide gap;
+    // it starts a table only a few rows over one that does, when it starts
+    // a word at each of that row's columns it reaches.
+    bool gapless = false;
+    std::size_t gapped = i + 1;  // the first line below with a wide gap
+    if (head.usable && head.gaps == 0) {
+      while (gapped < lines.size() && gapped - i <= kGaplessRows && lines[gapped].gaps == 0 &&
+             close_row(lines[gapped - 1], lines[gapped], head.height))
+        ++gapped;
+      if (gapped < lines.size() && gapped - i <= kGaplessRows && lines[gapped].gaps > 0 &&
+          lines[gapped].gaps < kMaxColumns && close_row(lines[gapped - 1], lines[gapped], head.height)) {
+        std::size_t below = gapped + 1;
+        while (below < lines.size() && joins_table(lines[below - 1], lines[below], lines[gapped].height)) ++below;
+        const std::vector<float> cells = column_starts(lines, gapped, below, places, spaces);
+        gapless = true;
+        for (std::size_t k = i; k < gapped && gapless; ++k) gapless = starts_every_cell(lines[k], cells);
+      }
+    }
+    if (!head.usable || (head.gaps == 0 && !gapless) || head.gaps >= kMaxColumns) {
       ++i;
       continue;
     }
-    std::size_t end = i + 1;
+    std::size_t end = gapless ? gapped + 1 : i + 1;
     while (end < lines.size() && joins_table(lines[end - 1], lines[end], head.height)) ++end;
     // The columns come from all lines; a line that reaches over one ends
     // the table, and the columns are found again without it and below.
-    std::vector<float> starts = column_starts(lines, i, end, places);
+    std::vector<float> starts = column_starts(lines, i, end, places, spaces);
     for (int round = 0; round < 2; ++round) {
       std::size_t cut = i + 1;
       while (cut < end && !crosses(lines[cut], starts)) ++cut;
       if (cut == end) break;
       end = cut;
-      starts = column_starts(lines, i, end, places);
+      starts = column_starts(lines, i, end, places, spaces);
     }
     if (starts.size() < 2 || starts.size() > kMaxColumns || crosses(lines[i], starts)) {
       ++i;
@@ -541,12 +716,10 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
     // Rows of a table with borders and padding stand apart by more than a
     // blank line when their cells wrap: the lines below go on with the
     // table when the columns of both leave no line running over one.
-    while (end < lines.size() && end - i < kMaxJoinedLines && lines[end].usable &&
-           lines[end].top - lines[end - 1].top <= kRowGap * head.height &&
-           std::fabs(lines[end].height - head.height) <= 0.2f * head.height) {
+    while (end < lines.size() && end - i < kMaxJoinedLines && close_row(lines[end - 1], lines[end], head.height)) {
       std::size_t more = end + 1;
       while (more < lines.size() && joins_table(lines[more - 1], lines[more], head.height)) ++more;
-      std::vector<float> wider = column_starts(lines, i, more, places);
+      std::vector<float> wider = column_starts(lines, i, more, places, spaces);
       bool fits = wider.size() <= kMaxColumns, cells = false;
       for (std::size_t k = i; k < more && fits; ++k) fits = !crosses(lines[k], wider);
       for (std::size_t k = end; k < more && !cells; ++k)

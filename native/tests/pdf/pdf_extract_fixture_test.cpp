@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // lines joined as the DOCX holds them, whether the cell reaches the
         // next one with a single space (the e-mail beside the phone
         // number), is centred between the lines of a taller one, or wraps
-        // over four lines.
-        Case{"table_cells_libreoffice.pdf", {}, std::string("Dear Ms Whitfield,\nName E-mail Phone Card IBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
+        // over four lines; the headings centred in their cells are cells
+        // too.
+        Case{"table_cells_libreoffice.pdf", {}, std::string("Dear Ms Whitfield,\nName\tE-mail\tPhone\tCard\tIBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
         Case{"table_cells_pandoc.pdf", {}, std::string("Letter\nDear Ms Whitfield,\nName\tE-mail\tPhone\tCard\tIBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
         // Two columns of prose beside a heading whose tolerance spans two
         // lines of the second column: read one column after the other,

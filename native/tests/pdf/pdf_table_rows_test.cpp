@@ -165,6 +165,69 @@ Case hebrew() {
   return {"RightToLeftLinesStayWhole", std::move(c), {"\u05d0b cd", "ef"}};
 }
 
+// Cells that reach the next column with a single space in every row but
+// one: the columns are where words of several rows start together after
+// text that ends raggedly, and rows without a wide gap above the one that
+// has one belong to the table. The digit groups of the cards line up
+// too, after groups that end together: they stay one value. The prose
+// line above runs through the columns and stays whole.
+Case cells_one_space_apart() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Please see the cards we hold for you"}});
+  add_line(c, 111, {{0, "Anna Leeds 4111 1111 1111 1111 paid"}});
+  add_line(c, 122, {{0, "Ann Leeds"}, {50, "5500 0000 0000 0004 due"}});
+  add_line(c, 133, {{0, "Bo"}, {50, "3782 822463 10005"}, {140, "x"}});
+  return {"CellsOneSpaceApart",
+          std::move(c),
+          {"Please see the cards we hold for you", "Anna Leeds\t4111 1111 1111 1111\tpaid",
+           "Ann Leeds\t5500 0000 0000 0004\tdue", "Bo\t3782 822463 10005\tx"}};
+}
+
+// Right-aligned amounts one space before the next cell: the amounts end
+// together, but they start at different places, so the words after them
+// start cells.
+Case amounts_before_addresses() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {45, "6120.82 a@x.io"}});
+  add_line(c, 111, {{0, "Bob"}, {50, "1234.5 bob@x.io"}});
+  return {"RightAlignedAmountsOneSpaceBeforeTheNextCell",
+          std::move(c),
+          {"Anna\t6120.82\ta@x.io", "Bob\t1234.5\tbob@x.io"}};
+}
+
+// Values repeated down a column line up word for word: no column starts
+// inside them.
+Case repeated_values() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {50, "QQ 12 34 56 C"}});
+  add_line(c, 111, {{0, "Bob"}, {50, "QQ 12 34 56 C"}});
+  return {"RepeatedValuesStayWhole", std::move(c), {"Anna\tQQ 12 34 56 C", "Bob\tQQ 12 34 56 C"}};
+}
+
+// A heading centred in its cell stands over a word space of the cells
+// below: it starts no column there.
+Case centred_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {61, "Code"}});
+  add_line(c, 111, {{0, "Anna Lee AB12 CD34"}});
+  add_line(c, 122, {{0, "Bo Kim"}, {40, "EF56 GH78"}});
+  return {"CentredHeadingOverAWordSpace",
+          std::move(c),
+          {"Name\tCode", "Anna Lee\tAB12 CD34", "Bo Kim\tEF56 GH78"}};
+}
+
+// The shorter amounts of a right-aligned column start after a wide gap at
+// one place in two rows, under a longer amount that ends where they end:
+// they start no column of their own, and the row with the longer amount
+// stays in the table.
+Case right_aligned_short_amounts() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {100, "7"}, {120, "x"}});
+  add_line(c, 111, {{0, "Bob"}, {80, "61208"}, {120, "y"}});
+  add_line(c, 122, {{0, "Cy"}, {100, "7"}, {120, "z"}});
+  return {"ShortAmountsUnderALongOne", std::move(c), {"Anna\t7\tx", "Bob\t61208\ty", "Cy\t7\tz"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -176,7 +239,9 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                          ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
-                                           spaced_text(), blank_line(), too_many_columns(), hebrew()),
+                                           spaced_text(), blank_line(), too_many_columns(), hebrew(), cells_one_space_apart(),
+                                           amounts_before_addresses(), repeated_values(), centred_heading(),
+                                           right_aligned_short_amounts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
