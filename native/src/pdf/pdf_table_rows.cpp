@@ -43,8 +43,11 @@ constexpr std::size_t kMaxJoinedLines = 256;
 // times farther apart than the lines inside a cell (single-spaced text in
 // 10-point padding: 1.3 times and more).
 constexpr float kRowPitch = 1.12f;
-// Numbers of this many characters or more are identifiers, not amounts.
+// Numbers of this many characters or more are identifiers, not amounts,
+// and words this long are no words of prose.
 constexpr std::size_t kLongNumber = 12;
+// Groups of card, account and phone numbers are at most this long.
+constexpr std::size_t kGroup = 6;
 // Cells of at most this many glyphs are markers or numbers, never wrapped.
 constexpr std::size_t kShortCell = 3;
 // Word processors' tables have a few dozen columns at most; a line cut into
@@ -403,7 +406,33 @@ bool breaks_before(char32_t c) { return c == '@' || c == '.'; }
 struct Column {
   float left = 0;
   float widest = 0;  // the right edge of its widest text
+  std::size_t widest_line = 0;
+  float second = 0;  // the right edge of its widest text on another line
 };
+
+bool letters(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k)
+    if (!u_isalpha(static_cast<UChar32>(chars[k].code_point))) return false;
+  return true;
+}
+
+bool has_digit(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  for (std::size_t k = begin; k < end; ++k)
+    if (chars[k].code_point >= '0' && chars[k].code_point <= '9') return true;
+  return false;
+}
+
+// The part of an address after its "@" in [begin, end) has no dot with a
+// letter after it yet: "name@exam" or "name@example." goes on below.
+bool unfinished_domain(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+  std::size_t at = end;
+  for (std::size_t k = begin; k < end; ++k)
+    if (chars[k].code_point == '@') at = k;
+  if (at == end) return false;
+  for (std::size_t k = at + 1; k + 1 < end; ++k)
+    if (chars[k].code_point == '.' && u_isalpha(static_cast<UChar32>(chars[k + 1].code_point))) return false;
+  return true;
+}
 
 // One table: lines [first, last) of `lines`, their runs placed in `columns`.
 class Table {
@@ -411,11 +440,18 @@ class Table {
   Table(std::span<const std::span<const PdfChar>> chars, std::vector<Line>& lines, std::size_t first, std::size_t last,
         const std::vector<float>& starts)
       : chars_(chars), lines_(lines), first_(first), last_(last) {
-    for (const float x : starts) columns_.push_back(Column{x, x});
+    for (const float x : starts) columns_.push_back(Column{x, x, first, x});
     float gap = std::numeric_limits<float>::max();
     for (std::size_t i = first; i < last; ++i)
       for (const Run& r : lines[i].runs) {
-        columns_[r.column].widest = std::max(columns_[r.column].widest, r.right);
+        Column& col = columns_[r.column];
+        if (r.right > col.widest) {
+          if (col.widest_line != i) col.second = col.widest;
+          col.widest = r.right;
+          col.widest_line = i;
+        } else if (i != col.widest_line) {
+          col.second = std::max(col.second, r.right);
+        }
         if (r.column + 1 < columns_.size()) gap = std::min(gap, columns_[r.column + 1].left - r.right);
       }
     // A line of prose that happens to fit the columns can stand closer to
@@ -463,7 +499,7 @@ class Table {
         const float top = lines_[i].top;
         std::size_t& c = open[r.column];
         if (c < cells.size() && top - cells[c].last_top <= inner + kPitchStep) {
-          cells[c].pieces.push_back(PdfCellPiece{i, r.begin, r.end, glued(cells[c].pieces.back(), i, r)});
+          cells[c].pieces.push_back(PdfCellPiece{i, r.begin, r.end, glued(cells[c].pieces, i, r)});
           cells[c].last_top = top;
           cells[c].last_line = i;
         } else {
@@ -522,7 +558,7 @@ class Table {
         continue;
       }
       for (const Run& r : lines_[i].runs) {
-        const bool glue = glued(row.cells[r.column].back(), i, r);
+        const bool glue = glued(row.cells[r.column], i, r);
         row.cells[r.column].push_back(PdfCellPiece{i, r.begin, r.end, glue});
         last_line[r.column] = i;
       }
@@ -584,25 +620,103 @@ class Table {
     return end.right + space + word > cell_right(r.column) - kFitSlack;
   }
 
-  // Whether the break between the cell's text above and run `r` cut a word:
-  // the two pieces then join without a space.
-  bool glued(const PdfCellPiece& above, std::size_t i, const Run& r) const {
+  // Whether the break between the cell's text so far (`cell`, its last
+  // piece on the line above) and run `r` on line `i` cut a word: the two
+  // pieces then join without a space.
+  bool glued(const std::vector<PdfCellPiece>& cell, std::size_t i, const Run& r) const {
+    const PdfCellPiece& above = cell.back();
+    const std::span<const PdfChar> line = chars_[above.line];
     const PdfChar& end = last_char(above);
     const PdfChar& next = chars_[i][r.begin];
     if (breaks_before(next.code_point)) return true;
     if (breaks_after(end.code_point)) {
       // "a -" is a dash between words, not a word's own hyphen.
-      return !(above.end - above.begin >= 2 && chars_[above.line][above.end - 2].code_point == kSpace);
+      return !(above.end - above.begin >= 2 && line[above.end - 2].code_point == kSpace);
     }
     // One word that filled its line and went on below: a word processor
     // cuts a word only when it is wider than the cell.
-    const Run whole{above.begin, above.end, chars_[above.line][above.begin].left, end.right, r.column};
-    if (has_inner_space(chars_[above.line], whole, lines_[above.line].height)) return false;
+    const Run whole{above.begin, above.end, line[above.begin].left, end.right, r.column};
+    if (has_inner_space(line, whole, lines_[above.line].height)) return false;
+    const bool alnum_next = u_isalnum(static_cast<UChar32>(next.code_point)) != 0;
+    // An address cut in a narrow cell: its part after the "@" has no dot
+    // and letter yet, or the next line's first word holds the "@" of the
+    // address whose name (in small letters, with a dot, digit or "_")
+    // stands above.
+    const std::size_t next_word_end = first_word_end(chars_[i], r);
+    if (alnum_next && address_before(cell)) {
+      if (unfinished_domain(line, above.begin, above.end)) return true;
+    } else if (alnum_next && address_name(line, above.begin, above.end) &&
+               std::any_of(chars_[i].begin() + static_cast<std::ptrdiff_t>(r.begin),
+                           chars_[i].begin() + static_cast<std::ptrdiff_t>(next_word_end),
+                           [](const PdfChar& c) { return c.code_point == '@'; })) {
+      return true;
+    }
     // "Eleanor" over "Whitfield" is a wrap between two names; a key in
     // mixed case ("...bLm" over "N8p...") is one word cut.
-    if (capitalised(chars_[above.line], above.begin, above.end) && u_isupper(static_cast<UChar32>(next.code_point)))
+    if (capitalised(line, above.begin, above.end) && u_isupper(static_cast<UChar32>(next.code_point))) return false;
+    // The groups of a card, account or phone number wrap at their spaces:
+    // no cell is narrower than a group of six.
+    if (above.end - above.begin <= kGroup && has_digit(line, above.begin, above.end) &&
+        has_digit(chars_[i], r.begin, next_word_end))
       return false;
-    return end.right + (next.right - next.left) > cell_right(r.column) - kFitSlack;
+    // Two words of prose that would make one shorter than any identifier
+    // wrapped at their space: a word processor cuts only words wider
+    // than their cell, which the widths here cannot always tell.
+    if (above.end - above.begin + (next_word_end - r.begin) < kLongNumber && letters(line, above.begin, above.end) &&
+        letters(chars_[i], r.begin, next_word_end))
+      return false;
+    // The cell's edge: the next column, or nearer, the widest text of the
+    // column's other lines where that reaches past this one (the next
+    // column may be set to the right and start far off).
+    // The last column's edge is its widest text: where that is this line,
+    // only a word longer than any word of prose was cut there.
+    const Column& col = columns_[r.column];
+    const float other = col.widest_line == above.line ? col.second : col.widest;
+    float edge = cell_right(r.column);
+    if (other > end.right) {
+      edge = std::min(edge, other);
+    } else if (r.column + 1 == columns_.size() && above.end - above.begin < kLongNumber) {
+      return false;
+    }
+    return end.right + (next.right - next.left) > edge - kFitSlack;
+  }
+
+  // The end of the first word of run `r` on `chars`.
+  static std::size_t first_word_end(std::span<const PdfChar> chars, const Run& r) {
+    std::size_t k = r.begin;
+    while (k < r.end && chars[k].code_point != kSpace) ++k;
+    return k;
+  }
+
+  // Whether the last word of the cell's text so far holds an "@": the
+  // pieces from the last one back through those glued to it.
+  bool address_before(const std::vector<PdfCellPiece>& cell) const {
+    for (std::size_t p = cell.size(); p-- > 0;) {
+      const PdfCellPiece& piece = cell[p];
+      for (std::size_t k = piece.end; k-- > piece.begin;) {
+        const char32_t c = chars_[piece.line][k].code_point;
+        if (c == '@') return true;
+        if (c == kSpace) return false;
+      }
+      if (!piece.glued) return false;
+    }
+    return false;
+  }
+
+  // Characters [begin, end) of `chars` may be the name part of an address:
+  // no capital, and a dot, digit or "_" among letters.
+  static bool address_name(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
+    bool mark = false;
+    for (std::size_t k = begin; k < end; ++k) {
+      const auto c = static_cast<UChar32>(chars[k].code_point);
+      if (u_isupper(c)) return false;
+      if (c == '.' || c == '_' || (c >= '0' && c <= '9')) {
+        mark = true;
+      } else if (!u_islower(c) && c != '-') {
+        return false;
+      }
+    }
+    return mark;
   }
 
   std::span<const std::span<const PdfChar>> chars_;

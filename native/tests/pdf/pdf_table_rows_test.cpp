@@ -228,6 +228,25 @@ Case right_aligned_short_amounts() {
   return {"ShortAmountsUnderALongOne", std::move(c), {"Anna\t7\tx", "Bob\t61208\ty", "Cy\t7\tz"}};
 }
 
+// Narrow cells of a padded table: an address cut wherever its cell ends
+// (before the "@", after a dot, inside the domain) joins without spaces;
+// the groups of a card or phone number, one a line, and two short words
+// of prose wrap at their spaces.
+Case narrow_cells() {
+  std::vector<PdfChar> c;
+  add_line(c, 91, {{0, "Name"}, {70, "E-mail"}, {140, "Card"}, {200, "Note"}});
+  add_line(c, 111, {{0, "Ann"}, {70, "george.okaf"}, {140, "5500"}, {200, "awaiting"}});
+  add_line(c, 122, {{70, "or@school."}, {140, "0000"}, {200, "the"}});
+  add_line(c, 133, {{70, "example.co"}, {140, "0000"}, {200, "signed"}});
+  add_line(c, 144, {{70, "m"}, {140, "0004"}});
+  add_line(c, 164, {{0, "Bob"}, {70, "a@b.io"}, {140, "07700"}, {200, "x"}});
+  add_line(c, 175, {{140, "900123"}});
+  return {"NarrowCellsCutAddressesAndWrapNumberGroups",
+          std::move(c),
+          {"Name\tE-mail\tCard\tNote", "Ann\tgeorge.okafor@school.example.com\t5500 0000 0000 0004\tawaiting the signed",
+           "Bob\ta@b.io\t07700 900123\tx"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -241,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                          ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
                                            spaced_text(), blank_line(), too_many_columns(), hebrew(), cells_one_space_apart(),
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
-                                           right_aligned_short_amounts()),
+                                           right_aligned_short_amounts(), narrow_cells()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
