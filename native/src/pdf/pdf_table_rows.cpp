@@ -65,6 +65,7 @@ struct Word {
   std::size_t begin = 0, end = 0;
   float left = 0, right = 0;
   bool after_gap = false;
+  bool opens = false;  // starts a cell as the table's columns are being found: column_starts
 };
 
 // A line's words in one column: a cell's text on that line.
@@ -173,19 +174,43 @@ struct Start {
   float prev_right = 0;
   std::size_t line = 0;
   bool after_gap = false;
+  bool prev_starts_cell = false;  // the word before stands first or after a wide gap
 };
 
 // Whether `x` lies inside a plain word space of a line of [first, last):
 // that line's text runs on through `x` as one cell's text, which no cell
 // border lets it do. A heading centred in its cell starts after a wide
 // gap where the cells below have their word spaces.
-bool threaded(const std::vector<Line>& lines, std::size_t first, std::size_t last, float x) {
+// A heading's own place is tested closer (`heading`): any word space near
+// it whose word does not start exactly there.
+bool threaded(const std::vector<Line>& lines, std::size_t first, std::size_t last, float x, bool heading = false) {
   for (std::size_t k = first; k < last; ++k) {
     const std::vector<Word>& words = lines[k].words;
-    for (std::size_t w = 1; w < words.size(); ++w)
-      if (!words[w].after_gap && words[w - 1].right < x - kFitSlack && words[w].left > x + kThread) return true;
+    for (std::size_t w = 1; w < words.size(); ++w) {
+      if (words[w].opens) continue;
+      const float a = words[w - 1].right, b = words[w].left;
+      if (heading ? a < x + kAlign && b > x - kAlign && std::fabs(b - x) > kExact
+                  : a < x - kFitSlack && b > x + kThread)
+        return true;
+    }
   }
   return false;
+}
+
+// The start of a column at `x` where no word of lines [first, last) runs
+// over it but the words of the first line (the heading) that open a cell
+// there: `x`, or the leftmost of those words; NaN when another word runs
+// over it.
+float heading_start(const std::vector<Line>& lines, std::size_t first, std::size_t last, float x) {
+  float start = x;
+  for (std::size_t k = first; k < last; ++k)
+    for (std::size_t w = 0; w < lines[k].words.size(); ++w) {
+      const Word& word = lines[k].words[w];
+      if (!(word.left < x - kAlign && word.right > x + kFitSlack)) continue;
+      if (k != first || !(w == 0 || word.opens)) return std::numeric_limits<float>::quiet_NaN();
+      start = std::min(start, word.left);
+    }
+  return start;
 }
 
 // Whether the words of `cluster` after a wide gap are the shorter ones of
@@ -224,21 +249,23 @@ float word_space(const std::vector<Line>& lines, std::size_t first, std::size_t 
 // Whether the words of `group` (after a word space, starting together on
 // different lines) start cells rather than the groups of one value: the
 // words before them end at different places (the previous cells' text is
-// ragged) or start at different places (right-aligned amounts), or stand
-// farther off than a word space. The digit groups of cards or account
+// ragged) or, each the first word of its cell, start at different places
+// (right-aligned amounts), or stand farther off than a word space. The digit groups of cards or account
 // numbers stacked in a column line up on both sides and stand one word
 // space apart.
 bool starts_cells(std::span<const Start> group, float space) {
   constexpr float kNone = std::numeric_limits<float>::max();
   float least_end = kNone, most_end = -kNone, least_begin = kNone, most_begin = -kNone, least_gap = kNone;
+  bool cells_before = true;
   for (const Start& s : group) {
+    cells_before = cells_before && s.prev_starts_cell;
     least_end = std::min(least_end, s.prev_right);
     most_end = std::max(most_end, s.prev_right);
     least_begin = std::min(least_begin, s.prev_left);
     most_begin = std::max(most_begin, s.prev_left);
     least_gap = std::min(least_gap, s.left - s.prev_right);
   }
-  return most_end - least_end > kRagged || most_begin - least_begin > kRagged ||
+  return most_end - least_end > kRagged || (cells_before && most_begin - least_begin > kRagged) ||
          (space > 0 && least_gap > kWideSpace * space);
 }
 
@@ -252,28 +279,54 @@ bool starts_cells(std::span<const Start> group, float space) {
 // cells set one word space apart in every row. A heading centred in its
 // cell starts no column: the cells below it run over its place or run on
 // through it with a word space. `scratch` and `spaces` are reused.
-std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t first, std::size_t last,
-                                 std::vector<Start>& scratch, std::vector<float>& spaces) {
+std::vector<float> column_starts(std::vector<Line>& lines, std::size_t first, std::size_t last,
+                                 std::vector<Start>& scratch, std::vector<float>& spaces,
+                                 std::vector<bool>* firm = nullptr) {
   scratch.clear();
   float leftmost = std::numeric_limits<float>::max();
   for (std::size_t k = first; k < last; ++k)
     if (!lines[k].words.empty()) leftmost = std::min(leftmost, lines[k].words.front().left);
+  const float space = word_space(lines, first, last, spaces);
+  // Where the words after a wide gap end (or that stand first on their
+  // line, right of the table's left edge): a right-aligned cell of another
+  // line that ends there too stands after a gap wider than a word space
+  // ("98765.25" where "7" stands after a wide gap) starts a cell as well.
+  std::vector<std::pair<float, std::size_t>> ends;
+  auto opens = [&](std::size_t k, std::size_t w) {
+    const Word& word = lines[k].words[w];
+    return w == 0 ? word.left > leftmost + std::max(0.8f * lines[k].height, 4.0f) : word.after_gap;
+  };
+  for (std::size_t k = first; k < last; ++k)
+    for (std::size_t w = 0; w < lines[k].words.size(); ++w)
+      if (opens(k, w)) ends.emplace_back(lines[k].words[w].right, k);
+  std::sort(ends.begin(), ends.end());
+  auto starts_cell = [&](std::size_t k, std::size_t w) {
+    if (opens(k, w)) return true;
+    const Word& word = lines[k].words[w];
+    if (w == 0 || !(space > 0) || word.left - lines[k].words[w - 1].right <= kWideSpace * space) return false;
+    for (auto it = std::lower_bound(ends.begin(), ends.end(), std::make_pair(word.right - kExact, std::size_t{0}));
+         it != ends.end() && it->first <= word.right + kExact; ++it)
+      if (it->second != k) return true;
+    return false;
+  };
+  for (std::size_t k = first; k < last; ++k)
+    for (std::size_t w = 1; w < lines[k].words.size(); ++w) lines[k].words[w].opens = starts_cell(k, w);
   for (std::size_t k = first; k < last; ++k)
     for (std::size_t w = 0; w < lines[k].words.size(); ++w) {
       const Word& word = lines[k].words[w];
       if (w > 0) {
         const Word& prev = lines[k].words[w - 1];
-        scratch.push_back(Start{word.left, word.right, prev.left, prev.right, k, word.after_gap});
-      } else if (word.left > leftmost + std::max(0.8f * lines[k].height, 4.0f)) {
+        scratch.push_back(Start{word.left, word.right, prev.left, prev.right, k, word.opens, w == 1 || prev.opens});
+      } else if (opens(k, w)) {
         // A cell's line alone on its line (a row's other cells are
         // centred on it or ended above): the empty cells before it are as
         // good as a wide gap.
-        scratch.push_back(Start{word.left, word.right, leftmost, leftmost, k, true});
+        scratch.push_back(Start{word.left, word.right, leftmost, leftmost, k, true, true});
       }
     }
   std::sort(scratch.begin(), scratch.end(), [](const Start& a, const Start& b) { return a.left < b.left; });
-  const float space = word_space(lines, first, last, spaces);
   std::vector<float> starts{leftmost};
+  if (firm != nullptr) firm->assign(1, true);
   std::vector<std::size_t> seen;
   std::vector<Start> plain;  // words after a word space where a word after a wide gap starts
   for (std::size_t a = 0; a < scratch.size();) {
@@ -303,7 +356,7 @@ std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t fir
     std::sort(seen.begin(), seen.end());
     const auto gap_lines = static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
     float x = scratch[a].left;
-    bool column = false;
+    bool column = false, supported = true;
     seen.clear();
     for (const Start& p : plain) seen.push_back(p.line);
     std::sort(seen.begin(), seen.end());
@@ -320,7 +373,18 @@ std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t fir
       // or a column with text in one row): the other lines must leave its
       // place free, and a word starting there after a word space must
       // start a cell of its own.
-      column = plain.empty() && !straddled(lines, first, last, x) && !threaded(lines, first, last, gap_x);
+      supported = !heading;
+      if (plain.empty() && !heading) {
+        // A right-aligned cell under a heading wider than it: the column
+        // starts where the heading does.
+        const float under = heading_start(lines, first, last, x);
+        if (!std::isnan(under) && !threaded(lines, first, last, under)) {
+          column = true;
+          x = under;
+        }
+      } else {
+        column = plain.empty() && !straddled(lines, first, last, x) && !threaded(lines, first, last, gap_x, heading);
+      }
     } else {
       // Cells one word space apart: words of two lines or more that start
       // exactly together.
@@ -337,7 +401,10 @@ std::vector<float> column_starts(const std::vector<Line>& lines, std::size_t fir
         }
       }
     }
-    if (column && x > starts.back() + kAlign) starts.push_back(x);
+    if (column && x > starts.back() + kAlign) {
+      starts.push_back(x);
+      if (firm != nullptr) firm->push_back(supported);
+    }
     a = b;
   }
   return starts;
@@ -815,13 +882,14 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
     while (end < lines.size() && joins_table(lines[end - 1], lines[end], head.height)) ++end;
     // The columns come from all lines; a line that reaches over one ends
     // the table, and the columns are found again without it and below.
-    std::vector<float> starts = column_starts(lines, i, end, places, spaces);
+    std::vector<bool> firm;
+    std::vector<float> starts = column_starts(lines, i, end, places, spaces, &firm);
     for (int round = 0; round < 2; ++round) {
       std::size_t cut = i + 1;
       while (cut < end && !crosses(lines[cut], starts)) ++cut;
       if (cut == end) break;
       end = cut;
-      starts = column_starts(lines, i, end, places, spaces);
+      starts = column_starts(lines, i, end, places, spaces, &firm);
     }
     if (starts.size() < 2 || starts.size() > kMaxColumns || crosses(lines[i], starts)) {
       ++i;
@@ -833,15 +901,41 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
     while (end < lines.size() && end - i < kMaxJoinedLines && close_row(lines[end - 1], lines[end], head.height)) {
       std::size_t more = end + 1;
       while (more < lines.size() && joins_table(lines[more - 1], lines[more], head.height)) ++more;
-      std::vector<float> wider = column_starts(lines, i, more, places, spaces);
+      std::vector<bool> firm_wider;
+      std::vector<float> wider = column_starts(lines, i, more, places, spaces, &firm_wider);
       bool fits = wider.size() <= kMaxColumns, cells = false;
+      // Rows keep the columns that rows above showed: lines that would
+      // unmake one (prose that runs through them) are no more rows. A
+      // column that only the heading showed may go.
+      for (std::size_t s = 1; s < starts.size() && fits; ++s)
+        fits = !firm[s] ||
+               std::any_of(wider.begin(), wider.end(), [&](float x) { return std::fabs(x - starts[s]) <= kAlign; });
       for (std::size_t k = i; k < more && fits; ++k) fits = !crosses(lines[k], wider);
       for (std::size_t k = end; k < more && !cells; ++k)
         for (const Word& w : lines[k].words) cells = cells || column_of(wider, w.left) > 0;
       if (!cells) break;  // a paragraph under the table, not more rows
+      // Lines without a wide gap across columns are rows only where they
+      // start cells in at least two more columns: a line of prose under a
+      // table can fit its columns by chance, one word space falling where
+      // one starts.
+      bool gapless = true;
+      for (std::size_t k = end; k < more && gapless; ++k) gapless = lines[k].gaps == 0;
+      for (std::size_t k = end; k < more && gapless && cells; ++k) {
+        const std::vector<Word>& words = lines[k].words;
+        if (column_of(wider, words.front().left) == column_of(wider, words.back().left)) continue;  // one cell
+        std::size_t opened = 0;
+        for (std::size_t s = 1; s < wider.size(); ++s)
+          opened += std::any_of(lines[k].words.begin(), lines[k].words.end(),
+                                [&](const Word& w) { return std::fabs(w.left - wider[s]) <= kAlign; })
+                        ? 1
+                        : 0;
+        cells = opened >= std::min<std::size_t>(2, wider.size() - 1);
+      }
+      if (!cells) break;
       if (!fits) break;
       end = more;
       starts = std::move(wider);
+      firm = std::move(firm_wider);
     }
     for (std::size_t k = i; k < end; ++k) place_words(lines[k], starts);
     // A column is a column when text below the first line starts at it
