@@ -247,6 +247,32 @@ Case narrow_cells() {
            "Bob\ta@b.io\t07700 900123\tx"}};
 }
 
+// A right-aligned amount closer to the phone number before it than a
+// wide gap, but farther than a word space, ends where a short amount
+// after a wide gap ends: it starts a cell, and its column starts where
+// its heading, wider than the amounts, does.
+Case amount_under_wider_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {60, "Phone"}, {121, "Amount"}});
+  add_line(c, 111, {{0, "Ann"}, {60, "020 7946"}, {145, "7"}});
+  add_line(c, 122, {{0, "Bo"}, {60, "020 7946 0958"}, {125, "98765"}});
+  return {"RightAlignedAmountUnderAWiderHeading",
+          std::move(c),
+          {"Name\tPhone\tAmount", "Ann\t020 7946\t7", "Bo\t020 7946 0958\t98765"}};
+}
+
+// A line of prose a little below a table, one of whose word spaces falls
+// where a column starts, is no row of it.
+Case prose_under_table() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Ann"}, {60, "x1"}, {120, "z"}});
+  add_line(c, 111, {{0, "Bo"}, {60, "y2"}, {120, "z"}});
+  add_line(c, 131, {{0, "Please check each line and tell us"}});
+  return {"ProseUnderATableFittingAColumn",
+          std::move(c),
+          {"Ann\tx1\tz", "Bo\ty2\tz", "Please check each line and tell us"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -260,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                          ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
                                            spaced_text(), blank_line(), too_many_columns(), hebrew(), cells_one_space_apart(),
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
-                                           right_aligned_short_amounts(), narrow_cells()),
+                                           right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
+                                           prose_under_table()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
