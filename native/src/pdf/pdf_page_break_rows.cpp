@@ -18,6 +18,22 @@ std::vector<std::string_view> cells_of(std::string_view line) {
   }
 }
 
+// Whether `a` and `b` hold the same words, whatever spaces or tabs stand
+// between them.
+bool same_words(std::string_view a, std::string_view b) {
+  auto words = [](std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+      const bool blank = c == ' ' || c == '\t';
+      if (blank && (out.empty() || out.back() == ' ')) continue;
+      out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  return words(a) == words(b);
+}
+
 bool is_table_row(std::string_view line) { return line.find('\t') != std::string_view::npos; }
 
 bool word_char(char c) {
@@ -89,10 +105,11 @@ void pdf_join_page_break_rows(std::vector<PdfPageText>& pages) {
     if (row.front().empty()) continue;
     std::size_t first = 0;
     while (first < below.size() && below[first].text.empty()) ++first;
-    // A heading row repeated at the top of the page stays where it is.
+    // A heading row repeated at the top of the page stays where it is; its
+    // cells may be cut otherwise than on the page before.
     if (first < below.size() && is_table_row(below[first].text) &&
         std::any_of(above.begin(), above.begin() + static_cast<std::ptrdiff_t>(last),
-                    [&](const PdfLine& l) { return l.text == below[first].text; }))
+                    [&](const PdfLine& l) { return same_words(l.text, below[first].text); }))
       ++first;
     if (first >= below.size()) continue;
     const std::string& rest = below[first].text;

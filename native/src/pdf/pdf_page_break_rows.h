@@ -12,7 +12,8 @@
 //
 // A page's last line that is a table row (cells apart by a tab, its first
 // cell not empty) is joined with the first line of the next page, or the
-// one after a repeat of a row of the previous page (the heading), when
+// one after a repeat of a row of the previous page (the heading, its
+// words the same whatever its cells), when
 // that line is a table row whose first cell is empty (the row's first
 // cell had ended) and has no more cells than the row. Each of its cells
 // goes on the same cell of the row: after a space, or without one where

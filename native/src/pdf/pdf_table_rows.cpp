@@ -20,7 +20,7 @@ constexpr float kExact = 0.3f;
 // Text ends this far apart on two lines where it is not set to one edge.
 constexpr float kRagged = 1.0f;
 // A gap this many word spaces wide or more is more than a word space.
-constexpr float kWideSpace = 1.3f;
+constexpr float kWideSpace = 1.2f;
 // A word that starts this far past a column's place runs on through it.
 constexpr float kThread = 1.0f;
 // The padding assumed between a cell's text and the next column at most:
@@ -54,6 +54,8 @@ constexpr std::size_t kShortCell = 3;
 // more is no table we read by cell, and every row of a table costs as
 // much as its columns.
 constexpr std::size_t kMaxColumns = 64;
+// Text this many glyph heights apart is more than one word space apart.
+constexpr float kApart = 0.3f;
 // Rows without a wide gap that may stand above the first one with one.
 constexpr std::size_t kGaplessRows = 3;
 // A space PDFium reports without a box gets this width from the reader.
@@ -808,11 +810,17 @@ bool joins_table(const Line& prev, const Line& next, float height) {
 // A line of prose runs on through them.
 bool starts_every_cell(const Line& line, const std::vector<float>& starts) {
   if (starts.size() < 2 || line.words.empty()) return false;
+  const std::vector<Word>& words = line.words;
   for (const float x : starts) {
-    if (x < line.words.front().left - kAlign || x > line.words.back().right) continue;
-    if (std::none_of(line.words.begin(), line.words.end(),
-                     [&](const Word& w) { return std::fabs(w.left - x) <= kAlign; }))
-      return false;
+    if (x < words.front().left - kAlign || x > words.back().right) continue;
+    bool cell = false;
+    for (std::size_t w = 0; w < words.size() && !cell; ++w) {
+      // A right-aligned cell longer than those below runs over their
+      // column's place, well apart from the text before it.
+      const bool apart = w > 0 && words[w].left - words[w - 1].right > kApart * line.height;
+      cell = std::fabs(words[w].left - x) <= kAlign || (apart && words[w].left < x && words[w].right > x);
+    }
+    if (!cell) return false;
   }
   return true;
 }
