@@ -370,6 +370,10 @@ std::vector<float> column_starts(std::vector<Line>& lines, std::size_t first, st
     if (gap_lines >= 2 ||
         (gap_lines == 1 && (plain_lines >= 2 || (plain_lines == 1 && (!heading || starts_cells(plain, space)))))) {
       column = !right_aligned(lines, first, last, std::span<const Start>(scratch.data() + a, b - a));
+      // Under a heading wider than the cells the column starts where the
+      // heading does.
+      const float under = heading_start(lines, first, last, x);
+      if (!std::isnan(under)) x = under;
     } else if (gap_lines == 1) {
       // One line's word after a wide gap (a heading centred in its cell,
       // or a column with text in one row): the other lines must leave its

@@ -261,6 +261,18 @@ Case amount_under_wider_heading() {
           {"Name\tPhone\tAmount", "Ann\t020 7946\t7", "Bo\t020 7946 0958\t98765"}};
 }
 
+// Amounts of the same length in several rows, right-aligned under a
+// heading that starts left of them: the column starts at the heading.
+Case amounts_under_wider_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {60, "Note"}, {115, "Amount"}});
+  add_line(c, 111, {{0, "Ann"}, {60, "paid"}, {130, "12.5"}});
+  add_line(c, 122, {{0, "Bo"}, {60, "due"}, {130, "99.5"}});
+  return {"AmountsUnderAWiderHeading",
+          std::move(c),
+          {"Name\tNote\tAmount", "Ann\tpaid\t12.5", "Bo\tdue\t99.5"}};
+}
+
 // A line of prose a little below a table, one of whose word spaces falls
 // where a column starts, is no row of it.
 Case prose_under_table() {
@@ -287,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                                            spaced_text(), blank_line(), too_many_columns(), hebrew(), cells_one_space_apart(),
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
                                            right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
-                                           prose_under_table()),
+                                           amounts_under_wider_heading(), prose_under_table()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
