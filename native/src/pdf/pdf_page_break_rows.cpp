@@ -42,6 +42,35 @@ bool word_char(char c) {
 }
 
 // Whether the break between `before` and `after`, the two parts of one
+// cell, cut an address: the last word before holds an "@" and no dot and
+// letter after it yet, or is a name of small letters with a dot, digit
+// or "_" whose "@" starts the first word after.
+bool cut_address(std::string_view before, std::string_view after) {
+  if (before.empty() || after.empty() || !word_char(after.front())) return false;
+  const std::size_t space = before.rfind(' ');
+  const std::string_view word = before.substr(space == std::string_view::npos ? 0 : space + 1);
+  const std::size_t at = word.find('@');
+  if (at == std::string_view::npos) {
+    const std::string_view next = after.substr(0, after.find(' '));
+    const std::size_t next_at = next.find('@');
+    if (next_at == std::string_view::npos || next_at == 0 || word.empty()) return false;
+    bool mark = false;
+    for (const char c : word) {
+      if (c == '.' || c == '_' || (c >= '0' && c <= '9')) {
+        mark = true;
+      } else if (!(c >= 'a' && c <= 'z') && c != '-') {
+        return false;
+      }
+    }
+    return mark;
+  }
+  const std::string_view domain = word.substr(at + 1);
+  for (std::size_t k = 0; k + 1 < domain.size(); ++k)
+    if (domain[k] == '.' && std::isalpha(static_cast<unsigned char>(domain[k + 1])) != 0) return false;
+  return true;
+}
+
+// Whether the break between `before` and `after`, the two parts of one
 // cell, cut a word: an address whose part after the "@" has no dot and
 // letter yet, or a word broken after a hyphen, "/", "@" or "_", or before
 // an "@" or a dot.
@@ -51,15 +80,7 @@ bool cut_word(std::string_view before, std::string_view after) {
   if (next == '@' || next == '.') return true;
   if (last == '@' || last == '/' || last == '_' || last == '-')
     return !(before.size() >= 2 && before[before.size() - 2] == ' ');
-  if (!word_char(next)) return false;
-  const std::size_t space = before.rfind(' ');
-  const std::string_view word = before.substr(space == std::string_view::npos ? 0 : space + 1);
-  const std::size_t at = word.find('@');
-  if (at == std::string_view::npos) return false;
-  const std::string_view domain = word.substr(at + 1);
-  for (std::size_t k = 0; k + 1 < domain.size(); ++k)
-    if (domain[k] == '.' && std::isalpha(static_cast<unsigned char>(domain[k + 1])) != 0) return false;
-  return true;
+  return cut_address(before, after);
 }
 
 std::string joined_row(std::string_view row, std::string_view rest) {
@@ -113,7 +134,16 @@ void pdf_join_page_break_rows(std::vector<PdfPageText>& pages) {
       ++first;
     if (first >= below.size()) continue;
     const std::string& rest = below[first].text;
-    if (!is_table_row(rest) || rest.front() != '\t' || cells_of(rest).size() > row.size()) continue;
+    if (!is_table_row(rest) || cells_of(rest).size() > row.size()) continue;
+    // A row's rest has its first cell empty, the row's first cell having
+    // ended; where that cell wrapped too, only an address cut in another
+    // cell tells the rest from the next row.
+    if (rest.front() != '\t') {
+      const std::vector<std::string_view> more = cells_of(rest);
+      bool cut = false;
+      for (std::size_t c = 1; c < more.size() && !cut; ++c) cut = cut_address(row[c], more[c]);
+      if (!cut) continue;
+    }
     above[last].text = joined_row(above[last].text, rest);
     below.erase(below.begin() + static_cast<std::ptrdiff_t>(first));
     pages[p].text = page_text(above);

@@ -15,7 +15,9 @@
 // one after a repeat of a row of the previous page (the heading, its
 // words the same whatever its cells), when
 // that line is a table row whose first cell is empty (the row's first
-// cell had ended) and has no more cells than the row. Each of its cells
+// cell had ended), or one where an address of another cell was cut at the
+// break (its part after the "@" unfinished above, or its "@" below), and
+// has no more cells than the row. Each of its cells
 // goes on the same cell of the row: after a space, or without one where
 // the break cut an address or a word at a hyphen, "/", "@" or "_". The
 // joined line leaves its page; nothing else moves. Page texts are rebuilt
