@@ -535,6 +535,12 @@ class Table {
       const float pitch = lines[i].top - lines[i - 1].top;
       least_pitch_ = std::min(least_pitch_, pitch);
       most_pitch_ = std::max(most_pitch_, pitch);
+      // A heading may stand a little farther from the first row than the
+      // rows stand apart: that is no second distance between rows.
+      if (i > first + 1 || last - first <= 2) {
+        least_row_pitch_ = std::min(least_row_pitch_, pitch);
+        most_row_pitch_ = std::max(most_row_pitch_, pitch);
+      }
     }
   }
 
@@ -659,8 +665,8 @@ class Table {
     for (const Run& r : lines_[i].runs) filled += row.cells[r.column].empty() ? 0 : 1;
     if (filled < first) return false;
     const float pitch = lines_[i].top - lines_[i - 1].top;
-    const bool two_distances = most_pitch_ - least_pitch_ > kPitchStep;
-    return !two_distances || pitch > least_pitch_ + 0.5f * (most_pitch_ - least_pitch_);
+    const bool two_distances = most_row_pitch_ - least_row_pitch_ > kPitchStep;
+    return !two_distances || pitch > least_row_pitch_ + 0.5f * (most_row_pitch_ - least_row_pitch_);
   }
 
   float cell_right(std::size_t column) const {
@@ -799,6 +805,8 @@ class Table {
   float padding_ = kMaxPadding;
   float least_pitch_ = std::numeric_limits<float>::max();
   float most_pitch_ = 0;
+  float least_row_pitch_ = std::numeric_limits<float>::max();
+  float most_row_pitch_ = 0;
 };
 
 // Whether line `next` goes on with the lines above, `prev` the last of them.

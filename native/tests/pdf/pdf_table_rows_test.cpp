@@ -89,6 +89,18 @@ Case fitted_columns() {
           {"Telephone\t555 0101", "E-mail\tanna@x.io", "Fax\t555 0102"}};
 }
 
+// The same under a heading that stands a little farther from the first
+// row than the rows stand apart: no second distance between rows.
+Case fitted_columns_under_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Item"}, {60, "Number"}});
+  add_line(c, 112, {{0, "Telephone"}, {60, "555 0101"}});
+  add_line(c, 123, {{0, "Facsimile"}, {60, "555 0102"}});
+  return {"FittedColumnsUnderAHeadingFartherOff",
+          std::move(c),
+          {"Item\tNumber", "Telephone\t555 0101", "Facsimile\t555 0102"}};
+}
+
 // Amounts stacked in a column are rows, though the one below would not
 // have fitted after the one above; a number too long for any amount is
 // cut by its cell and joins.
@@ -243,7 +255,8 @@ Case narrow_cells() {
   add_line(c, 175, {{140, "900123"}});
   return {"NarrowCellsCutAddressesAndWrapNumberGroups",
           std::move(c),
-          {"Name\tE-mail\tCard\tNote", "Ann\tgeorge.okafor@school.example.com\t5500 0000 0000 0004\tawaiting the signed",
+          {"Name\tE-mail\tCard\tNote",
+           "Ann\tgeorge.okafor@school.example.com\t5500 0000 0000 0004\tawaiting the signed",
            "Bob\ta@b.io\t07700 900123\tx"}};
 }
 
@@ -295,8 +308,10 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
-                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
-                                           spaced_text(), blank_line(), too_many_columns(), hebrew(), cells_one_space_apart(),
+                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(),
+                                           fitted_columns_under_heading(), stacked_amounts(), numbered_list(),
+                                           boxless_spaces(), prose_under_gap(), spaced_text(), blank_line(),
+                                           too_many_columns(), hebrew(), cells_one_space_apart(),
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
                                            right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
                                            amounts_under_wider_heading(), prose_under_table()),
