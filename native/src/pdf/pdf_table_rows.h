@@ -53,8 +53,8 @@
 // table shows, at least a quarter of the glyph height, or for the last
 // column the widest text in it). A line with text in every cell of the
 // row's first line must also stand closer to the line above than rows
-// stand apart: in a table whose columns fit their text every line looks
-// full. Cells are joined with a space where the wrap fell at a space, and
+// stand apart (the heading's distance to the first row aside): in a table
+// whose columns fit their text every line looks full. Cells are joined with a space where the wrap fell at a space, and
 // with nothing where it cut a word that was longer than the cell (a line
 // that ends in "-", "/", "@" or "_", a next line that starts with "@" or
 // ".", an address whose part after the "@" has no dot and letter yet or
