@@ -10,6 +10,7 @@
 
 #include "core/utf8.h"
 #include "pdf/pdf_budget.h"
+#include "pdf/pdf_page_break_rows.h"
 #include "pdf/pdf_page_layout.h"
 #include "pdf/rtl_repair.h"
 
@@ -143,11 +144,13 @@ Expected<ExtractedDocument> read_document(const PdfiumLibrary& pdfium, std::stri
       return engine_error(EngineErrorKind::DocumentTooComplex,
                           "pdf: drawing page " + std::to_string(index + 1) + " needs more work than allowed");
     }
-    if (!page_text.text.empty()) {
-      if (!out.text.empty()) out.text += "\n\n";
-      out.text += page_text.text;
-    }
     out.pages.push_back(std::move(page_text));
+  }
+  pdf_join_page_break_rows(out.pages);
+  for (const PdfPageText& page : out.pages) {
+    if (page.text.empty()) continue;
+    if (!out.text.empty()) out.text += "\n\n";
+    out.text += page.text;
   }
   // Pages counted but none readable is a damaged document, not an empty
   // one.

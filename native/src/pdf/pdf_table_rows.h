@@ -13,20 +13,32 @@
 // text reads as one piece, as in the document the PDF was made from.
 //
 // What counts as a table: a run of lines of one glyph height, starting
-// with a line that has a gap too wide for a word space, that stand at
-// most 1.6 glyph heights apart (up to 2.6 between blocks of such lines
-// whose columns agree: bordered rows whose cells wrap). Its columns come
-// from all its lines: the leftmost text, and each place where a word
-// after a wide gap starts and words of other lines start too (a word
-// after a single space only where it starts exactly there, so a cell that
-// reaches the next one with one space is still cut, while the groups of
-// right-aligned numbers are not), or that no word runs over. A line with
-// a word running over a column's start ends the table. Two to 64 columns,
-// confirmed by text below the first line in a column other than the
-// first. Prose, a lone line with a wide gap and right-to-left text are
-// never tables; two or three columns of prose (four or more lines each,
-// four words a line on average) are page columns, read one after the
-// other (`page_columns`).
+// with a line that has a gap too wide for a word space (or up to three
+// rows without one right above such a line, when each starts a word at
+// every column of the rows below that it reaches), that stand at most
+// 1.6 glyph heights apart (up to 2.6 between blocks of such lines whose
+// columns agree: bordered rows whose cells wrap). Its columns come from
+// all its lines: the leftmost text, and each place where a word after a
+// wide gap starts and words of other lines start too, or that no word
+// runs over or runs on through with a word space (a heading centred in
+// its cell starts none). Cells one word space apart need no wide gap:
+// words of two rows or more that start exactly together start a column
+// when the words before them end raggedly, or start raggedly as the
+// first words of their cells (right-aligned amounts), or stand farther
+// off than a word space; the digit groups of cards stacked in a column,
+// aligned on both sides, and values repeated down a column start none.
+// A right-aligned cell that stands farther off than a word space and
+// ends where a cell after a wide gap ends starts a cell too, and under a
+// heading wider than its cells a column starts where the heading does.
+// A line with a word running over a column's start ends the table, and
+// so do lines below that would unmake a column the rows above showed
+// (prose that runs through it) or, without a wide gap, reach over
+// columns but start fewer than two. Two to 64 columns, confirmed by
+// text below the first line in a column other than the first. Prose, a
+// lone line with a wide gap and right-to-left text are never tables; two
+// or three columns of prose (four or more lines each, four words a line
+// on average) are page columns, read one after the other
+// (`page_columns`).
 //
 // Rows: when rows stand farther apart than the lines inside a cell (cell
 // padding or borders: 1.12 times or more), each column's lines at the
@@ -41,12 +53,18 @@
 // table shows, at least a quarter of the glyph height, or for the last
 // column the widest text in it). A line with text in every cell of the
 // row's first line must also stand closer to the line above than rows
-// stand apart: in a table whose columns fit their text every line looks
-// full. Cells are joined with a space where the wrap fell at a space, and
+// stand apart (the heading's distance to the first row aside): in a table
+// whose columns fit their text every line looks full. Cells are joined with a space where the wrap fell at a space, and
 // with nothing where it cut a word that was longer than the cell (a line
 // that ends in "-", "/", "@" or "_", a next line that starts with "@" or
-// ".", or one word that fills its line and does not end in a small
-// letter before a capital).
+// ".", an address whose part after the "@" has no dot and letter yet or
+// whose "@" starts the next line under its name, or one word that fills
+// its line to the cell's edge, the next column or the widest text of the
+// column's other lines (in the last column, where no other line is as
+// wide, only a word of twelve characters or more), and does not end in a
+// small letter before a capital). Groups of up to six characters with digits (card, account
+// and phone number groups) and two words of prose shorter together than
+// twelve letters keep their space.
 //
 // Thread safety: pure.
 #pragma once

@@ -2,6 +2,7 @@
 # variable too, so the fuzz target can build them on their own.
 set(PELLORIN_PDF_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/pdf_extract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_page_break_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_page_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_table_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdfium_loader.cpp

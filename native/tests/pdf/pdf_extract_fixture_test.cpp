@@ -57,6 +57,11 @@ const std::string kRunningHeader =
 
 const char* const kEleanorRow =
     "Eleanor Whitfield\teleanor.whitfield@example.co.uk\t+44 20 7946 0958\t4111 1111 1111 1111\tGB82 WEST 1234 5698 7654 32";
+const char* const kTightRows =
+    "Name\tIBAN\tAmount\tPhone\tSSN\n"
+    "Sofia Castellanos\tGB29 NWBK 6016 1331 9268 19\t6120.82\t+44 20 7946 0958\t457-55-5462\n"
+    "George Moreau\tNL91 ABNA 0417 1643 00\t98765.25\t020 7946 0018\t219-09-9999\n"
+    "Yours sincerely,\nRobert Ashdown";
 const char* const kAmeliaRow =
     "Amelia Whitfield\tamelia.w@school.example.com\t(212) 555-0143\t3782 822463 10005\tFR14 2004 1010 0505 0001 3M02 606";
 const char* const kTwoColumns =
@@ -94,9 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
         // lines joined as the DOCX holds them, whether the cell reaches the
         // next one with a single space (the e-mail beside the phone
         // number), is centred between the lines of a taller one, or wraps
-        // over four lines.
-        Case{"table_cells_libreoffice.pdf", {}, std::string("Dear Ms Whitfield,\nName E-mail Phone Card IBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
+        // over four lines; the headings centred in their cells are cells
+        // too.
+        Case{"table_cells_libreoffice.pdf", {}, std::string("Dear Ms Whitfield,\nName\tE-mail\tPhone\tCard\tIBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
         Case{"table_cells_pandoc.pdf", {}, std::string("Letter\nDear Ms Whitfield,\nName\tE-mail\tPhone\tCard\tIBAN\n") + kEleanorRow + "\n" + kAmeliaRow + "\nYours sincerely,\nRobert Ashdown", 1},
+        // A table of fixtures/table_tight_cells.html: LibreOffice sets its
+        // cells one word space apart (the amounts right-aligned, nothing
+        // but the rows' alignment tells the columns); pandoc's narrow
+        // columns wrap the IBANs and phone numbers at their spaces.
+        Case{"table_tight_cells_libreoffice.pdf", {}, std::string("Dear Mr Moreau,\n") + kTightRows, 1},
+        Case{"table_tight_cells_pandoc.pdf", {}, std::string("Accounts\nDear Mr Moreau,\n") + kTightRows, 1},
         // Two columns of prose beside a heading whose tolerance spans two
         // lines of the second column: read one column after the other,
         // as pdftotext reads them, every word whole.

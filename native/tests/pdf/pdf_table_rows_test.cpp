@@ -89,6 +89,18 @@ Case fitted_columns() {
           {"Telephone\t555 0101", "E-mail\tanna@x.io", "Fax\t555 0102"}};
 }
 
+// The same under a heading that stands a little farther from the first
+// row than the rows stand apart: no second distance between rows.
+Case fitted_columns_under_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Item"}, {60, "Number"}});
+  add_line(c, 112, {{0, "Telephone"}, {60, "555 0101"}});
+  add_line(c, 123, {{0, "Facsimile"}, {60, "555 0102"}});
+  return {"FittedColumnsUnderAHeadingFartherOff",
+          std::move(c),
+          {"Item\tNumber", "Telephone\t555 0101", "Facsimile\t555 0102"}};
+}
+
 // Amounts stacked in a column are rows, though the one below would not
 // have fitted after the one above; a number too long for any amount is
 // cut by its cell and joins.
@@ -165,6 +177,127 @@ Case hebrew() {
   return {"RightToLeftLinesStayWhole", std::move(c), {"\u05d0b cd", "ef"}};
 }
 
+// Cells that reach the next column with a single space in every row but
+// one: the columns are where words of several rows start together after
+// text that ends raggedly, and rows without a wide gap above the one that
+// has one belong to the table. The digit groups of the cards line up
+// too, after groups that end together: they stay one value. The prose
+// line above runs through the columns and stays whole.
+Case cells_one_space_apart() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Please see the cards we hold for you"}});
+  add_line(c, 111, {{0, "Anna Leeds 4111 1111 1111 1111 paid"}});
+  add_line(c, 122, {{0, "Ann Leeds"}, {50, "5500 0000 0000 0004 due"}});
+  add_line(c, 133, {{0, "Bo"}, {50, "3782 822463 10005"}, {140, "x"}});
+  return {"CellsOneSpaceApart",
+          std::move(c),
+          {"Please see the cards we hold for you", "Anna Leeds\t4111 1111 1111 1111\tpaid",
+           "Ann Leeds\t5500 0000 0000 0004\tdue", "Bo\t3782 822463 10005\tx"}};
+}
+
+// Right-aligned amounts one space before the next cell: the amounts end
+// together, but they start at different places, so the words after them
+// start cells.
+Case amounts_before_addresses() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {45, "6120.82 a@x.io"}});
+  add_line(c, 111, {{0, "Bob"}, {50, "1234.5 bob@x.io"}});
+  return {"RightAlignedAmountsOneSpaceBeforeTheNextCell",
+          std::move(c),
+          {"Anna\t6120.82\ta@x.io", "Bob\t1234.5\tbob@x.io"}};
+}
+
+// Values repeated down a column line up word for word: no column starts
+// inside them.
+Case repeated_values() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {50, "QQ 12 34 56 C"}});
+  add_line(c, 111, {{0, "Bob"}, {50, "QQ 12 34 56 C"}});
+  return {"RepeatedValuesStayWhole", std::move(c), {"Anna\tQQ 12 34 56 C", "Bob\tQQ 12 34 56 C"}};
+}
+
+// A heading centred in its cell stands over a word space of the cells
+// below: it starts no column there.
+Case centred_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {61, "Code"}});
+  add_line(c, 111, {{0, "Anna Lee AB12 CD34"}});
+  add_line(c, 122, {{0, "Bo Kim"}, {40, "EF56 GH78"}});
+  return {"CentredHeadingOverAWordSpace",
+          std::move(c),
+          {"Name\tCode", "Anna Lee\tAB12 CD34", "Bo Kim\tEF56 GH78"}};
+}
+
+// The shorter amounts of a right-aligned column start after a wide gap at
+// one place in two rows, under a longer amount that ends where they end:
+// they start no column of their own, and the row with the longer amount
+// stays in the table.
+Case right_aligned_short_amounts() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Anna"}, {100, "7"}, {120, "x"}});
+  add_line(c, 111, {{0, "Bob"}, {80, "61208"}, {120, "y"}});
+  add_line(c, 122, {{0, "Cy"}, {100, "7"}, {120, "z"}});
+  return {"ShortAmountsUnderALongOne", std::move(c), {"Anna\t7\tx", "Bob\t61208\ty", "Cy\t7\tz"}};
+}
+
+// Narrow cells of a padded table: an address cut wherever its cell ends
+// (before the "@", after a dot, inside the domain) joins without spaces;
+// the groups of a card or phone number, one a line, and two short words
+// of prose wrap at their spaces.
+Case narrow_cells() {
+  std::vector<PdfChar> c;
+  add_line(c, 91, {{0, "Name"}, {70, "E-mail"}, {140, "Card"}, {200, "Note"}});
+  add_line(c, 111, {{0, "Ann"}, {70, "george.okaf"}, {140, "5500"}, {200, "awaiting"}});
+  add_line(c, 122, {{70, "or@school."}, {140, "0000"}, {200, "the"}});
+  add_line(c, 133, {{70, "example.co"}, {140, "0000"}, {200, "signed"}});
+  add_line(c, 144, {{70, "m"}, {140, "0004"}});
+  add_line(c, 164, {{0, "Bob"}, {70, "a@b.io"}, {140, "07700"}, {200, "x"}});
+  add_line(c, 175, {{140, "900123"}});
+  return {"NarrowCellsCutAddressesAndWrapNumberGroups",
+          std::move(c),
+          {"Name\tE-mail\tCard\tNote",
+           "Ann\tgeorge.okafor@school.example.com\t5500 0000 0000 0004\tawaiting the signed",
+           "Bob\ta@b.io\t07700 900123\tx"}};
+}
+
+// A right-aligned amount closer to the phone number before it than a
+// wide gap, but farther than a word space, ends where a short amount
+// after a wide gap ends: it starts a cell, and its column starts where
+// its heading, wider than the amounts, does.
+Case amount_under_wider_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {60, "Phone"}, {121, "Amount"}});
+  add_line(c, 111, {{0, "Ann"}, {60, "020 7946"}, {145, "7"}});
+  add_line(c, 122, {{0, "Bo"}, {60, "020 7946 0958"}, {125, "98765"}});
+  return {"RightAlignedAmountUnderAWiderHeading",
+          std::move(c),
+          {"Name\tPhone\tAmount", "Ann\t020 7946\t7", "Bo\t020 7946 0958\t98765"}};
+}
+
+// Amounts of the same length in several rows, right-aligned under a
+// heading that starts left of them: the column starts at the heading.
+Case amounts_under_wider_heading() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {60, "Note"}, {115, "Amount"}});
+  add_line(c, 111, {{0, "Ann"}, {60, "paid"}, {130, "12.5"}});
+  add_line(c, 122, {{0, "Bo"}, {60, "due"}, {130, "99.5"}});
+  return {"AmountsUnderAWiderHeading",
+          std::move(c),
+          {"Name\tNote\tAmount", "Ann\tpaid\t12.5", "Bo\tdue\t99.5"}};
+}
+
+// A line of prose a little below a table, one of whose word spaces falls
+// where a column starts, is no row of it.
+Case prose_under_table() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Ann"}, {60, "x1"}, {120, "z"}});
+  add_line(c, 111, {{0, "Bo"}, {60, "y2"}, {120, "z"}});
+  add_line(c, 131, {{0, "Please check each line and tell us"}});
+  return {"ProseUnderATableFittingAColumn",
+          std::move(c),
+          {"Ann\tx1\tz", "Bo\ty2\tz", "Please check each line and tell us"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -175,8 +308,13 @@ TEST_P(TableRows, ReadLikeTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
-                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(), stacked_amounts(), numbered_list(), boxless_spaces(), prose_under_gap(),
-                                           spaced_text(), blank_line(), too_many_columns(), hebrew()),
+                         ::testing::Values(contact_row(), wraps(), short_cells(), fitted_columns(),
+                                           fitted_columns_under_heading(), stacked_amounts(), numbered_list(),
+                                           boxless_spaces(), prose_under_gap(), spaced_text(), blank_line(),
+                                           too_many_columns(), hebrew(), cells_one_space_apart(),
+                                           amounts_before_addresses(), repeated_values(), centred_heading(),
+                                           right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
+                                           amounts_under_wider_heading(), prose_under_table()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
