@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/huge_pages.h"
 #include "pii/pii_catalog.h"
 
 namespace pellorin {
@@ -64,6 +65,9 @@ std::string findings_json(const std::vector<PiiFinding>& findings) {
   for (const PiiFinding& f : findings) size += plain_size(f);
   std::string out;
   out.reserve(size);
+  // Tens of megabytes for a page of addresses or figures, all of it written
+  // once from the start: one fault per huge page rather than per page.
+  advise_huge_pages(out.data(), out.capacity());
   out.push_back('[');
   bool first = true;
   for (const PiiFinding& f : findings) {
