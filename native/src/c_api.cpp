@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/engine_error.h"
+#include "core/huge_pages.h"
 #include "core/release_pages.h"
 #include "core/utf8.h"
 #include "core/wipe.h"
@@ -111,6 +112,7 @@ std::size_t copy_without_nul(char* out, std::string_view s) noexcept {
 char* to_c_string(std::string_view s) {
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
   if (out == nullptr) return nullptr;
+  advise_huge_pages(out, s.size() + 1);  // fresh memory, written once from the start
   out[copy_without_nul(out, s)] = '\0';
   return out;
 }
@@ -122,6 +124,7 @@ char* to_c_string(std::string&& s) {
   constexpr std::size_t kSlice = 2u << 20;  // whole huge pages, where the text has them
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
   if (out != nullptr) {
+    advise_huge_pages(out, s.size() + 1);  // fresh memory, written once from the start
     char* const data = s.data();
     std::size_t n = 0;
     std::size_t pos = 0;

@@ -17,7 +17,8 @@
 // result strings included); BM_Detector runs one digit-based category alone
 // (run_detectors, no preparation). Rates are of wall time: the scans of a
 // large text run on several threads. The summary at the end prints MB/s per
-// text and its ratio to the prose rate of the same run.
+// text and its ratio to the prose rate of the same run: for BM_Sanitize the
+// median of three repetitions, each row warmed up first, the rows shuffled.
 //
 // PELLORIN_BASELINE_ENGINE=/path/to/libpellorin_native.so (another build,
 // an earlier commit say, copied aside) adds BM_SanitizeBaseline: the same
@@ -193,12 +194,6 @@ void sanitize_with(benchmark::State& state, const Engine& engine) {
   r.tokenizer = 255;
   r.chunkBudget = 32000;
   r.piiMask = pellorin::common::kDefaultPiiMask;
-  // One small call first, so building the compiled patterns is not timed.
-  SanitizeRequestFfi warm = r;
-  warm.text = "call 020 7946 0958";
-  warm.textLength = 0;
-  SanitizeResponseFfi first = engine.sanitize(&warm);
-  for (char* s : {first.markdown, first.sourceText, first.findingsJson, first.countsJson}) engine.release(s);
   std::uint32_t redactions = 0;
   for (auto _ : state) {
     SanitizeResponseFfi out = engine.sanitize(&r);
@@ -214,7 +209,21 @@ void sanitize_with(benchmark::State& state, const Engine& engine) {
 }
 
 void BM_Sanitize(benchmark::State& state) { sanitize_with(state, Engine{&sanitize_document, &free_string}); }
-BENCHMARK(BM_Sanitize)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+// Every row is timed after a warm-up of its own. A small call first was
+// not enough: the process's first second or two of large calls (scan
+// threads started, allocator arenas grown, their pages faulted in) ran
+// 1.5-2.5x slower than the same library later in the run, so whichever row
+// came first, this build's prose, was measured cold and every ratio to it
+// came out too kind.
+constexpr double kWarmUpSeconds = 1.5;
+
+BENCHMARK(BM_Sanitize)
+    ->DenseRange(0, kKinds - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(kWarmUpSeconds)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 void BM_SanitizeBaseline(benchmark::State& state) {
   if (baseline_engine().sanitize == nullptr) {
@@ -223,7 +232,13 @@ void BM_SanitizeBaseline(benchmark::State& state) {
   }
   sanitize_with(state, baseline_engine());
 }
-BENCHMARK(BM_SanitizeBaseline)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SanitizeBaseline)
+    ->DenseRange(0, kKinds - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(kWarmUpSeconds)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 // The digit-based categories, each alone.
 constexpr pellorin::PiiKind kDigitKinds[] = {
@@ -276,9 +291,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      // With --benchmark_repetitions the medians stand for the runs.
+      // With repetitions the medians stand for the runs.
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if ((r.run_type != Run::RT_Iteration && !median) || r.error_occurred) continue;
+      const bool single = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+      if ((!single && !median) || r.error_occurred) continue;
       const auto bps = r.counters.find("bytes_per_second");
       if (bps == r.counters.end()) continue;
       const std::string name = r.run_name.function_name + "/";
@@ -328,6 +344,15 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Rows in a shuffled order, repetition by repetition: a change of the
+  // machine's load during the run then spreads over every row instead of
+  // falling on the ones that happen to run at that time. Given first, so
+  // the command line may still turn it off.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryReporter reporter;

@@ -388,10 +388,6 @@ ScanStatus run_blocks(std::string& text, std::span<const std::size_t> entries,
   return run_blocks(text, entries, enabled, redactors, without);
 }
 
-void append(std::vector<PiiFinding>& to, FindingList&& from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
 }  // namespace
 
 Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFlags& flags,
@@ -438,7 +434,7 @@ Expected<DetectionResult> run_detectors_with(std::string text, const CategoryFla
   advise_huge_pages(result.findings.data(), total * sizeof(PiiFinding));
   for (std::size_t i = 0; i < enabled.size(); ++i) {
     result.counters[counter_index(enabled[i]->kind)] = redactors[i].occurrences();
-    append(result.findings, collect_findings(std::move(redactors[i])));
+    append_findings(std::move(redactors[i]), result.findings);
   }
   return result;
 }
@@ -478,7 +474,7 @@ Expected<DetectionResult> detect_pii(std::string text, const CategoryFlags& flag
     }
     detected->text = std::move(w.text);
     detected->counters[counter_index(PiiKind::Custom)] = redactor.occurrences();
-    append(detected->findings, collect_findings(std::move(redactor)));
+    append_findings(std::move(redactor), detected->findings);
   }
 
   restore_placeholders(detected->text, placeholders);

@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 
-#include "core/huge_pages.h"
 #include "pii/pseudonyms.h"
 
 namespace pellorin {
@@ -70,19 +69,19 @@ std::optional<std::size_t> Redactor::find(std::string_view original, std::uint64
     if (e == 0) return std::nullopt;
     if ((e >> 32) == tag) {
       const std::size_t slot = static_cast<std::size_t>(e & 0xFFFFFFFFu) - 1;
-      if (values_[slot].original == original) return slot;
+      if (value(slot).original == original) return slot;
     }
   }
 }
 
 void Redactor::insert(std::uint64_t hash, std::size_t slot) {
   // Kept at most half full; growing re-files every value by its hash.
-  if (2 * (values_.size() + 1) > table_.size()) {
+  if (2 * (count_ + 1) > table_.size()) {
     decltype(table_) grown(table_.empty() ? 64 : 2 * table_.size(), 0);
     const std::size_t mask = grown.size() - 1;
-    for (std::size_t k = 0; k < values_.size(); ++k) {
+    for (std::size_t k = 0; k < count_; ++k) {
       if (k == slot) continue;
-      const std::uint64_t h = std::hash<std::string_view>{}(values_[k].original);
+      const std::uint64_t h = std::hash<std::string_view>{}(value(k).original);
       std::size_t i = h & mask;
       while (grown[i] != 0) i = (i + 1) & mask;
       grown[i] = ((h >> 32) << 32) | (k + 1);
@@ -93,6 +92,18 @@ void Redactor::insert(std::uint64_t hash, std::size_t slot) {
   std::size_t i = hash & mask;
   while (table_[i] != 0) i = (i + 1) & mask;
   table_[i] = ((hash >> 32) << 32) | (slot + 1);
+}
+
+PiiFinding& Redactor::add(PiiFinding&& finding) {
+  if (chunks_.empty() || chunks_.back().size() == kChunk) {
+    // The first chunk is sized to what most texts need; the next ones in
+    // full, once the text has shown it holds many values.
+    chunks_.emplace_back().reserve(chunks_.empty() ? 16 : kChunk);
+  } else if (chunks_.back().size() == chunks_.back().capacity()) {
+    chunks_.back().reserve(std::min(kChunk, 4 * chunks_.back().capacity()));
+  }
+  ++count_;
+  return chunks_.back().emplace_back(std::move(finding));
 }
 
 bool Redactor::allowlisted(std::string_view value) const {
@@ -117,10 +128,10 @@ const std::string& replacement_for(Redactor& r, std::string_view original) {
 
 const std::string& replacement_for(Redactor& r, std::string_view original, std::uint64_t hash) {
   ++r.occurrences_;
-  if (const auto slot = r.find(original, hash)) return r.values_[*slot].replacement;
+  if (const auto slot = r.find(original, hash)) return r.value(*slot).replacement;
 
   constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
-  const std::uint32_t n = r.values_.size() >= kMax ? kMax : static_cast<std::uint32_t>(r.values_.size() + 1);
+  const std::uint32_t n = r.count_ >= kMax ? kMax : static_cast<std::uint32_t>(r.count_ + 1);
 
   std::optional<std::string> replacement;
   if (r.context_->partial_mask) {
@@ -130,24 +141,30 @@ const std::string& replacement_for(Redactor& r, std::string_view original, std::
   if (!replacement && r.context_->pseudonymize) replacement = pseudonym(r.kind_, n - 1);
   if (!replacement) replacement = token(r.kind_, n);
 
-  if (r.values_.size() == r.values_.capacity()) {
-    // Grown by hand, so a large list of values lands on huge pages (a text
-    // of 100 MB holds hundreds of thousands; the first touch of their pages
-    // cost more than filling them).
-    FindingList grown;
-    grown.reserve(r.values_.empty() ? 16 : 2 * r.values_.size());
-    advise_huge_pages(grown.data(), grown.capacity() * sizeof(PiiFinding));
-    std::move(r.values_.begin(), r.values_.end(), std::back_inserter(grown));
-    r.values_.swap(grown);
-  }
-  r.values_.push_back(PiiFinding{std::string(code_of(r.kind_)), n, std::string(original), std::move(*replacement)});
-  r.insert(hash, r.values_.size() - 1);
-  return r.values_.back().replacement;
+  PiiFinding& added = r.add(PiiFinding{std::string(code_of(r.kind_)), n, std::string(original), std::move(*replacement)});
+  r.insert(hash, r.count_ - 1);
+  return added.replacement;
 }
 
 FindingList collect_findings(Redactor&& r) {
   r.table_ = {};  // its memory goes now, not with the Redactor
-  return std::move(r.values_);
+  if (r.chunks_.size() == 1) return std::move(r.chunks_.front());
+  FindingList out;
+  out.reserve(r.count_);
+  for (FindingList& chunk : r.chunks_) {
+    std::move(chunk.begin(), chunk.end(), std::back_inserter(out));
+    chunk = {};
+  }
+  return out;
+}
+
+void append_findings(Redactor&& r, std::vector<PiiFinding>& to) {
+  r.table_ = {};
+  to.reserve(to.size() + r.count_);
+  for (FindingList& chunk : r.chunks_) {
+    std::move(chunk.begin(), chunk.end(), std::back_inserter(to));
+    chunk = {};  // each chunk's memory goes as soon as it is moved
+  }
 }
 
 }  // namespace pellorin

@@ -48,7 +48,7 @@ class Redactor {
   // Replaced occurrences, repeats included.
   [[nodiscard]] std::uint32_t occurrences() const noexcept { return occurrences_; }
   // Distinct values replaced so far: the findings collect_findings gives.
-  [[nodiscard]] std::size_t distinct_values() const noexcept { return values_.size(); }
+  [[nodiscard]] std::size_t distinct_values() const noexcept { return count_; }
   // True when the call's allowlist keeps `value` (never with an empty list).
   [[nodiscard]] bool allowlisted(std::string_view value) const;
   // The hash replacement_for() files `original` under; starts fetching its
@@ -63,6 +63,7 @@ class Redactor {
  private:
   friend const std::string& replacement_for(Redactor& redactor, std::string_view original, std::uint64_t hash);
   friend FindingList collect_findings(Redactor&& redactor);
+  friend void append_findings(Redactor&& redactor, std::vector<PiiFinding>& to);
 
   // Slot of `original` in values_, or nullopt. A flat open-addressing
   // table: one compact probe per lookup instead of a walk through
@@ -70,11 +71,23 @@ class Redactor {
   // hundreds of thousands of distinct values.
   [[nodiscard]] std::optional<std::size_t> find(std::string_view original, std::uint64_t hash) const noexcept;
   void insert(std::uint64_t hash, std::size_t slot);
+  [[nodiscard]] PiiFinding& value(std::size_t slot) noexcept { return chunks_[slot / kChunk][slot % kChunk]; }
+  [[nodiscard]] const PiiFinding& value(std::size_t slot) const noexcept {
+    return chunks_[slot / kChunk][slot % kChunk];
+  }
+  // Each new value goes at the end of the last chunk.
+  PiiFinding& add(PiiFinding&& finding);
+
+  // Values are kept in chunks of this many that never move: a list grown
+  // by doubling moved every value again at each step and touched twice the
+  // fresh memory, in the stage that numbers blocks one after another.
+  static constexpr std::size_t kChunk = 512;
 
   PiiKind kind_;
   const DetectionContext* context_;
   std::uint32_t occurrences_ = 0;
-  FindingList values_;  // in order of first replacement, so by index
+  std::size_t count_ = 0;
+  std::vector<FindingList> chunks_;  // values in order of first replacement, so by index
   // Each entry: 0 = empty, else (values_ slot + 1) in the low 32 bits and
   // the hash's high 32 bits above, so most mismatches need no string.
   std::vector<std::uint64_t, LargeBlockAllocator<std::uint64_t>> table_;
@@ -88,5 +101,7 @@ class Redactor {
 
 // One finding per distinct replaced value, by index ascending.
 [[nodiscard]] FindingList collect_findings(Redactor&& redactor);
+// The same findings moved onto the end of `to`, with no list in between.
+void append_findings(Redactor&& redactor, std::vector<PiiFinding>& to);
 
 }  // namespace pellorin

@@ -1,6 +1,11 @@
 // The findings and counts JSON, byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "pii/findings_json.h"
 #include "pii/pii_kind.h"
 
@@ -37,6 +42,39 @@ TEST(FindingsJson, ArrayOfFindingsInOrder) {
             "[{\"kind\":\"EMAIL\",\"index\":1,\"original\":\"a@x.io\",\"replacement\":\"[EMAIL_1]\"},"
             "{\"kind\":\"EMAIL\",\"index\":2,\"original\":\"b\\t@x.io\",\"replacement\":\"[EMAIL_2]\"},"
             "{\"kind\":\"SSN\",\"index\":4294967295,\"original\":\"123-45-6789\",\"replacement\":\"XXX-XX-6789\"}]");
+}
+
+// The list written whole against the same list written object by object
+// with write_json_string, for lists short and long enough to be written in
+// parts on several threads, whose values need every kind of escape.
+TEST(FindingsJson, ListsOfAnyLengthMatchTheObjectByObjectText) {
+  const std::string values[] = {"plain",        "tab\there \"quoted\"", "a\\b", "\b\f\n\r",
+                                std::string("\x01\x1f\0", 3), "\u05e9 caf\u00e9", ""};
+  for (const std::size_t n : {std::size_t{1}, std::size_t{7}, std::size_t{65535}, std::size_t{65536},
+                              std::size_t{65537}, std::size_t{200003}}) {
+    SCOPED_TRACE(n);
+    std::vector<PiiFinding> findings;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string& v = values[i % std::size(values)];
+      findings.push_back({i % 3 == 0 ? "IPV6" : "PHONE", static_cast<std::uint32_t>(i * 2654435761u), v + std::to_string(i),
+                          "[X_" + v + "]"});
+    }
+    std::string want = "[";
+    for (const PiiFinding& f : findings) {
+      if (want.size() > 1) want += ',';
+      want += "{\"kind\":";
+      write_json_string(want, f.kind);
+      want += ",\"index\":" + std::to_string(f.index) + ",\"original\":";
+      write_json_string(want, f.original);
+      want += ",\"replacement\":";
+      write_json_string(want, f.replacement);
+      want += '}';
+    }
+    want += ']';
+    const std::string got = findings_json(findings);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);  // not EXPECT_EQ: a mismatch would print megabytes
+  }
 }
 
 TEST(FindingsJson, CountsInRunOrderSkippingZeros) {

@@ -1,7 +1,9 @@
 // Replacement texts: tokens, partial masks, pseudonyms and their limits.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "pii/pseudonyms.h"
@@ -86,6 +88,43 @@ TEST(ReplacementFor, TokensNumberDistinctValuesAndCountEveryOccurrence) {
   }
   EXPECT_EQ(findings[2].original, "A@x.io");
   EXPECT_EQ(findings[2].replacement, "[EMAIL_3]");
+}
+
+// Many distinct values, each seen again after all of them, in lists of
+// sizes around the points where the store of values grows: every repeat
+// gets its first number back, and the findings come out once each, by
+// number, whether collected into a list of their own or appended.
+TEST(ReplacementFor, LargeListsKeepNumbersAndOrderAcrossGrowth) {
+  const Allowlist none;
+  const DetectionContext ctx{none, false, false};
+  for (const std::size_t n : {std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{512}, std::size_t{513},
+                              std::size_t{1025}, std::size_t{3000}}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < n; ++i) values.push_back("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256));
+    Redactor collected(PiiKind::Ip, ctx);
+    Redactor appended(PiiKind::Ip, ctx);
+    for (Redactor* r : {&collected, &appended}) {
+      for (const std::string& v : values) (void)replacement_for(*r, v);
+      for (std::size_t i = n; i-- > 0;) EXPECT_EQ(replacement_for(*r, values[i]), "[IP_" + std::to_string(i + 1) + "]");
+      EXPECT_EQ(r->occurrences(), 2 * n);
+      EXPECT_EQ(r->distinct_values(), n);
+    }
+    const auto list = collect_findings(std::move(collected));
+    std::vector<PiiFinding> after_one{PiiFinding{"EMAIL", 1, "a@x.io", "[EMAIL_1]"}};
+    append_findings(std::move(appended), after_one);
+    ASSERT_EQ(list.size(), n);
+    ASSERT_EQ(after_one.size(), n + 1);
+    EXPECT_EQ(after_one.front().original, "a@x.io");
+    for (std::size_t i = 0; i < n; ++i) {
+      for (const PiiFinding* f : std::array<const PiiFinding*, 2>{&list[i], &after_one[i + 1]}) {
+        EXPECT_EQ(f->index, i + 1);
+        EXPECT_EQ(f->kind, "IP");
+        EXPECT_EQ(f->original, values[i]);
+        EXPECT_EQ(f->replacement, "[IP_" + std::to_string(i + 1) + "]");
+      }
+    }
+  }
 }
 
 TEST(ReplacementFor, PartialMasks) {
