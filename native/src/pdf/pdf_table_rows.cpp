@@ -892,6 +892,13 @@ std::vector<PdfTableRow> pdf_table_rows(std::span<const std::span<const PdfChar>
         const std::vector<float> cells = column_starts(lines, gapped, below, places, spaces);
         gapless = true;
         for (std::size_t k = i; k < gapped && gapless; ++k) gapless = starts_every_cell(lines[k], cells);
+        // The last line of a paragraph may happen to start words at the
+        // columns of a table below it ("call" / "07700 900123."); it
+        // stands closer to the paragraph than to the table.
+        if (gapless && i > 0 && lines[i - 1].usable && joins_table(lines[i - 1], head, head.height) &&
+            !starts_every_cell(lines[i - 1], cells) &&
+            head.top - lines[i - 1].top < lines[i + 1].top - head.top - 0.2f * head.height)
+          gapless = false;
       }
     }
     if (!head.usable || (head.gaps == 0 && !gapless) || head.gaps >= kMaxColumns) {

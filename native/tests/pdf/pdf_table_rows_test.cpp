@@ -298,6 +298,21 @@ Case prose_under_table() {
           {"Ann\tx1\tz", "Bo\ty2\tz", "Please check each line and tell us"}};
 }
 
+// The last line of a paragraph whose words happen to start where the
+// columns of the table below start: it stands at the paragraph's line
+// spacing and farther from the table, so it stays prose and the phone
+// number in it stays whole.
+Case paragraph_end_over_table() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Please find below the details or call"}});
+  add_line(c, 111, {{0, "07700 900123."}});
+  add_line(c, 128, {{0, "Ann"}, {27.5f, "x1"}, {80, "z"}});
+  add_line(c, 139, {{0, "Bo"}, {27.5f, "y2"}, {80, "z"}});
+  return {"ParagraphEndOverATable",
+          std::move(c),
+          {"Please find below the details or call", "07700 900123.", "Ann\tx1\tz", "Bo\ty2\tz"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -314,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                                            too_many_columns(), hebrew(), cells_one_space_apart(),
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
                                            right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
-                                           amounts_under_wider_heading(), prose_under_table()),
+                                           amounts_under_wider_heading(), prose_under_table(),
+                                           paragraph_end_over_table()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
