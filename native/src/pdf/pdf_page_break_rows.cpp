@@ -83,6 +83,22 @@ bool cut_word(std::string_view before, std::string_view after) {
   return cut_address(before, after);
 }
 
+// Whether the break between `before` and `after`, the two parts of one
+// cell, cut a number set in groups: the cell above holds two groups or
+// more, the last with a digit, and one of the groups at the break is of
+// two characters or fewer ("QQ 12 34" / "56 C"). A lone short number
+// above ("7" over "7") is a value of its own.
+bool cut_number(std::string_view before, std::string_view after) {
+  const std::size_t space = before.rfind(' ');
+  if (space == std::string_view::npos || after.empty()) return false;
+  const std::string_view last = before.substr(space + 1);
+  const std::string_view next = after.substr(0, after.find(' '));
+  auto digit = [](std::string_view w) {
+    return std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digit(last) && digit(next) && (last.size() <= 2 || next.size() <= 2);
+}
+
 std::string joined_row(std::string_view row, std::string_view rest) {
   std::vector<std::string_view> cells = cells_of(row);
   const std::vector<std::string_view> more = cells_of(rest);
@@ -128,21 +144,30 @@ void pdf_join_page_break_rows(std::vector<PdfPageText>& pages) {
     while (first < below.size() && below[first].text.empty()) ++first;
     // A heading row repeated at the top of the page stays where it is; its
     // cells may be cut otherwise than on the page before.
+    bool heading = false;
     if (first < below.size() && is_table_row(below[first].text) &&
         std::any_of(above.begin(), above.begin() + static_cast<std::ptrdiff_t>(last),
-                    [&](const PdfLine& l) { return same_words(l.text, below[first].text); }))
+                    [&](const PdfLine& l) { return same_words(l.text, below[first].text); })) {
+      heading = cells_of(below[first].text).size() == row.size();
       ++first;
+    }
     if (first >= below.size()) continue;
     const std::string& rest = below[first].text;
     if (!is_table_row(rest) || cells_of(rest).size() > row.size()) continue;
     // A row's rest has its first cell empty, the row's first cell having
     // ended; where that cell wrapped too, only an address cut in another
-    // cell tells the rest from the next row.
+    // cell tells the rest from the next row, or, under a heading repeated
+    // with the row's columns, values cut in two cells or more ("078-05-" /
+    // "1120", "QQ 12 34" / "56 C"): a new row starts its values whole.
     if (rest.front() != '\t') {
       const std::vector<std::string_view> more = cells_of(rest);
       bool cut = false;
-      for (std::size_t c = 1; c < more.size() && !cut; ++c) cut = cut_address(row[c], more[c]);
-      if (!cut) continue;
+      std::size_t cut_values = 0;
+      for (std::size_t c = 1; c < more.size() && !cut; ++c) {
+        cut = cut_address(row[c], more[c]);
+        if (cut_word(row[c], more[c]) || cut_number(row[c], more[c])) ++cut_values;
+      }
+      if (!cut && !(heading && cut_values >= 2)) continue;
     }
     above[last].text = joined_row(above[last].text, rest);
     below.erase(below.begin() + static_cast<std::ptrdiff_t>(first));

@@ -16,7 +16,11 @@
 // words the same whatever its cells), when
 // that line is a table row whose first cell is empty (the row's first
 // cell had ended), or one where an address of another cell was cut at the
-// break (its part after the "@" unfinished above, or its "@" below), and
+// break (its part after the "@" unfinished above, or its "@" below), or,
+// right under a repeated heading with as many cells as the row, one where
+// values of two cells or more were cut (a word broken at a hyphen, "/",
+// "@" or "_"; a number in groups broken at a group of two characters or
+// fewer): a row whose first cell wrapped too, as a name does. The line
 // has no more cells than the row. Each of its cells
 // goes on the same cell of the row: after a space, or without one where
 // the break cut an address or a word at a hyphen, "/", "@" or "_". The

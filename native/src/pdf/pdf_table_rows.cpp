@@ -235,7 +235,10 @@ bool right_aligned(const std::vector<Line>& lines, std::size_t first, std::size_
 }
 
 // The usual space between two words of lines [first, last): the median of
-// the gaps that are not wide; 0 when there are none.
+// the gaps that are not wide, the smaller of the middle two where their
+// number is even (with two gaps, one may be a cell's padding just short of
+// a wide gap: a name cut to fill its cell beside the next column); 0 when
+// there are none.
 float word_space(const std::vector<Line>& lines, std::size_t first, std::size_t last, std::vector<float>& scratch) {
   scratch.clear();
   for (std::size_t k = first; k < last; ++k) {
@@ -244,8 +247,9 @@ float word_space(const std::vector<Line>& lines, std::size_t first, std::size_t 
       if (!words[w].after_gap) scratch.push_back(words[w].left - words[w - 1].right);
   }
   if (scratch.empty()) return 0;
-  std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2), scratch.end());
-  return scratch[scratch.size() / 2];
+  const std::size_t middle = (scratch.size() - 1) / 2;
+  std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(middle), scratch.end());
+  return scratch[middle];
 }
 
 // Whether the words of `group` (after a word space, starting together on

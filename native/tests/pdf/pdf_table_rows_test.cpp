@@ -313,6 +313,19 @@ Case paragraph_end_over_table() {
           {"Please find below the details or call", "07700 900123.", "Ann\tx1\tz", "Bo\ty2\tz"}};
 }
 
+// The rest of a row carried over a page break under its repeated heading:
+// the name, cut to fill its cell, stands closer to the next column than a
+// column gap, though much farther than the one word space of the row.
+Case cut_name_beside_next_column() {
+  std::vector<PdfChar> c;
+  add_line(c, 100, {{0, "Name"}, {72, "Note"}, {130, "SSN"}, {190, "NINO"}});
+  add_line(c, 111, {{0, "Wolfeschlegel"}, {72, "full"}, {130, "1120"}, {190, "56 C"}});
+  add_line(c, 122, {{0, "stein"}});
+  return {"CutNameCloseToTheNextColumn",
+          std::move(c),
+          {"Name\tNote\tSSN\tNINO", "Wolfeschlegelstein\tfull\t1120\t56 C"}};
+}
+
 class TableRows : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TableRows, ReadLikeTheirDocument) {
@@ -330,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
                                            right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
                                            amounts_under_wider_heading(), prose_under_table(),
-                                           paragraph_end_over_table()),
+                                           paragraph_end_over_table(), cut_name_beside_next_column()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
