@@ -499,18 +499,6 @@ bool has_digit(std::span<const PdfChar> chars, std::size_t begin, std::size_t en
   return false;
 }
 
-// The part of an address after its "@" in [begin, end) has no dot with a
-// letter after it yet: "name@exam" or "name@example." goes on below.
-bool unfinished_domain(std::span<const PdfChar> chars, std::size_t begin, std::size_t end) {
-  std::size_t at = end;
-  for (std::size_t k = begin; k < end; ++k)
-    if (chars[k].code_point == '@') at = k;
-  if (at == end) return false;
-  for (std::size_t k = at + 1; k + 1 < end; ++k)
-    if (chars[k].code_point == '.' && u_isalpha(static_cast<UChar32>(chars[k + 1].code_point))) return false;
-  return true;
-}
-
 // One table: lines [first, last) of `lines`, their runs placed in `columns`.
 class Table {
  public:
@@ -727,7 +715,7 @@ class Table {
     // stands above.
     const std::size_t next_word_end = first_word_end(chars_[i], r);
     if (alnum_next && address_before(cell)) {
-      if (unfinished_domain(line, above.begin, above.end)) return true;
+      if (unfinished_domain(cell)) return true;
     } else if (alnum_next && address_name(line, above.begin, above.end) &&
                std::any_of(chars_[i].begin() + static_cast<std::ptrdiff_t>(r.begin),
                            chars_[i].begin() + static_cast<std::ptrdiff_t>(next_word_end),
@@ -780,6 +768,25 @@ class Table {
         const char32_t c = chars_[piece.line][k].code_point;
         if (c == '@') return true;
         if (c == kSpace) return false;
+      }
+      if (!piece.glued) return false;
+    }
+    return false;
+  }
+
+  // Whether the address the cell's text so far ends in has no dot and
+  // letter after its "@" yet, over all the pieces glued to the last one: a
+  // long domain may be cut more than once ("e.castellanos@" /
+  // "verylongdomai" / "nname-" / "example.com").
+  bool unfinished_domain(const std::vector<PdfCellPiece>& cell) const {
+    char32_t after = 0;  // the character after the one looked at
+    for (std::size_t p = cell.size(); p-- > 0;) {
+      const PdfCellPiece& piece = cell[p];
+      for (std::size_t k = piece.end; k-- > piece.begin;) {
+        const char32_t c = chars_[piece.line][k].code_point;
+        if (c == '@') return true;
+        if (c == kSpace || (c == '.' && after != 0 && u_isalpha(static_cast<UChar32>(after)))) return false;
+        after = c;
       }
       if (!piece.glued) return false;
     }

@@ -260,6 +260,23 @@ Case narrow_cells() {
            "Bob\ta@b.io\t07700 900123\tx"}};
 }
 
+// An address whose long domain is cut twice, in a column that another
+// row's longer address makes wider: the piece between the cuts holds no
+// "@" and no dot yet, so the domain still goes on below it.
+Case domain_cut_twice() {
+  std::vector<PdfChar> c;
+  add_line(c, 91, {{0, "Name"}, {70, "E-mail"}, {170, "Amount"}});
+  add_line(c, 111, {{0, "Eve"}, {70, "e.castellanos@"}, {170, "7"}});
+  add_line(c, 122, {{70, "verylongdomai"}});
+  add_line(c, 133, {{70, "nname-"}});
+  add_line(c, 144, {{70, "example.com"}});
+  add_line(c, 164, {{0, "Bob"}, {70, "robert.smith@x.co"}, {170, "8"}});
+  return {"AddressWithItsDomainCutTwice",
+          std::move(c),
+          {"Name\tE-mail\tAmount", "Eve\te.castellanos@verylongdomainname-example.com\t7",
+           "Bob\trobert.smith@x.co\t8"}};
+}
+
 // A right-aligned amount closer to the phone number before it than a
 // wide gap, but farther than a word space, ends where a short amount
 // after a wide gap ends: it starts a cell, and its column starts where
@@ -343,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableRows,
                                            amounts_before_addresses(), repeated_values(), centred_heading(),
                                            right_aligned_short_amounts(), narrow_cells(), amount_under_wider_heading(),
                                            amounts_under_wider_heading(), prose_under_table(),
-                                           paragraph_end_over_table(), cut_name_beside_next_column()),
+                                           paragraph_end_over_table(), cut_name_beside_next_column(),
+                                           domain_cut_twice()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableRows, ARowTakesTheTopOfItsFirstLine) {
