@@ -37,6 +37,7 @@ for t in "${targets[@]}"; do
   # takes 2 s in a release build but 8-11 s of CPU here (sanitizers and
   # coverage on every byte it renders), hence 30 s.
   ASAN_SYMBOLIZER_PATH=$symbolizer ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    LSAN_OPTIONS=suppressions=$here/lsan_freexl.supp \
     "$dir/bin/readers_fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$dir/artifacts/$t-" -print_final_stats=1 "$corpus" "${seeds[@]}" 2>&1 | tail -n 40
 done
