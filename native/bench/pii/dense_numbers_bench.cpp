@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_rng.h"
 #include "machine_prose.h"
 #include "pellorin/pellorin_native.h"
 #include "pellorin_common/pii_categories.h"
@@ -47,34 +48,14 @@ namespace {
 
 constexpr std::size_t kBytes = 10u * 1000u * 1000u;
 
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  void digits(std::string& out, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>('0' + below(10)));
-  }
-  void hex(std::string& out, std::size_t n) {
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    for (std::size_t i = 0; i < n; ++i) out.push_back(kHex[below(16)]);
-  }
-
- private:
-  std::uint64_t s_;
-};
+using pellorin_bench::BenchRng;
 
 enum Kind : int { kProse, kMachineProse, kDigitsSpaces, kDashGroups, kNumberList, kIpv6Runs, kLedger, kKinds };
 constexpr const char* kKindNames[kKinds] = {"prose",      "machine_prose", "digits_spaces", "dash_groups",
                                             "number_list", "ipv6_runs",     "ledger"};
 
 std::string make_text(Kind kind) {
-  Rng r(0x5EED + static_cast<std::uint64_t>(kind));
+  BenchRng r(0x5EED + static_cast<std::uint64_t>(kind));
   std::string out;
   out.reserve(kBytes + 256);
   switch (kind) {
@@ -89,7 +70,7 @@ std::string make_text(Kind kind) {
     case kDashGroups:
       // "0412-88-93107-5-771-..." with a line break now and then.
       while (out.size() < kBytes) {
-        r.digits(out, 1 + r.below(6));
+        r.append_digits(out, 1 + r.below(6));
         out.push_back(r.below(40) == 0 ? '\n' : '-');
       }
       break;
@@ -97,7 +78,7 @@ std::string make_text(Kind kind) {
       // Numbers of one to nine digits, ten to a line, comma-separated.
       while (out.size() < kBytes) {
         for (int i = 0; i < 10; ++i) {
-          r.digits(out, 1 + r.below(9));
+          r.append_digits(out, 1 + r.below(9));
           out += i == 9 ? "\n" : ", ";
         }
       }
@@ -108,10 +89,10 @@ std::string make_text(Kind kind) {
       while (out.size() < kBytes) {
         const std::size_t groups = 2 + r.below(40);
         for (std::size_t g = 0; g < groups; ++g) {
-          r.hex(out, 1 + r.below(4));
+          r.append_hex(out, 1 + r.below(4));
           out += r.below(8) == 0 ? "::" : ":";
         }
-        r.hex(out, 1 + r.below(4));
+        r.append_hex(out, 1 + r.below(4));
         out.push_back(r.below(5) == 0 ? '\n' : ' ');
       }
       break;
@@ -124,14 +105,14 @@ std::string make_text(Kind kind) {
         out.push_back('-');
         out += std::to_string(10 + r.below(19));
         out += "  INV-";
-        r.digits(out, 6);
+        r.append_digits(out, 6);
         out += "  ";
-        r.digits(out, 8);
+        r.append_digits(out, 8);
         for (int a = 0; a < 3; ++a) {
           out += "  ";
           out += std::to_string(r.below(99999));
           out.push_back('.');
-          r.digits(out, 2);
+          r.append_digits(out, 2);
         }
         out += "  ";
         out += std::to_string(r.below(100));
@@ -217,13 +198,17 @@ void BM_Sanitize(benchmark::State& state) { sanitize_with(state, Engine{&sanitiz
 // came out too kind.
 constexpr double kWarmUpSeconds = 1.5;
 
-BENCHMARK(BM_Sanitize)
-    ->DenseRange(0, kKinds - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(kWarmUpSeconds)
-    ->MinTime(1.0)
-    ->Repetitions(3)
-    ->UseRealTime();
+// Both libraries' rows are measured alike, so their ratios compare.
+void sanitize_rows(benchmark::internal::Benchmark* b) {
+  b->DenseRange(0, kKinds - 1)
+      ->Unit(benchmark::kMillisecond)
+      ->MinWarmUpTime(kWarmUpSeconds)
+      ->MinTime(1.0)
+      ->Repetitions(3)
+      ->UseRealTime();
+}
+
+BENCHMARK(BM_Sanitize)->Apply(sanitize_rows);
 
 void BM_SanitizeBaseline(benchmark::State& state) {
   if (baseline_engine().sanitize == nullptr) {
@@ -232,13 +217,7 @@ void BM_SanitizeBaseline(benchmark::State& state) {
   }
   sanitize_with(state, baseline_engine());
 }
-BENCHMARK(BM_SanitizeBaseline)
-    ->DenseRange(0, kKinds - 1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinWarmUpTime(kWarmUpSeconds)
-    ->MinTime(1.0)
-    ->Repetitions(3)
-    ->UseRealTime();
+BENCHMARK(BM_SanitizeBaseline)->Apply(sanitize_rows);
 
 // The digit-based categories, each alone.
 constexpr pellorin::PiiKind kDigitKinds[] = {

@@ -5,37 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_rng.h"
 #include "pii/validators.h"
 
 namespace pellorin_bench {
 namespace {
 
-// splitmix64: the same stream on every platform and library version.
-class Rng {
- public:
-  explicit Rng(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  char digit() { return static_cast<char>('0' + below(10)); }
-  char upper() { return static_cast<char>('A' + below(26)); }
-  char alnum() {
-    static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    return kChars[below(kChars.size())];
-  }
-  std::string digits(std::size_t n) {
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) s.push_back(digit());
-    return s;
-  }
-
- private:
-  std::uint64_t s_;
-};
+using Rng = BenchRng;
 
 constexpr std::array<std::string_view, 120> kWords{
     "the", "report", "quarter", "team", "review", "budget", "project", "customer", "meeting", "contract",
